@@ -1,0 +1,39 @@
+# The Debian packages Kestramo needs, listed once, and the function that installs the missing
+# ones. Sourced by the scripts in scripts/.
+
+# Building the core, the command-line tool, the desktop program and the tests.
+KESTRAMO_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  googletest libgtest-dev libgmock-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins
+)
+# The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
+KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The benchmarks.
+KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev)
+# Screenshots of the running program for the user guide (not needed for the tests).
+KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
+
+# ensure_packages PKG...: installs the packages that are not installed yet; quick when all are.
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  echo "Installing missing packages: ${missing[*]}" >&2
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# configure_build DIR [CMAKE ARGS...]: configures a Ninja build folder once.
+configure_build() {
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@"
+  fi
+}

@@ -1,0 +1,43 @@
+// Shared pieces of the command-line tool: exit codes, the subcommand table, reading a
+// scenario from a file.
+#pragma once
+
+#include "scenario/UDataMod.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kestramo::cli {
+
+enum ExitCode : int {
+    ExitOk = 0,
+    ExitUsage = 1,        // wrong usage
+    ExitInputErrors = 2,  // the scenario has input errors
+    ExitFileError = 3,    // a file could not be read or written, or held a value that is not a number
+    ExitRefused = 4,      // a graph was refused: nothing to draw
+};
+
+using Args = std::vector<std::string>;
+
+struct TCommand {
+    const char* Name;
+    const char* Synopsis;     // the usage line after "kestramo-cli "
+    const char* Description;  // a few lines for --help
+    int (*Run)(const Args& args);
+};
+
+// The table of subcommands, in the order --help lists them.
+const std::vector<TCommand>& Commands();
+
+// Reads an input file into a fresh record with FileName set, messages of the reader on
+// standard error. Returns false (after printing why) when it could not be read.
+bool LoadScenario(const std::string& path, TDataMod& d);
+
+// Prints "kestramo-cli: " and the text on standard error.
+void PrintError(const std::string& text);
+
+// Prints the usage of one command on standard error and returns ExitUsage.
+int UsageError(const char* command, const std::string& problem);
+
+}  // namespace kestramo::cli

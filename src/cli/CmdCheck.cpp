@@ -1,0 +1,22 @@
+// kestramo-cli check FILE.inp: the full input check of a scenario.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+#include "scenario/InputCheck.h"
+
+#include <iostream>
+
+namespace kestramo::cli {
+
+int CmdCheck(const Args& args)
+{
+    if (args.size() != 1) return UsageError("check", "check takes one input file");
+    TDataMod d;
+    if (!LoadScenario(args[0], d)) return ExitFileError;
+    const std::vector<std::string> violations = InputViolations(d);
+    std::cout << ErrorListHeading << "\n\n";
+    for (const std::string& line : violations) std::cout << line << '\n';
+    return violations.empty() ? ExitOk : ExitInputErrors;
+}
+
+}  // namespace kestramo::cli

@@ -1,0 +1,28 @@
+// kestramo-cli normalize IN.inp OUT.inp: reads a scenario and writes it in the program's layout.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+#include "scenario/Errors.h"
+#include "scenario/InputFile.h"
+#include "scenario/Prompts.h"
+
+#include <iostream>
+
+namespace kestramo::cli {
+
+int CmdNormalize(const Args& args)
+{
+    if (args.size() != 2) return UsageError("normalize", "normalize takes an input and an output file");
+    TDataMod d;
+    if (!LoadScenario(args[0], d)) return ExitFileError;
+    TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
+    try {
+        if (!WriteInputFile(d, args[1], prompts)) return ExitFileError;
+    } catch (const KestramoError& e) {
+        PrintError(e.what());
+        return ExitFileError;
+    }
+    return ExitOk;
+}
+
+}  // namespace kestramo::cli

@@ -1,0 +1,11 @@
+// The subcommands of kestramo-cli, one file each.
+#pragma once
+
+#include "cli/CliCommon.h"
+
+namespace kestramo::cli {
+
+int CmdCheck(const Args& args);
+int CmdNormalize(const Args& args);
+
+}  // namespace kestramo::cli

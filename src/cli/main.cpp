@@ -1,0 +1,81 @@
+// kestramo-cli: the scenario checks, batch runs and output tools of Kestramo without windows.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+#include "KestramoVersion.h"
+
+#include <iostream>
+
+namespace kestramo::cli {
+
+const std::vector<TCommand>& Commands()
+{
+    static const std::vector<TCommand> table = {
+        {"check", "check FILE.inp",
+         "Reads an input file and prints the lines of the full input check (the error list).\n"
+         "Exit code 0 when the scenario has no input error, 2 when it has.",
+         CmdCheck},
+        {"normalize", "normalize IN.inp OUT.inp",
+         "Reads an input file and writes it again in the program's own layout.", CmdNormalize},
+    };
+    return table;
+}
+
+namespace {
+
+void PrintHelp(std::ostream& out)
+{
+    out << "Kestramo " << KESTRAMO_VERSION
+        << " - water and salt balances of irrigated land, one time step at a time.\n\n"
+           "usage: kestramo-cli COMMAND [ARGUMENTS]\n\n"
+           "Commands:\n";
+    for (const TCommand& c : Commands()) {
+        out << "  kestramo-cli " << c.Synopsis << '\n';
+        std::string text = c.Description;
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t end = text.find('\n', start);
+            out << "      " << text.substr(start, end == std::string::npos ? std::string::npos : end - start)
+                << '\n';
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        out << '\n';
+    }
+    out << "Exit codes: 0 success, 1 wrong usage, 2 the scenario has input errors,\n"
+           "3 a file could not be read or written or held a value that is not a number,\n"
+           "4 a graph was refused (nothing to draw).\n";
+}
+
+}  // namespace
+}  // namespace kestramo::cli
+
+int main(int argc, char** argv)
+{
+    using namespace kestramo::cli;
+    Args args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintHelp(std::cerr);
+        return ExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintHelp(std::cout);
+        return ExitOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << "kestramo-cli " << KESTRAMO_VERSION << '\n';
+        return ExitOk;
+    }
+    for (const TCommand& c : Commands()) {
+        if (args[0] == c.Name) {
+            try {
+                return c.Run(Args(args.begin() + 1, args.end()));
+            } catch (const std::exception& e) {
+                PrintError(e.what());
+                return ExitFileError;
+            }
+        }
+    }
+    PrintError("unknown command \"" + args[0] + "\"; see kestramo-cli --help");
+    return ExitUsage;
+}

@@ -1,0 +1,27 @@
+// Errors that end an operation and reach the user as one message box (or one line on the
+// command line). Each carries a text a user can act on.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kestramo {
+
+class KestramoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that should have been a number.
+class ConversionError : public KestramoError {
+public:
+    using KestramoError::KestramoError;
+};
+
+// A file could not be read or written after it was opened.
+class FileError : public KestramoError {
+public:
+    using KestramoError::KestramoError;
+};
+
+}  // namespace kestramo

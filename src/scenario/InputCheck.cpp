@@ -1,0 +1,164 @@
+// Input checks and list readers.
+#include "scenario/InputCheck.h"
+
+#include "scenario/Errors.h"
+#include "scenario/NumberText.h"
+#include "scenario/TextFile.h"
+
+namespace kestramo {
+
+bool CheckBeforeSave(const TDataMod& d, Prompts& prompts)
+{
+    bool seasonFailed = false;
+    for (int i = 1; i <= d.NS; ++i) {
+        const double s = d.A[i] + d.B[i];
+        if (s < 0 || s > 1) {
+            prompts.ShowMessage("The sum of areas A and B in season " + std::to_string(i) +
+                                " must >= 0 and <= 1");
+            seasonFailed = true;
+        }
+    }
+    if (seasonFailed) return false;
+    if (d.Kd == 1 && (d.Dd <= d.Dr || d.Dd >= d.Dr + d.Dx)) {
+        prompts.ShowMessage("The drains must be in the transition zone:  Dr < Dd < Dr + Dx");
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> InputViolations(const TDataMod& d)
+{
+    std::vector<std::string> out;
+    auto add = [&out](bool condition, const std::string& text) {
+        if (condition) out.push_back(text);
+    };
+    auto inSeason = [](const char* first, int i, const char* second) {
+        return std::string(first) + IntText(i, 2) + second;
+    };
+    const int ns = d.NS;
+
+    add(d.Tst == "Month" && (d.Nm < 1 || d.Nm > 120), " Number of months must be > 1 and < 120.");
+    add(d.Tst == "Week" && (d.Nm < 1 || d.Nm > 132), " Number of weeks must be > 1 and < 132.");
+    add(d.Tst == "Day" && (d.Nm < 1 || d.Nm > 365), " Number of days must be > 1 and < 365.");
+
+    for (int i = 1; i <= ns; ++i) {  // a
+        const double a = d.A[i], b = d.B[i];
+        add(a != -1 && (a < 0 || a > 1),
+            inSeason(" Irrigated area fraction A in season", i, " must be between 0 and 1."));
+        add(b != -1 && (b < 0 || b > 1),
+            inSeason(" Irrigated area fraction B in season", i, " must be between 0 and 1."));
+        add(CroppedFraction(d, i) > 1,
+            inSeason(" Sum of area fractions A+B in season", i, " must not be greater than 1."));
+    }
+    for (int i = 1; i <= ns; ++i) {  // b
+        add(d.A[i] > 0.001 && d.RcA[i] != 0 && d.RcA[i] != 1,
+            inSeason(" The rice crop index RcA in season", i, " must be 0 or 1."));
+        add(d.B[i] > 0.001 && d.RcB[i] != 0 && d.RcB[i] != 1,
+            inSeason(" The rice crop index RcB in season", i, " must be 0 or 1."));
+    }
+    for (int i = 1; i <= ns; ++i)  // c
+        add(d.Lc[i] < 0 || d.Io[i] < 0, inSeason(" Irrigation data Lc and Io in season", i, " must be >= 0"));
+    for (int i = 1; i <= ns; ++i) {  // d
+        add(d.A[i] > 0 && d.IaA[i] < 0, inSeason(" Irrigation application IaA in season", i, " must be >= 0."));
+        add(d.A[i] > 0 && d.EpA[i] < 0, inSeason(" Potential evaporation EpA in season", i, " must be >= 0."));
+    }
+    for (int i = 1; i <= ns; ++i) {  // e
+        add(d.B[i] > 0 && d.IaB[i] < 0, inSeason(" Irrigation application IaB in season", i, " must be >= 0."));
+        add(d.B[i] > 0 && d.EpB[i] < 0, inSeason(" Potential evaporation EpB in season", i, " must be >= 0."));
+    }
+    for (int i = 1; i <= ns; ++i) {  // f
+        add(d.Pp[i] < 0, inSeason(" Rainfall in season", i, " must be >= 0."));
+        add(CroppedFraction(d, i) < 1 && d.EpU[i] < 0,
+            inSeason(" Potential evaporation EpU in season", i, " must be >= 0."));
+    }
+    for (int i = 1; i <= ns; ++i) {  // g
+        const double u = UnirrigatedFraction(d, i);
+        add(d.A[i] > 0.001 && (d.FsA[i] <= 0 || d.FsA[i] > 1),
+            inSeason(" Storage efficiency FsA in season ", i, " must be > 0 and < 1."));
+        add(d.B[i] > 0.001 && (d.FsB[i] <= 0 || d.FsB[i] > 1),
+            inSeason(" Storage efficiency FsB in season ", i, " must be > 0 and < 1."));
+        add(u > 0.001 && (d.FsU[i] <= 0 || d.FsU[i] > 1),
+            inSeason(" Storage efficiency FsU in season ", i, " must be > 0 and < 1."));
+    }
+    for (int i = 1; i <= ns; ++i) {  // h
+        add(d.Gi[i] < 0, inSeason(" Incoming groundwater flow Gi in season", i, " must be >= 0."));
+        add(d.Go[i] < 0, inSeason(" Outgoing groundwater flow Go in season", i, " must be >= 0."));
+    }
+    for (int i = 1; i <= ns; ++i) {  // i
+        const double u = UnirrigatedFraction(d, i);
+        add(u > 0 && d.SiU[i] < 0, inSeason(" Incoming surface flow SiU in season", i, " must be >= 0."));
+        add(u > 0 && d.SoU[i] < 0, inSeason(" Outgoing surface runoff SoU in season", i, " must be >= 0."));
+    }
+    for (int i = 1; i <= ns; ++i) {  // j
+        add(d.A[i] > 0 && d.SoA[i] < 0, inSeason(" Outgoing surface runoff SoA in season", i, " must be >= 0."));
+        add(d.B[i] > 0 && d.SoB[i] < 0, inSeason(" Outgoing surface runoff SoB in season", i, " must be >= 0."));
+    }
+    for (int i = 1; i <= ns; ++i)  // k
+        add(d.Gw[i] > 0 && (d.Fw[i] < 0 || d.Fw[i] > 1),
+            inSeason(" Fraction Fw for use of well water in season", i, " must be >= 0 and =< 1."));
+
+    add(d.Dr < 0.1, " Rootzone thickness Dr must be greater than 0.1 m.");
+    add(d.Ptr <= 0 || d.Ptr > 1, " The porespace Ptr must be > 0 and < 1.");
+    add(d.Dx < 0.1, " Transition zone thickness Dx must be > 0.1.");
+    add(d.Ptx <= 0 || d.Ptx > 1, " The porespace Ptx must be > 0 and < 1.");
+    add(d.Dq < 0.1, " Aquifer thickness Dq must be > 0.1.");
+    add(d.Ptq <= 0 || d.Ptq > 1, " The porespace Ptq must be > 0 and < 1.");
+    for (int i = 1; i <= ns; ++i)  // l
+        add(d.Dq < 1 && (d.Gi[i] > 0.01 || d.Go[i] > 0.01),
+            std::string(" Aquifer thickness Dq and ground water flow Gi and/or Go") +
+                inSeason(" in season", i, " are not in proportion."));
+    add(d.Per <= 0 || d.Per > d.Ptr, " Drainable porosity Per must be < total pore space Ptr and > 0.");
+    add(d.Pex <= 0 || d.Pex > d.Ptx, " Drainable porosity Pex must be < total pore space Ptx and > 0.");
+    add(d.Peq <= 0 || d.Peq > d.Ptq, " Drainable porosity Peq must be < total pore space Ptq and > 0.");
+    add(d.Flr <= 0 || d.Flx <= 0 || d.Flq <= 0, " Leaching efficiencies Flr, Flt, and Flq must be > 0.");
+    add(d.Dr + d.Dx + d.Dq < d.Dw0, " The watertable must be above bottom of aquifer.");
+    add(d.Dc <= d.Dr, " Critical depth Dc must be > rootzone depth Dr.");
+    add(d.Kd == 0 && d.Cx0 < 0, " Salinity of the transition zone must be > 0");
+    add(d.Kd == 1 && (d.Cxa0 < 0 || d.Cxb0 < 0), " Salinities in the transition zone must be > 0");
+    add(d.Kd == 1 && (d.Dd <= d.Dr || d.Dd > d.Dr + d.Dx), " Drains must be in the transition zone: Dr < Dd < Dr+Dx");
+    add(d.Kd == 1 && (d.QH1 < 0 || d.QH2 < 0), " QH1 and/or QH2 values must be > 0");
+    if (d.Kd == 1) {
+        for (int i = 1; i <= ns; ++i)  // m
+            add(d.Frd[i] < 0 || d.Frd[i] > 1,
+                inSeason(" The drainage control factor Frd in season", i, " must be between 0 and 1."));
+    }
+    return out;
+}
+
+void CheckInput(const TDataMod& d, const std::string& errorListPath)
+{
+    std::string text = std::string(ErrorListHeading) + CrLf + CrLf;
+    for (const std::string& line : InputViolations(d)) text += line + CrLf;
+    if (!WriteFilePlain(errorListPath, text))
+        throw FileError(CouldNotOpenMessage(errorListPath));
+}
+
+namespace {
+
+TListResult ReadList(const std::string& path, std::vector<std::string>& list)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
+    std::vector<std::string> lines = SplitLines(text);
+    TListResult r;
+    if (lines.size() > 2) {
+        r.HasEntries = true;
+        r.LineCount = static_cast<int>(lines.size());
+        list = std::move(lines);
+    }
+    return r;
+}
+
+}  // namespace
+
+TListResult ReadErrorList(TDataMod& d, const std::string& errorListPath)
+{
+    return ReadList(errorListPath, d.ErrorLines);
+}
+
+TListResult ReadWarningList(TDataMod& d, const std::string& warningListPath)
+{
+    return ReadList(warningListPath, d.WarningLines);
+}
+
+}  // namespace kestramo

@@ -1,0 +1,336 @@
+// Reading and writing of input files.
+#include "scenario/InputFile.h"
+
+#include "scenario/Errors.h"
+#include "scenario/NumberText.h"
+#include "scenario/TextFile.h"
+
+namespace kestramo {
+
+namespace {
+
+// A cursor over the file's text that reads as a text-file reader does: numbers are
+// blank-separated tokens, line ends are CR LF, LF or CR, and a number past the end is 0.
+class InputReader {
+public:
+    InputReader(std::string_view text, std::string name) : Text(text), Name(std::move(name)) {}
+
+    bool AtEnd() const { return Pos >= Text.size(); }
+
+    // The rest of the current line, without consuming its end.
+    std::string RestOfLine()
+    {
+        const size_t start = Pos;
+        while (Pos < Text.size() && Text[Pos] != '\r' && Text[Pos] != '\n') ++Pos;
+        return std::string(Text.substr(start, Pos - start));
+    }
+
+    // The rest of the current line; its end is consumed.
+    std::string ReadLine()
+    {
+        std::string s = RestOfLine();
+        ConsumeLineEnd();
+        return s;
+    }
+
+    void SkipLine() { ReadLine(); }
+
+    double ReadReal(const char* field)
+    {
+        int line = 0;
+        const std::string token = NextToken(64, line);
+        if (token.empty()) return 0;
+        double v = 0;
+        if (!TryParseReal(token, v)) Fail(token, line, field, "a number");
+        return v;
+    }
+
+    int ReadInt(const char* field)
+    {
+        int line = 0;
+        const std::string token = NextToken(32, line);
+        if (token.empty()) return 0;
+        int v = 0;
+        if (!TryParseInt(token, v)) Fail(token, line, field, "a whole number");
+        return v;
+    }
+
+private:
+    std::string_view Text;
+    std::string Name;
+    size_t Pos = 0;
+    int Line = 1;
+
+    void ConsumeLineEnd()
+    {
+        if (Pos >= Text.size()) return;
+        if (Text[Pos] == '\r') {
+            ++Pos;
+            if (Pos < Text.size() && Text[Pos] == '\n') ++Pos;
+            ++Line;
+        } else if (Text[Pos] == '\n') {
+            ++Pos;
+            ++Line;
+        }
+    }
+
+    static bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+    std::string NextToken(size_t maxLength, int& tokenLine)
+    {
+        while (Pos < Text.size() && IsSeparator(Text[Pos])) {
+            if (Text[Pos] == '\r' || Text[Pos] == '\n') ConsumeLineEnd();
+            else ++Pos;
+        }
+        tokenLine = Line;
+        const size_t start = Pos;
+        while (Pos < Text.size() && !IsSeparator(Text[Pos]) && Pos - start < maxLength) ++Pos;
+        return std::string(Text.substr(start, Pos - start));
+    }
+
+    [[noreturn]] void Fail(const std::string& token, int line, const char* field, const char* what)
+    {
+        throw ConversionError(Name + ", line " + std::to_string(line) + ": \"" + token +
+                              "\" is not " + what + " (" + field + ")");
+    }
+};
+
+int CountLines(std::string_view text)
+{
+    int count = 0;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
+        ++count;
+        if (i < n) {
+            if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            ++i;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void ReadInputText(TDataMod& d, std::string_view text, const std::string& name, Prompts& prompts)
+{
+    d.TextLineCount = CountLines(text);
+    InputReader r(text, name);
+
+    d.Title1 = r.ReadLine();
+    d.Title2 = r.ReadLine();
+    r.SkipLine();
+
+    d.Area = r.ReadReal("Area");
+    d.Nm = r.ReadInt("Nm");
+    d.Kd = r.ReadInt("Kd");
+    std::string token = r.RestOfLine();
+    std::erase(token, ' ');
+    if (token.empty()) prompts.ShowMessage(OlderInputFileMessage);
+    d.Tst = "Month";
+    if (token == "Week") d.Tst = "Week";
+    if (token == "Day") d.Tst = "Day";
+
+    auto nextGroup = [&r] {
+        r.SkipLine();
+        r.SkipLine();
+    };
+    const int ns = d.NS;
+    nextGroup();
+    for (int i = 1; i <= ns; ++i) {
+        d.A[i] = r.ReadReal("A");
+        d.B[i] = r.ReadReal("B");
+    }
+    nextGroup();
+    for (int i = 1; i <= ns; ++i) {
+        d.RcA[i] = r.ReadInt("RcA");
+        d.RcB[i] = r.ReadInt("RcB");
+    }
+    nextGroup();
+    for (int i = 1; i <= ns; ++i) {
+        d.Lc[i] = r.ReadReal("Lc");
+        d.Io[i] = r.ReadReal("Io");
+    }
+    nextGroup();
+    for (int i = 1; i <= ns; ++i) {
+        d.IaA[i] = r.ReadReal("IaA");
+        d.EpA[i] = r.ReadReal("EpA");
+    }
+    nextGroup();
+    for (int i = 1; i <= ns; ++i) {
+        d.IaB[i] = r.ReadReal("IaB");
+        d.EpB[i] = r.ReadReal("EpB");
+    }
+    nextGroup();
+    for (int i = 1; i <= ns; ++i) {
+        d.Pp[i] = r.ReadReal("Pp");
+        d.EpU[i] = r.ReadReal("EpU");
+    }
+    nextGroup();
+    for (int i = 1; i <= ns; ++i) {
+        d.FsA[i] = r.ReadReal("FsA");
+        d.FsB[i] = r.ReadReal("FsB");
+        d.FsU[i] = r.ReadReal("FsU");
+    }
+    nextGroup();
+    d.Gi[1] = r.ReadReal("Gi");
+    d.Go[1] = r.ReadReal("Go");
+    nextGroup();
+    d.SiU[1] = r.ReadReal("SiU");
+    d.SoU[1] = r.ReadReal("SoU");
+    nextGroup();
+    d.SoA[1] = r.ReadReal("SoA");
+    d.SoB[1] = r.ReadReal("SoB");
+    nextGroup();
+    d.Gw[1] = r.ReadReal("Gw");
+    d.Fw[1] = r.ReadReal("Fw");
+    nextGroup();
+    d.Dr = r.ReadReal("Dr");
+    d.Ptr = r.ReadReal("Ptr");
+    d.Dx = r.ReadReal("Dx");
+    d.Ptx = r.ReadReal("Ptx");
+    d.Dq = r.ReadReal("Dq");
+    d.Ptq = r.ReadReal("Ptq");
+    nextGroup();
+    d.Per = r.ReadReal("Per");
+    d.Flr = r.ReadReal("Flr");
+    d.Pex = r.ReadReal("Pex");
+    d.Flx = r.ReadReal("Flx");
+    d.Peq = r.ReadReal("Peq");
+    d.Flq = r.ReadReal("Flq");
+    nextGroup();
+    d.Cx0 = r.ReadReal("Cx0");
+    d.Cq0 = r.ReadReal("Cq0");
+    d.Cic = r.ReadReal("Cic");
+    d.Ch = r.ReadReal("Ch");
+    d.Cp = r.ReadReal("Cp");
+    nextGroup();
+    d.CA0 = r.ReadReal("CA0");
+    d.CB0 = r.ReadReal("CB0");
+    d.CU0 = r.ReadReal("CU0");
+    d.Dw0 = r.ReadReal("Dw0");
+    d.Dc = r.ReadReal("Dc");
+    nextGroup();
+    if (d.Kd == 1) {
+        d.Dd = r.ReadReal("Dd");
+        d.QH1 = r.ReadReal("QH1");
+        d.QH2 = r.ReadReal("QH2");
+        d.Gu[1] = r.ReadReal("Gu");
+        nextGroup();
+        d.Cxa0 = r.ReadReal("Cxa0");
+        d.Cxb0 = r.ReadReal("Cxb0");
+        d.Frd[1] = r.ReadReal("Frd");
+        r.SkipLine();
+    }
+}
+
+bool ReadInputFile(TDataMod& d, Prompts& prompts)
+{
+    std::string text;
+    if (!ReadWholeFile(d.FileName, text)) {
+        prompts.ShowMessage(CouldNotOpenMessage(d.FileName, true));
+        return false;
+    }
+    ReadInputText(d, text, FileNamePart(d.FileName), prompts);
+    return true;
+}
+
+std::string InputFileText(const TDataMod& d)
+{
+    std::string s;
+    s.reserve(1400);
+    auto line = [&s](const std::string& text) {
+        s += text;
+        s += CrLf;
+    };
+    auto x = [](double v, int w, int dec) { return FixedText(v, w, dec); };
+    auto labels = [&d](const char* head, const char* season) {
+        std::string t = head;
+        for (int i = 1; i <= d.NS; ++i) t += season;
+        return t;
+    };
+    auto perSeason = [&d](const std::string& lead, auto&& values) {
+        std::string t = lead;
+        for (int i = 1; i <= d.NS; ++i) t += values(i);
+        return t;
+    };
+
+    line(d.Title1);
+    line(d.Title2);
+    line("1.      Area    Nm      Kd      Tst");
+    line("    " + x(d.Area, 8, 1) + "    " + std::to_string(d.Nm) + "       " + std::to_string(d.Kd) +
+         "       " + d.Tst);
+
+    line(labels("2.   ", "   A       B   "));
+    line(perSeason("    ", [&](int i) { return x(d.A[i], 8, 2) + x(d.B[i], 8, 2); }));
+    line(labels("3.   ", "   RcA     RcB "));
+    line(perSeason(" ", [&](int i) { return IntText(d.RcA[i], 8) + IntText(d.RcB[i], 8); }));
+    line(labels("4.   ", "   Lc      Io  "));
+    line(perSeason("     ", [&](int i) { return x(d.Lc[i], 8, 3) + x(d.Io[i], 8, 5); }));
+    line(labels("5.   ", "   IaA     EpA "));
+    line(perSeason("     ", [&](int i) {
+        return d.A[i] > 0 ? x(d.IaA[i], 8, 5) + x(d.EpA[i], 9, 5) : x(d.IaA[i], 5, 0) + x(d.EpA[i], 8, 0);
+    }));
+    line(labels("6.   ", "   IaB     EpB "));
+    line(perSeason("     ", [&](int i) {
+        return d.B[i] > 0 && d.EpB[i] >= 0 ? x(d.IaB[i], 8, 5) + x(d.EpB[i], 9, 5)
+                                           : x(d.IaB[i], 5, 0) + x(d.EpB[i], 8, 0);
+    }));
+    line(labels("7.   ", "   Pp      EpU "));
+    line(perSeason("     ", [&](int i) {
+        return x(d.Pp[i], 8, 5) + (CroppedFraction(d, i) < 1 ? x(d.EpU[i], 9, 5) : x(d.EpU[i], 5, 0));
+    }));
+    line(labels("8.   ", "   FsA     FsB     FsU"));
+    line(perSeason("    ", [&](int i) { return x(d.FsA[i], 8, 2) + x(d.FsB[i], 8, 2) + x(d.FsU[i], 8, 2); }));
+    line(labels("9.   ", "   Gi      Go  "));
+    line(perSeason("     ", [&](int i) { return x(d.Gi[i], 8, 5) + x(d.Go[i], 8, 5); }));
+    line(labels("10.  ", "   SiU     SoU "));
+    line(perSeason("     ", [&](int i) {
+        return CroppedFraction(d, i) < 1 ? x(d.SiU[i], 8, 5) + x(d.SoU[i], 9, 5)
+                                         : x(d.SiU[i], 5, 0) + x(d.SoU[i], 8, 0);
+    }));
+    line(labels("11.  ", "   SoA     SoB "));
+    line(perSeason("     ", [&](int i) {
+        return (d.A[i] > 0 && d.SoA[i] >= 0 ? x(d.SoA[i], 8, 5) : x(d.SoA[i], 5, 0)) +
+               (d.B[i] > 0 && d.SoB[i] >= 0 ? x(d.SoB[i], 8, 5) : x(d.SoB[i], 5, 0));
+    }));
+    line(labels("12.  ", "   Gw      Fw  "));
+    line(perSeason("     ", [&](int i) { return x(d.Gw[i], 8, 5) + x(d.Fw[i], 8, 3); }));
+
+    line("13.     Dr      Ptr     Dx      Ptx     Dq      Ptq");
+    line("    " + x(d.Dr, 8, 2) + x(d.Ptr, 8, 2) + x(d.Dx, 8, 2) + x(d.Ptx, 8, 2) +
+         (d.Dq <= 9.999 ? x(d.Dq, 8, 2) + x(d.Ptq, 8, 2) : x(d.Dq, 9, 2) + x(d.Ptq, 7, 2)));
+    line("14.     Per     Flr     Pex     Flx     Peq     Flq");
+    line("     " + x(d.Per, 8, 3) + x(d.Flr, 7, 2) + x(d.Pex, 9, 3) + x(d.Flx, 7, 2) + x(d.Peq, 9, 3) +
+         x(d.Flq, 7, 2));
+    line("15.     Cx0     Cq0     Cic     Ch      Cp");
+    line(std::string(d.Cx0 >= 10 ? 4 : 3, ' ') + x(d.Cx0, 8, 3) + x(d.Cq0, 8, 3) +
+         x(d.Cic, d.Cq0 >= 10 ? 7 : 8, 3) + x(d.Ch, d.Ch >= 10 ? 9 : 8, 3) + x(d.Cp, d.Ch >= 10 ? 7 : 8, 3));
+    line("16.     CA0     CB0     CU0     Dw0     Dc");
+    line("   " + x(d.CA0, 8, 3) + x(d.CB0, 8, 3) + x(d.CU0, 8, 3) + x(d.Dw0, 9, 2) + x(d.Dc, 8, 2));
+    if (d.Kd == 1) {
+        line(labels("17.     Dd      QH1     QH2  ", "   Gu  "));
+        std::string g17 = "    " + x(d.Dd, 8, 2) + x(d.QH1, 10, 4) + x(d.QH2, 8, 4) + x(d.Gu[1], 7, 3);
+        for (int i = 2; i <= d.NS; ++i) g17 += x(d.Gu[i], 8, 3);
+        line(g17);
+        line(labels("18.     Cxa0    Cxb0 ", "   Frd "));
+        std::string g18 = "   " + x(d.Cxa0, 8, 3) + x(d.Cxb0, 8, 3) + " " + x(d.Frd[1], 7, 3);
+        for (int i = 2; i <= d.NS; ++i) g18 += x(d.Frd[i], 8, 2);
+        line(g18);
+    }
+    line("");
+    line("If the value -1 occurs it means: not applicable in this case.");
+    return s;
+}
+
+bool WriteInputFile(const TDataMod& d, const std::string& path, Prompts& prompts)
+{
+    if (!WriteFileSafely(path, InputFileText(d))) {
+        prompts.ShowMessage(CouldNotOpenMessage(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kestramo

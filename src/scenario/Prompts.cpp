@@ -1,0 +1,24 @@
+// Text prompts for the command-line tool.
+#include "scenario/Prompts.h"
+
+#include <ostream>
+
+namespace kestramo {
+
+TextPrompts::TextPrompts(std::ostream& out, bool answer, std::string prefix)
+    : Out(out), Answer(answer), Prefix(std::move(prefix))
+{
+}
+
+void TextPrompts::ShowMessage(const std::string& text)
+{
+    Out << Prefix << text << '\n';
+}
+
+bool TextPrompts::AskYesNo(const std::string& text)
+{
+    Out << Prefix << text << (Answer ? " [yes]" : " [no]") << '\n';
+    return Answer;
+}
+
+}  // namespace kestramo

@@ -1,0 +1,369 @@
+#include "scenario/Errors.h"
+#include "scenario/InputFile.h"
+#include "scenario/NumberText.h"
+#include "scenario/TextFile.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kestramo;
+using kestramo::test::CrLfLines;
+using kestramo::test::ScriptedPrompts;
+using kestramo::test::TempDir;
+
+namespace {
+
+// The page defaults under two titles, exactly as the program writes them.
+const std::vector<std::string> PageDefaultLines = {
+    "Example scenario",
+    "Page defaults",
+    "1.      Area    Nm      Kd      Tst",
+    "       100.0    12       1       Month",
+    "2.      A       B   ",
+    "        0.50    0.30",
+    "3.      RcA     RcB ",
+    "        0       0",
+    "4.      Lc      Io  ",
+    "        0.200 0.00000",
+    "5.      IaA     EpA ",
+    "      0.80000  1.20000",
+    "6.      IaB     EpB ",
+    "      0.70000  1.10000",
+    "7.      Pp      EpU ",
+    "      0.60000  0.90000",
+    "8.      FsA     FsB     FsU",
+    "        0.70    0.80    0.90",
+    "9.      Gi      Go  ",
+    "      0.00000 0.10000",
+    "10.     SiU     SoU ",
+    "      0.00000  0.00000",
+    "11.     SoA     SoB ",
+    "      0.00000 0.00000",
+    "12.     Gw      Fw  ",
+    "      0.10000   0.000",
+    "13.     Dr      Ptr     Dx      Ptx     Dq      Ptq",
+    "        0.60    0.50    3.00    0.45    10.00   0.55",
+    "14.     Per     Flr     Pex     Flx     Peq     Flq",
+    "        0.050   0.80    0.050   0.90    0.060   1.00",
+    "15.     Cx0     Cq0     Cic     Ch      Cp",
+    "      7.000   9.000   2.000   0.000   0.000",
+    "16.     CA0     CB0     CU0     Dw0     Dc",
+    "      4.000   5.000   6.000     0.80    1.50",
+    "17.     Dd      QH1     QH2     Gu  ",
+    "        1.00    0.0020  0.0010  0.000",
+    "18.     Cxa0    Cxb0    Frd ",
+    "      6.000   8.000   0.000",
+    "",
+    "If the value -1 occurs it means: not applicable in this case.",
+};
+
+TDataMod Defaults()
+{
+    TDataMod d;
+    ApplyPageDefaults(d);
+    d.Title1 = "Example scenario";
+    d.Title2 = "Page defaults";
+    return d;
+}
+
+TDataMod ReadText(const std::string& text, ScriptedPrompts& prompts, TDataMod d = TDataMod{})
+{
+    ReadInputText(d, text, "run1.inp", prompts);
+    return d;
+}
+
+// The example file with line 4 replaced.
+std::string WithLine(size_t index, const std::string& line)
+{
+    std::vector<std::string> lines = PageDefaultLines;
+    lines[index] = line;
+    return CrLfLines(lines);
+}
+
+}  // namespace
+
+TEST(InputFile, PageDefaultsGiveTheFortyLineExampleByteForByte)
+{
+    EXPECT_EQ(InputFileText(Defaults()), CrLfLines(PageDefaultLines));
+}
+
+TEST(InputFile, TheExampleFileIsThePageDefaults)
+{
+    EXPECT_EQ(test::ReadFile(std::string(KESTRAMO_EXAMPLES) + "/page-defaults.inp"), CrLfLines(PageDefaultLines));
+}
+
+TEST(InputFile, ReadingTheExampleAndWritingItAgainGivesTheSameBytes)
+{
+    ScriptedPrompts prompts;
+    const TDataMod d = ReadText(CrLfLines(PageDefaultLines), prompts);
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(d.TextLineCount, 40);
+    EXPECT_EQ(InputFileText(d), CrLfLines(PageDefaultLines));
+}
+
+TEST(InputFile, WithoutDrainsTheFileHasThirtySixLinesAndShortForms)
+{
+    TDataMod d = Defaults();
+    d.A[1] = 1;
+    d.B[1] = -1;
+    d.Kd = 0;
+    d.Dq = 5;
+    d.Cx0 = 12.5;
+    d.Cq0 = 10;
+    d.Ch = 11;
+    d.IaB[1] = d.EpB[1] = d.EpU[1] = d.FsB[1] = d.FsU[1] = d.SiU[1] = d.SoU[1] = d.SoB[1] = -1;
+    const std::vector<std::string> lines = SplitLines(InputFileText(d));
+    ASSERT_EQ(lines.size(), 36u);
+    EXPECT_EQ(lines[13], "        -1      -1");
+    EXPECT_EQ(lines[15], "      0.60000   -1");
+    EXPECT_EQ(lines[21], "        -1      -1");
+    EXPECT_EQ(lines[23], "      0.00000   -1");
+    EXPECT_EQ(lines[27], "        0.60    0.50    3.00    0.45    5.00    0.55");
+    EXPECT_EQ(lines[31], "      12.500  10.000  2.000   11.000  0.000");
+    EXPECT_EQ(lines[34], "");
+    EXPECT_EQ(lines[35], "If the value -1 occurs it means: not applicable in this case.");
+}
+
+TEST(InputFile, DqOfTenMovesToTheWideColumnsAndKeepsTheLineLength)
+{
+    TDataMod d = Defaults();
+    for (double dq : {9.5, 9.999, 10.0, 25.0}) {
+        d.Dq = dq;
+        const std::string line = SplitLines(InputFileText(d))[27];
+        EXPECT_EQ(line.size(), 52u) << dq;
+        EXPECT_EQ(line.substr(36), dq <= 9.999 ? FixedText(dq, 8, 2) + "    0.55" : FixedText(dq, 9, 2) + "   0.55");
+    }
+}
+
+TEST(InputFile, TimeStepTokenRules)
+{
+    struct Case {
+        const char* line4;
+        const char* tst;
+        bool olderMessage;
+    };
+    const Case cases[] = {
+        {"       100.0    12       1", "Month", true},
+        {"       100.0    12       1       Week", "Week", false},
+        {"       100.0    12       1       week", "Month", false},
+        {"       100.0    12       1       W e e k", "Week", false},
+        {"       100.0    12       1       Day   ", "Day", false},
+        {"       100.0    12       1       Fortnight", "Month", false},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        const TDataMod d = ReadText(WithLine(3, c.line4), prompts);
+        EXPECT_EQ(d.Tst, c.tst) << c.line4;
+        EXPECT_EQ(prompts.Messages.size(), c.olderMessage ? 1u : 0u) << c.line4;
+        if (c.olderMessage) {
+            EXPECT_EQ(prompts.Messages[0], " This is an older inputfile. Please check the time step");
+        }
+    }
+}
+
+TEST(InputFile, WithoutDrainsTheDrainageFieldsKeepTheirValues)
+{
+    ScriptedPrompts prompts;
+    TDataMod before;
+    before.Dd = 1.7;
+    before.QH1 = 0.3;
+    before.QH2 = 0.4;
+    before.Gu[1] = 0.05;
+    before.Frd[1] = 0.2;
+    before.Cxa0 = 3;
+    before.Cxb0 = 4;
+    const TDataMod d = ReadText(WithLine(3, "       100.0    12       0       Month"), prompts, before);
+    EXPECT_EQ(d.Kd, 0);
+    EXPECT_EQ(d.Dd, 1.7);
+    EXPECT_EQ(d.QH1, 0.3);
+    EXPECT_EQ(d.QH2, 0.4);
+    EXPECT_EQ(d.Gu[1], 0.05);
+    EXPECT_EQ(d.Frd[1], 0.2);
+    EXPECT_EQ(d.Cxa0, 3);
+    EXPECT_EQ(d.Cxb0, 4);
+}
+
+TEST(InputFile, ExtraValuesAreSkippedAndMissingOnesAreLent)
+{
+    ScriptedPrompts prompts;
+    const TDataMod extra = ReadText(WithLine(37, "      6.000   8.000   0.000   9.999"), prompts);
+    EXPECT_EQ(InputFileText(extra), CrLfLines(PageDefaultLines));
+
+    // A value line split over two lines lends its missing value from the next line.
+    std::vector<std::string> lines = PageDefaultLines;
+    lines[5] = "        0.50";
+    lines.insert(lines.begin() + 6, "        0.30");
+    const TDataMod lent = ReadText(CrLfLines(lines), prompts);
+    EXPECT_EQ(lent.TextLineCount, 41);
+    EXPECT_EQ(InputFileText(lent), CrLfLines(PageDefaultLines));
+}
+
+TEST(InputFile, ValuesComeBackWithTheDecimalsOfTheirColumn)
+{
+    TDataMod d = Defaults();
+    d.Area = 123.456;
+    d.A[1] = 0.4567;
+    d.QH1 = 0.00123;
+    d.SoB[1] = -1;
+    d.B[1] = 0;
+    ScriptedPrompts prompts;
+    const TDataMod back = ReadText(InputFileText(d), prompts);
+    EXPECT_DOUBLE_EQ(back.Area, 123.5);
+    EXPECT_DOUBLE_EQ(back.A[1], 0.46);
+    EXPECT_DOUBLE_EQ(back.QH1, 0.0012);
+    EXPECT_EQ(back.SoB[1], -1);
+    EXPECT_EQ(back.A[2], 0);
+}
+
+TEST(InputFile, LineEndsMayBeLfOrCrAlone)
+{
+    for (const char* end : {"\n", "\r"}) {
+        std::string text;
+        for (const std::string& l : PageDefaultLines) text += l + end;
+        ScriptedPrompts prompts;
+        const TDataMod d = ReadText(text, prompts);
+        EXPECT_EQ(d.TextLineCount, 40);
+        EXPECT_EQ(InputFileText(d), CrLfLines(PageDefaultLines));
+    }
+}
+
+TEST(InputFile, ANonNumberNamesFileLineTextAndField)
+{
+    struct Case {
+        size_t index;
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {11, "      0,8x  1.20000", "run1.inp, line 12: \"0,8x\" is not a number (IaA)"},
+        {3, "       100.0    12.5       1       Month", "run1.inp, line 4: \"12.5\" is not a whole number (Nm)"},
+        {7, "        0       yes", "run1.inp, line 8: \"yes\" is not a whole number (RcB)"},
+        {35, "        1.00    nan  0.0010  0.000", "run1.inp, line 36: \"nan\" is not a number (QH1)"},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        TDataMod d;
+        d.Cxa0 = 42;
+        try {
+            ReadInputText(d, WithLine(c.index, c.line), "run1.inp", prompts);
+            ADD_FAILURE() << "no error for " << c.line;
+        } catch (const ConversionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_DOUBLE_EQ(d.Area, 100);  // read before the error
+        EXPECT_EQ(d.Cxa0, 42);          // after it: unchanged
+    }
+}
+
+TEST(InputFile, BadFilesEndWithAClearResultNeverAHang)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"truncated after line 10", CrLfLines({PageDefaultLines.begin(), PageDefaultLines.begin() + 10}), false},
+        {"no line ends", "Title one two three 100 12 1 Month 0.5 0.3", false},
+        {"binary", std::string("\x01\x02\x00\x7f\xff\xfe abc\x00\r\n", 14), false},
+        {"long token", "t\r\nt\r\nl\r\n" + std::string(5000, '7') + "\r\n", true},
+        {"words", "a\r\nb\r\nc\r\nhundred twelve one\r\n", true},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        TDataMod d;
+        bool threw = false;
+        try {
+            ReadInputText(d, c.text, "bad.inp", prompts);
+        } catch (const ConversionError&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, c.throws) << c.name;
+    }
+}
+
+TEST(InputFile, ATruncatedFileReadsMissingNumbersAsZero)
+{
+    ScriptedPrompts prompts;
+    TDataMod d;
+    d.Dc = 5;
+    ReadInputText(d, CrLfLines({PageDefaultLines.begin(), PageDefaultLines.begin() + 10}), "cut.inp", prompts);
+    EXPECT_EQ(d.TextLineCount, 10);
+    EXPECT_DOUBLE_EQ(d.Lc[1], 0.2);
+    EXPECT_EQ(d.IaA[1], 0);
+    EXPECT_EQ(d.Dc, 0);
+    EXPECT_EQ(d.Kd, 1);
+}
+
+TEST(InputFile, OpenFailuresGiveTheirTwoMessages)
+{
+    TempDir dir;
+    ScriptedPrompts prompts;
+    TDataMod d = Defaults();
+    d.FileName = dir.File("missing.inp");
+    EXPECT_FALSE(ReadInputFile(d, prompts));
+    const std::string nowhere = dir.File("no/such/folder/x.inp");
+    EXPECT_FALSE(WriteInputFile(d, nowhere, prompts));
+    ASSERT_EQ(prompts.Messages.size(), 2u);
+    EXPECT_EQ(prompts.Messages[0], "The file \"" + d.FileName +
+                                       "\"could not be opened. It may be dameged or in use by another program.");
+    EXPECT_EQ(prompts.Messages[1],
+              "The file \"" + nowhere + "\"could not be opened. It may be damaged or in use by another program.");
+}
+
+TEST(InputFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFiles)
+{
+    TempDir dir;
+    ScriptedPrompts prompts;
+    TDataMod d = Defaults();
+    const std::string path = dir.File("run.inp");
+    test::WriteFile(path, "old contents");
+    ASSERT_TRUE(WriteInputFile(d, path, prompts));
+    EXPECT_EQ(test::ReadFile(path), CrLfLines(PageDefaultLines));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+
+    d.FileName = path;
+    TDataMod back;
+    back.FileName = path;
+    ASSERT_TRUE(ReadInputFile(back, prompts));
+    EXPECT_EQ(back.TextLineCount, 40);
+}
+
+TEST(InputFile, AWriteThatFailsHalfWayLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("kept.inp");
+    test::WriteFile(path, "precious");
+    // A file-size limit makes the write fail part of the way, as a full disk would.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ScriptedPrompts prompts;
+        try {
+            WriteInputFile(Defaults(), path, prompts);
+        } catch (const FileError&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was not reported";
+    EXPECT_EQ(test::ReadFile(path), "precious");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
