@@ -111,12 +111,14 @@ TInputPage::TInputPage(TDataMod& d, UiPrompts& prompts, char decimalSeparator, Q
     FileNameLabel->setObjectName(QStringLiteral("FileNameLabel"));
     Filename_Label->hide();
     FileNameLabel->hide();
+    for (QPushButton* b : {SaveRun, Open, Symbols}) b->setFixedWidth(110);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Open);
     buttons->addWidget(SaveRun);
     buttons->addSpacing(12);
     buttons->addWidget(Filename_Label);
-    buttons->addWidget(FileNameLabel, 1);
+    buttons->addWidget(FileNameLabel, 4);
+    buttons->addStretch(1);
     buttons->addWidget(Symbols);
 
     auto* page = new QVBoxLayout(this);
@@ -151,16 +153,17 @@ QWidget* TInputPage::BuildFields()
             const TPageControlInfo& info = PageControlInfo(section.Fields[i]);
             auto* label = new QLabel(ToQt(info.Caption), box);
             label->setObjectName(ToQt(info.LabelName));
-            label->setMinimumWidth(64);
+            label->setMinimumWidth(60);
             QWidget* control = nullptr;
             if (info.Kind == TControlKind::List) {
                 auto* combo = new QComboBox(box);
                 const auto& items = info.Id == C::TimeStep ? TimeStepItems() : NoYesItems();
                 for (const char* item : items) combo->addItem(ToQt(item));
+                combo->setFixedWidth(84);
                 control = combo;
             } else {
                 auto* edit = new QLineEdit(box);
-                edit->setFixedWidth(info.Kind == TControlKind::Text ? 420 : 96);
+                edit->setFixedWidth(info.Kind == TControlKind::Text ? 420 : 84);
                 control = edit;
             }
             control->setObjectName(ToQt(info.ControlName));

@@ -103,9 +103,11 @@ void PaintBlockDiagram(QPainter& p)
 {
     const qreal surface = 150, rootBottom = 200, transBottom = 290, aquiferBottom = 392;
     const qreal left = 30, right = 515;
+    const qreal aEnd = 180, bEnd = 320, sump = 342, well = 472;
     QFont f = p.font();
     f.setPixelSize(12);
     p.setFont(f);
+    const auto leftText = Qt::AlignLeft | Qt::AlignVCenter;
 
     p.fillRect(QRectF(0, 0, 545, 430), Qt::white);
     p.fillRect(QRectF(left, 0, right - left, surface), Sky);
@@ -122,22 +124,21 @@ void PaintBlockDiagram(QPainter& p)
     p.drawLine(QPointF(left, surface), QPointF(right, surface));
 
     // The three kinds of land at the surface.
-    const qreal aEnd = 190, bEnd = 340;
     p.setPen(QPen(Ink, 1, Qt::DotLine));
     p.drawLine(QPointF(aEnd, surface - 40), QPointF(aEnd, rootBottom));
     p.drawLine(QPointF(bEnd, surface - 40), QPointF(bEnd, rootBottom));
-    for (qreal x = left + 18; x < aEnd - 8; x += 22) Crop(p, QPointF(x, surface), 22);
+    for (qreal x = left + 40; x < aEnd - 8; x += 22) Crop(p, QPointF(x, surface), 22);
     for (qreal x = aEnd + 16; x < bEnd - 8; x += 26) Crop(p, QPointF(x, surface), 16, QColor(120, 160, 40));
-    Crop(p, QPointF(bEnd + 30, surface), 10, QColor(150, 150, 80));
-    Crop(p, QPointF(bEnd + 95, surface), 8, QColor(150, 150, 80));
-    Text(p, QRectF(left, surface + 4, aEnd - left, 16), QStringLiteral("A land"), Qt::white, Qt::AlignCenter, true);
+    Crop(p, QPointF(400, surface), 9, QColor(150, 150, 80));
+    Crop(p, QPointF(432, surface), 7, QColor(150, 150, 80));
+    Text(p, QRectF(left + 24, surface + 4, aEnd - left - 24, 16), QStringLiteral("A land"), Qt::white, Qt::AlignCenter, true);
     Text(p, QRectF(aEnd, surface + 4, bEnd - aEnd, 16), QStringLiteral("B land"), Qt::white, Qt::AlignCenter, true);
-    Text(p, QRectF(bEnd, surface + 4, 90, 16), QStringLiteral("U land"), Qt::white, Qt::AlignCenter, true);
+    Text(p, QRectF(sump + 8, surface + 4, well - sump - 16, 16), QStringLiteral("U land"), Qt::white, Qt::AlignCenter, true);
 
     // Layers and their thicknesses.
-    Text(p, QRectF(left + 40, surface + 24, 200, 18), QStringLiteral("Root zone"), Qt::white, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Text(p, QRectF(left + 40, transBottom - 22, 200, 18), QStringLiteral("Transition zone"), Ink, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Text(p, QRectF(left + 40, aquiferBottom - 22, 200, 18), QStringLiteral("Aquifer"), Ink, Qt::AlignLeft | Qt::AlignVCenter, true);
+    Text(p, QRectF(left + 44, surface + 26, 200, 18), QStringLiteral("Root zone"), Qt::white, leftText, true);
+    Text(p, QRectF(left + 44, transBottom - 22, 200, 18), QStringLiteral("Transition zone"), Ink, leftText, true);
+    Text(p, QRectF(left + 44, aquiferBottom - 22, 200, 18), QStringLiteral("Aquifer"), Ink, leftText, true);
     Thickness(p, left + 12, surface, rootBottom, QStringLiteral("Dr"));
     Thickness(p, left + 12, rootBottom, transBottom, QStringLiteral("Dx"));
     Thickness(p, left + 12, transBottom, aquiferBottom, QStringLiteral("Dq"));
@@ -147,71 +148,70 @@ void PaintBlockDiagram(QPainter& p)
     p.setPen(QPen(DarkWater, 1.5, Qt::DashLine));
     p.drawLine(QPointF(left, table), QPointF(right, table));
     QPolygonF mark;
-    mark << QPointF(300, table - 1) << QPointF(292, table - 11) << QPointF(308, table - 11);
+    mark << QPointF(200, table - 1) << QPointF(192, table - 11) << QPointF(208, table - 11);
     p.setPen(Qt::NoPen);
     p.setBrush(DarkWater);
     p.drawPolygon(mark);
     p.setBrush(Qt::NoBrush);
-    Text(p, QRectF(312, table - 18, 100, 16), QStringLiteral("water table"), DarkWater, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(212, table - 19, 100, 16), QStringLiteral("water table"), DarkWater, leftText);
 
     // Canal: water entering from the left, the bypass Io leaving at the right end.
-    const qreal canal = 52;
-    p.fillRect(QRectF(left, canal - 6, 300, 12), Water);
+    const qreal canal = 46, canalEnd = 318;
+    p.fillRect(QRectF(left, canal - 6, canalEnd - left, 12), Water);
     Arrow(p, QPointF(2, canal), QPointF(left + 2, canal), Water, false, 3);
-    Text(p, QRectF(left + 4, canal - 28, 120, 16), QStringLiteral("canal water"), DarkWater, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Arrow(p, QPointF(left + 300, canal), QPointF(left + 336, canal), Water, false, 3);
-    Text(p, QRectF(left + 338, canal - 9, 60, 18), QStringLiteral("Io"), DarkWater, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Text(p, QRectF(left + 338, canal + 7, 80, 14), QStringLiteral("(bypass)"), DarkWater, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(left + 6, canal - 28, 120, 16), QStringLiteral("canal water"), DarkWater, leftText, true);
+    Arrow(p, QPointF(canalEnd, canal), QPointF(canalEnd + 30, canal), Water, false, 3);
+    Text(p, QRectF(canalEnd + 34, canal - 9, 40, 18), QStringLiteral("Io"), DarkWater, leftText, true);
+    Text(p, QRectF(canalEnd + 34, canal + 7, 70, 14), QStringLiteral("(bypass)"), DarkWater, leftText);
 
     // Field irrigation of A and B land.
     Arrow(p, QPointF(110, canal + 7), QPointF(110, surface - 30), Water, false, 2.5);
-    Text(p, QRectF(116, 82, 50, 16), QStringLiteral("IaA"), DarkWater, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Arrow(p, QPointF(265, canal + 7), QPointF(265, surface - 26), Water, false, 2.5);
-    Text(p, QRectF(271, 82, 50, 16), QStringLiteral("IaB"), DarkWater, Qt::AlignLeft | Qt::AlignVCenter, true);
+    Text(p, QRectF(116, 80, 50, 16), QStringLiteral("IaA"), DarkWater, leftText, true);
+    Arrow(p, QPointF(250, canal + 7), QPointF(250, surface - 26), Water, false, 2.5);
+    Text(p, QRectF(256, 80, 50, 16), QStringLiteral("IaB"), DarkWater, leftText, true);
 
     // Canal percolation down to the ground water.
-    Arrow(p, QPointF(left + 300 - 20, canal + 7), QPointF(left + 300 - 20, table - 4), Water, true, 1.8);
-    Text(p, QRectF(left + 286, 96, 40, 16), QStringLiteral("Lc"), DarkWater, Qt::AlignLeft | Qt::AlignVCenter, true);
+    Arrow(p, QPointF(296, canal + 7), QPointF(296, table - 4), Water, true, 1.8);
+    Text(p, QRectF(300, 166, 30, 16), QStringLiteral("Lc"), DarkWater, leftText, true);
 
     // Subsurface drains with their discharge Gd, of which Gu is reused.
     const qreal drain = 246;
     p.setPen(QPen(DrainColour, 2));
-    p.drawLine(QPointF(70, drain), QPointF(360, drain));
+    p.drawLine(QPointF(84, drain), QPointF(sump, drain));
     p.setBrush(QColor(230, 210, 240));
-    for (qreal x : {90.0, 160.0, 230.0, 300.0}) p.drawEllipse(QPointF(x, drain), 6, 6);
+    for (qreal x : {100.0, 170.0, 240.0, 310.0}) p.drawEllipse(QPointF(x, drain), 6, 6);
     p.setBrush(Qt::NoBrush);
-    Text(p, QRectF(80, drain + 8, 120, 14), QStringLiteral("drains"), DrainColour, Qt::AlignLeft | Qt::AlignVCenter, true);
-    // Collector up to the surface, then reuse to the canal and the rest away.
-    const qreal sump = 372;
+    Text(p, QRectF(90, drain + 8, 120, 14), QStringLiteral("drains"), DrainColour, leftText, true);
     p.setPen(QPen(DrainColour, 3));
-    p.drawLine(QPointF(360, drain), QPointF(sump, drain));
-    p.drawLine(QPointF(sump, drain), QPointF(sump, surface - 18));
-    Text(p, QRectF(sump + 5, drain - 30, 40, 16), QStringLiteral("Gd"), DrainColour, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Arrow(p, QPointF(sump, surface - 18), QPointF(left + 300 - 4, canal + 10), DrainColour, false, 2);
-    Text(p, QRectF(sump - 36, 86, 30, 16), QStringLiteral("Gu"), DrainColour, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Arrow(p, QPointF(sump, surface - 18), QPointF(sump + 44, surface - 40), DrainColour, false, 2);
-    Text(p, QRectF(sump + 8, surface - 62, 70, 16), QStringLiteral("Gd - Gu"), DrainColour, Qt::AlignLeft | Qt::AlignVCenter, true);
+    p.drawLine(QPointF(sump, drain), QPointF(sump, surface - 22));
+    Text(p, QRectF(sump + 6, drain - 22, 30, 16), QStringLiteral("Gd"), DrainColour, leftText, true);
+    Arrow(p, QPointF(sump, surface - 22), QPointF(canalEnd - 10, canal + 9), DrainColour, false, 2);
+    Text(p, QRectF(sump - 10, 80, 30, 16), QStringLiteral("Gu"), DrainColour, leftText, true);
+    Arrow(p, QPointF(sump, surface - 22), QPointF(sump + 40, surface - 44), DrainColour, false, 2);
+    Text(p, QRectF(sump + 42, surface - 56, 70, 16), QStringLiteral("Gd - Gu"), DrainColour, leftText, true);
 
-    // A well pumping Gw from the aquifer; Fw*Gw goes to irrigation, the rest away.
-    const qreal well = 468;
-    p.fillRect(QRectF(well - 4, surface - 20, 8, 355 - surface + 20), WellColour);
+    // A well pumping Gw from the aquifer; Fw.Gw goes to irrigation, the rest away.
+    p.fillRect(QRectF(well - 4, surface - 18, 8, 355 - surface + 18), WellColour);
     p.fillRect(QRectF(well - 6, 330, 12, 30), QColor(160, 160, 160));
     p.setPen(QPen(Ink, 1));
     for (qreal y = 333; y < 360; y += 5) p.drawLine(QPointF(well - 6, y), QPointF(well + 6, y));
     p.fillRect(QRectF(well - 12, surface - 34, 24, 16), WellColour);
-    Text(p, QRectF(well - 40, surface - 34, 26, 16), QStringLiteral("Gw"), Ink, Qt::AlignRight | Qt::AlignVCenter, true);
+    Text(p, QRectF(well - 46, surface - 34, 30, 16), QStringLiteral("Gw"), Ink, Qt::AlignRight | Qt::AlignVCenter, true);
     Arrow(p, QPointF(well, 300), QPointF(well, 262), Water, false, 2);
-    Arrow(p, QPointF(well - 12, surface - 30), QPointF(left + 302, canal + 4), WellColour, false, 2);
-    Text(p, QRectF(398, 70, 70, 16), QStringLiteral("Fw.Gw"), Ink, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Arrow(p, QPointF(well + 12, surface - 30), QPointF(right - 4, surface - 62), WellColour, false, 2);
-    Text(p, QRectF(well - 8, surface - 90, 80, 16), QStringLiteral("(1-Fw).Gw"), Ink, Qt::AlignLeft | Qt::AlignVCenter, false);
+    p.setPen(QPen(WellColour, 2));
+    p.drawLine(QPointF(well, surface - 34), QPointF(well, 16));
+    p.drawLine(QPointF(well, 16), QPointF(canalEnd - 24, 16));
+    Arrow(p, QPointF(canalEnd - 24, 16), QPointF(canalEnd - 24, canal - 8), WellColour, false, 2);
+    Text(p, QRectF(canalEnd + 40, 1, 80, 14), QStringLiteral("Fw.Gw"), Ink, leftText, true);
+    Arrow(p, QPointF(well + 12, surface - 26), QPointF(543, surface - 26), WellColour, false, 2);
+    Text(p, QRectF(well + 10, surface - 46, 545 - well - 10, 16), QStringLiteral("(1-Fw).Gw"), Ink, leftText);
 
     // Ground water flows through the aquifer.
-    const qreal flow = 340;
-    Arrow(p, QPointF(2, flow), QPointF(left + 60, flow), DarkWater, false, 3);
-    Text(p, QRectF(left + 64, flow - 9, 30, 18), QStringLiteral("Gi"), DarkWater, Qt::AlignLeft | Qt::AlignVCenter, true);
-    Arrow(p, QPointF(right - 70, flow + 20), QPointF(543, flow + 20), DarkWater, false, 3);
-    Text(p, QRectF(right - 100, flow + 11, 28, 18), QStringLiteral("Go"), DarkWater, Qt::AlignRight | Qt::AlignVCenter, true);
+    const qreal flow = 362;
+    Arrow(p, QPointF(2, flow), QPointF(left + 64, flow), DarkWater, false, 3);
+    Text(p, QRectF(left + 68, flow - 9, 30, 18), QStringLiteral("Gi"), DarkWater, leftText, true);
+    Arrow(p, QPointF(right - 60, flow), QPointF(543, flow), DarkWater, false, 3);
+    Text(p, QRectF(right - 94, flow - 9, 30, 18), QStringLiteral("Go"), DarkWater, Qt::AlignRight | Qt::AlignVCenter, true);
 
     Text(p, QRectF(0, 404, 545, 24), QStringLiteral("Water balance of the area: symbols of the input data"), Ink, Qt::AlignCenter, true);
 }

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -47,22 +48,16 @@ QAction* MakeAction(QObject* parent, const char* name, const char* caption, cons
 }
 
 const char* IntroText =
-    "\n"
-    "                         K E S T R A M O\n"
-    "\n"
-    "                (agro-hydro-salinity calculations)\n"
-    "\n"
-    " Kestramo predicts the salinity of the soil moisture, of the ground water and of\n"
-    " the drainage water, the depth of the water table and the drain discharge in\n"
-    " irrigated agricultural lands under different hydrologic conditions and water\n"
-    " management options, including the use of ground water for irrigation.\n"
-    "\n"
-    " It is a simplified version of the Tessmir model: it leaves out crop rotation\n"
-    " schedules and farmers' responses, but it works with monthly, weekly or daily\n"
-    " time steps instead of seasonal ones.\n"
-    "\n"
-    " The water and salt balances that Kestramo uses are explained in the Tessmir\n"
-    " manual.\n";
+    "<p align='center' style='font-size:20px; letter-spacing:2px'><b>K E S T R A M O</b></p>"
+    "<p align='center'>(agro-hydro-salinity calculations)</p><br>"
+    "<p>Kestramo predicts the salinity of the soil moisture, of the ground water and of the "
+    "drainage water, the depth of the water table and the drain discharge in irrigated "
+    "agricultural lands under different hydrologic conditions and water management options, "
+    "including the use of ground water for irrigation.</p>"
+    "<p>It is a simplified version of the Tessmir model: it leaves out crop rotation schedules "
+    "and farmers' responses, but it works with monthly, weekly or daily time steps instead of "
+    "seasonal ones.</p>"
+    "<p>The water and salt balances that Kestramo uses are explained in the Tessmir manual.</p>";
 
 }  // namespace
 
@@ -181,15 +176,14 @@ void TMainForm::CreatePages()
     auto* picture = new TPictureWidget(TPicture::Intro, Intro_Tabsheet);
     picture->setObjectName(QStringLiteral("IntroImage"));
     picture->setToolTip(QStringLiteral("Water and land, soil and plant"));
-    auto* intro = new QPlainTextEdit(Intro_Tabsheet);
+    auto* intro = new QTextEdit(Intro_Tabsheet);
     intro->setObjectName(QStringLiteral("IntroMemo"));
     intro->setReadOnly(true);
-    intro->setPlainText(ToQt(IntroText));
-    intro->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #c0c0c0; color: #101010; }"));
-    QFont mono = intro->font();
-    mono.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    mono.setStyleHint(QFont::TypeWriter);
-    intro->setFont(mono);
+    intro->setHtml(ToQt(IntroText));
+    intro->setStyleSheet(QStringLiteral("QTextEdit { background: #c0c0c0; color: #101010; padding: 8px; }"));
+    QFont introFont = intro->font();
+    introFont.setPixelSize(14);
+    intro->setFont(introFont);
     auto* introRow = new QHBoxLayout(Intro_Tabsheet);
     introRow->addWidget(picture, 2);
     introRow->addWidget(intro, 3);
