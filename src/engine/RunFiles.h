@@ -1,0 +1,52 @@
+// The three files one engine call writes: Warning.lst, the result file and the frequency
+// file. They are opened at the start of the call and closed at its end; the text of the call
+// is collected in memory and written when the files are closed, so a call that fails leaves
+// no half record behind.
+#pragma once
+
+#include "engine/UCalculate.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace kestramo {
+
+class TRunFiles {
+public:
+    std::string Warnings;   // warning lines of this call, after the heading
+    std::string Result;     // banner and records of this call
+    std::string Frequency;  // frequency blocks of this call
+
+    // Opens a file for rewriting (append = false) or appending; throws FileError with the
+    // could-not-open message when it cannot.
+    void OpenWarningList(const std::string& path);
+    void OpenResult(const std::string& path, bool append);
+    void OpenFrequency(const std::string& path, bool append);
+
+    // Writes the collected texts and closes the result file, the frequency file and
+    // Warning.lst, in this order. Throws FileError when a write fails.
+    void Close();
+
+private:
+    struct TCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    using TFile = std::unique_ptr<std::FILE, TCloser>;
+    static TFile Open(const std::string& path, bool append);
+    static void WriteAndClose(TFile& file, const std::string& path, const std::string& text);
+
+    TFile WarningFile, ResultFile, FrequencyFile;
+    std::string WarningPath, ResultPath, FrequencyPath;
+};
+
+// The paths of the result and frequency files of a series: ResultBaseName with the
+// extension ext, in OutputFolder when one is set.
+std::string RunFilePath(const TCalcState& s, const std::string& ext);
+
+// Opens the three files of a call (rewriting Warning.lst with its heading, rewriting or
+// appending the result and frequency files) and writes the banner when a series starts.
+// Sets the record's FileName to the result and then the frequency file.
+void OpenRunFiles(TDataMod& d, const TCalcState& s, TRunFiles& files);
+
+}  // namespace kestramo
