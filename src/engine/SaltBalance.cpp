@@ -27,6 +27,16 @@ void PondingSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l, double Vt)
 
 }  // namespace
 
+double IrrigationMix(const TCalcState& s)
+{
+    const double Vc = s.It - s.Gu - s.Fw * s.Gw;  // canal water
+    const double Vw = s.Fw * s.Gw;                // well water
+    const double Vt = s.It;                       // Vc + Vw + Gu
+    double Cimix = s.Cic;
+    if (Vt > 0.001) Cimix = (Vc * s.Cic + Vw * s.Cw + s.Gu * s.Cd) / Vt;
+    return Cimix;
+}
+
 void SaltBalance(const TDataMod& d, TCalcState& s)
 {
     TSaltLocals l;
@@ -39,12 +49,9 @@ void SaltBalance(const TDataMod& d, TCalcState& s)
     s.Cw = d.Flq * s.Cqf;
     if (s.Gw < 0.001) s.Cw = 0;
 
-    // 3. Irrigation water mix: canal, well and reused drainage water.
-    const double Vc = s.It - s.Gu - s.Fw * s.Gw;
-    const double Vw = s.Fw * s.Gw;
+    // 3.
     const double Vt = s.It;
-    l.Cimix = s.Cic;
-    if (Vt > 0.001) l.Cimix = (Vc * s.Cic + Vw * s.Cw + s.Gu * s.Cd) / Vt;
+    l.Cimix = IrrigationMix(s);
 
     // 4. Runoff factors, with the salinities at the start of the step.
     l.kA = (s.CrA + 10) / 100;

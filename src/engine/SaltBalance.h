@@ -20,6 +20,9 @@ struct TSaltLocals {
 
 void SaltBalance(const TDataMod& d, TCalcState& s);
 
+// The salinity of the irrigation water mix of canal, well and reused drainage water.
+double IrrigationMix(const TCalcState& s);
+
 void RootZoneSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l);
 void TransitionSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l);
 void TransitionSaltDrained(const TDataMod& d, TCalcState& s, TSaltLocals& l);
