@@ -19,7 +19,7 @@ void WriteBanner(const TDataMod& d, std::string& out)
         " The area holds irrigated land under group A and group B crops and unirrigated",
         " land, above a root zone, a transition zone and an aquifer.",
         " Each time step balances the water and the salt of every layer and moves the",
-        " watertable in steps of 1 mm until the inflow meets the storage change.",
+        " watertable in steps of 1 mm until the net recharge meets the storage change.",
         " The results are reported per time step: a month, a week or a day.",
         "",
     };
