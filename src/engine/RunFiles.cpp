@@ -6,53 +6,96 @@
 #include "scenario/NumberText.h"
 #include "scenario/TextFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 namespace kestramo {
 
-TRunFiles::TFile TRunFiles::Open(const std::string& path, bool append)
+namespace {
+
+std::string WarningHeading()
 {
-    TFile f(std::fopen(path.c_str(), append ? "ab" : "wb"));
-    if (!f) throw FileError(CouldNotOpenMessage(path));
-    return f;
+    return std::string(WarningListHeading) + CrLf;
+}
+
+// Writes text at the end of an appended file, or from the start of a rewritten one.
+bool WriteAll(int fd, const std::string& text, bool fromStart)
+{
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = fromStart ? ::pwrite(fd, p, left, static_cast<off_t>(p - text.data()))
+                                    : ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void TRunFiles::Open(TFile& file, const std::string& path, bool append)
+{
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
+    file.Path = path;
+    file.Rewrite = !append;
+    file.Fd = ::open(path.c_str(), flags, 0644);
+    if (file.Fd < 0) throw FileError(CouldNotOpenMessage(path));
 }
 
 void TRunFiles::OpenWarningList(const std::string& path)
 {
-    WarningPath = path.empty() ? std::string("Warning.lst") : path;
-    WarningFile = Open(WarningPath, false);
-    const std::string heading = std::string(WarningListHeading) + CrLf;
-    std::fwrite(heading.data(), 1, heading.size(), WarningFile.get());
+    Open(WarningFile, path.empty() ? std::string("Warning.lst") : path, false);
 }
 
 void TRunFiles::OpenResult(const std::string& path, bool append)
 {
-    ResultPath = path;
-    ResultFile = Open(path, append);
+    Open(ResultFile, path, append);
 }
 
 void TRunFiles::OpenFrequency(const std::string& path, bool append)
 {
-    FrequencyPath = path;
-    FrequencyFile = Open(path, append);
+    Open(FrequencyFile, path, append);
 }
 
-void TRunFiles::WriteAndClose(TFile& file, const std::string& path, const std::string& text)
+void TRunFiles::WriteAndClose(TFile& file, const std::string& text)
 {
-    if (!file) return;
-    std::FILE* f = file.release();
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (file.Fd < 0) return;
+    const int fd = file.Fd;
+    file.Fd = -1;
+    bool written = WriteAll(fd, text, file.Rewrite);
+    if (written && file.Rewrite) written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
     const int e = errno;
-    if (std::fclose(f) != 0 || !written)
-        throw FileError("Writing \"" + path + "\" failed: " + std::strerror(written ? errno : e));
+    if (::close(fd) != 0 || !written)
+        throw FileError("Writing \"" + file.Path + "\" failed: " + std::strerror(written ? errno : e));
 }
 
 void TRunFiles::Close()
 {
-    WriteAndClose(ResultFile, ResultPath, Result);
-    WriteAndClose(FrequencyFile, FrequencyPath, Frequency);
-    WriteAndClose(WarningFile, WarningPath, Warnings);
+    WriteAndClose(ResultFile, Result);
+    WriteAndClose(FrequencyFile, Frequency);
+    WriteAndClose(WarningFile, WarningHeading() + Warnings);
+}
+
+TRunFiles::~TRunFiles()
+{
+    for (TFile* f : {&ResultFile, &FrequencyFile}) {
+        if (f->Fd >= 0) ::close(f->Fd);
+    }
+    if (WarningFile.Fd >= 0) {
+        const std::string heading = WarningHeading();
+        if (WriteAll(WarningFile.Fd, heading, true)) {
+            [[maybe_unused]] const int cut = ::ftruncate(WarningFile.Fd, static_cast<off_t>(heading.size()));
+        }
+        ::close(WarningFile.Fd);
+    }
 }
 
 std::string RunFilePath(const TCalcState& s, const std::string& ext)

@@ -1,13 +1,11 @@
 // The three files one engine call writes: Warning.lst, the result file and the frequency
 // file. They are opened at the start of the call and closed at its end; the text of the call
-// is collected in memory and written when the files are closed, so a call that fails leaves
-// no half record behind.
+// is collected in memory and written with one write per file when the files are closed, so a
+// call that fails leaves no half record behind.
 #pragma once
 
 #include "engine/UCalculate.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 namespace kestramo {
@@ -28,16 +26,27 @@ public:
     // Warning.lst, in this order. Throws FileError when a write fails.
     void Close();
 
+    TRunFiles() = default;
+    TRunFiles(const TRunFiles&) = delete;
+    TRunFiles& operator=(const TRunFiles&) = delete;
+    // Closes what is still open without writing the texts of the call; Warning.lst keeps
+    // its heading.
+    ~TRunFiles();
+
 private:
-    struct TCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
+    // An open file descriptor and its path; -1 when closed. A file being rewritten is opened
+    // without cutting it and cut to its new text when that is written: an existing file stays
+    // whole until the call succeeds, and the file system is not asked to flush a file cut to
+    // nothing at every step.
+    struct TFile {
+        int Fd = -1;
+        bool Rewrite = false;
+        std::string Path;
     };
-    using TFile = std::unique_ptr<std::FILE, TCloser>;
-    static TFile Open(const std::string& path, bool append);
-    static void WriteAndClose(TFile& file, const std::string& path, const std::string& text);
+    static void Open(TFile& file, const std::string& path, bool append);
+    static void WriteAndClose(TFile& file, const std::string& text);
 
     TFile WarningFile, ResultFile, FrequencyFile;
-    std::string WarningPath, ResultPath, FrequencyPath;
 };
 
 // The paths of the result and frequency files of a series: ResultBaseName with the

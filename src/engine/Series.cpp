@@ -40,9 +40,20 @@ void EndSeries(TDataMod& d, TCalcState& s)
     d.SeriesEnded = true;
 }
 
+namespace {
+
+// Warning.lst is rewritten by every step; the runner removes it when the series stops.
+struct TWarningListRemover {
+    const std::string& Path;
+    ~TWarningListRemover() { std::remove(Path.c_str()); }
+};
+
+}  // namespace
+
 TSeriesResult RunSeries(TDataMod& d, TCalcState& s, const std::string& inputPath, const TStepObserver& observer)
 {
     TSeriesResult result;
+    const TWarningListRemover remover{s.WarningListPath};
     // As after opening the input file and saving it: a new series is pending.
     s.StepsDone = 0;
     d.SeriesEnded = false;
@@ -60,7 +71,6 @@ TSeriesResult RunSeries(TDataMod& d, TCalcState& s, const std::string& inputPath
         TStepWarnings warnings;
         warnings.StepNo = d.StepNo;
         const TListResult list = ReadWarningList(d, s.WarningListPath);
-        std::remove(s.WarningListPath.c_str());
         if (list.HasEntries) {
             warnings.Lines.assign(d.WarningLines.begin() + 1, d.WarningLines.end());
             result.Warnings.push_back(warnings);
