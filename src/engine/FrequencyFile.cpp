@@ -57,7 +57,11 @@ void WriteFrequencies(const TDataMod& d, const TCalcState& s, int k, TRunFiles& 
         if (land.Written()) {
             res += land.ResultLine;
             EndLine(res);
-            for (int i = 0; i < 4; ++i) AppendValue(res, labels[i], FrequencySalinity(land.Cr, Shares[i], d.Area));
+            for (int i = 0; i < 4; ++i) {
+                const double C = FrequencySalinity(land.Cr, Shares[i], d.Area);
+                if (!std::isfinite(C)) files.OutOfRange = true;
+                AppendValue(res, labels[i], C);
+            }
         } else {
             EndLine(res);
         }

@@ -15,6 +15,7 @@ public:
     std::string Warnings;   // warning lines of this call, after the heading
     std::string Result;     // banner and records of this call
     std::string Frequency;  // frequency blocks of this call
+    bool OutOfRange = false;  // a number written into the texts is not finite
 
     // Opens a file for rewriting (append = false) or appending; throws FileError with the
     // could-not-open message when it cannot.

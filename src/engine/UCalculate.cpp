@@ -37,9 +37,9 @@ bool AllFinite(const TCalcState& s)
 }
 
 // Stops the call before a record with a number out of range reaches a file.
-void RequireFinite(const TDataMod& d, const TCalcState& s)
+void RequireFinite(const TDataMod& d, const TCalcState& s, const TRunFiles& files)
 {
-    if (!AllFinite(s)) throw KestramoError(OutOfRangeMessage(d.StepNo));
+    if (files.OutOfRange || !AllFinite(s)) throw KestramoError(OutOfRangeMessage(d.StepNo));
 }
 
 void RunTimeStep(TDataMod& d, TCalcState& s)
@@ -54,7 +54,7 @@ void RunTimeStep(TDataMod& d, TCalcState& s)
             s.Season = i;
             WriteStepBlock(d, s, files);
         }
-        RequireFinite(d, s);
+        RequireFinite(d, s, files);
     }
     PrepareIrrigation(d, s);  // 6
     s.DwPrev = s.Dw;          // 7
@@ -66,7 +66,7 @@ void RunTimeStep(TDataMod& d, TCalcState& s)
     SaltBalance(d, s);            // 10
     Efficiencies(d, s);           // 11
     WriteStepBlock(d, s, files);  // 12
-    RequireFinite(d, s);
+    RequireFinite(d, s, files);
     if (s.Dw > d.Dr + d.Dx + d.Dq) s.BottomReached = true;  // 13
     s.DwPrev = s.Dw;                                         // 14
     files.Close();                                           // 15

@@ -238,6 +238,7 @@ TEST(CalcTimeStep, ExtremeScenariosFinishOrStopWithAMessage)
         {"thick layers", [](TDataMod& d) { d.Dx = 1e5, d.Dq = 1e6, d.Dc = 1e4; }},
         {"huge drains", [](TDataMod& d) { d.QH1 = 1e9, d.QH2 = 1e9; }},
         {"huge salinities", [](TDataMod& d) { d.Cic = 1e300, d.CA0 = 1e300, d.Cq0 = 1e300; }},
+        {"salinities at the top of the range", [](TDataMod& d) { d.CA0 = 1.7e308, d.CB0 = 1.7e308; }},
         {"leaching near 0", [](TDataMod& d) { d.Flr = 1e-12, d.Flx = 1e-12, d.Flq = 1e-12; }},
     };
     for (const auto& c : cases) {
