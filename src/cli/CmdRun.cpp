@@ -141,7 +141,7 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
         console.Out(path + ": " + std::to_string(r.StepsRun) + " steps, Dw = " + FixedText(s.Dw, 0, 3) +
                     " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
                     ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
-    } catch (const KestramoError& e) {
+    } catch (const std::exception& e) {  // KestramoError, or a failure of the file system
         console.Err(name + e.what());
         return ExitFileError;
     }
