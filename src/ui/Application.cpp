@@ -32,7 +32,7 @@ char LocaleDecimalSeparator()
 
 TKestramoApp::TKestramoApp(UiPrompts& prompts, FileDialogs& dialogs, const std::string& startFolder)
 {
-    Main = std::make_unique<TMainForm>(DataMod, prompts, dialogs, startFolder, LocaleDecimalSeparator());
+    Main = std::make_unique<TMainForm>(DataMod, CalcState, prompts, dialogs, startFolder, LocaleDecimalSeparator());
     TMainForm* main = Main.get();
     Close = new TCloseForm([main] { main->EndProgram(); }, main);
     InputSymbols = new TInputSymbolsForm(main);

@@ -3,6 +3,7 @@
 // warning window.
 #pragma once
 
+#include "engine/UCalculate.h"
 #include "scenario/UDataMod.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
@@ -32,6 +33,7 @@ public:
     ~TKestramoApp();
 
     TDataMod DataMod;
+    TCalcState CalcState;  // the engine's state for the whole life of the program
     TMainForm& MainForm() const { return *Main; }
     TCloseForm& CloseForm() const { return *Close; }
     TInputSymbolsForm& InputSymbolsForm() const { return *InputSymbols; }

@@ -55,6 +55,7 @@ void TMainForm::InputOpen_Execute()
     if (index >= 0) page.SetIndex(TPageControl::TimeStep, index);
     RecordToPage(DataMod, page);
 
+    CalcState.StepsDone = 0;
     DataMod.StepNo = 0;
     State.NewSeriesPending = true;
 

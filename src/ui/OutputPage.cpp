@@ -120,6 +120,7 @@ void TMainForm::Output_TabSheetShow()
         Aux.WarningForm->Fill(DataMod.WarningLines, static_cast<size_t>(State.WarningLineCount));
         State.WarningsGiven = false;
     }
+    ShowBottomMessage();
     if (!ReadTextFile(DataMod, DataMod.FileName, Prompts)) return;
     page.ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
     page.CloseButton()->show();

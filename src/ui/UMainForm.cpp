@@ -61,9 +61,9 @@ const char* IntroText =
 
 }  // namespace
 
-TMainForm::TMainForm(TDataMod& d, UiPrompts& prompts, FileDialogs& dialogs,
+TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs& dialogs,
                      const std::string& startFolder, char decimalSeparator)
-    : DataMod(d), Prompts(prompts), Dialogs(dialogs)
+    : DataMod(d), CalcState(s), Prompts(prompts), Dialogs(dialogs)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kestramo, Agro-Hydro-Salinity calculations"));
@@ -128,6 +128,16 @@ void TMainForm::CreateActions()
     connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { InputOpen_Execute(); }); });
     connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { OutputOpen_Execute(); }); });
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
+    connect(InputSave, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            try {
+                InputSave_Execute();
+            } catch (...) {
+                Input_TabSheet->HideProgress();
+                throw;
+            }
+        });
+    });
 
     // The standard editing actions work on the focused text field.
     const auto onFocused = [](auto line, auto text) {

@@ -4,6 +4,7 @@
 // control in RunControl.cpp.
 #pragma once
 
+#include "engine/UCalculate.h"
 #include "scenario/UDataMod.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
@@ -56,8 +57,8 @@ struct TAuxWindows {
 class TMainForm : public TBaseForm {
     Q_OBJECT
 public:
-    TMainForm(TDataMod& d, UiPrompts& prompts, FileDialogs& dialogs, const std::string& startFolder,
-              char decimalSeparator);
+    TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs& dialogs,
+              const std::string& startFolder, char decimalSeparator);
     ~TMainForm() override;
 
     void SetAuxWindows(const TAuxWindows& windows) { Aux = windows; }
@@ -105,6 +106,17 @@ public:
     void InputOpen_Execute();
     void OutputOpen_Execute();
     void CloseOutput_ButtonClick();
+
+    // The run control (RunControl.cpp).
+    void InputSave_Execute();
+    bool AskInputFileName();
+    void RunCalculation();
+    // The next step without input changes; false when the chain of steps stops there.
+    bool FinishRun();
+    // The dialogue after a step; true when the next step is to be computed at once.
+    bool AskNextStep();
+    std::string ErrorListPath() const;
+    std::string WarningListPath() const;
     void InputSymbols_ButtonClick();
     void OutputSymbols_ButtonClick();
 
@@ -119,8 +131,13 @@ private:
     void PageChanged(int index);
     // Runs a handler; an error that ends it reaches the user as one message box.
     void Guarded(const std::function<void()>& handler);
+    bool PrepareSave();
+    void FinishStep();
+    void ShowWarnings();
+    void ShowBottomMessage();
 
     TDataMod& DataMod;
+    TCalcState& CalcState;
     UiPrompts& Prompts;
     FileDialogs& Dialogs;
     TAuxWindows Aux;
