@@ -4,7 +4,9 @@
 #include "ScriptedUi.h"
 #include "engine/Series.h"
 #include "engine/UCalculate.h"
+#include "scenario/InputFile.h"
 #include "scenario/NumberText.h"
+#include "scenario/TextFile.h"
 #include "scenario/PageBinding.h"
 #include "support/TestFiles.h"
 #include "ui/InputPage.h"
@@ -63,7 +65,7 @@ struct Run {
         for (const std::string& l : Program.Prompts.Script.Log) out << QString::fromStdString(l);
         return out;
     }
-    QStringList OutputText() const { return Program.Main().OutputPage()->Memo()->toPlainText().split('\n'); }
+    QStringList OutputText() { return Program.Main().OutputPage()->Memo()->toPlainText().split('\n'); }
 };
 
 QString StepEnd(const std::string& input, int nm, int n, const std::string& result)
@@ -154,7 +156,7 @@ private slots:
         QCOMPARE(run.Log().last(), QString(InputChangesMessage));
         QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().InputPage());
 
-        run.Set({"RainEdit=0.1", "AreaAEdit=0.7"});
+        run.Set({"RainEdit=0.1", "AreaAEdit=0.6"});
         run.SaveRun({run.File("second.inp")}, {true});
         QCOMPARE(run.Log().last(), Q("The end of the time series is reached. The results can be seen in  " + run.File("first.res")));
         QVERIFY(!FileExists(run.File("second.res")));
@@ -176,7 +178,7 @@ private slots:
             CalcTimeStep(d, s);
             d.StepNo = 2;
             d.Pp[1] = rain;
-            d.A[1] = 0.7;
+            d.A[1] = 0.6;
             CalcTimeStep(d, s);
             return Record(dir.File("first.res"), 2);
         };
