@@ -58,7 +58,8 @@ std::optional<std::string> QtFileDialogs::Show(const TFileDialogSpec& spec,
 {
     const QString filter = ToQt(spec.Filter);
     // Qt writes a filter as "Description (*.ext)"; the part after the bar repeats the pattern.
-    QFileDialog dialog(Parent, QString(), ToQt(initialFolder), filter.section('|', 0, 0));
+    QFileDialog dialog(Parent, spec.Save ? QStringLiteral("Save as") : QStringLiteral("Open"),
+                       ToQt(initialFolder), filter.section('|', 0, 0));
     dialog.setAcceptMode(spec.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(ToQt(spec.DefaultExt));

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -84,6 +83,9 @@ TInputPage::TInputPage(TDataMod& d, UiPrompts& prompts, char decimalSeparator, Q
         e->setStyleSheet(QStringLiteral("QLineEdit { background: #fdf8e4; color: #202020; }"));
     }
     ExplainEdit1->setObjectName(QStringLiteral("ExplainEdit1"));
+    QSizePolicy keepPlace = ExplainEdit1->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    ExplainEdit1->setSizePolicy(keepPlace);
     ExplainEdit2->setObjectName(QStringLiteral("ExplainEdit2"));
     explain->addWidget(new QLabel(QStringLiteral("Explanation"), this), 0, 0);
     explain->addWidget(ExplainEdit1, 0, 1);
@@ -126,13 +128,12 @@ TInputPage::TInputPage(TDataMod& d, UiPrompts& prompts, char decimalSeparator, Q
     page->addWidget(FieldBox, 1);
     page->addLayout(buttons);
 
-    Progress = new QPlainTextEdit(this);
+    Progress = new QLabel(this);
     Progress->setObjectName(QStringLiteral("ProgressMemo"));
-    Progress->setReadOnly(true);
-    Progress->setFocusPolicy(Qt::NoFocus);
+    Progress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Progress->setFixedSize(300, 76);
     Progress->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit { background: #fffbe0; border: 2px solid #6b8e23; font-weight: bold; }"));
+        "QLabel { background: #fffbe0; border: 2px solid #6b8e23; font-weight: bold; padding: 6px; }"));
     Progress->hide();
 
     PutStartTexts();
@@ -288,8 +289,7 @@ void TInputPage::ShowFileName(const std::string& path)
 
 void TInputPage::ShowProgress(const std::string& firstLine)
 {
-    Progress->clear();
-    Progress->appendPlainText(ToQt(firstLine));
+    Progress->setText(ToQt(firstLine));
     Progress->show();
     Progress->raise();
     Progress->repaint();
@@ -297,7 +297,7 @@ void TInputPage::ShowProgress(const std::string& firstLine)
 
 void TInputPage::AddProgress(const std::string& line)
 {
-    Progress->appendPlainText(ToQt(line));
+    Progress->setText(Progress->text() + '\n' + ToQt(line));
     Progress->repaint();
 }
 

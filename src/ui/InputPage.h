@@ -14,7 +14,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 
@@ -86,7 +85,7 @@ private:
     QScrollArea* FieldBox = nullptr;
     QLineEdit* ExplainEdit1 = nullptr;
     QLineEdit* ExplainEdit2 = nullptr;
-    QPlainTextEdit* Progress = nullptr;
+    QLabel* Progress = nullptr;
     QLabel* Filename_Label = nullptr;
     QLabel* FileNameLabel = nullptr;
     QPushButton* SaveRun = nullptr;

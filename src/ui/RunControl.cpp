@@ -30,16 +30,6 @@ void RemoveFile(const std::string& path)
     std::filesystem::remove(path, ec);
 }
 
-bool HasInpExtension(const std::string& path)
-{
-    const std::string name = FileNamePart(path);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return false;
-    std::string ext = name.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == "inp";
-}
-
 }  // namespace
 
 std::string TMainForm::ErrorListPath() const { return State.StartFolder + "/Error.lst"; }
@@ -53,9 +43,7 @@ bool TMainForm::AskInputFileName()
         State.SaveDialogCancelled = true;
         return false;
     }
-    // A name that already ends in ".inp" in any case keeps it, so that saving over an
-    // opened file rewrites that file on a case-sensitive file system too.
-    DataMod.FileName = HasInpExtension(*path) ? *path : ReplaceExtension(*path, ".INP");
+    DataMod.FileName = ReplaceExtension(*path, ".INP");
     if (FileExists(DataMod.FileName)) return Prompts.AskYesNo("The file already exists, overwrite?");
     return true;
 }

@@ -107,7 +107,7 @@ private slots:
         run.SaveRun({input}, {true, true, false, true, false});
 
         QCOMPARE(run.Log(), QStringList({
-            QString(Calculate).arg(Q(input)),
+            QString(Calculate).arg(Q(run.File("series.INP"))),
             StepEnd(run.File("series.INP"), 3, 1, result),
             "?: Do you wish to continue with the next time step 2", InputChanges,
             StepEnd(run.File("series.INP"), 3, 2, result),
@@ -122,10 +122,11 @@ private slots:
         QCOMPARE(run.OutputText().size(), 13 + 4 * 22);
         QVERIFY(run.OutputText()[0].startsWith(" TESSMIR"));
         QVERIFY(main.OutputPage()->CloseButton()->isVisible());
-        QCOMPARE(Q(ReadFile(input)), Q(InputFileText(run.Program.Data())));
+        QVERIFY(!FileExists(input));  // saved under the program's own extension
+        QCOMPARE(Q(ReadFile(run.File("series.INP"))), Q(InputFileText(run.Program.Data())));
         QVERIFY(!FileExists(run.Start.File("Error.lst")));
         QVERIFY(!FileExists(run.Start.File("Warning.lst")));
-        QVERIFY(!main.InputPage()->findChild<QPlainTextEdit*>("ProgressMemo")->isVisible());
+        QVERIFY(!main.InputPage()->findChild<QWidget*>("ProgressMemo")->isVisible());
     }
 
     void seriesOfOneStep()
@@ -191,7 +192,7 @@ private slots:
         Run run({"TotPorRootEdit=1.5"});
         const std::string input = run.File("bad.inp");
         run.SaveRun({input}, {true});
-        QCOMPARE(run.Log(), QStringList({QString(Calculate).arg(Q(input)), "One or more errors in the input were detected."}));
+        QCOMPARE(run.Log(), QStringList({QString(Calculate).arg(Q(run.File("bad.INP"))), "One or more errors in the input were detected."}));
         ui::TMainForm& main = run.Program.Main();
         QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
         QCOMPARE(run.OutputText(), QStringList({" THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:", "",
@@ -244,12 +245,12 @@ private slots:
         QFETCH(bool, existing);
         Run run;
         const std::string input = run.File("old.inp");
-        if (existing) WriteFile(input, "old");
+        if (existing) WriteFile(run.File("old.INP"), "old");
         if (existing) run.SaveRun({input}, {false});
         else run.SaveRun({std::nullopt}, {});
         QCOMPARE(run.Log().last(), QString("The input data were not saved"));
         if (existing) QCOMPARE(run.Log().first(), QString("?: The file already exists, overwrite?"));
-        if (existing) QCOMPARE(ReadFile(input), std::string("old"));
+        if (existing) QCOMPARE(ReadFile(run.File("old.INP")), std::string("old"));
     }
 
     void twoDotsInTheName()
@@ -258,8 +259,8 @@ private slots:
         const std::string dotted = run.File("run.1.inp");
         run.SaveRun({dotted, run.File("run.inp")}, {false});
         QCOMPARE(run.Log().first(), QString("The number of dots (.) in the file name should not be greater than 1. Please adjust."));
-        QCOMPARE(ReadFile(dotted), std::string());  // only the empty file of the first try
-        QVERIFY(FileExists(run.File("run.inp")));
+        QCOMPARE(ReadFile(run.File("run.1.INP")), std::string());  // only the empty file of the first try
+        QVERIFY(FileExists(run.File("run.INP")));
         QCOMPARE(run.Program.Dialogs.Shown.size(), size_t(2));
     }
 
@@ -267,7 +268,7 @@ private slots:
     {
         Run run;
         run.SaveRun({run.File("plain.txt")}, {false});
-        QVERIFY(FileExists(run.File("plain.INP")));
+        QVERIFY(FileExists(run.File("plain.INP")) && !FileExists(run.File("plain.txt")));
         QCOMPARE(run.Program.Data().FileName, run.File("plain.INP"));
     }
 
@@ -281,7 +282,7 @@ private slots:
         QVERIFY(run.Log().contains(Q(" During calculations with input changes, the data-path cannot be changed. "
                                      "Please save the input file in  " + run.Data.Path().string())));
         QCOMPARE(run.Log().last(), QString("The input data were not saved"));
-        QVERIFY(!FileExists(moved));
+        QVERIFY(!FileExists(elsewhere.File("second.INP")));
         QCOMPARE(run.Program.Dialogs.Shown.back().InitialFolder, run.Data.Path().string());
 
         // Saved beside the first file under a new name, the step goes on in the same series.
