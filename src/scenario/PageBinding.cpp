@@ -53,6 +53,41 @@ void RuleOut(TInputPageView& page, C c)
     page.SetEnabled(c, false);
 }
 
+struct TLandFields {
+    C Irr, Area, Evap, Rice, StorEff, InitSal;
+};
+
+// Steps 3 and 4 of RecordToPage for one land type.
+void PutLandFields(TInputPageView& page, const TLandFields& land, bool notApplicable, bool otherCoversAll)
+{
+    if (!notApplicable) {
+        Enable(page, {land.Irr, land.Area, land.Evap, land.Rice, land.InitSal, C::InitSalRootU});
+        return;
+    }
+    for (C f : {land.Irr, land.Area, land.Evap}) SetNotApplicable(page, f);
+    page.SetIndex(land.Rice, 0);
+    if (otherCoversAll) {
+        Disable(page, {land.Irr, land.Area, land.Evap, land.Rice});
+        RuleOut(page, land.InitSal);
+        RuleOut(page, C::InitSalRootU);
+    }
+}
+
+// Steps 6 and 7 of RecordToPage: the storage efficiency of one land type.
+void PutStorageEfficiency(TInputPageView& page, const TLandFields& land, bool notApplicable, bool otherCoversAll)
+{
+    if (!notApplicable) {
+        Enable(page, {land.StorEff, land.InitSal, C::InitSalRootU});
+        return;
+    }
+    SetNotApplicable(page, land.StorEff);
+    if (otherCoversAll) {
+        page.SetEnabled(land.StorEff, false);
+        RuleOut(page, land.InitSal);
+        RuleOut(page, C::InitSalRootU);
+    }
+}
+
 void PutValues(const TDataMod& d, TInputPageView& page)
 {
     for (const TPageControlInfo& info : PageControls()) {
@@ -193,30 +228,14 @@ void RecordToPage(const TDataMod& d, TInputPageView& page)
     if (c >= 1) RuleOut(page, C::EvapU);
     else page.SetEnabled(C::EvapU, true);
 
+    // A land type's fields are "-1" when it is absent or the other type covers the area,
+    // and greyed only in the second case.
+    const TLandFields landA = {C::IrrA, C::AreaA, C::EvapA, C::RiceA, C::StorEffA, C::InitSalRootA};
+    const TLandFields landB = {C::IrrB, C::AreaB, C::EvapB, C::RiceB, C::StorEffB, C::InitSalRootB};
     const bool noB = a >= 1 || b <= 0;
     const bool noA = b >= 1 || a <= 0;
-    if (noB) {
-        for (C f : {C::IrrB, C::AreaB, C::EvapB}) SetNotApplicable(page, f);
-        page.SetIndex(C::RiceB, 0);
-        if (a >= 1) {
-            Disable(page, {C::IrrB, C::AreaB, C::EvapB, C::RiceB});
-            RuleOut(page, C::InitSalRootB);
-            RuleOut(page, C::InitSalRootU);
-        }
-    } else {
-        Enable(page, {C::IrrB, C::AreaB, C::EvapB, C::RiceB, C::InitSalRootB, C::InitSalRootU});
-    }
-    if (noA) {
-        for (C f : {C::IrrA, C::AreaA, C::EvapA}) SetNotApplicable(page, f);
-        page.SetIndex(C::RiceA, 0);
-        if (b >= 1) {
-            Disable(page, {C::IrrA, C::AreaA, C::EvapA, C::RiceA});
-            RuleOut(page, C::InitSalRootA);
-            RuleOut(page, C::InitSalRootU);
-        }
-    } else {
-        Enable(page, {C::IrrA, C::AreaA, C::EvapA, C::RiceA, C::InitSalRootA, C::InitSalRootU});
-    }
+    PutLandFields(page, landB, noB, a >= 1);
+    PutLandFields(page, landA, noA, b >= 1);
 
     if (c >= 1) {
         RuleOut(page, C::StorEffU);
@@ -224,26 +243,8 @@ void RecordToPage(const TDataMod& d, TInputPageView& page)
     } else {
         page.SetEnabled(C::StorEffU, true);
     }
-    if (noB) {
-        SetNotApplicable(page, C::StorEffB);
-        if (a >= 1) {
-            page.SetEnabled(C::StorEffB, false);
-            RuleOut(page, C::InitSalRootB);
-            RuleOut(page, C::InitSalRootU);
-        }
-    } else {
-        Enable(page, {C::StorEffB, C::InitSalRootB, C::InitSalRootU});
-    }
-    if (noA) {
-        SetNotApplicable(page, C::StorEffA);
-        if (b >= 1) {
-            page.SetEnabled(C::StorEffA, false);
-            RuleOut(page, C::InitSalRootA);
-            RuleOut(page, C::InitSalRootU);
-        }
-    } else {
-        Enable(page, {C::StorEffA, C::InitSalRootA, C::InitSalRootU});
-    }
+    PutStorageEfficiency(page, landB, noB, a >= 1);
+    PutStorageEfficiency(page, landA, noA, b >= 1);
 
     if (c >= 1) {
         RuleOut(page, C::SurfInU);
