@@ -447,6 +447,25 @@ private slots:
         CheckControls(program, {"AreaAEdit=0.5:on", "Title1_Edit=:on"});
     }
 
+    // Where the decimal separator is a comma the page shows commas and accepts both.
+    void commaLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        QLocale::setDefault(QLocale::c());
+        program.Main().ShowPage(&Page(program));
+        CheckControls(program, {"AreaAEdit=0,5:on", "QH1Edit=0,002:on"});
+        Enter(program, "AreaBEdit", "0.25");
+        CheckControls(program, {"AreaBEdit=0,25:on"});
+        static_cast<QLineEdit*>(Control(program, "RainEdit"))->setText("0.4");
+        PageToRecord(program.Data(), Page(program));
+        CheckRecord(program, {"A=0.5", "B=0.25", "Pp=0.4", "QH1=0.002"});
+        program.Data().Gi[1] = 0.125;
+        RecordToPage(program.Data(), Page(program));
+        CheckControls(program, {"GrwtInEdit=0,125:on"});
+    }
+
     // A value that is not a number stops the reading with one error report.
     void openInputFileWithAWord()
     {
