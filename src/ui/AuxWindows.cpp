@@ -5,7 +5,6 @@
 #include "ui/UOutputSymbolsForm.h"
 #include "ui/UWarningForm.h"
 
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,10 +21,8 @@ QPlainTextEdit* ListMemo(const char* name, const std::vector<std::string>& lines
     memo->setObjectName(ToQt(name));
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPixelSize(12);
-    memo->setFont(f);
-    memo->setTabStopDistance(QFontMetricsF(f).horizontalAdvance(QLatin1Char(' ')) * tabChars);
+    // A tab reaches as far as the blanks that indent the continuation lines.
+    memo->setTabStopDistance(QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char(' ')) * tabChars);
     memo->setPlainText(JoinLines(lines, lines.size()));
     return memo;
 }
@@ -60,7 +57,7 @@ TOutputSymbolsForm::TOutputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::
     box->setObjectName(QStringLiteral("OutputSymbolsScrollBox"));
     OutputSymbolsMemo = ListMemo("OutputSymbolsMemo", OutputSymbolLines(), 16, box);
     OutputSymbolsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    OutputSymbolsMemo->setFixedSize(900, 1640);
+    OutputSymbolsMemo->setFixedSize(760, 1640);
     box->setWidget(OutputSymbolsMemo);
     box->setMinimumSize(713, 425);
     setCentralWidget(box);
