@@ -8,9 +8,9 @@
 
 namespace kestramo::ui {
 
-const std::array<TFileDialogSpec, FileDialogCount>& FileDialogSpecs()
+const std::array<TFileDialogSetup, FileDialogCount>& FileDialogSetups()
 {
-    static const std::array<TFileDialogSpec, FileDialogCount> specs = {{
+    static const std::array<TFileDialogSetup, FileDialogCount> setups = {{
         {TFileDialog::InputOpen, "InputOpen_Dialog", false, "inp", "Input files (*.inp)|*.inp"},
         {TFileDialog::InputSave, "InputSave_Dialog", true, "inp", "Input files (*.inp)|*.inp"},
         {TFileDialog::OutputOpen, "OutputOpen_Dialog", false, "res", "Result files (*.res)|*.res"},
@@ -19,28 +19,28 @@ const std::array<TFileDialogSpec, FileDialogCount>& FileDialogSpecs()
         {TFileDialog::GroupOpen, "GroupOpen_Dialog", false, "prn", "PRN files (*.prn)|*.prn"},
         {TFileDialog::GroupSave, "GroupSave_Dialog", true, "prn", "PRN files (*.prn)|*.prn"},
     }};
-    return specs;
+    return setups;
 }
 
-const TFileDialogSpec& FileDialogSpec(TFileDialog which)
+const TFileDialogSetup& FileDialogSetup(TFileDialog which)
 {
-    return FileDialogSpecs()[static_cast<size_t>(which)];
+    return FileDialogSetups()[static_cast<size_t>(which)];
 }
 
 std::optional<std::string> FileDialogs::Run(TFileDialog which)
 {
-    const TFileDialogSpec& spec = FileDialogSpec(which);
-    std::optional<std::string> path = Show(spec, InitialFolder(which));
+    const TFileDialogSetup& setup = FileDialogSetup(which);
+    std::optional<std::string> path = Show(setup, InitialFolder(which));
     if (!path || path->empty()) return std::nullopt;
     if (FileNamePart(*path).find('.') == std::string::npos)
-        *path += std::string(".") + spec.DefaultExt;
+        *path += std::string(".") + setup.DefaultExt;
     Working = FolderPart(*path);
     return path;
 }
 
 void FileDialogs::SetDialogFolders(const std::string& folder)
 {
-    for (const TFileDialogSpec& spec : FileDialogSpecs()) SetInitialFolder(spec.Which, folder);
+    for (const TFileDialogSetup& setup : FileDialogSetups()) SetInitialFolder(setup.Which, folder);
 }
 
 void FileDialogs::SetInitialFolder(TFileDialog which, const std::string& folder)
@@ -53,16 +53,16 @@ const std::string& FileDialogs::InitialFolder(TFileDialog which) const
     return Folders[static_cast<size_t>(which)];
 }
 
-std::optional<std::string> QtFileDialogs::Show(const TFileDialogSpec& spec,
+std::optional<std::string> QtFileDialogs::Show(const TFileDialogSetup& setup,
                                                const std::string& initialFolder)
 {
-    const QString filter = ToQt(spec.Filter);
+    const QString filter = ToQt(setup.Filter);
     // Qt writes a filter as "Description (*.ext)"; the part after the bar repeats the pattern.
-    QFileDialog dialog(Parent, spec.Save ? QStringLiteral("Save as") : QStringLiteral("Open"),
+    QFileDialog dialog(Parent, setup.Save ? QStringLiteral("Save as") : QStringLiteral("Open"),
                        ToQt(initialFolder), filter.section('|', 0, 0));
-    dialog.setAcceptMode(spec.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(setup.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(ToQt(spec.DefaultExt));
+    dialog.setDefaultSuffix(ToQt(setup.DefaultExt));
     // The program asks its own overwrite question after the save dialogue.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

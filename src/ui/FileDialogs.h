@@ -15,7 +15,7 @@ enum class TFileDialog { InputOpen, InputSave, OutputOpen, GraphOpen, GraphSave,
 
 inline constexpr int FileDialogCount = 7;
 
-struct TFileDialogSpec {
+struct TFileDialogSetup {
     TFileDialog Which;
     const char* Name;
     bool Save;
@@ -24,8 +24,8 @@ struct TFileDialogSpec {
 };
 
 // The dialogues in their fixed order.
-const std::array<TFileDialogSpec, FileDialogCount>& FileDialogSpecs();
-const TFileDialogSpec& FileDialogSpec(TFileDialog which);
+const std::array<TFileDialogSetup, FileDialogCount>& FileDialogSetups();
+const TFileDialogSetup& FileDialogSetup(TFileDialog which);
 
 class FileDialogs {
 public:
@@ -48,7 +48,7 @@ public:
 
 protected:
     // Shows the dialogue; the path as chosen, or nothing when cancelled.
-    virtual std::optional<std::string> Show(const TFileDialogSpec& spec,
+    virtual std::optional<std::string> Show(const TFileDialogSetup& setup,
                                             const std::string& initialFolder) = 0;
 
 private:
@@ -63,7 +63,7 @@ public:
     void SetParent(QWidget* parent) { Parent = parent; }
 
 protected:
-    std::optional<std::string> Show(const TFileDialogSpec& spec,
+    std::optional<std::string> Show(const TFileDialogSetup& setup,
                                     const std::string& initialFolder) override;
 
 private:

@@ -417,8 +417,8 @@ private slots:
         QVERIFY(Page(program).findChild<QLabel*>("Filename_Label")->isVisible());
         QCOMPARE(main.StatusText(), QString("Edit the data.  Then use \"Save/run\", after which calculations will be done."));
         const std::string folder = std::filesystem::path(path).parent_path().string();
-        for (const ui::TFileDialogSpec& spec : ui::FileDialogSpecs())
-            QCOMPARE(program.Dialogs.InitialFolder(spec.Which), folder);
+        for (const ui::TFileDialogSetup& setup : ui::FileDialogSetups())
+            QCOMPARE(program.Dialogs.InitialFolder(setup.Which), folder);
 
         // Showing the page again keeps the opened file's values.
         main.ShowPage(main.IntroPage());

@@ -143,21 +143,21 @@ private slots:
     {
         TempDir start, other;
         ScriptedProgram program(start.Path().string());
-        for (const ui::TFileDialogSpec& spec : ui::FileDialogSpecs())
-            QCOMPARE(program.Dialogs.InitialFolder(spec.Which), start.Path().string());
+        for (const ui::TFileDialogSetup& setup : ui::FileDialogSetups())
+            QCOMPARE(program.Dialogs.InitialFolder(setup.Which), start.Path().string());
 
         const std::string result = other.File("run.res");
         WriteFile(result, WeeklyResultText());
         program.Dialogs.Paths.push_back(result);
         program.Main().OutputOpen->trigger();
-        for (const ui::TFileDialogSpec& spec : ui::FileDialogSpecs())
-            QCOMPARE(program.Dialogs.InitialFolder(spec.Which), other.Path().string());
+        for (const ui::TFileDialogSetup& setup : ui::FileDialogSetups())
+            QCOMPARE(program.Dialogs.InitialFolder(setup.Which), other.Path().string());
     }
 
     void dialogueTable()
     {
         QStringList rows;
-        for (const ui::TFileDialogSpec& s : ui::FileDialogSpecs())
+        for (const ui::TFileDialogSetup& s : ui::FileDialogSetups())
             rows << QString("%1 %2 %3 %4").arg(s.Name).arg(s.Save ? "save" : "open").arg(s.DefaultExt).arg(s.Filter);
         QCOMPARE(rows, QStringList({
             "InputOpen_Dialog open inp Input files (*.inp)|*.inp",

@@ -40,9 +40,9 @@ public:
     std::vector<TShown> Shown;
 
 protected:
-    std::optional<std::string> Show(const ui::TFileDialogSpec& spec, const std::string& folder) override
+    std::optional<std::string> Show(const ui::TFileDialogSetup& setup, const std::string& folder) override
     {
-        Shown.push_back({spec.Which, folder});
+        Shown.push_back({setup.Which, folder});
         if (Paths.empty()) return std::nullopt;
         std::optional<std::string> p = Paths.front();
         Paths.pop_front();
