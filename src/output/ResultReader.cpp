@@ -105,10 +105,34 @@ void ReadValueLine(std::string_view line, const TLineRead& read, TDataMod& d)
     }
 }
 
-std::string WithoutBlanks(std::string text)
+// One record whose marker line is lines[marker]: reads its value lines into GroupCells and
+// converts the group's columns into values[1..]. False, with the message shown, when a cell
+// is neither a number nor "-".
+bool ConvertRecord(const Lines& lines, size_t marker, const TExtraction& rule, TDataMod& d, int rowsRead,
+                   std::array<double, GroupColumns + 1>& values, Prompts& prompts)
 {
-    std::erase(text, ' ');
-    return text;
+    std::array<size_t, GroupColumns + 1> lineOfCell{};
+    for (size_t k = 0; k < static_cast<size_t>(rule.ReadCount); ++k) {
+        const size_t line = marker + static_cast<size_t>(rule.Skip) + 1 + k;
+        const TLineRead& read = rule.Reads[k];
+        ReadValueLine(lines[line], read, d);
+        for (int f = 0; f < read.FieldCount; ++f) lineOfCell[static_cast<size_t>(read.Cells[static_cast<size_t>(f)])] = line;
+    }
+    for (int c = 1; c <= rule.ColumnCount; ++c) {
+        std::string cell = d.GroupCells[c];
+        std::erase(cell, ' ');
+        double& v = values[static_cast<size_t>(c)];
+        if (cell == "-") {
+            v = NotApplicable;
+        } else if (!TryStringToFloat(cell, '.', v)) {
+            const std::string symbol(rule.ColumnSymbols[static_cast<size_t>(c - 1)]);
+            prompts.ShowMessage(d.FileName + ", line " + std::to_string(lineOfCell[static_cast<size_t>(c)] + 1) +
+                                ": \"" + cell + "\" is not a number (" + symbol + "). Only the first " +
+                                std::to_string(rowsRead) + " time steps were read.");
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -178,34 +202,16 @@ TExtractOutcome ExtractGroupFromText(TDataMod& d, std::string_view text, const s
     while (rows < counted) {
         size_t m = next;
         while (m < lines.size() && Head(lines[m], 8) != marker) ++m;
-        const size_t firstValueLine = m + static_cast<size_t>(rule->Skip) + 1;
-        const size_t lastValueLine = firstValueLine + static_cast<size_t>(rule->ReadCount) - 1;
+        const size_t lastValueLine = m + static_cast<size_t>(rule->Skip + rule->ReadCount);
         if (m == lines.size() || !RecordComplete(lines, lastValueLine, marker)) {
             outcome = TExtractOutcome::EndedEarly;
             break;
         }
-        std::array<size_t, GroupColumns + 1> cellLine{};
-        for (int k = 0; k < rule->ReadCount; ++k) {
-            const TLineRead& read = rule->Reads[static_cast<size_t>(k)];
-            ReadValueLine(lines[firstValueLine + static_cast<size_t>(k)], read, d);
-            for (int f = 0; f < read.FieldCount; ++f)
-                cellLine[static_cast<size_t>(read.Cells[static_cast<size_t>(f)])] = firstValueLine + static_cast<size_t>(k);
-        }
         std::array<double, GroupColumns + 1> values{};
-        for (int c = 1; c <= rule->ColumnCount && outcome == TExtractOutcome::Complete; ++c) {
-            const std::string cell = WithoutBlanks(d.GroupCells[c]);
-            double& v = values[static_cast<size_t>(c)];
-            if (cell == "-") {
-                v = NotApplicable;
-            } else if (!TryStringToFloat(cell, '.', v)) {
-                prompts.ShowMessage(d.FileName + ", line " + std::to_string(cellLine[static_cast<size_t>(c)] + 1) +
-                                    ": \"" + cell + "\" is not a number (" +
-                                    std::string(rule->ColumnSymbols[static_cast<size_t>(c - 1)]) + "). Only the first " +
-                                    std::to_string(rows) + " time steps were read.");
-                outcome = TExtractOutcome::BadNumber;
-            }
+        if (!ConvertRecord(lines, m, *rule, d, rows, values, prompts)) {
+            outcome = TExtractOutcome::BadNumber;
+            break;
         }
-        if (outcome != TExtractOutcome::Complete) break;
         for (int c = 1; c <= rule->ColumnCount; ++c) data[c].push_back(values[static_cast<size_t>(c)]);
         ++rows;
         next = lastValueLine + 1;
