@@ -25,6 +25,9 @@ inline constexpr int GridMaxHeight = 356;
 inline constexpr int GridDefaultColumnWidth = 60;
 
 inline constexpr const char* ClipboardMessage = "The data are on the clipboard to be pasted elsewhere.";
+// The note shown beside the grid.
+inline constexpr const char* ClipNoteLines[] = {"To copy to", "clipboard", "click in the table,", "then use:",
+                                                "\"to Clipboard\""};
 
 // Builds the table of the group name ("CrA", "Cxf", "Zs", "Gd", "Dw", "LrA", "RrA", "It",
 // "FfA", "EaU" or "A") from GroupData, GroupRowCount and the extraction's GroupColumnCount:

@@ -30,6 +30,7 @@ TGoResult RunOutputCategory(TDataMod& d, const TOutputCategory& category, Prompt
         if (!ReadTextFile(d, d.FileName, prompts)) return result;
         result.Shown = true;
         result.FrequencyView = true;
+        result.MemoHeight = MemoFullHeight;
         result.MemoLines.assign(d.TextLines.begin(), d.TextLines.begin() + d.TextLineCount);
         d.FileName = ReplaceExtension(d.FileName, ".res");
         return result;
@@ -39,6 +40,8 @@ TGoResult RunOutputCategory(TDataMod& d, const TOutputCategory& category, Prompt
     result.Grid = BuildGroupTable(d, std::string(category.TableName), sep);
     ApplyPercentages(d, category);
     result.Shown = true;
+    result.GraphRequested = true;
+    result.MemoHeight = MemoStripHeight;
     result.MemoLines = GroupTextLines(d);
     return result;
 }

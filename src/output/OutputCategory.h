@@ -13,13 +13,20 @@
 
 namespace kestramo {
 
+// The output page's text box: a strip above the grid, or the full height.
+inline constexpr int MemoStripHeight = 75;
+inline constexpr int MemoFullHeight = 424;
+
 struct TGoResult {
     // False when a message was given and the page should stay as it was (the result or
     // frequency file could not be read).
     bool Shown = false;
     // True for the frequency view: MemoLines fill the full-height text box, no grid, no graph.
     bool FrequencyView = false;
+    // A group is shown: "See graph" may draw it.
+    bool GraphRequested = false;
     std::vector<std::string> MemoLines;  // the text box's lines
+    int MemoHeight = 0;                  // the text box's height in pixels
     TGroupGrid Grid;                     // the grid of a group
     TExtractOutcome Extraction = TExtractOutcome::Complete;
 };

@@ -34,6 +34,9 @@ TEST(RunOutputCategory, TurnsFractionsIntoPercentagesAfterTheTable)
     for (const Case& c : cases) {
         TDataMod d;
         const TGoResult r = GoOn(d, "month-13.res", c.Key);
+        EXPECT_TRUE(r.GraphRequested);
+        EXPECT_EQ(r.MemoHeight, 75);
+        EXPECT_EQ(r.MemoLines, GroupTextLines(d));
         EXPECT_EQ(d.GroupKey, c.Key);
         EXPECT_DOUBLE_EQ(d.GroupData[1][0], c.First) << c.Key;
         EXPECT_EQ(r.Grid.Cells[1][1], c.Cell) << c.Key;
@@ -53,6 +56,8 @@ TEST(RunOutputCategory, ShowsTheFrequencyFileBesideTheResultFile)
     const TGoResult r = RunOutputCategory(d, OutputCategories()[11], prompts, '.');
     EXPECT_TRUE(r.Shown);
     EXPECT_TRUE(r.FrequencyView);
+    EXPECT_FALSE(r.GraphRequested);
+    EXPECT_EQ(r.MemoHeight, 424);
     EXPECT_EQ(r.MemoLines.size(), 21u);
     EXPECT_EQ(r.MemoLines[0], "  FREQUENCY DISTRIBUTION OF SOIL SALINITY");
     EXPECT_EQ(d.FileName, Fixture("day-3.res"));
