@@ -41,18 +41,13 @@ double ValueAt(const TDataMod& d, int column, int index)
     return static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : NotApplicable;
 }
 
-// The text cell of a value; empty when the group makes no cell for this column.
-std::string MakeCell(std::string_view name, int column, double v, bool applicable, char sep, std::string& gridText)
+// The texts of a value's cell; both empty when the group makes no cell for this column.
+TCellText MakeCell(std::string_view name, int column, double v, bool applicable, char sep)
 {
     if (name == "Dw" && column != 5) return {};
-    if (ShowsNumber(name, column, v, applicable)) {
-        TNumberCell cell = NumberCell(v, sep);
-        gridText = std::move(cell.GridText);
-        return std::move(cell.Cell);
-    }
+    if (ShowsNumber(name, column, v, applicable)) return NumberCell(v, sep);
     const std::string cell = v < 0 && !applicable ? NotApplicableCell : DashCell;
-    gridText = cell.substr(0, 6);
-    return cell;
+    return {cell, cell.substr(0, 6)};
 }
 
 }  // namespace
@@ -80,10 +75,10 @@ std::string RowLabel(int step)
     return (step < 10 ? "  " : " ") + std::to_string(step) + "    ";
 }
 
-TNumberCell NumberCell(double v, char sep)
+TCellText NumberCell(double v, char sep)
 {
     std::string s = GeneralText(v, sep).substr(0, 12);
-    TNumberCell cell{{}, s.substr(0, 6)};
+    TCellText cell{{}, s.substr(0, 6)};
     if (s.size() < 10) s += ' ';
     while (s.size() < 11) s = (" " + s + " ").substr(0, 12);
     cell.Cell = s.substr(0, 10);
@@ -110,10 +105,9 @@ TGroupGrid BuildGroupTable(TDataMod& d, const std::string& name, char sep)
     for (int r = 1; r <= rows; ++r) {
         std::string line = RowLabel(r - 1);
         for (int c = 1; c <= extracted; ++c) {
-            std::string gridText;
-            const std::string cell = MakeCell(name, c, ValueAt(d, c, r - 1), d.ColumnApplicable[c], sep, gridText);
-            d.GroupCellTexts[c][static_cast<size_t>(r)] = gridText;
-            if (std::find(shown.begin(), shown.end(), c) != shown.end()) line += cell;
+            TCellText cell = MakeCell(name, c, ValueAt(d, c, r - 1), d.ColumnApplicable[c], sep);
+            if (std::find(shown.begin(), shown.end(), c) != shown.end()) line += cell.Cell;
+            d.GroupCellTexts[c][static_cast<size_t>(r)] = std::move(cell.GridText);
         }
         d.TextLines.push_back(std::move(line));
     }

@@ -53,12 +53,13 @@ bool ShowsNumber(std::string_view name, int column, double v, bool applicable);
 // The label of a text row: "  n    " below step 10, " n    " from there on.
 std::string RowLabel(int step);
 
-// A number as the 10-character text cell (the shortest decimal text, centred) and as the
-// 6-character text the grid shows.
-struct TNumberCell {
+// A cell's 10-character text in the text rows and its 6-character text in the grid.
+struct TCellText {
     std::string Cell;
     std::string GridText;
 };
-TNumberCell NumberCell(double v, char sep);
+// A number's cell: the shortest decimal text with sep, centred in 10 characters; the grid
+// shows its first 6 characters.
+TCellText NumberCell(double v, char sep);
 
 }  // namespace kestramo

@@ -47,7 +47,7 @@ TEST(NumberCell, CentresTheShortestTextInTenCharacters)
         {-0.0, '.', "     0    ", "0"},
     };
     for (const Case& c : cases) {
-        const TNumberCell cell = NumberCell(c.Value, c.Sep);
+        const TCellText cell = NumberCell(c.Value, c.Sep);
         EXPECT_EQ(cell.Cell, c.Cell) << c.Value;
         EXPECT_EQ(cell.GridText, c.Grid) << c.Value;
     }
