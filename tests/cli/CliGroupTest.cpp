@@ -1,3 +1,6 @@
+#include "output/GroupFile.h"
+#include "output/OutputCategory.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,24 @@ TEST(CliGroup, WritesTheGroupFileTheDesktopSaves)
     EXPECT_EQ(file.ExitCode, 0) << file.Err;
     EXPECT_EQ(file.Out, "");
     EXPECT_EQ(ReadFile(dir.File("d.prn")), GroupFileFrom("day-3-Dw.prn", Data("day-3.res")));
+}
+
+TEST(CliGroup, GivesTheDesktopsBytesForEveryGroupOfAnEngineResultFile)
+{
+    for (const char* file : {"page-defaults.res", "weekly-no-drains.res", "daily-wells-reuse.res"}) {
+        const std::string path = Data("engine/") + file;
+        for (const kestramo::TOutputCategory& category : kestramo::OutputCategories()) {
+            if (category.GroupKey.empty()) continue;
+            kestramo::TDataMod d;
+            d.FileName = path;
+            ScriptedPrompts prompts;
+            ASSERT_TRUE(kestramo::RunOutputCategory(d, category, prompts, ',').Shown);
+            const std::string key(category.GroupKey);
+            const ProcessResult r = RunProcess({Cli, "group", key, path, "--decimal", ","});
+            EXPECT_EQ(r.ExitCode, 0) << r.Err;
+            EXPECT_EQ(r.Out, kestramo::GroupFileText(d)) << file << " " << key;
+        }
+    }
 }
 
 TEST(CliGroup, WritesCsvForSpreadsheets)

@@ -76,29 +76,9 @@ TEST(ReadGroupFile, RoundTripsEveryGroup)
     for (const char* result : {"month-13.res", "week-4.res", "day-3.res"}) {
         for (const TOutputCategory& category : OutputCategories()) {
             if (category.GroupKey.empty()) continue;
-            const std::string key(category.GroupKey);
             TDataMod shown;
-            GoOn(shown, result, key, ',');
-            const std::vector<int> columns = ShownColumns(category.TableName, FindExtraction(category.Extraction)->ColumnCount);
-
-            TDataMod opened;
-            ScriptedPrompts prompts;
-            ASSERT_TRUE(ReadGroupText(opened, GroupFileText(shown), prompts, ',')) << result << " " << key;
-            PlaceGroupColumns(opened);
-            EXPECT_EQ(opened.GroupKey, key);
-            EXPECT_EQ(opened.GroupColumnCount, shown.GroupColumnCount) << result << " " << key;
-            ASSERT_EQ(opened.GroupRowCount, shown.GroupRowCount) << result << " " << key;
-            for (size_t j = 0; j < columns.size(); ++j) {
-                const int c = columns[j];
-                // A one-column group lands in the column the graphs draw.
-                const int placed = columns.size() == 1 ? c : static_cast<int>(j) + 1;
-                for (int i = 0; i < shown.GroupRowCount; ++i) {
-                    const double v = shown.GroupData[c][static_cast<size_t>(i)];
-                    const bool number = ShowsNumber(category.TableName, c, v, shown.ColumnApplicable[c]);
-                    EXPECT_EQ(opened.GroupData[placed][static_cast<size_t>(i)], number ? v : 0.0)
-                        << result << " " << key << " column " << c << " row " << i;
-                }
-            }
+            GoOn(shown, result, std::string(category.GroupKey), ',');
+            ExpectRoundTrip(shown, category, ',', result + std::string(" ") + std::string(category.GroupKey));
         }
     }
 }
