@@ -1,19 +1,29 @@
 // The output page: its widgets, its show handler, "Open output file" and "Close output".
 #include "ui/OutputPage.h"
 
+#include "output/GroupTable.h"
+#include "output/OutputCategory.h"
+#include "output/ResultReader.h"
 #include "scenario/NumberText.h"
 #include "scenario/TextFile.h"
 #include "ui/InputPage.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
-#include "ui/TextFileView.h"
+#include "ui/StringGrid.h"
 #include "ui/UMainForm.h"
 #include "ui/UWarningForm.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -41,10 +51,81 @@ TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);
     Output_Memo->setFont(mono);
+
+    OutGrid = new TStringGrid(this);
+    OutGrid->setObjectName(QStringLiteral("OutGrid"));
+    ClipMemo = new QLabel(this);
+    ClipMemo->setObjectName(QStringLiteral("ClipMemo"));
+    QStringList note;
+    for (const char* line : ClipNoteLines) note << ToQt(line);
+    ClipMemo->setText(note.join('\n'));
+    ClipMemo->setMargin(4);
+    ClipMemo->setFrameShape(QFrame::Box);
+    ClipMemo->setAutoFillBackground(true);
+    QPalette tip = ClipMemo->palette();
+    tip.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::WindowText, QToolTip::palette().color(QPalette::ToolTipText));
+    ClipMemo->setPalette(tip);
+    Clip_Button = Button("to Clipboard", "ClipButton", "", this);
+    SetGridVisible(false);
+
     OutputOpen_Button = Button("Open output file", "OutputOpen_Button", "Open an output file", this);
+    Group_Button = Button("Output groups", "Group_Button", "", this);
+    SaveGroup_Button = Button("Save group", "SaveGroupButton", "Save the selected data to a *.PRN file", this);
+    ViewGraph_Button = Button("See graph", "ViewGraph_Button", "", this);
+    GroupFile_Button = Button("Group file", "GroupFileButton",
+                              "Select an existing saved group file with selected output data", this);
     OutputSymbols_Button = Button("Symbols", "OutputSymbols_Button", "See a list of symbols used in the output", this);
     CloseOutput_Button = Button("Close output", "CloseOutput_Button", "Close the present output file", this);
+    CreatePanel();
     PlaceWidgets();
+}
+
+// The category panel floats over the text box until a category is chosen.
+void TOutputPage::CreatePanel()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setAutoFillBackground(true);
+    auto* box = new QGroupBox(QStringLiteral("Output categories"), Panel1);
+    box->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* radios = new QVBoxLayout(box);
+    radios->setSpacing(2);
+    auto* group = new QButtonGroup(Panel1);
+    for (size_t i = 0; i < Radios.size(); ++i) {
+        Radios[i] = new QRadioButton(ToQt(std::string(OutputCategories()[i].Caption)), box);
+        // The twelfth button is RadioButton13.
+        Radios[i]->setObjectName(QStringLiteral("RadioButton%1").arg(i < 11 ? i + 1 : 13));
+        group->addButton(Radios[i]);
+        radios->addWidget(Radios[i]);
+    }
+    Radios[0]->setChecked(true);
+    Go_Button = Button("Go", "Go_Button", "", Panel1);
+    Cancel_Button = Button("Cancel", "Cancel_Button", "", Panel1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Go_Button);
+    buttons->addWidget(Cancel_Button);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->addWidget(box);
+    layout->addLayout(buttons);
+    Panel1->hide();
+}
+
+int TOutputPage::CheckedCategory() const
+{
+    for (size_t i = 0; i < Radios.size(); ++i)
+        if (Radios[i]->isChecked()) return static_cast<int>(i);
+    return 0;
+}
+
+void TOutputPage::SetGridVisible(bool visible)
+{
+    OutGrid->setVisible(visible);
+    ClipMemo->setVisible(visible);
+    Clip_Button->setVisible(visible);
 }
 
 void TOutputPage::SetMemoHeight(int height)
@@ -65,15 +146,26 @@ void TOutputPage::resizeEvent(QResizeEvent* event)
     PlaceWidgets();
 }
 
-// The text box at (14, 16), as wide as the page allows; the buttons in a row under it, with
-// room between "Open output file" and "Close output" for the group buttons.
+// The text box at (14, 16), as wide as the page allows; the grid (placed by ShowGrid) under
+// the text strip with the clipboard note and button to its right; the buttons in a row below
+// the lowest grid.
 void TOutputPage::PlaceWidgets()
 {
     const int w = std::max(width(), 744);
     const int h = std::max(height(), 480);
     Output_Memo->setGeometry(14, 16, w - 28, MemoHeight);
-    const int y = h - 34;
-    OutputOpen_Button->setGeometry(14, y, 110, 26);
+    const QSize panel = Panel1->sizeHint();
+    Panel1->setGeometry((w - panel.width()) / 2, 24, panel.width(), panel.height());
+    ClipMemo->setGeometry(w - 14 - 140, GridTop, 140, 100);
+    Clip_Button->setGeometry(w - 14 - 140, GridTop + 110, 140, 26);
+
+    const int y = std::max(h - 34, GridTop + GridMaxHeight + 6);
+    int x = 14;
+    for (QPushButton* b : {OutputOpen_Button, Group_Button, SaveGroup_Button, ViewGraph_Button, GroupFile_Button}) {
+        const int bw = b == OutputOpen_Button ? 110 : 92;
+        b->setGeometry(x, y, bw, 26);
+        x += bw + 6;
+    }
     OutputSymbols_Button->setGeometry(w - 14 - 84 - 8 - 100, y, 84, 26);
     CloseOutput_Button->setGeometry(w - 14 - 100, y, 100, 26);
     const QSize picture = DesignSize(TPicture::OutputDecor);
@@ -87,10 +179,15 @@ void TMainForm::Output_TabSheetShow()
     InputSave->setEnabled(false);
     ShowStatus("Click \"Output groups\" or \"Group file\" to see graphs. Alternatively click "
                "\"Output file\" to open an output file to make graphs.");
+    if (!State.GraphRequested) page.Grid()->hide();
     State.GraphRequested = false;
+    page.GroupButton()->show();
+    page.ClipNote()->hide();
+    page.ClipButton()->hide();
     if (!State.OutputLoaded) {
-        page.CloseButton()->hide();
-        page.SymbolsButton()->hide();
+        for (QPushButton* b : {page.GroupButton(), page.SaveGroupButton(), page.ViewGraphButton(),
+                               page.CloseButton(), page.SymbolsButton()})
+            b->hide();
         if (!State.ErrorsFound) {
             page.Memo()->hide();
             page.Picture()->show();
@@ -123,9 +220,14 @@ void TMainForm::Output_TabSheetShow()
     ShowBottomMessage();
     if (!ReadTextFile(DataMod, DataMod.FileName, Prompts)) return;
     page.ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
+    page.GroupFileButton()->show();
     page.CloseButton()->show();
     page.SymbolsButton()->show();
+    // A result file is shown: its groups can be cut, also after a group file was opened.
+    page.GroupButton()->setEnabled(true);
     page.Picture()->hide();
+    page.ViewGraphButton()->hide();
+    page.SaveGroupButton()->hide();
     State.RunDone = false;
 }
 
@@ -133,6 +235,9 @@ void TMainForm::OutputOpen_Execute()
 {
     TOutputPage& page = *Output_TabSheet;
     page.Memo()->hide();
+    page.Panel()->hide();
+    page.SaveGroupButton()->hide();
+    page.ViewGraphButton()->hide();
     const std::optional<std::string> path = Dialogs.Run(TFileDialog::OutputOpen);
     if (!path) {
         Prompts.ShowMessage("No output file was selected");
@@ -150,11 +255,14 @@ void TMainForm::OutputOpen_Execute()
     page.ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
 
     State.OutputLoaded = true;
-    page.CloseButton()->show();
-    page.SymbolsButton()->show();
+    for (QPushButton* b : {page.GroupFileButton(), page.CloseButton(), page.SymbolsButton(), page.GroupButton()})
+        b->show();
+    page.GroupButton()->setEnabled(true);
+    page.ViewGraphButton()->hide();
     page.Picture()->hide();
     State.GraphRequested = false;
     Aux.WarningForm->hide();
+    page.SetGridVisible(false);
 
     State.CurrentFolder = Dialogs.WorkingFolder();
     Dialogs.SetDialogFolders(State.CurrentFolder);

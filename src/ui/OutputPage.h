@@ -1,19 +1,30 @@
-// The output page: the text box that shows a result file or the error list of a failed run,
-// the buttons "Open output file", "Symbols" and "Close output", and a decorative picture.
-// Its handlers, members of TMainForm, are in OutputPage.cpp.
+// The output page: the text box that shows a result file, a group as text, the frequency
+// file or the error list of a failed run; the category panel with "Go" and "Cancel"; the
+// group's string grid with the clipboard note and "to Clipboard"; the buttons "Open output
+// file", "Output groups", "Save group", "See graph", "Group file", "Symbols" and "Close
+// output"; and a decorative picture. Its handlers, members of TMainForm, are in
+// OutputPage.cpp (the page and the output file), GroupView.cpp (groups) and
+// GroupFileActions.cpp (group files).
 #pragma once
+
+#include "output/OutputGroups.h"
 
 #include <QWidget>
 
+#include <array>
 #include <string>
 #include <vector>
 
+class QFrame;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace kestramo::ui {
 
 class TPictureWidget;
+class TStringGrid;
 
 class TOutputPage : public QWidget {
     Q_OBJECT
@@ -25,6 +36,24 @@ public:
     QPushButton* OpenButton() const { return OutputOpen_Button; }
     QPushButton* SymbolsButton() const { return OutputSymbols_Button; }
     QPushButton* CloseButton() const { return CloseOutput_Button; }
+    QPushButton* GroupButton() const { return Group_Button; }
+    QPushButton* SaveGroupButton() const { return SaveGroup_Button; }
+    QPushButton* GroupFileButton() const { return GroupFile_Button; }
+    QPushButton* ViewGraphButton() const { return ViewGraph_Button; }
+
+    // The category panel: the twelve radio buttons in the order of the output categories.
+    QFrame* Panel() const { return Panel1; }
+    QRadioButton* Radio(int index) const { return Radios[static_cast<size_t>(index)]; }
+    // The index of the first checked radio button.
+    int CheckedCategory() const;
+    QPushButton* GoButton() const { return Go_Button; }
+    QPushButton* CancelButton() const { return Cancel_Button; }
+
+    TStringGrid* Grid() const { return OutGrid; }
+    QLabel* ClipNote() const { return ClipMemo; }
+    QPushButton* ClipButton() const { return Clip_Button; }
+    // The grid with its clipboard note and button.
+    void SetGridVisible(bool visible);
 
     void SetMemoHeight(int height);
     void ShowLines(const std::vector<std::string>& lines, size_t count);
@@ -33,13 +62,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void CreatePanel();
     void PlaceWidgets();
 
     QPlainTextEdit* Output_Memo;
     TPictureWidget* SaltImage1;
     QPushButton* OutputOpen_Button;
+    QPushButton* Group_Button;
+    QPushButton* SaveGroup_Button;
+    QPushButton* ViewGraph_Button;
+    QPushButton* GroupFile_Button;
     QPushButton* OutputSymbols_Button;
     QPushButton* CloseOutput_Button;
+    QFrame* Panel1 = nullptr;
+    std::array<QRadioButton*, CategoryCount> Radios{};
+    QPushButton* Go_Button = nullptr;
+    QPushButton* Cancel_Button = nullptr;
+    TStringGrid* OutGrid;
+    QLabel* ClipMemo;
+    QPushButton* Clip_Button;
     int MemoHeight = 424;
 };
 

@@ -115,19 +115,21 @@ void TMainForm::CreateActions()
     InputSave = MakeAction(this, "InputSave", "Input&Save", QKeySequence(),
                            "Save the data into a datafile");
     GraphSave = MakeAction(this, "GraphSave", "g&RaphSave", QKeySequence(Qt::CTRL | Qt::Key_R), "");
-    GroupSave = MakeAction(this, "GroupSave", "Save group", QKeySequence(), "");
+    GroupSave = MakeAction(this, "GroupSave", "Save group", QKeySequence(), "Save the selected data to a *.PRN file");
     GraphSave->setEnabled(false);
 
     // The editing keys belong to the focused text field, which handles them itself; the
     // menu shows them. So Ctrl+X cuts in a text field and ends the program elsewhere.
     for (QAction* a : {EditCut1, EditCopy1, EditPaste1, EditDelete1})
         a->setShortcutContext(Qt::WidgetShortcut);
-    // Graphs and group files arrive with the output groups.
-    for (QAction* a : {GraphOpen, FilePrint, GroupOpen, GraphSave, GroupSave}) a->setVisible(false);
+    // Graphs arrive with the graphics page.
+    for (QAction* a : {GraphOpen, FilePrint, GraphSave}) a->setVisible(false);
 
     connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { InputOpen_Execute(); }); });
     connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { OutputOpen_Execute(); }); });
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
+    connect(GroupOpen, &QAction::triggered, this, [this] { Guarded([this] { GroupOpen_Execute(); }); });
+    connect(GroupSave, &QAction::triggered, this, [this] { Guarded([this] { GroupSave_Execute(); }); });
     connect(InputSave, &QAction::triggered, this, [this] {
         Guarded([this] {
             try {
@@ -223,6 +225,12 @@ void TMainForm::CreatePages()
     connect(Output_TabSheet->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
     connect(Output_TabSheet->CloseButton(), &QPushButton::clicked, this,
             [this] { Guarded([this] { CloseOutput_ButtonClick(); }); });
+    connect(Output_TabSheet->GroupButton(), &QPushButton::clicked, this, [this] { Group_ButtonClick(); });
+    connect(Output_TabSheet->CancelButton(), &QPushButton::clicked, this, [this] { Cancel_ButtonClick(); });
+    connect(Output_TabSheet->GoButton(), &QPushButton::clicked, this, [this] { Guarded([this] { Go_ButtonClick(); }); });
+    connect(Output_TabSheet->ClipButton(), &QPushButton::clicked, this, [this] { ClipButtonClick(); });
+    connect(Output_TabSheet->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
+    connect(Output_TabSheet->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
 
     Graphics_TabSheet = new TGraphicsPage;
     Graphics_TabSheet->setObjectName(QStringLiteral("Graphics_TabSheet"));

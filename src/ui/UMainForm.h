@@ -1,7 +1,7 @@
 // The main window: the menu with its actions, the status bar, and the five pages " Intro ",
 // " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input
-// page's handlers are in InputActions.cpp, the output page's in OutputPage.cpp, the run
-// control in RunControl.cpp.
+// page's handlers are in InputActions.cpp, the output page's in OutputPage.cpp, GroupView.cpp
+// and GroupFileActions.cpp, the run control in RunControl.cpp.
 #pragma once
 
 #include "engine/UCalculate.h"
@@ -106,6 +106,14 @@ public:
     void InputOpen_Execute();
     void OutputOpen_Execute();
     void CloseOutput_ButtonClick();
+
+    // The output groups (GroupView.cpp) and group files (GroupFileActions.cpp).
+    void Group_ButtonClick();
+    void Cancel_ButtonClick();
+    void Go_ButtonClick();
+    void ClipButtonClick();
+    void GroupSave_Execute();
+    void GroupOpen_Execute();
 
     // The run control (RunControl.cpp).
     void InputSave_Execute();

@@ -92,6 +92,8 @@ private slots:
         QTest::newRow("paste") << "EditPaste1" << "&Paste" << "Ctrl+V" << "Paste" << "Inserts Clipboard contents";
         QTest::newRow("delete") << "EditDelete1" << "&Delete" << "Del" << "Delete" << "Erases the selection";
         QTest::newRow("InputSave") << "InputSave" << "Input&Save" << "" << "Save the data into a datafile" << "Save the data into a datafile";
+        QTest::newRow("GroupOpen") << "GroupOpen" << "Gro&upOpen" << "Ctrl+U" << "GroupOpen" << "";
+        QTest::newRow("GroupSave") << "GroupSave" << "Save group" << "" << "Save the selected data to a *.PRN file" << "Save the selected data to a *.PRN file";
     }
     void actions()
     {
@@ -115,8 +117,8 @@ private slots:
         QCOMPARE(titles, QStringList({"File", "&Edit"}));
         for (QAction* a : program.Main().menuBar()->actions().first()->menu()->actions())
             if (a->isVisible()) file << a->text();
-        // Graphs and group files come with the output groups.
-        QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "ProgramE&xit"}));
+        // Graphs come with the graphics page.
+        QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "ProgramE&xit", "Gro&upOpen"}));
     }
 
     // Ctrl+X cuts in a text field; elsewhere it asks to end the program.
@@ -179,7 +181,7 @@ private slots:
         ScriptedProgram program(dir.Path().string());
         ui::TMainForm& main = program.Main();
         main.ShowPage(main.OutputPage());
-        QCOMPARE(VisibleButtons(main.OutputPage()), QStringList({"Open output file"}));
+        QCOMPARE(VisibleButtons(main.OutputPage()), QStringList({"Group file", "Open output file"}));
         QVERIFY(main.OutputPage()->Picture()->isVisible());
         QVERIFY(!main.OutputPage()->Memo()->isVisible());
         QVERIFY(!main.InputSave->isEnabled());
@@ -205,7 +207,8 @@ private slots:
         QCOMPARE(main.OutputPage()->Memo()->toPlainText().split('\n').size(), 16);
         QVERIFY(main.OutputPage()->Memo()->isVisible());
         QCOMPARE(main.OutputPage()->Memo()->height(), 424);
-        QCOMPARE(VisibleButtons(main.OutputPage()), QStringList({"Close output", "Open output file", "Symbols"}));
+        QCOMPARE(VisibleButtons(main.OutputPage()),
+                 QStringList({"Close output", "Group file", "Open output file", "Output groups", "Symbols"}));
         QVERIFY(!main.OutputPage()->Picture()->isVisible());
         QVERIFY(main.State.OutputLoaded);
         QCOMPARE(program.Data().Tst, std::string("Week"));

@@ -1,0 +1,56 @@
+// The output page's groups: "Output groups" with its category panel, "Go", "Cancel" and
+// "to Clipboard". The core cuts and builds the group; the page shows what it returns.
+#include "output/GroupTable.h"
+#include "output/OutputCategory.h"
+#include "ui/Application.h"
+#include "ui/OutputPage.h"
+#include "ui/QtText.h"
+#include "ui/StringGrid.h"
+#include "ui/UMainForm.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPushButton>
+
+namespace kestramo::ui {
+
+void TMainForm::Group_ButtonClick()
+{
+    TOutputPage& page = *Output_TabSheet;
+    page.SaveGroupButton()->hide();
+    page.ViewGraphButton()->hide();
+    page.SetGridVisible(false);
+    page.Panel()->show();
+    page.Panel()->raise();
+}
+
+void TMainForm::Cancel_ButtonClick() { Output_TabSheet->Panel()->hide(); }
+
+// A file that cannot be read leaves the page as it was; the user has had the message.
+void TMainForm::Go_ButtonClick()
+{
+    TOutputPage& page = *Output_TabSheet;
+    const TOutputCategory& category = OutputCategories()[static_cast<size_t>(page.CheckedCategory())];
+    const TGoResult go = RunOutputCategory(DataMod, category, Prompts, LocaleDecimalSeparator());
+    if (!go.Shown) return;
+    page.Panel()->hide();
+    page.SaveGroupButton()->show();
+    page.ViewGraphButton()->show();
+    page.ViewGraphButton()->setEnabled(!go.FrequencyView);
+    page.SetMemoHeight(go.MemoHeight);
+    page.ShowLines(go.MemoLines, go.MemoLines.size());
+    if (!go.FrequencyView) {
+        page.Grid()->ShowGrid(go.Grid);
+        page.SetGridVisible(true);
+    }
+    if (go.GraphRequested) State.GraphRequested = true;
+}
+
+void TMainForm::ClipButtonClick()
+{
+    QGuiApplication::clipboard()->setText(ToQt(ClipboardText(Output_TabSheet->Grid()->Cells())));
+    Prompts.ShowMessage(ClipboardMessage);
+}
+
+}  // namespace kestramo::ui

@@ -1,0 +1,355 @@
+// The output groups on the output page: the category panel, "Go" with the group as text and
+// as a grid, the frequency view, "to Clipboard", "Save group" and "Group file".
+#include "ScriptedUi.h"
+#include "output/GroupFile.h"
+#include "output/GroupFileFlow.h"
+#include "output/GroupTable.h"
+#include "scenario/TextFile.h"
+#include "support/TestFiles.h"
+#include "ui/GraphicsPage.h"
+#include "ui/InputPage.h"
+#include "ui/OutputPage.h"
+#include "ui/StringGrid.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace kestramo;
+using namespace kestramo::test;
+
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(KESTRAMO_TEST_DATA) + "/" + name; }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList Lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
+
+// The category index of a group key, in the order of the radio buttons.
+int CategoryOf(const QString& key)
+{
+    const QStringList keys = {"CrA", "Cxf", "Zs", "Gd", "Dw", "LrA", "RrA", "It", "FfA", "EaU", "A", ""};
+    return static_cast<int>(keys.indexOf(key));
+}
+
+// A program with a result file opened on its output page.
+struct OutputSession {
+    TempDir Start;
+    ScriptedProgram Program{Start.Path().string()};
+
+    explicit OutputSession(const std::string& resultFile = Fixture("month-13.res"))
+    {
+        Program.Dialogs.Paths.push_back(resultFile);
+        Program.Main().OutputOpen->trigger();
+    }
+    ui::TOutputPage& Page() { return *Program.Main().OutputPage(); }
+    // "Output groups", the category, "Go".
+    void Go(const QString& key)
+    {
+        Page().GroupButton()->click();
+        Page().Radio(CategoryOf(key))->setChecked(true);
+        Page().GoButton()->click();
+    }
+    const std::vector<std::string>& Log() const { return Program.Prompts.Script.Log; }
+};
+
+}  // namespace
+
+class OutputGroupsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::SetUpApplication(*qApp); }
+
+    void categoryPanel()
+    {
+        OutputSession s;
+        ui::TOutputPage& page = s.Page();
+        QVERIFY(page.GroupButton()->isVisible() && page.GroupButton()->isEnabled());
+        QVERIFY(!page.Panel()->isVisible());
+        page.GroupButton()->click();
+        QVERIFY(page.Panel()->isVisible());
+        QStringList captions, names;
+        for (int i = 0; i < CategoryCount; ++i) {
+            captions << page.Radio(i)->text();
+            names << page.Radio(i)->objectName();
+        }
+        QCOMPARE(captions, QStringList({" Soil salinities rootzone           ", "Other salinities               ",
+                                        "Salt storage at soil surface (Zs)", "Drain and well discharge     ",
+                                        "Depth of the water table (Dw) ", "Percolation from the root zone      ",
+                                        "Capillary rise into the rootzone     ", "Canal/field irrigation, bypass      ",
+                                        "Irrigation efficiency/sufficiency ", "Actual evaporation fallow land ",
+                                        "Crop area fractions", "See the frequency of salinity       "}));
+        QCOMPARE(names.first(), QString("RadioButton1"));
+        QCOMPARE(names.last(), QString("RadioButton13"));
+        QVERIFY(page.Radio(0)->isChecked());
+        QCOMPARE(page.GoButton()->text(), QString("Go"));
+        page.CancelButton()->click();
+        QVERIFY(!page.Panel()->isVisible());
+        QVERIFY(s.Log().empty());
+    }
+
+    // A series of twelve months run through the input page gives 13 records.
+    void goOnMonthlyGdAfterARun()
+    {
+        TempDir start, data;
+        ScriptedProgram program(start.Path().string());
+        ui::TMainForm& main = program.Main();
+        main.ShowPage(main.InputPage());
+        main.InputPage()->findChild<QLineEdit*>("MonthsEdit")->setText("12");
+        program.Dialogs.Paths.push_back(data.File("gd.inp"));
+        program.Prompts.Script.Answers.push_back(true);
+        for (int step = 2; step <= 12; ++step) program.Prompts.Script.Answers.insert(program.Prompts.Script.Answers.end(), {true, false});
+        main.InputPage()->SaveRunButton()->click();
+        QVERIFY(program.Prompts.Script.Answers.empty());
+        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+
+        ui::TOutputPage& page = *main.OutputPage();
+        QVERIFY(!page.SaveGroupButton()->isVisible() && !page.ViewGraphButton()->isVisible());
+        page.GroupButton()->click();
+        page.Radio(CategoryOf("Gd"))->setChecked(true);
+        page.GoButton()->click();
+
+        const ui::TStringGrid& grid = *page.Grid();
+        QVERIFY(grid.isVisible());
+        QCOMPARE(grid.ColCount(), 5);
+        QCOMPARE(grid.RowCount(), 14);
+        QCOMPARE(grid.geometry(), QRect(150, 104, 309, 348));
+        QCOMPARE(Q(grid.Cell(0, 0)), QString("Month"));
+        QCOMPARE(Q(grid.Cell(4, 0)), QString(" Gw"));
+        QCOMPARE(Q(grid.Cell(0, 13)), QString("12"));
+        QCOMPARE(Q(grid.Cell(1, 1)), QString::fromStdString(program.Data().GroupCellTexts[1][1]));
+        QCOMPARE(grid.horizontalHeader()->defaultSectionSize(), 60);
+        QVERIFY(grid.editTriggers() & QAbstractItemView::AnyKeyPressed);
+
+        QCOMPARE(page.Memo()->height(), 75);
+        const QStringList text = Lines(page.Memo());
+        QCOMPARE(text.size(), 1 + 3 + 13);
+        QCOMPARE(text[0], Q("\"Data from: " + data.File("gd.res") + "\""));
+        QCOMPARE(text[3], QString(" Month    Gd        Ga        Gb        Gw "));
+        QVERIFY(text[4].startsWith("  0    "));
+        QVERIFY(text[16].startsWith(" 12    "));
+        QVERIFY(!page.Panel()->isVisible());
+        QVERIFY(page.SaveGroupButton()->isVisible());
+        QVERIFY(page.ViewGraphButton()->isVisible() && page.ViewGraphButton()->isEnabled());
+        QVERIFY(page.ClipButton()->isVisible());
+        QCOMPARE(page.ClipNote()->text().split('\n'),
+                 QStringList({"To copy to", "clipboard", "click in the table,", "then use:", "\"to Clipboard\""}));
+        QVERIFY(main.State.GraphRequested);
+        QCOMPARE(program.Data().GroupKey, std::string("Gd"));
+    }
+
+    void frequencyView()
+    {
+        OutputSession s(Fixture("day-3.res"));
+        s.Go("Gd");
+        s.Go("");
+        ui::TOutputPage& page = s.Page();
+        QVERIFY(s.Log().empty());
+        QCOMPARE(page.Memo()->toPlainText() + "\n", Q(ReadFile(Fixture("day-3.frq"))).replace("\r\n", "\n"));
+        QCOMPARE(page.Memo()->height(), 424);
+        QVERIFY(!page.Grid()->isVisible() && !page.ClipButton()->isVisible() && !page.Panel()->isVisible());
+        QVERIFY(page.ViewGraphButton()->isVisible() && !page.ViewGraphButton()->isEnabled());
+        QVERIFY(page.SaveGroupButton()->isVisible());
+        QCOMPARE(s.Program.Data().FileName, Fixture("day-3.res"));
+    }
+
+    // Nothing changes when the file to show cannot be read; the user has the message.
+    void goOnAMissingFile_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("group") << "CrA" << "gone.res";
+        QTest::newRow("frequencies") << "" << "gone.frq";
+    }
+    void goOnAMissingFile()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, missing);
+        TempDir dir;
+        const std::string result = dir.File("gone.res");
+        WriteFile(result, ReadFile(Fixture("month-13.res")));
+        OutputSession s(result);
+        std::filesystem::remove(result);
+        s.Go(key);
+        QCOMPARE(s.Log(), std::vector<std::string>({CouldNotOpenMessage(dir.File(missing.toStdString()))}));
+        QVERIFY(s.Page().Panel()->isVisible());
+        QVERIFY(!s.Page().Grid()->isVisible() && !s.Page().ViewGraphButton()->isVisible());
+        QCOMPARE(s.Page().Memo()->height(), 424);
+        QVERIFY(!s.Program.Main().State.GraphRequested);
+    }
+
+    // The grid of a two-step "Dw" group as the clipboard takes it, with an edit.
+    void clipboard()
+    {
+        OutputSession s(Fixture("month-2.res"));
+        s.Go("Dw");
+        s.Page().ClipButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Month\t Dw\r0\t-1.5\r1\t-1.4"));
+        QCOMPARE(s.Log(), std::vector<std::string>({"The data are on the clipboard to be pasted elsewhere."}));
+
+        s.Page().Grid()->item(1, 0)->setText("-1.45");
+        s.Page().Grid()->setCurrentCell(0, 0);
+        s.Page().ClipButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Month\t Dw\r0\t-1.5\r1\t-1.45"));
+    }
+
+    // Showing the output page again after Go keeps the grid for the graph, without the
+    // clipboard note; the graph request is spent.
+    void outputPageShownAgain()
+    {
+        OutputSession s;
+        s.Go("CrA");
+        ui::TMainForm& main = s.Program.Main();
+        main.ShowPage(main.FigurePage());
+        main.ShowPage(main.OutputPage());
+        QVERIFY(s.Page().Grid()->isVisible());
+        QVERIFY(!s.Page().ClipButton()->isVisible() && !s.Page().ClipNote()->isVisible());
+        QVERIFY(!main.State.GraphRequested);
+        main.ShowPage(main.FigurePage());
+        main.ShowPage(main.OutputPage());
+        QVERIFY(!s.Page().Grid()->isVisible());
+    }
+
+    void saveAndReopenGroup()
+    {
+        OutputSession s;
+        s.Go("CrA");
+        const std::string result = Fixture("month-13.res");
+        const std::string path = s.Start.File("salinity.prn");
+        s.Program.Dialogs.Paths.push_back(s.Start.File("salinity"));
+        s.Page().SaveGroupButton()->click();
+        QCOMPARE(s.Log(), std::vector<std::string>({"The group data are saved in " + path}));
+        QCOMPARE(s.Program.Main().StatusText(), QString("Group data are saved as *.PRN files for spreadsheet use"));
+        QCOMPARE(s.Program.Data().FileName, result);
+        const std::string saved = ReadFile(path);
+        const std::string expected = ReadFile(Fixture("month-13-CrA.prn"));
+        QCOMPARE(Q(saved.substr(0, saved.find('\r'))), Q("\"Data from: " + result + "\""));
+        QCOMPARE(Q(saved.substr(saved.find('\n'))), Q(expected.substr(expected.find('\n'))));
+
+        // Opened from the graphics page: the output page comes to the front with the file.
+        ui::TMainForm& main = s.Program.Main();
+        main.ShowPage(main.GraphicsPage());
+        s.Program.Dialogs.Paths.push_back(path);
+        main.GroupOpen->trigger();
+        QCOMPARE(s.Log().size(), size_t(1));
+        ui::TOutputPage& page = s.Page();
+        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(page.Memo()->toPlainText() + "\n", Q(saved).replace("\r\n", "\n"));
+        QVERIFY(page.Memo()->isVisible());
+        QCOMPARE(page.Memo()->height(), 424);
+        QVERIFY(!page.Grid()->isVisible());
+        QVERIFY(page.ViewGraphButton()->isVisible() && page.ViewGraphButton()->isEnabled());
+        QVERIFY(page.SaveGroupButton()->isVisible());
+        QVERIFY(page.GroupButton()->isVisible() && !page.GroupButton()->isEnabled());
+        QVERIFY(page.CloseButton()->isVisible() && page.SymbolsButton()->isVisible());
+        QVERIFY(main.State.OutputLoaded);
+        QCOMPARE(s.Program.Data().GroupKey, std::string("CrA"));
+        QCOMPARE(s.Program.Data().GroupRowCount, 13);
+        QCOMPARE(s.Program.Data().GroupColumnCount, 4);
+        QCOMPARE(s.Program.Data().FileName, path);
+
+        // Another result file makes the groups available again.
+        s.Program.Dialogs.Paths.push_back(result);
+        main.OutputOpen->trigger();
+        QVERIFY(page.GroupButton()->isVisible() && page.GroupButton()->isEnabled());
+    }
+
+    void saveGroupAnswers_data()
+    {
+        QTest::addColumn<QStringList>("paths");  // relative to the session's folder; "" cancels
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("cancelled");
+        const QString dots = "The number of dots (.) in the file name should not be greater than 1. Please adjust.";
+        QTest::newRow("cancelled") << QStringList{""} << QList<bool>{}
+                                   << QStringList{"The group data were not saved"} << "" << true;
+        QTest::newRow("overwrite declined") << QStringList{"old.prn"} << QList<bool>{false}
+                                            << QStringList{"?: The file already exists, overwrite?", "The group data were not saved"}
+                                            << "" << false;
+        QTest::newRow("overwrite agreed") << QStringList{"old.txt"} << QList<bool>{true}
+                                          << QStringList{"?: The file already exists, overwrite?", "The group data are saved in %1/old.prn"}
+                                          << "old.prn" << false;
+        QTest::newRow("two dots, then cancelled") << QStringList{"runs.2024/g.prn", ""} << QList<bool>{}
+                                                  << QStringList{dots, "The group data were not saved"}
+                                                  << "runs.2024/g.prn" << true;
+        QTest::newRow("two dots, then a good name") << QStringList{"my.group.prn", "group"} << QList<bool>{}
+                                                    << QStringList{dots, "The group data are saved in %1/group.prn"}
+                                                    << "group.prn" << false;
+    }
+    void saveGroupAnswers()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QList<bool>, answers);
+        OutputSession s;
+        s.Go("Gd");
+        const QString folder = Q(s.Start.Path().string());
+        std::filesystem::create_directory(s.Start.Path() / "runs.2024");
+        WriteFile(s.Start.File("old.prn"), "old");
+        for (const QString& p : paths)
+            s.Program.Dialogs.Paths.push_back(p.isEmpty() ? std::nullopt : std::optional(s.Start.File(p.toStdString())));
+        for (bool a : answers) s.Program.Prompts.Script.Answers.push_back(a);
+        s.Program.Main().GroupSave->trigger();
+
+        QFETCH(QStringList, log);
+        QStringList shown;
+        for (const std::string& l : s.Log()) shown << Q(l);
+        QCOMPARE(shown, log.replaceInStrings("%1", folder));
+        QFETCH(QString, written);
+        if (!written.isEmpty()) QCOMPARE(Q(ReadFile(s.Start.File(written.toStdString()))), Q(GroupFileText(s.Program.Data())));
+        else QCOMPARE(Q(ReadFile(s.Start.File("old.prn"))), QString("old"));
+        QTEST(s.Program.Main().State.SaveDialogCancelled, "cancelled");
+        QCOMPARE(s.Program.Data().FileName, Fixture("month-13.res"));
+    }
+
+    void openGroupFileRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << "cancel" << "No output group was selected";
+        QTest::newRow("missing") << "missing" << "File does not exist, please select another one,";
+        QTest::newRow("frequency text") << "frequency"
+                                        << "This frequency group file is only meant for spreadsheet use. Graph cannot be made";
+    }
+    void openGroupFileRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        OutputSession s(Fixture("day-3.res"));
+        ui::TOutputPage& page = s.Page();
+        const std::string path = s.Start.File("freq.prn");
+        if (how == "frequency") {
+            // The frequency view saved as a group file holds the frequency file's lines.
+            s.Go("");
+            s.Program.Dialogs.Paths.push_back(path);
+            page.SaveGroupButton()->click();
+            QCOMPARE(Q(ReadFile(path)), Q(ReadFile(Fixture("day-3.frq"))));
+            s.Program.Prompts.Script.Log.clear();
+        }
+        s.Program.Dialogs.Paths.push_back(how == "cancel" ? std::nullopt : std::optional(path));
+        s.Program.Main().GroupOpen->trigger();
+        QCOMPARE(s.Log(), std::vector<std::string>({message.toStdString()}));
+        QCOMPARE(s.Program.Main().State.OutputLoaded, how != "frequency");
+        if (how == "frequency") {
+            QCOMPARE(page.Memo()->toPlainText() + "\n", Q(ReadFile(path)).replace("\r\n", "\n"));
+            QVERIFY(!page.ViewGraphButton()->isVisible() && !page.SaveGroupButton()->isVisible() &&
+                    !page.GroupButton()->isVisible());
+            QVERIFY(!s.Program.Data().NotAGroupFile);
+        } else {
+            QVERIFY(page.GroupButton()->isVisible() && page.GroupButton()->isEnabled());
+        }
+    }
+};
+
+QTEST_MAIN(OutputGroupsTest)
+#include "OutputGroupsTest.moc"
