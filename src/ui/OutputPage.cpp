@@ -78,6 +78,8 @@ TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent)
     OutputSymbols_Button = Button("Symbols", "OutputSymbols_Button", "See a list of symbols used in the output", this);
     CloseOutput_Button = Button("Close output", "CloseOutput_Button", "Close the present output file", this);
     CreatePanel();
+    // Room for the highest grid above the row of buttons.
+    setMinimumSize(744, GridTop + GridMaxHeight + 6 + 26 + 8);
     PlaceWidgets();
 }
 
@@ -151,19 +153,20 @@ void TOutputPage::resizeEvent(QResizeEvent* event)
 // the lowest grid.
 void TOutputPage::PlaceWidgets()
 {
-    const int w = std::max(width(), 744);
-    const int h = std::max(height(), 480);
+    const int w = std::max(width(), minimumWidth());
+    const int h = std::max(height(), minimumHeight());
     Output_Memo->setGeometry(14, 16, w - 28, MemoHeight);
     const QSize panel = Panel1->sizeHint();
     Panel1->setGeometry((w - panel.width()) / 2, 24, panel.width(), panel.height());
     ClipMemo->setGeometry(w - 14 - 140, GridTop, 140, 100);
     Clip_Button->setGeometry(w - 14 - 140, GridTop + 110, 140, 26);
 
-    const int y = std::max(h - 34, GridTop + GridMaxHeight + 6);
+    const int y = h - 34;
     int x = 14;
-    for (QPushButton* b : {OutputOpen_Button, Group_Button, SaveGroup_Button, ViewGraph_Button, GroupFile_Button}) {
-        const int bw = b == OutputOpen_Button ? 110 : 92;
-        b->setGeometry(x, y, bw, 26);
+    const std::pair<QPushButton*, int> row[] = {
+        {OutputOpen_Button, 116}, {Group_Button, 100}, {SaveGroup_Button, 88}, {ViewGraph_Button, 84}, {GroupFile_Button, 84}};
+    for (const auto& [button, bw] : row) {
+        button->setGeometry(x, y, bw, 26);
         x += bw + 6;
     }
     OutputSymbols_Button->setGeometry(w - 14 - 84 - 8 - 100, y, 84, 26);
