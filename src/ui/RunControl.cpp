@@ -115,11 +115,19 @@ void TMainForm::InputSave_Execute()
     RunCalculation();
     if (State.ErrorsFound) return;
     FinishStep();
+    // The steps that follow without input changes. Each step of the chain, and this handler
+    // itself, ends by reporting the warnings of the last step computed, as the chain did when
+    // each step called the next.
+    int levels = 1;
     if (!CalcState.BottomReached) {
-        while (AskNextStep() && FinishRun()) {
+        while (AskNextStep()) {
+            const TStepOutcome step = FinishRun();
+            if (!step.Ran) break;
+            ++levels;
+            if (!step.GoOn) break;
         }
     }
-    if (State.WarningsGiven) ShowWarnings();
+    for (int level = 0; level < levels && State.WarningsGiven; ++level) ShowWarnings();
     if (DataMod.SeriesEnded || CalcState.BottomReached) {
         State.OutputLoaded = true;
         ShowPage(Output_TabSheet);
@@ -170,12 +178,12 @@ void TMainForm::FinishStep()
     Input_TabSheet->HideProgress();
 }
 
-bool TMainForm::FinishRun()
+TMainForm::TStepOutcome TMainForm::FinishRun()
 {
     RunCalculation();
-    if (State.ErrorsFound) return false;
+    if (State.ErrorsFound) return {};
     FinishStep();
-    return !CalcState.BottomReached;
+    return {true, !CalcState.BottomReached};
 }
 
 bool TMainForm::AskNextStep()

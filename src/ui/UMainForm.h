@@ -119,8 +119,13 @@ public:
     void InputSave_Execute();
     bool AskInputFileName();
     void RunCalculation();
-    // The next step without input changes; false when the chain of steps stops there.
-    bool FinishRun();
+    // The next step without input changes. Ran: the step was computed (no input errors);
+    // GoOn: the chain may ask about the step after it (the bottom of the aquifer not reached).
+    struct TStepOutcome {
+        bool Ran = false;
+        bool GoOn = false;
+    };
+    TStepOutcome FinishRun();
     // The dialogue after a step; true when the next step is to be computed at once.
     bool AskNextStep();
     std::string ErrorListPath() const;

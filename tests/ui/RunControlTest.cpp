@@ -223,6 +223,20 @@ private slots:
         QVERIFY(!warnings.isVisible());
     }
 
+    // Steps computed one after the other without input changes end one by one, each
+    // reporting the warnings of the last step: three steps, three messages after the end.
+    void warningsAtTheEndOfAChainOfSteps()
+    {
+        Run run({"MonthsEdit=3", "SurfDrAEdit=5"});
+        run.SaveRun({run.File("wet.inp")}, {true, true, false, true, false});
+        const QStringList log = run.Log();
+        const QString end = Q("The end of the time series is reached. The results can be seen in  " + run.File("wet.res"));
+        const int at = log.indexOf(end);
+        QVERIFY(at > 0);
+        QCOMPARE(log.mid(at + 1), QStringList(3, "One or more runtime warnings are given."));
+        QVERIFY(!log.mid(0, at).contains("One or more runtime warnings are given."));
+    }
+
     void bottomOfTheAquifer()
     {
         Run run({"MonthsEdit=3", "DrainageCombo=no", "AquifZoneEdit=1", "WellsPumpEdit=2", "GrwtOutEdit=0.5"});
