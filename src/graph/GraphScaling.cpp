@@ -10,6 +10,9 @@ namespace kestramo {
 namespace {
 
 constexpr double Headroom = 1.1;
+// Pixels of values far outside the axis are held within this distance of 0, so that the
+// offsets and bar edges added to them stay within the integer range.
+constexpr double PixelLimit = 1 << 30;
 
 // A value of the group table; a column shorter than the row count reads 0 past its end.
 double GroupValue(const TDataMod& d, int c, int k)
@@ -27,6 +30,11 @@ int ClampToInt(double x)
 int ClampToInt(long long x)
 {
     return static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX));
+}
+
+int Pixel(double p)
+{
+    return ClampToInt(std::clamp(p, -PixelLimit, PixelLimit));
 }
 
 // round(x / step) × step, as a 32-bit integer.
@@ -95,7 +103,10 @@ void ChooseWaterLevelAxis(TGraphScaling& s)
         s.AxisBottom[5] = -1;
         s.AxisTop[5] = 1;
     }
-    s.AxisDivisions[5] = std::max(ClampToInt(static_cast<long long>(s.AxisTop[5]) - s.AxisBottom[5]), 4);
+    // One interval a metre; more than one a pixel of the 300-pixel axis would only smear
+    // (and an absurd level would take ages to label).
+    const long long span = static_cast<long long>(s.AxisTop[5]) - s.AxisBottom[5];
+    s.AxisDivisions[5] = static_cast<int>(std::clamp<long long>(span, 4, 300));
 }
 
 }  // namespace
@@ -183,7 +194,7 @@ void ChooseScales(const TDataMod& d, TGraphScaling& s)
 
 int TimePixel(int k, int nm)
 {
-    return FrameLeft + RoundToInt(600.0 * (static_cast<double>(k) + 1) / nm);
+    return Pixel(FrameLeft + std::nearbyint(600.0 * (static_cast<double>(k) + 1) / nm));
 }
 
 void MapToPixels(const TDataMod& d, TGraphScaling& s)
@@ -208,7 +219,7 @@ void MapToPixels(const TDataMod& d, TGraphScaling& s)
         for (size_t k = 0; k < rows && k < s.DrawnValues[c].size(); ++k) {
             double v = s.DrawnValues[c][k];
             if (v < 0 && plan.Axis != TAxisKind::WaterLevel) v = 0;
-            pixels[k] = ClampToInt(FrameBottom - std::nearbyint((v - bottom) * 300 / (top - bottom)));
+            pixels[k] = Pixel(FrameBottom - std::nearbyint((v - bottom) * 300 / (top - bottom)));
         }
     }
 }

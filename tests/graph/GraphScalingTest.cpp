@@ -195,7 +195,8 @@ TEST(GraphScaling, AbsurdValuesStayWithinTheIntegerRange)
     Scale(d, s);
     EXPECT_EQ(s.AxisBottom[5], INT_MIN);
     EXPECT_EQ(s.AxisTop[5], INT_MAX);
-    EXPECT_EQ(s.ColumnPixelY[5], (std::vector<int>{INT_MAX, INT_MIN}));
+    EXPECT_EQ(s.AxisDivisions[5], 300);
+    EXPECT_EQ(s.ColumnPixelY[5], (std::vector<int>{1 << 30, -(1 << 30)}));
 }
 
 TEST(GraphScaling, RoundsHalvesToTheEvenNeighbour)
