@@ -7,5 +7,6 @@ namespace kestramo::cli {
 
 int CmdCheck(const Args& args);
 int CmdNormalize(const Args& args);
+int CmdRun(const Args& args);
 
 }  // namespace kestramo::cli

@@ -17,6 +17,14 @@ const std::vector<TCommand>& Commands()
          CmdCheck},
         {"normalize", "normalize IN.inp OUT.inp",
          "Reads an input file and writes it again in the program's own layout.", CmdNormalize},
+        {"run", "run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...]",
+         "Computes a whole series of Ntst time steps for each input file, as the desktop program\n"
+         "does when it goes on after every step without input changes, and writes NAME.res and\n"
+         "NAME.frq beside the input file (or in DIR). Runtime warnings go to standard error,\n"
+         "one summary line per file to standard output. --jobs N runs up to N files at once.\n"
+         "Exit code 2 when a file has input errors (it is skipped), 3 when a file could not be\n"
+         "read or written or a step could not be computed.",
+         CmdRun},
     };
     return table;
 }

@@ -1,0 +1,231 @@
+// kestramo-cli run [--out-dir DIR] [--jobs N] FILE.inp...: whole series of time steps, as the
+// desktop program computes them when the user goes on after every step without changes.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+#include "engine/RunFiles.h"
+#include "engine/Series.h"
+#include "scenario/Errors.h"
+#include "scenario/InputCheck.h"
+#include "scenario/InputFile.h"
+#include "scenario/NumberText.h"
+#include "scenario/Prompts.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace kestramo::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRunOptions {
+    std::string OutDir;
+    int Jobs = 1;
+    std::vector<std::string> Files;
+};
+
+// Everything printed by the jobs goes through here, one whole line at a time.
+class TConsole {
+public:
+    void Err(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        ClearProgress();
+        std::cerr << text << '\n';
+    }
+    void Out(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        ClearProgress();
+        std::cout << text << '\n' << std::flush;
+    }
+    void Progress(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        std::cerr << '\r' << text << std::flush;
+        ProgressShown = true;
+    }
+    void EndProgress()
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        ClearProgress();
+    }
+
+private:
+    void ClearProgress()
+    {
+        if (ProgressShown) std::cerr << "\r\033[K" << std::flush;
+        ProgressShown = false;
+    }
+    std::mutex Mutex;
+    bool ProgressShown = false;
+};
+
+// A private folder for the Warning.lst of one series, removed with it.
+class TPrivateFolder {
+public:
+    TPrivateFolder()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "kestramo-run-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw FileError("A temporary folder could not be created.");
+        Path = tmpl;
+    }
+    ~TPrivateFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    std::string Path;
+};
+
+std::string SalinityText(double fraction, double Cr)
+{
+    return fraction > 0.001 ? FixedText(Cr, 0, 3) : std::string("-");
+}
+
+// One input file: checks, the series, the summary. Returns its exit code.
+int RunOneFile(const std::string& path, const std::string& outDir, TConsole& console)
+{
+    const std::string name = path + ": ";
+    TDataMod d;
+    std::stringstream readerMessages;
+    d.FileName = path;
+    bool read = false;
+    try {
+        TextPrompts readerPrompts(readerMessages, false, name);
+        read = ReadInputFile(d, readerPrompts);
+    } catch (const KestramoError& e) {
+        readerMessages << name << e.what() << '\n';
+    }
+    for (std::string line; std::getline(readerMessages, line);) console.Err(line);
+    if (!read) return ExitFileError;
+
+    std::stringstream refusal;
+    TextPrompts checkPrompts(refusal, false, name);
+    const bool saved = CheckBeforeSave(d, checkPrompts);
+    for (std::string line; std::getline(refusal, line);) console.Err(line);
+    if (!saved) return ExitInputErrors;
+    const std::vector<std::string> violations = InputViolations(d);
+    if (!violations.empty()) {
+        console.Err(name + ErrorListHeading);
+        for (const std::string& v : violations) console.Err(name + v);
+        return ExitInputErrors;
+    }
+
+    try {
+        TPrivateFolder work;
+        TCalcState s;
+        s.WarningListPath = work.Path + "/Warning.lst";
+        s.OutputFolder = outDir;
+        const std::string input = fs::absolute(path).lexically_normal().string();
+        const TSeriesResult r = RunSeries(d, s, input, [&](const TStepWarnings& w) {
+            for (const std::string& line : w.Lines)
+                if (!line.empty()) console.Err(name + line);
+        });
+        if (!r.Errors.empty()) {
+            console.Err(name + ErrorListHeading);
+            for (const std::string& v : r.Errors) console.Err(name + v);
+            return ExitInputErrors;
+        }
+        if (r.BottomReached) console.Err(name + BottomReachedMessage);
+        console.Out(path + ": " + std::to_string(r.StepsRun) + " steps, Dw = " + FixedText(s.Dw, 0, 3) +
+                    " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
+                    ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
+    } catch (const std::exception& e) {  // KestramoError, or a failure of the file system
+        console.Err(name + e.what());
+        return ExitFileError;
+    }
+    return ExitOk;
+}
+
+bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--out-dir" || a == "--jobs") {
+            if (i + 1 >= args.size()) {
+                problem = a + " needs a value";
+                return false;
+            }
+            const std::string& v = args[++i];
+            if (a == "--out-dir") {
+                o.OutDir = v;
+            } else if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) {
+                problem = "--jobs needs a whole number of 1 or more";
+                return false;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            problem = "unknown option " + a;
+            return false;
+        } else {
+            o.Files.push_back(a);
+        }
+    }
+    if (o.Files.empty()) {
+        problem = "run takes at least one input file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CmdRun(const Args& args)
+{
+    TRunOptions o;
+    std::string problem;
+    if (!ParseOptions(args, o, problem)) return UsageError("run", problem);
+    if (!o.OutDir.empty()) {
+        std::error_code ec;
+        if (!fs::is_directory(o.OutDir, ec)) return UsageError("run", "--out-dir " + o.OutDir + " is not a folder");
+        o.OutDir = fs::absolute(o.OutDir).lexically_normal().string();
+    }
+    // Two inputs that would write the same result file would overwrite each other.
+    std::map<std::string, std::string> targets;
+    for (const std::string& f : o.Files) {
+        TCalcState probe;
+        probe.ResultBaseName = fs::absolute(f).lexically_normal().string();
+        probe.OutputFolder = o.OutDir;
+        const std::string res = RunFilePath(probe, ".res");
+        const auto [it, fresh] = targets.emplace(res, f);
+        if (!fresh) return UsageError("run", f + " and " + it->second + " would both write " + res);
+    }
+
+    TConsole console;
+    const size_t count = o.Files.size();
+    const bool progress = count > 1 && ::isatty(STDERR_FILENO);
+    std::vector<int> codes(count, ExitOk);
+    std::atomic<size_t> next{0}, done{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            codes[i] = RunOneFile(o.Files[i], o.OutDir, console);
+            const size_t n = ++done;
+            if (progress) console.Progress("kestramo-cli run: " + std::to_string(n) + " of " + std::to_string(count) + " files done");
+        }
+    };
+    const size_t threads = std::min<size_t>(static_cast<size_t>(o.Jobs), count);
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    if (progress) console.EndProgress();
+
+    int code = ExitOk;
+    for (int c : codes) {
+        if (c == ExitInputErrors && code == ExitOk) code = ExitInputErrors;
+        if (c == ExitFileError) code = ExitFileError;
+    }
+    return code;
+}
+
+}  // namespace kestramo::cli

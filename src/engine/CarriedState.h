@@ -1,0 +1,15 @@
+// Carrying the final state of a reported step into the next step of the series.
+#pragma once
+
+#include "engine/UCalculate.h"
+
+namespace kestramo {
+
+// Copies the carried fields from the engine state and the record into s.Carried.
+void SaveCarried(const TDataMod& d, TCalcState& s);
+
+// At the first call of a series (FirstStep = 1) clears FirstStep and restores nothing;
+// otherwise copies the carried state back into the engine state and the record.
+void RestoreCarried(TDataMod& d, TCalcState& s);
+
+}  // namespace kestramo

@@ -1,0 +1,143 @@
+// kestramo-cli run: whole series from input files, their result files, errors and exit codes.
+#include "scenario/InputFile.h"
+#include "scenario/Prompts.h"
+#include "scenario/TextFile.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kestramo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Cli = KESTRAMO_CLI;
+
+std::string Example(const std::string& name)
+{
+    return std::string(KESTRAMO_EXAMPLES) + "/" + name;
+}
+
+// The golden file of an example with its folder as the run named it.
+std::string Golden(const std::string& name, const std::string& folder)
+{
+    std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/engine/" + name);
+    const std::string golden = "/kestramo/examples";
+    for (size_t at = text.find(golden); at != std::string::npos; at = text.find(golden, at + folder.size()))
+        text.replace(at, golden.size(), folder);
+    return text;
+}
+
+TEST(CliRun, RunsEveryExampleBesideItsInput)
+{
+    TempDir dir;
+    for (const auto& entry : fs::directory_iterator(KESTRAMO_EXAMPLES))
+        if (entry.path().extension() == ".inp") fs::copy_file(entry.path(), dir.Path() / entry.path().filename());
+    const ProcessResult r = RunProcess({Cli, "run", "--jobs", "2", "page-defaults.inp", "weekly-no-drains.inp",
+                                        "daily-wells-reuse.inp"},
+                                       dir.Path().string());
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Out.find("page-defaults.inp: 12 steps, Dw = "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("weekly-no-drains.inp: 52 steps"), std::string::npos);
+    EXPECT_NE(r.Out.find("daily-wells-reuse.inp: 60 steps"), std::string::npos);
+    EXPECT_NE(r.Err.find("daily-wells-reuse.inp:  The total drainage in year :  1, season : 1 is less than the "
+                         "amount of drainage."),
+              std::string::npos)
+        << r.Err;
+    for (const char* name : {"page-defaults", "weekly-no-drains", "daily-wells-reuse"}) {
+        for (const char* ext : {".res", ".frq"}) {
+            const std::string file = std::string(name) + ext;
+            EXPECT_EQ(ReadFile(dir.File(file)), Golden(file, dir.Path().string())) << file;
+        }
+    }
+    EXPECT_FALSE(FileExists(dir.File("Warning.lst")));
+    EXPECT_FALSE(FileExists(dir.File("Error.lst")));
+}
+
+TEST(CliRun, WritesIntoTheOutputFolder)
+{
+    TempDir out, work;
+    const ProcessResult r = RunProcess({Cli, "run", "--out-dir", out.Path().string(), Example("page-defaults.inp")},
+                                       work.Path().string());
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFile(out.File("page-defaults.res")), Golden("page-defaults.res", KESTRAMO_EXAMPLES));
+    EXPECT_EQ(SplitLines(ReadFile(out.File("page-defaults.res"))).size(), 299u);
+    EXPECT_TRUE(fs::is_empty(work.Path()));
+}
+
+TEST(CliRun, SkipsFilesWithInputErrors)
+{
+    TempDir dir;
+    SilentPrompts prompts;
+    auto write = [&](const std::string& name, void (*change)(TDataMod&)) {
+        TDataMod d;
+        ApplyPageDefaults(d);
+        d.Nm = 2;
+        change(d);
+        ASSERT_TRUE(WriteInputFile(d, dir.File(name), prompts));
+    };
+    write("ok.inp", [](TDataMod&) {});
+    write("thin.inp", [](TDataMod& d) { d.Dr = 0.05; });
+    write("drains.inp", [](TDataMod& d) { d.Dd = d.Dr + d.Dx; });  // passes the full check, not the save
+    const ProcessResult r = RunProcess({Cli, "run", "thin.inp", "ok.inp", "drains.inp"}, dir.Path().string());
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_NE(r.Err.find("thin.inp:  Rootzone thickness Dr must be greater than 0.1 m."), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("drains.inp: The drains must be in the transition zone:  Dr < Dd < Dr + Dx"),
+              std::string::npos)
+        << r.Err;
+    EXPECT_TRUE(FileExists(dir.File("ok.res")));
+    EXPECT_FALSE(FileExists(dir.File("thin.res")));
+    EXPECT_FALSE(FileExists(dir.File("drains.res")));
+    EXPECT_NE(r.Out.find("ok.inp: 2 steps"), std::string::npos);
+}
+
+TEST(CliRun, UsageAndFileErrors)
+{
+    TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"run"}, 1, "run takes at least one input file"},
+        {{"run", "--jobs", "0", "a.inp"}, 1, "--jobs needs a whole number of 1 or more"},
+        {{"run", "--out-dir"}, 1, "--out-dir needs a value"},
+        {{"run", "--fast", "a.inp"}, 1, "unknown option --fast"},
+        {{"run", "--out-dir", dir.File("none"), "a.inp"}, 1, "is not a folder"},
+        {{"run", "--out-dir", dir.Path().string(), Example("page-defaults.inp"), dir.File("page-defaults.inp")}, 1,
+         "would both write"},
+        {{"run", dir.File("missing.inp")}, 3, "could not be opened"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {Cli};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProcessResult r = RunProcess(argv, dir.Path().string());
+        EXPECT_EQ(r.ExitCode, c.code) << c.message;
+        EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
+    }
+}
+
+TEST(CliRun, BottomOfTheAquiferEndsTheRunNormally)
+{
+    TempDir dir;
+    TDataMod d;
+    ApplyPageDefaults(d);
+    d.Dq = 1;
+    d.Go[1] = 0.9;
+    SilentPrompts prompts;
+    ASSERT_TRUE(WriteInputFile(d, dir.File("deep.inp"), prompts));
+    const ProcessResult r = RunProcess({Cli, "run", "deep.inp"}, dir.Path().string());
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Err.find("deep.inp: The watertable reached the bottom of the aquifer."), std::string::npos) << r.Err;
+}
+
+TEST(CliRun, HelpListsTheCommand)
+{
+    const ProcessResult r = RunProcess({Cli, "--help"});
+    EXPECT_NE(r.Out.find("kestramo-cli run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestramo::test

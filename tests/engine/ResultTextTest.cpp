@@ -1,0 +1,60 @@
+// The result file's number form, against the printf-based form of the scenario texts.
+#include "engine/ResultText.h"
+#include "scenario/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace kestramo {
+namespace {
+
+std::string Appended(double x)
+{
+    std::string s;
+    AppendResultNumber(s, x);
+    return s;
+}
+
+TEST(ResultText, WritesTheTenCharacterForm)
+{
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {123.456, " 1.23E+002"}, {0, " 0.00E+000"},       {-0.5, "-5.00E-001"},
+        {0.001, " 1.00E-003"},   {9.995, " 9.99E+000"},   {9.9951, " 1.00E+001"},
+        {1.125, " 1.12E+000"},   {1.135, " 1.14E+000"},   {1e100, " 1.00E+100"},
+        {-2.5e-300, "-2.50E-300"}, {-0.0, "-0.00E+000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Appended(c.x), c.text) << c.x;
+}
+
+TEST(ResultText, AgreesWithPrintfOverManyValues)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = mantissa(random) * std::pow(10.0, exponent(random));
+        ASSERT_EQ(Appended(x), ResultNumber(x)) << x;
+    }
+    for (int i = -5000; i <= 5000; ++i) {  // halves and near-halves at two decimals
+        const double x = i / 800.0;
+        ASSERT_EQ(Appended(x), ResultNumber(x)) << x;
+    }
+}
+
+TEST(ResultText, ValueOrDash)
+{
+    std::string s;
+    AppendValue(s, "  It  = ", 0.81);
+    AppendValue(s, "    Is  = ", 0.5, false);
+    EndLine(s);
+    EXPECT_EQ(s, "  It  =  8.10E-001    Is  =      -    \r\n");
+}
+
+}  // namespace
+}  // namespace kestramo
