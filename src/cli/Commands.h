@@ -8,5 +8,7 @@ namespace kestramo::cli {
 int CmdCheck(const Args& args);
 int CmdNormalize(const Args& args);
 int CmdRun(const Args& args);
+int CmdGroup(const Args& args);
+int CmdFreq(const Args& args);
 
 }  // namespace kestramo::cli

@@ -25,6 +25,18 @@ const std::vector<TCommand>& Commands()
          "Exit code 2 when a file has input errors (it is skipped), 3 when a file could not be\n"
          "read or written or a step could not be computed.",
          CmdRun},
+        {"group", "group KEY FILE.res [-o OUT.prn] [--decimal ,] [--format csv]",
+         "Cuts one output group out of a result file and writes its group file, byte for byte\n"
+         "as the desktop program saves it, to OUT.prn or to standard output. KEY is one of\n"
+         "CrA, Cxf, Zs, Gd, Dw, LrA, RrA, It, FfA, EaU, A. Numbers have a point as decimal\n"
+         "separator unless --decimal , asks for the comma. --format csv writes the group as\n"
+         "CSV instead: a header row of the symbols, one row per time step, empty cells where\n"
+         "the group file shows \"-\" or \"n.a.\", numbers in full precision with a point.\n"
+         "Exit code 3 when the result file could not be read whole (the time steps read\n"
+         "before the fault are still written).",
+         CmdGroup},
+        {"freq", "freq FILE.res",
+         "Prints the frequency file (.frq) that belongs to a result file.", CmdFreq},
     };
     return table;
 }

@@ -44,8 +44,6 @@ const std::vector<TPageDefault>& PageDefaults()
     return table;
 }
 
-namespace {
-
 double* RealField(TDataMod& d, const std::string& s)
 {
     struct Entry {
@@ -87,7 +85,10 @@ double* RealField(TDataMod& d, const std::string& s)
     return nullptr;
 }
 
-}  // namespace
+const double* RealField(const TDataMod& d, const std::string& symbol)
+{
+    return RealField(const_cast<TDataMod&>(d), symbol);
+}
 
 void ApplyPageDefaults(TDataMod& d)
 {

@@ -77,6 +77,11 @@ double CroppedFraction(const TDataMod& d, int season);
 // The fraction of unirrigated land, 1 - CroppedFraction.
 double UnirrigatedFraction(const TDataMod& d, int season);
 
+// The real scenario field of a symbol (slot 1 for a season symbol); nullptr for a symbol
+// that is not a real field.
+double* RealField(TDataMod& d, const std::string& symbol);
+const double* RealField(const TDataMod& d, const std::string& symbol);
+
 // The texts the input page shows before any file is opened, one per scenario symbol in the
 // record's order (season symbols for slot 1).
 struct TPageDefault {

@@ -62,5 +62,7 @@ TEST(CliHelp, ListsEveryCommand)
 {
     const ProcessResult r = RunProcess({Cli, "--help"});
     EXPECT_EQ(r.ExitCode, 0);
-    for (const char* c : {"check FILE.inp", "normalize IN.inp OUT.inp"}) EXPECT_NE(r.Out.find(c), std::string::npos) << c;
+    for (const char* c : {"check FILE.inp", "normalize IN.inp OUT.inp",
+                          "group KEY FILE.res [-o OUT.prn] [--decimal ,] [--format csv]", "freq FILE.res"})
+        EXPECT_NE(r.Out.find(c), std::string::npos) << c;
 }

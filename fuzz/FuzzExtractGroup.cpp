@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes as a result file to an output group (chosen by the first byte, which
+// a result file never reads): the extraction must end with a table or a message, never crash
+// or hang, and the table build, the group file, the CSV and the clipboard text must cope with
+// whatever table it left.
+#include "output/GroupCsv.h"
+#include "output/GroupFile.h"
+#include "output/GroupTable.h"
+#include "output/OutputCategory.h"
+#include "output/ResultReader.h"
+#include "scenario/Prompts.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace kestramo;
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const TOutputCategory& category = OutputCategories()[data[0] % (CategoryCount - 1)];
+    SilentPrompts prompts;
+    TDataMod d;
+    d.FileName = "fuzz.res";
+    if (!GroupTableFilled(ExtractGroupFromText(d, text, std::string(category.Extraction), prompts))) return 0;
+    for (int c = 1; c <= d.GroupColumnCount; ++c)
+        if (d.GroupData[c].size() != static_cast<size_t>(d.GroupRowCount)) __builtin_trap();
+    if (d.Nm != d.GroupRowCount) __builtin_trap();
+    const TGroupGrid grid = BuildGroupTable(d, std::string(category.TableName), ',');
+    if (d.TextLines.size() != static_cast<size_t>(d.GroupRowCount) + 3) __builtin_trap();
+    (void)GroupCsvText(d, category);
+    (void)ClipboardText(grid);
+    ApplyPercentages(d, category);
+    TDataMod opened;
+    (void)ReadGroupText(opened, GroupFileText(d), prompts, ',');
+    return 0;
+}

@@ -1,0 +1,24 @@
+// kestramo-cli freq FILE.res: the frequency file of a result file, as the output page shows it.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+#include "output/GroupFile.h"
+#include "output/ResultReader.h"
+#include "scenario/NumberText.h"
+#include "scenario/Prompts.h"
+
+#include <iostream>
+
+namespace kestramo::cli {
+
+int CmdFreq(const Args& args)
+{
+    if (args.size() != 1) return UsageError("freq", "freq takes one result file");
+    TDataMod d;
+    TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
+    if (!ReadTextFile(d, ReplaceExtension(args[0], ".frq"), prompts)) return ExitFileError;
+    std::cout << TextLinesText(d);
+    return ExitOk;
+}
+
+}  // namespace kestramo::cli

@@ -1,0 +1,95 @@
+// kestramo-cli group KEY FILE.res: one output group of a result file as the desktop program
+// saves it (a group file), or as CSV.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+#include "output/GroupCsv.h"
+#include "output/GroupFile.h"
+#include "output/OutputCategory.h"
+#include "scenario/Prompts.h"
+#include "scenario/TextFile.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace kestramo::cli {
+
+namespace {
+
+struct TGroupOptions {
+    std::string Key;
+    std::string ResultFile;
+    std::string Output;  // empty: standard output
+    char Separator = '.';
+    bool Csv = false;
+};
+
+// Reads the arguments; an empty text when they are fine, else what is wrong.
+std::string ReadOptions(const Args& args, TGroupOptions& o)
+{
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool takesValue = a == "-o" || a == "--decimal" || a == "--format";
+        if (takesValue && i + 1 == args.size()) return a + " needs a value";
+        if (a == "-o") {
+            o.Output = args[++i];
+        } else if (a == "--decimal") {
+            const std::string& v = args[++i];
+            if (v != "." && v != ",") return "--decimal takes \".\" or \",\"";
+            o.Separator = v[0];
+        } else if (a == "--format") {
+            const std::string& v = args[++i];
+            if (v != "prn" && v != "csv") return "--format takes prn or csv";
+            o.Csv = v == "csv";
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 2) return "group takes a group key and a result file";
+    o.Key = positional[0];
+    o.ResultFile = positional[1];
+    return {};
+}
+
+}  // namespace
+
+int CmdGroup(const Args& args)
+{
+    TGroupOptions o;
+    if (const std::string problem = ReadOptions(args, o); !problem.empty()) return UsageError("group", problem);
+    const TOutputCategory* category = FindCategory(o.Key);
+    if (category == nullptr)
+        return UsageError("group", "unknown group \"" + o.Key + "\"; one of CrA, Cxf, Zs, Gd, Dw, LrA, RrA, It, FfA, EaU, A");
+
+    TDataMod d;
+    // The desktop program names the result file by its full path in the group file.
+    d.FileName = std::filesystem::absolute(o.ResultFile).lexically_normal().string();
+    TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
+    TExtractOutcome outcome;
+    std::string text;
+    if (o.Csv) {
+        outcome = ExtractCategory(d, *category, prompts);
+        if (!GroupTableFilled(outcome)) return ExitFileError;
+        BuildGroupTable(d, std::string(category->TableName), o.Separator);
+        text = GroupCsvText(d, *category);
+    } else {
+        const TGoResult result = RunOutputCategory(d, *category, prompts, o.Separator);
+        outcome = result.Extraction;
+        if (!result.Shown) return ExitFileError;
+        text = GroupFileText(d);
+    }
+
+    if (o.Output.empty()) {
+        std::cout << text;
+    } else if (!WriteFileSafely(o.Output, text)) {
+        PrintError(CouldNotOpenMessage(o.Output));
+        return ExitFileError;
+    }
+    // A file that ended early or held a bad cell still gives the time steps before the fault.
+    return outcome == TExtractOutcome::Complete ? ExitOk : ExitFileError;
+}
+
+}  // namespace kestramo::cli

@@ -1,0 +1,48 @@
+// The CSV form of a group; see GroupCsv.h.
+#include "output/GroupCsv.h"
+
+#include "output/GroupTable.h"
+#include "output/GroupTitles.h"
+#include "scenario/TextFile.h"
+
+#include <charconv>
+#include <vector>
+
+namespace kestramo {
+
+namespace {
+
+// The shortest text that reads back as the same double; "0" for a negative zero.
+std::string FullPrecision(double v)
+{
+    if (v == 0) return "0";
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+}  // namespace
+
+std::string GroupCsvText(const TDataMod& d, const TOutputCategory& category)
+{
+    const TExtraction* extraction = FindExtraction(category.Extraction);
+    const std::vector<int> columns = ShownColumns(category.TableName, extraction ? extraction->ColumnCount : 0);
+
+    std::string text(TimeStepCaption(d.Tst));
+    for (int c : columns) text += "," + std::string(extraction->ColumnSymbols[static_cast<size_t>(c - 1)]);
+    text += CrLf;
+    for (int i = 0; i < d.GroupRowCount; ++i) {
+        text += std::to_string(i);
+        for (int c : columns) {
+            text += ',';
+            const std::vector<double>& values = d.GroupData[c];
+            if (static_cast<size_t>(i) >= values.size()) continue;
+            const double v = values[static_cast<size_t>(i)];
+            if (ShowsNumber(category.TableName, c, v, d.ColumnApplicable[c])) text += FullPrecision(v);
+        }
+        text += CrLf;
+    }
+    return text;
+}
+
+}  // namespace kestramo

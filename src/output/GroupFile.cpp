@@ -1,0 +1,167 @@
+// The group-file writer and reader; see GroupFile.h.
+#include "output/GroupFile.h"
+
+#include "scenario/NumberText.h"
+#include "scenario/TextFile.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kestramo {
+
+namespace {
+
+std::string_view Trimmed(std::string_view t)
+{
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+
+std::string WithoutBlanks(std::string_view t)
+{
+    std::string s(t);
+    std::erase(s, ' ');
+    return s;
+}
+
+std::string_view Part(std::string_view line, size_t pos, size_t count)
+{
+    return pos < line.size() ? line.substr(pos, count) : std::string_view();
+}
+
+// Where the first cell of a row begins: after the row label, which is blanks, the step
+// number and four blanks (7 characters up to step 99, 8 up to 999 ...). A row without a
+// step number is read from the 10th character on.
+size_t FirstCellPosition(std::string_view row)
+{
+    size_t p = 0;
+    while (p < row.size() && row[p] == ' ') ++p;
+    size_t end = p;
+    while (end < row.size() && row[end] >= '0' && row[end] <= '9') ++end;
+    return end == p ? 9 : end + 4;
+}
+
+bool WriteText(const std::string& path, const std::string& text, Prompts& prompts)
+{
+    if (WriteFileSafely(path, text)) return true;
+    prompts.ShowMessage(CouldNotOpenMessage(path));
+    return false;
+}
+
+}  // namespace
+
+std::string GroupFileText(const TDataMod& d)
+{
+    std::string text = d.GroupSource + CrLf;
+    const size_t count = std::min(d.TextLines.size(), static_cast<size_t>(std::max(d.GroupRowCount, 0)) + 3);
+    for (size_t i = 0; i < count; ++i) text += d.TextLines[i] + CrLf;
+    return text + "#" + CrLf;
+}
+
+bool WriteGroupFile(const TDataMod& d, const std::string& path, Prompts& prompts)
+{
+    return WriteText(path, GroupFileText(d), prompts);
+}
+
+std::string TextLinesText(const TDataMod& d)
+{
+    std::string text;
+    const size_t count = std::min(d.TextLines.size(), static_cast<size_t>(std::max(d.TextLineCount, 0)));
+    for (size_t i = 0; i < count; ++i) text += d.TextLines[i] + CrLf;
+    return text;
+}
+
+bool WriteTextLines(const TDataMod& d, const std::string& path, Prompts& prompts)
+{
+    return WriteText(path, TextLinesText(d), prompts);
+}
+
+int GroupFileColumnCount(std::string_view key)
+{
+    if (key == "CrA" || key == "Gd" || key == "LrA" || key == "RrA") return 4;
+    if (key == "It" || key == "FfA") return 5;
+    if (key == "A") return 3;
+    if (key == "Zs" || key == "Dw" || key == "EaU" || key == "Kr") return 1;
+    return 7;
+}
+
+bool ReadGroupFile(TDataMod& d, Prompts& prompts, char sep)
+{
+    std::string text;
+    if (!ReadWholeFile(d.FileName, text)) {
+        prompts.ShowMessage(CouldNotOpenMessage(d.FileName));
+        return false;
+    }
+    return ReadGroupText(d, text, prompts, sep);
+}
+
+bool ReadGroupText(TDataMod& d, std::string_view text, Prompts& prompts, char sep)
+{
+    const std::vector<std::string> lines = SplitLines(text);
+    d.TextLineCount = static_cast<int>(lines.size());
+    d.NotAGroupFile = false;
+    if (lines.empty() || Part(lines[0], 0, 7) != "\"Data f") {
+        prompts.ShowMessage(FrequencyGroupFileMessage);
+        d.NotAGroupFile = true;
+        return false;
+    }
+    // The rows lie between the header (line 4) and the line "#".
+    size_t end = 4;
+    while (end < lines.size() && Trimmed(lines[end]) != "#") ++end;
+    if (end >= lines.size()) {
+        prompts.ShowMessage("The group file \"" + d.FileName +
+                            "\" ends early: the line \"#\" that closes its table is missing.");
+        return false;
+    }
+    const std::string key = WithoutBlanks(Part(lines[3], 9, 5));
+    const int columns = GroupFileColumnCount(key);
+    const bool percent = key == "A" || key == "FfA";
+
+    TOneBased<std::vector<double>, GroupColumns> data;
+    for (size_t i = 4; i < end; ++i) {
+        size_t pos = FirstCellPosition(lines[i]);
+        for (int c = 1; c <= columns; ++c, pos += 10) {
+            const std::string cell = WithoutBlanks(Part(lines[i], pos, 10));
+            double v = 0;
+            if (cell != "-" && cell != "n.a.") {
+                if (!TryStringToFloat(cell, sep, v)) {
+                    prompts.ShowMessage(d.FileName + ", line " + std::to_string(i + 1) + ": \"" + cell +
+                                        "\" is not a number (column " + std::to_string(c) + ").");
+                    return false;
+                }
+                if (percent) v *= 100;
+            }
+            data[c].push_back(v);
+        }
+    }
+
+    d.GroupSource = lines[0];
+    d.GroupTitle1 = lines[1];
+    d.GroupTitle2 = lines[2];
+    d.GroupHeader = lines[3];
+    d.GroupKey = key;
+    d.GroupColumnCount = columns;
+    d.GroupRowCount = static_cast<int>(end - 4);
+    d.Nm = d.GroupRowCount;
+    for (int c = 1; c <= GroupColumns; ++c) d.GroupData[c] = std::move(data[c]);
+    d.TextLines.assign(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(end));
+    return true;
+}
+
+void PlaceGroupColumns(TDataMod& d)
+{
+    for (int c = 1; c <= GroupColumns; ++c) d.ColumnApplicable[c] = false;
+    for (int c = 1; c <= std::clamp(d.GroupColumnCount, 0, GroupColumns); ++c)
+        d.ColumnApplicable[c] = std::any_of(d.GroupData[c].begin(), d.GroupData[c].end(), [](double v) { return v > 0; });
+    if (d.GroupKey == "Dw") {
+        d.GroupData[5] = d.GroupData[1];
+        d.ColumnApplicable[5] = true;
+    }
+    if (d.GroupKey == "Zs" || d.GroupKey == "EaU") {
+        d.GroupData[6] = d.GroupData[1];
+        d.ColumnApplicable[6] = d.ColumnApplicable[1];
+    }
+}
+
+}  // namespace kestramo

@@ -1,0 +1,87 @@
+// Saving and opening group files; see GroupFileFlow.h.
+#include "output/GroupFileFlow.h"
+
+#include "output/GroupFile.h"
+#include "output/ResultReader.h"
+#include "scenario/Errors.h"
+#include "scenario/NumberText.h"
+#include "scenario/TextFile.h"
+
+#include <algorithm>
+
+namespace kestramo {
+
+std::string GroupFileName(const std::string& chosen)
+{
+    return ReplaceExtension(chosen, ".prn");
+}
+
+bool TooManyDots(const std::string& path)
+{
+    return std::count(path.begin(), path.end(), '.') > 1;
+}
+
+std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& prompts)
+{
+    const std::optional<std::string> chosen = dialog();
+    if (!chosen) return std::nullopt;
+    const std::string name = GroupFileName(*chosen);
+    if (FileExists(name) && !prompts.AskYesNo(OverwriteQuestion)) return std::nullopt;
+    return name;
+}
+
+TGroupSaveOutcome SaveGroupAs(const TDataMod& d, bool frequencyView, const TFileDialog& dialog, Prompts& prompts)
+{
+    for (;;) {
+        const std::optional<std::string> name = AskGroupFileName(dialog, prompts);
+        if (!name) {
+            prompts.ShowMessage(GroupNotSavedMessage);
+            return TGroupSaveOutcome::NotSaved;
+        }
+        bool written = false;
+        try {
+            written = frequencyView ? WriteTextLines(d, *name, prompts) : WriteGroupFile(d, *name, prompts);
+        } catch (const FileError& e) {
+            prompts.ShowMessage(e.what());
+        }
+        if (!written) return TGroupSaveOutcome::WriteFailed;
+        if (!TooManyDots(*name)) {
+            prompts.ShowMessage(GroupSavedMessage + *name);
+            return TGroupSaveOutcome::Saved;
+        }
+        // The file is written already; the user is only made to choose another name.
+        prompts.ShowMessage(TooManyDotsMessage);
+    }
+}
+
+TGroupOpenResult OpenGroupFile(TDataMod& d, const std::optional<std::string>& chosen, Prompts& prompts, char sep)
+{
+    TGroupOpenResult result;
+    if (!chosen) {
+        prompts.ShowMessage(NoGroupSelectedMessage);
+        return result;
+    }
+    d.FileName = *chosen;
+    if (!FileExists(d.FileName)) {
+        prompts.ShowMessage(GroupFileMissingMessage);
+        result.Outcome = TGroupOpenOutcome::Missing;
+        return result;
+    }
+    if (!ReadTextFile(d, d.FileName, prompts)) {
+        result.Outcome = TGroupOpenOutcome::NotReadable;
+        return result;
+    }
+    result.FileLines.assign(d.TextLines.begin(), d.TextLines.begin() + d.TextLineCount);
+    if (ReadGroupFile(d, prompts, sep)) {
+        PlaceGroupColumns(d);
+        result.Outcome = TGroupOpenOutcome::Loaded;
+    } else if (d.NotAGroupFile) {
+        d.NotAGroupFile = false;
+        result.Outcome = TGroupOpenOutcome::NotAGroupFile;
+    } else {
+        result.Outcome = TGroupOpenOutcome::NotRead;
+    }
+    return result;
+}
+
+}  // namespace kestramo

@@ -1,0 +1,56 @@
+// The steps of saving and opening group files that are not about windows: the file name
+// rules, the choice of writer, the messages and the state the output page shows afterwards.
+// The desktop program and the command-line tool share them, so both write the same bytes.
+#pragma once
+
+#include "scenario/Prompts.h"
+#include "scenario/UDataMod.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestramo {
+
+inline constexpr const char* GroupSaveStatus = "Group data are saved as *.PRN files for spreadsheet use";
+inline constexpr const char* GroupNotSavedMessage = "The group data were not saved";
+inline constexpr const char* GroupSavedMessage = "The group data are saved in ";
+inline constexpr const char* TooManyDotsMessage =
+    "The number of dots (.) in the file name should not be greater than 1. Please adjust.";
+inline constexpr const char* OverwriteQuestion = "The file already exists, overwrite?";
+inline constexpr const char* NoGroupSelectedMessage = "No output group was selected";
+inline constexpr const char* GroupFileMissingMessage = "File does not exist, please select another one,";
+
+// A save or open dialogue: the chosen file name, or nothing when the user cancelled.
+using TFileDialog = std::function<std::optional<std::string>()>;
+
+// The name a group file is saved under: the chosen name with the extension ".prn".
+std::string GroupFileName(const std::string& chosen);
+
+// More than one full stop in the whole path, folders included.
+bool TooManyDots(const std::string& path);
+
+// Runs the save dialogue; the ".prn" name when the user chose one and, for an existing file,
+// agreed to overwrite it.
+std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& prompts);
+
+enum class TGroupSaveOutcome { Saved, NotSaved, WriteFailed };
+
+// "Save group": asks for a name, writes the frequency text (frequencyView) or the group file,
+// and asks again while the path has more than one full stop. FileName is not changed.
+TGroupSaveOutcome SaveGroupAs(const TDataMod& d, bool frequencyView, const TFileDialog& dialog, Prompts& prompts);
+
+enum class TGroupOpenOutcome { Cancelled, Missing, NotReadable, NotAGroupFile, NotRead, Loaded };
+
+struct TGroupOpenResult {
+    TGroupOpenOutcome Outcome = TGroupOpenOutcome::Cancelled;
+    std::vector<std::string> FileLines;  // the file as text, for the text box (when it could be read)
+};
+
+// "Group file": FileName becomes the chosen file; it is read as text, then into the group
+// table with ColumnApplicable and the one-column placement. Loaded means a graph can be drawn;
+// NotAGroupFile and NotRead mean the text is shown and nothing else; the others show nothing.
+TGroupOpenResult OpenGroupFile(TDataMod& d, const std::optional<std::string>& chosen, Prompts& prompts, char sep);
+
+}  // namespace kestramo

@@ -1,0 +1,46 @@
+// Creation of the program's windows.
+#include "ui/Application.h"
+
+#include "ui/Pictures.h"
+#include "ui/UCloseForm.h"
+#include "ui/UInputSymbolsForm.h"
+#include "ui/UMainForm.h"
+#include "ui/UOutputSymbolsForm.h"
+#include "ui/UWarningForm.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLocale>
+
+namespace kestramo::ui {
+
+void SetUpApplication(QApplication& app)
+{
+    app.setApplicationName(QStringLiteral("Agro-Hydro-Salinity model"));
+    app.setDesktopFileName(QStringLiteral("kestramo"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) icon.addPixmap(IconPixmap(size));
+    app.setWindowIcon(icon);
+}
+
+char LocaleDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() < 128) return static_cast<char>(point[0].unicode());
+    return '.';
+}
+
+TKestramoApp::TKestramoApp(UiPrompts& prompts, FileDialogs& dialogs, const std::string& startFolder)
+{
+    Main = std::make_unique<TMainForm>(DataMod, CalcState, prompts, dialogs, startFolder, LocaleDecimalSeparator());
+    TMainForm* main = Main.get();
+    Close = new TCloseForm([main] { main->EndProgram(); }, main);
+    InputSymbols = new TInputSymbolsForm(main);
+    OutputSymbols = new TOutputSymbolsForm(main);
+    Warning = new TWarningForm(main);
+    Main->SetAuxWindows({Close, InputSymbols, OutputSymbols, Warning});
+}
+
+TKestramoApp::~TKestramoApp() = default;
+
+}  // namespace kestramo::ui

@@ -1,0 +1,96 @@
+// The input page: one labelled field per scenario symbol in a scroll box, the two
+// explanation boxes, the buttons " Save / run ", " Open " and "Symbols", and the progress
+// box of a run. It is the Qt view that PageToRecord and RecordToPage work on, and it runs
+// the field checks of the page (FieldChecks.cpp).
+#pragma once
+
+#include "scenario/PageBinding.h"
+#include "ui/QtPrompts.h"
+
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace kestramo::ui {
+
+class TInputPage : public QWidget, public TInputPageView {
+    Q_OBJECT
+public:
+    TInputPage(TDataMod& d, UiPrompts& prompts, char decimalSeparator, QWidget* parent = nullptr);
+
+    // The page view.
+    std::string Text(TPageControl c) const override;
+    void SetText(TPageControl c, const std::string& text) override;
+    int Index(TPageControl c) const override;
+    void SetIndex(TPageControl c, int index) override;
+    void SetEnabled(TPageControl c, bool enabled) override;
+    char DecimalSeparator() const override { return SavedDecimalSeparator; }
+
+    QWidget* Control(TPageControl c) const;
+    QLabel* Label(TPageControl c) const;
+
+    void ScrollToTop();
+    // Shows a control's explanation in the two boxes (the 70-character split).
+    void ShowExplanation(const std::string& text);
+
+    // The progress box of a run.
+    void ShowProgress(const std::string& firstLine);
+    void AddProgress(const std::string& line);
+    void HideProgress();
+
+    // "File" and the name of the input file opened last, hidden until a file is opened.
+    void ShowFileName(const std::string& path);
+
+    QPushButton* SaveRunButton() const { return SaveRun; }
+    QPushButton* OpenButton() const { return Open; }
+    QPushButton* SymbolsButton() const { return Symbols; }
+
+    // Field checks, run when a field loses the focus or changes.
+    void EditNrOfYearsExit();
+    void EditIrrAreaAExit();
+    void EditIrrAreaBExit();
+    void GrwtInEditExit();
+    void EditPumpingExit();
+    void EditPumpingChange();
+    void TimeStepComboExit();
+    void DrainageComboChange();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* BuildFields();
+    void PutStartTexts();
+    void Watch(TPageControl c);
+    void RunExitCheck(TPageControl c);
+    std::optional<double> CheckedNumber(TPageControl c, const char* negativeMessage);
+    void AreaExit(TPageControl own, const char* negativeMessage);
+    void SetULand(bool present);
+    void SetGroup(TPageControl areaField, bool enabled);
+
+    TDataMod& DataMod;
+    UiPrompts& Prompts;
+    const char SavedDecimalSeparator;
+
+    std::map<TPageControl, QWidget*> Controls;
+    std::map<TPageControl, QLabel*> Labels;
+    std::map<QObject*, TPageControl> Watched;
+    QScrollArea* FieldBox = nullptr;
+    QLineEdit* ExplainEdit1 = nullptr;
+    QLineEdit* ExplainEdit2 = nullptr;
+    QLabel* Progress = nullptr;
+    QLabel* Filename_Label = nullptr;
+    QLabel* FileNameLabel = nullptr;
+    QPushButton* SaveRun = nullptr;
+    QPushButton* Open = nullptr;
+    QPushButton* Symbols = nullptr;
+};
+
+}  // namespace kestramo::ui

@@ -1,0 +1,317 @@
+// The main window: start-up, actions and menu, pages, and the way out through the exit window.
+#include "ui/UMainForm.h"
+
+#include "scenario/Errors.h"
+#include "ui/GraphicsPage.h"
+#include "ui/InputPage.h"
+#include "ui/OutputPage.h"
+#include "ui/Pictures.h"
+#include "ui/QtText.h"
+#include "ui/UCloseForm.h"
+#include "ui/UInputSymbolsForm.h"
+#include "ui/UOutputSymbolsForm.h"
+#include "ui/UWarningForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace kestramo::ui {
+
+namespace {
+
+// A hint made of two parts separated by a bar shows its first part as the tooltip and its
+// second part as the status text; a hint of one part serves as both.
+void SetHint(QAction* action, const QString& hint)
+{
+    action->setToolTip(hint.section('|', 0, 0));
+    action->setStatusTip(hint.section('|', -1));
+}
+
+QAction* MakeAction(QObject* parent, const char* name, const char* caption, const QKeySequence& keys,
+                    const char* hint)
+{
+    auto* action = new QAction(ToQt(caption), parent);
+    action->setObjectName(ToQt(name));
+    action->setShortcut(keys);
+    if (*hint) SetHint(action, ToQt(hint));
+    return action;
+}
+
+const char* IntroText =
+    "<p align='center' style='font-size:20px; letter-spacing:2px'><b>K E S T R A M O</b></p>"
+    "<p align='center'>(agro-hydro-salinity calculations)</p><br>"
+    "<p>Kestramo predicts the salinity of the soil moisture, of the ground water and of the "
+    "drainage water, the depth of the water table and the drain discharge in irrigated "
+    "agricultural lands under different hydrologic conditions and water management options, "
+    "including the use of ground water for irrigation.</p>"
+    "<p>It is a simplified version of the Tessmir model: it leaves out crop rotation schedules "
+    "and farmers' responses, but it works with monthly, weekly or daily time steps instead of "
+    "seasonal ones.</p>"
+    "<p>The water and salt balances that Kestramo uses are explained in the Tessmir manual.</p>";
+
+}  // namespace
+
+TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs& dialogs,
+                     const std::string& startFolder, char decimalSeparator)
+    : DataMod(d), CalcState(s), Prompts(prompts), Dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Kestramo, Agro-Hydro-Salinity calculations"));
+    Quit = [] { QCoreApplication::exit(0); };
+    Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    State.SavedDecimalSeparator = decimalSeparator;
+
+    CreateActions();
+    CreateMenu();
+    CreatePages();
+    resize(750, 537 + menuBar()->sizeHint().height());
+
+    ShowPage(Intro_Tabsheet);
+    Intro_TabsheetShow();
+    Input_TabSheet->ScrollToTop();
+    State.StartFolder = startFolder;
+    Dialogs.SetDialogFolders(State.StartFolder);
+    Dialogs.SetWorkingFolder(State.StartFolder);
+    InputSave->setEnabled(false);
+    State.OutputLoaded = false;
+    State.GraphRequested = false;
+    State.InputFileOpened = false;
+    State.NewSeriesPending = true;
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateActions()
+{
+    InputOpen = MakeAction(this, "InputOpen", "&InputOpen", QKeySequence(Qt::CTRL | Qt::Key_I),
+                           "Open an existing datafile");
+    OutputOpen = MakeAction(this, "OutputOpen", "&OutputOpen", QKeySequence(Qt::CTRL | Qt::Key_O),
+                            "Open an output file");
+    GraphOpen = MakeAction(this, "GraphOpen", "&GraphOpen", QKeySequence(Qt::CTRL | Qt::Key_G),
+                           "Open a graphis file");
+    FilePrint = MakeAction(this, "FilePrint", "File&Print", QKeySequence(Qt::CTRL | Qt::Key_P), "");
+    // The menu item's own hint ("Quit") stands in for the action's ("Quits").
+    FileExit1 = MakeAction(this, "FileExit1", "ProgramE&xit", QKeySequence(Qt::CTRL | Qt::Key_X),
+                           "Exit|Quit the application");
+    GroupOpen = MakeAction(this, "GroupOpen", "Gro&upOpen", QKeySequence(Qt::CTRL | Qt::Key_U), "");
+    EditCut1 = MakeAction(this, "EditCut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X),
+                          "Cut|Cuts the selection and puts it on the Clipboard");
+    EditCopy1 = MakeAction(this, "EditCopy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C),
+                           "Copy|Copies the selection and puts it on the Clipboard");
+    EditPaste1 = MakeAction(this, "EditPaste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
+                            "Paste|Inserts Clipboard contents");
+    EditDelete1 = MakeAction(this, "EditDelete1", "&Delete", QKeySequence(Qt::Key_Delete),
+                             "Delete|Erases the selection");
+    InputSave = MakeAction(this, "InputSave", "Input&Save", QKeySequence(),
+                           "Save the data into a datafile");
+    GraphSave = MakeAction(this, "GraphSave", "g&RaphSave", QKeySequence(Qt::CTRL | Qt::Key_R), "");
+    GroupSave = MakeAction(this, "GroupSave", "Save group", QKeySequence(), "");
+    GraphSave->setEnabled(false);
+
+    // The editing keys belong to the focused text field, which handles them itself; the
+    // menu shows them. So Ctrl+X cuts in a text field and ends the program elsewhere.
+    for (QAction* a : {EditCut1, EditCopy1, EditPaste1, EditDelete1})
+        a->setShortcutContext(Qt::WidgetShortcut);
+    // Graphs and group files arrive with the output groups.
+    for (QAction* a : {GraphOpen, FilePrint, GroupOpen, GraphSave, GroupSave}) a->setVisible(false);
+
+    connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { InputOpen_Execute(); }); });
+    connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { OutputOpen_Execute(); }); });
+    connect(FileExit1, &QAction::triggered, this, [this] { close(); });
+    connect(InputSave, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            try {
+                InputSave_Execute();
+            } catch (...) {
+                Input_TabSheet->HideProgress();
+                throw;
+            }
+        });
+    });
+
+    // The standard editing actions work on the focused text field.
+    const auto onFocused = [](auto line, auto text) {
+        return [line, text] {
+            QWidget* w = QApplication::focusWidget();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) line(e);
+            else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) text(t);
+        };
+    };
+    connect(EditCut1, &QAction::triggered, this,
+            onFocused([](QLineEdit* e) { e->cut(); }, [](QPlainTextEdit* t) { t->cut(); }));
+    connect(EditCopy1, &QAction::triggered, this,
+            onFocused([](QLineEdit* e) { e->copy(); }, [](QPlainTextEdit* t) { t->copy(); }));
+    connect(EditPaste1, &QAction::triggered, this,
+            onFocused([](QLineEdit* e) { e->paste(); }, [](QPlainTextEdit* t) { t->paste(); }));
+    connect(EditDelete1, &QAction::triggered, this,
+            onFocused(
+                [](QLineEdit* e) {
+                    if (e->hasSelectedText() && !e->isReadOnly()) e->insert(QString());
+                },
+                [](QPlainTextEdit* t) {
+                    if (!t->isReadOnly()) t->textCursor().removeSelectedText();
+                }));
+    addActions({InputSave, GraphSave, GroupSave});
+}
+
+void TMainForm::CreateMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    file->setToolTipsVisible(true);
+    file->addActions({InputOpen, OutputOpen, GraphOpen, FilePrint, FileExit1, GroupOpen});
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    edit->setToolTipsVisible(true);
+    edit->addActions({EditCut1, EditCopy1, EditPaste1, EditDelete1});
+}
+
+void TMainForm::CreatePages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    Intro_Tabsheet = new QWidget;
+    Intro_Tabsheet->setObjectName(QStringLiteral("Intro_Tabsheet"));
+    auto* picture = new TPictureWidget(TPicture::Intro, Intro_Tabsheet);
+    picture->setObjectName(QStringLiteral("IntroImage"));
+    picture->setToolTip(QStringLiteral("Water and land, soil and plant"));
+    auto* intro = new QTextEdit(Intro_Tabsheet);
+    intro->setObjectName(QStringLiteral("IntroMemo"));
+    intro->setReadOnly(true);
+    intro->setHtml(ToQt(IntroText));
+    intro->setStyleSheet(QStringLiteral("QTextEdit { background: #c0c0c0; color: #101010; padding: 8px; }"));
+    QFont introFont = intro->font();
+    introFont.setPixelSize(14);
+    intro->setFont(introFont);
+    auto* introRow = new QHBoxLayout(Intro_Tabsheet);
+    introRow->addWidget(picture, 2);
+    introRow->addWidget(intro, 3);
+
+    Input_TabSheet = new TInputPage(DataMod, Prompts, State.SavedDecimalSeparator);
+    Input_TabSheet->setObjectName(QStringLiteral("Input_TabSheet"));
+    connect(Input_TabSheet->SaveRunButton(), &QPushButton::clicked, InputSave, &QAction::trigger);
+    connect(InputSave, &QAction::enabledChanged, Input_TabSheet->SaveRunButton(), &QWidget::setEnabled);
+    connect(Input_TabSheet->OpenButton(), &QPushButton::clicked, InputOpen, &QAction::trigger);
+    connect(Input_TabSheet->SymbolsButton(), &QPushButton::clicked, this, [this] { InputSymbols_ButtonClick(); });
+
+    Figure_TabSheet = new QWidget;
+    Figure_TabSheet->setObjectName(QStringLiteral("Figure_TabSheet"));
+    auto* diagram = new TPictureWidget(TPicture::BlockDiagram, Figure_TabSheet);
+    diagram->setObjectName(QStringLiteral("FigureImage"));
+    diagram->setMinimumSize(DesignSize(TPicture::BlockDiagram));
+    auto* figureButton = new QPushButton(QStringLiteral("Symbols list"), Figure_TabSheet);
+    figureButton->setObjectName(QStringLiteral("FigureButton"));
+    connect(figureButton, &QPushButton::clicked, this, [this] { InputSymbols_ButtonClick(); });
+    auto* figureRow = new QHBoxLayout(Figure_TabSheet);
+    figureRow->addWidget(diagram, 1);
+    figureRow->addWidget(figureButton, 0, Qt::AlignBottom);
+
+    Output_TabSheet = new TOutputPage;
+    Output_TabSheet->setObjectName(QStringLiteral("Output_TabSheet"));
+    connect(Output_TabSheet->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
+    connect(Output_TabSheet->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
+    connect(Output_TabSheet->CloseButton(), &QPushButton::clicked, this,
+            [this] { Guarded([this] { CloseOutput_ButtonClick(); }); });
+
+    Graphics_TabSheet = new TGraphicsPage;
+    Graphics_TabSheet->setObjectName(QStringLiteral("Graphics_TabSheet"));
+
+    PageControl1->addTab(Intro_Tabsheet, QStringLiteral(" Intro "));
+    PageControl1->addTab(Input_TabSheet, QStringLiteral(" Input "));
+    PageControl1->addTab(Figure_TabSheet, QStringLiteral(" Figure "));
+    PageControl1->addTab(Output_TabSheet, QStringLiteral(" Output "));
+    PageControl1->addTab(Graphics_TabSheet, QStringLiteral(" Graphics "));
+    setCentralWidget(PageControl1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TMainForm::PageChanged);
+}
+
+void TMainForm::ShowPage(QWidget* page) { PageControl1->setCurrentWidget(page); }
+
+void TMainForm::PageChanged(int)
+{
+    QWidget* page = PageControl1->currentWidget();
+    Guarded([this, page] {
+        if (page == Intro_Tabsheet) Intro_TabsheetShow();
+        else if (page == Input_TabSheet) Input_TabSheetShow();
+        else if (page == Figure_TabSheet) Figure_TabSheetShow();
+        else if (page == Output_TabSheet) Output_TabSheetShow();
+        else if (page == Graphics_TabSheet) Graphics_TabSheetShow();
+    });
+}
+
+void TMainForm::Guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Prompts.ShowError(e.what());
+    }
+}
+
+void TMainForm::Intro_TabsheetShow()
+{
+    ShowStatus("Use the Input tabsheet to continue");
+    InputSave->setEnabled(false);
+    DataMod.NS = 1;
+    DataMod.StepNo = 0;
+}
+
+void TMainForm::Figure_TabSheetShow()
+{
+    ShowStatus("The figure gives explanations of symbols used in the input tabsheet");
+}
+
+void TMainForm::Graphics_TabSheetShow()
+{
+    InputSave->setEnabled(false);
+    ShowStatus("Graphics presentations of output data can be seen and saved. Use \"Output file\" "
+               "to open an output file and make graphs.");
+}
+
+void TMainForm::InputSymbols_ButtonClick()
+{
+    Aux.InputSymbolsForm->show();
+    Aux.InputSymbolsForm->raise();
+}
+
+void TMainForm::OutputSymbols_ButtonClick()
+{
+    Aux.OutputSymbolsForm->show();
+    Aux.OutputSymbolsForm->raise();
+}
+
+void TMainForm::EndProgram()
+{
+    Ending = true;
+    Quit();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (Ending) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Aux.CloseForm->show();
+    Aux.CloseForm->raise();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    TBaseForm::showEvent(event);
+    if (Aux.CloseForm && Aux.CloseForm->isVisible()) EndProgram();
+}
+
+}  // namespace kestramo::ui

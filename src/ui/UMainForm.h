@@ -1,0 +1,156 @@
+// The main window: the menu with its actions, the status bar, and the five pages " Intro ",
+// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input
+// page's handlers are in InputActions.cpp, the output page's in OutputPage.cpp, the run
+// control in RunControl.cpp.
+#pragma once
+
+#include "engine/UCalculate.h"
+#include "scenario/UDataMod.h"
+#include "ui/FileDialogs.h"
+#include "ui/QtPrompts.h"
+#include "ui/UBaseForm.h"
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kestramo::ui {
+
+class TInputPage;
+class TOutputPage;
+class TGraphicsPage;
+class TCloseForm;
+class TInputSymbolsForm;
+class TOutputSymbolsForm;
+class TWarningForm;
+
+// The main window's flags and folders.
+struct TMainState {
+    bool NewSeriesPending = false;
+    bool RunDone = false;
+    bool ErrorsFound = false;
+    bool WarningsGiven = false;
+    bool OutputLoaded = false;
+    bool GraphRequested = false;
+    bool InputFileOpened = false;
+    bool SaveDialogCancelled = false;
+    int ErrorLineCount = 0;
+    int WarningLineCount = 0;
+    std::string StartFolder;
+    std::string CurrentFolder;
+    std::string RunFolder;
+    char SavedDecimalSeparator = '.';
+};
+
+// The windows beside the main window, created after it.
+struct TAuxWindows {
+    TCloseForm* CloseForm = nullptr;
+    TInputSymbolsForm* InputSymbolsForm = nullptr;
+    TOutputSymbolsForm* OutputSymbolsForm = nullptr;
+    TWarningForm* WarningForm = nullptr;
+};
+
+class TMainForm : public TBaseForm {
+    Q_OBJECT
+public:
+    TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs& dialogs,
+              const std::string& startFolder, char decimalSeparator);
+    ~TMainForm() override;
+
+    void SetAuxWindows(const TAuxWindows& windows) { Aux = windows; }
+    const TAuxWindows& AuxWindows() const { return Aux; }
+    // What ends the event loop; the exit window ends the program through EndProgram.
+    void SetQuit(std::function<void()> quit) { Quit = std::move(quit); }
+    void EndProgram();
+    // The pause of the progress box (500 ms in the program).
+    void SetPause(std::function<void(int)> pause) { Pause = std::move(pause); }
+
+    TMainState State;
+
+    // Pages.
+    QTabWidget* Pages() const { return PageControl1; }
+    QWidget* IntroPage() const { return Intro_Tabsheet; }
+    TInputPage* InputPage() const { return Input_TabSheet; }
+    QWidget* FigurePage() const { return Figure_TabSheet; }
+    TOutputPage* OutputPage() const { return Output_TabSheet; }
+    TGraphicsPage* GraphicsPage() const { return Graphics_TabSheet; }
+    void ShowPage(QWidget* page);
+
+    // Actions.
+    QAction* InputOpen = nullptr;
+    QAction* OutputOpen = nullptr;
+    QAction* GraphOpen = nullptr;
+    QAction* FilePrint = nullptr;
+    QAction* FileExit1 = nullptr;
+    QAction* GroupOpen = nullptr;
+    QAction* EditCut1 = nullptr;
+    QAction* EditCopy1 = nullptr;
+    QAction* EditPaste1 = nullptr;
+    QAction* EditDelete1 = nullptr;
+    QAction* InputSave = nullptr;
+    QAction* GraphSave = nullptr;
+    QAction* GroupSave = nullptr;
+
+    // Page show handlers.
+    void Intro_TabsheetShow();
+    void Input_TabSheetShow();
+    void Figure_TabSheetShow();
+    void Output_TabSheetShow();
+    void Graphics_TabSheetShow();
+
+    // Handlers of actions and buttons.
+    void InputOpen_Execute();
+    void OutputOpen_Execute();
+    void CloseOutput_ButtonClick();
+
+    // The run control (RunControl.cpp).
+    void InputSave_Execute();
+    bool AskInputFileName();
+    void RunCalculation();
+    // The next step without input changes; false when the chain of steps stops there.
+    bool FinishRun();
+    // The dialogue after a step; true when the next step is to be computed at once.
+    bool AskNextStep();
+    std::string ErrorListPath() const;
+    std::string WarningListPath() const;
+    void InputSymbols_ButtonClick();
+    void OutputSymbols_ButtonClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenu();
+    void CreatePages();
+    void PageChanged(int index);
+    // Runs a handler; an error that ends it reaches the user as one message box.
+    void Guarded(const std::function<void()>& handler);
+    bool PrepareSave();
+    void FinishStep();
+    void ShowWarnings();
+    void ShowBottomMessage();
+
+    TDataMod& DataMod;
+    TCalcState& CalcState;
+    UiPrompts& Prompts;
+    FileDialogs& Dialogs;
+    TAuxWindows Aux;
+    std::function<void()> Quit;
+    std::function<void(int)> Pause;
+    bool Ending = false;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* Intro_Tabsheet = nullptr;
+    TInputPage* Input_TabSheet = nullptr;
+    QWidget* Figure_TabSheet = nullptr;
+    TOutputPage* Output_TabSheet = nullptr;
+    TGraphicsPage* Graphics_TabSheet = nullptr;
+};
+
+}  // namespace kestramo::ui

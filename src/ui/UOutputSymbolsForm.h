@@ -1,0 +1,21 @@
+// The output symbol list: a fixed reference text in a scroll box; modeless, closed with its
+// close box.
+#pragma once
+
+#include "ui/UBaseForm.h"
+
+class QPlainTextEdit;
+
+namespace kestramo::ui {
+
+class TOutputSymbolsForm : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TOutputSymbolsForm(QWidget* parent = nullptr);
+    QPlainTextEdit* Memo() const { return OutputSymbolsMemo; }
+
+private:
+    QPlainTextEdit* OutputSymbolsMemo;
+};
+
+}  // namespace kestramo::ui

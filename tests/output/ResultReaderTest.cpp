@@ -1,0 +1,198 @@
+#include "output/ResultReader.h"
+
+#include "OutputFixtures.h"
+#include "scenario/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kestramo;
+using namespace kestramo::test;
+
+namespace {
+
+struct KindCase {
+    const char* File;
+    const char* Tst;
+    int Lines;
+    int Records;
+};
+const KindCase Kinds[] = {
+    {"month-13.res", "Month", 299, 13},
+    {"week-4.res", "Week", 101, 4},
+    {"day-3.res", "Day", 79, 3},
+};
+
+}  // namespace
+
+TEST(ReadTextFile, ReadsEveryLineAndTheTimeStepKindOfAResultFile)
+{
+    for (const KindCase& k : Kinds) {
+        TDataMod d;
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(ReadTextFile(d, Fixture(k.File), prompts)) << k.File;
+        EXPECT_EQ(d.Tst, k.Tst) << k.File;
+        EXPECT_EQ(d.TextLineCount, k.Lines) << k.File;
+        EXPECT_EQ(d.TextLines[0], " TESSMIR: A predictive computation method for soil and groundwater,");
+        EXPECT_TRUE(prompts.Messages.empty());
+    }
+}
+
+TEST(ReadTextFile, LeavesTheKindOfOtherFilesAndEverythingWhenTheFileIsMissing)
+{
+    TDataMod d;
+    d.Tst = "Week";
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(ReadTextFile(d, Fixture("day-3.frq"), prompts));
+    EXPECT_EQ(d.Tst, "Week");
+    EXPECT_EQ(d.TextLineCount, 21);
+    EXPECT_EQ(d.TextLines[3].substr(0, 13), "\" DAY:     0\"");
+
+    const std::string missing = Fixture("none.res");
+    EXPECT_FALSE(ReadTextFile(d, missing, prompts));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + missing +
+                                                         "\"could not be opened. It may be damaged or in use by another program."});
+    EXPECT_EQ(d.TextLineCount, 21);
+    EXPECT_EQ(d.Tst, "Week");
+}
+
+TEST(ExtractGroup, CountsTheRecordsOfTheFileNotOfTheScenario)
+{
+    for (const KindCase& k : Kinds) {
+        TDataMod d;
+        d.Nm = 40;
+        d.FileName = Fixture(k.File);
+        ScriptedPrompts prompts;
+        EXPECT_EQ(ExtractGroup(d, "Gd", prompts), TExtractOutcome::Complete) << k.File;
+        EXPECT_EQ(d.Tst, k.Tst) << k.File;
+        EXPECT_EQ(d.Nm, k.Records) << k.File;
+        EXPECT_EQ(d.GroupRowCount, k.Records) << k.File;
+        EXPECT_EQ(d.GroupColumnCount, 6);
+        for (int c = 1; c <= 6; ++c) EXPECT_EQ(d.GroupData[c].size(), static_cast<size_t>(k.Records));
+        EXPECT_TRUE(prompts.Messages.empty());
+    }
+}
+
+TEST(ExtractGroup, ReadsTheResultFileBesideTheFileNamed)
+{
+    TempDir dir;
+    WriteFile(dir.File("run.res"), ReadFile(Fixture("week-4.res")));
+    TDataMod d;
+    d.FileName = dir.File("run.inp");
+    ScriptedPrompts prompts;
+    EXPECT_EQ(ExtractGroup(d, "A", prompts), TExtractOutcome::Complete);
+    EXPECT_EQ(d.FileName, dir.File("run.res"));
+    EXPECT_EQ(d.GroupRowCount, 4);
+}
+
+TEST(ExtractGroup, CutsEachGroupsFieldsIntoItsColumns)
+{
+    struct Case {
+        const char* Symbol;
+        int Row;
+        std::vector<double> Columns;
+    };
+    const Case cases[] = {
+        {"CrA", 6, {5.86, 4.28, 11.1, -1}},
+        {"Cxf", 6, {7.42, 6.42, 7.82, 8.93, 2.78, 7.74, 8.94}},
+        {"Gd", 6, {0.0045, 0.0024, 0.0021, 0.1, 1.18, 0.0123}},
+        {"FfA", 6, {0.71, 0.71, 0.71, 0.92, 0.82, 0.47}},
+        {"LrA", 6, {0.138, 0, 0.004, 0.066}},
+        {"RrA", 6, {0, 0.021, 0.126, 0.0366}},
+        // The third column is Io, the fourth field of the line below It.
+        {"It", 6, {1.2, 0.68, 0.015, 0.86, 0.7}},
+        {"A", 6, {0.5, 0.3, 0.2}},
+        {"Gd", 5, {0.0041, 0.0022, 0.0019, 0.1, 1.11, -1}},
+    };
+    for (const Case& c : cases) {
+        TDataMod d;
+        d.FileName = Fixture("month-13.res");
+        ScriptedPrompts prompts;
+        ASSERT_EQ(ExtractGroup(d, c.Symbol, prompts), TExtractOutcome::Complete);
+        ASSERT_EQ(d.GroupColumnCount, static_cast<int>(c.Columns.size())) << c.Symbol;
+        for (int col = 1; col <= d.GroupColumnCount; ++col)
+            EXPECT_DOUBLE_EQ(d.GroupData[col][static_cast<size_t>(c.Row)], c.Columns[static_cast<size_t>(col - 1)])
+                << c.Symbol << " column " << col;
+    }
+}
+
+TEST(ExtractGroup, EndsOnAnyFileKeepingTheRowsReadAndTellingWhy)
+{
+    const std::string month = ReadFile(Fixture("month-13.res"));
+    const std::string lastMarker = "  MONTH:   12";
+    const size_t last = month.find(lastMarker);
+    const std::string afterLastCr = month.substr(0, month.find("  CrA = ", last) + 16);
+    std::string badCell = month;
+    const size_t row5 = badCell.find("  CrB", badCell.find("  MONTH:    5"));
+    badCell.replace(row5 + 8, 10, "   abc    ");
+    const std::string noEnds = month.substr(0, month.find(" #"));
+
+    const std::string name = "/runs/cut.res";
+    const std::string early12 = "The result file \"/runs/cut.res\" ends early: only 12 of its 13 time steps could be read.";
+    struct Case {
+        const char* What;
+        std::string Text;
+        TExtractOutcome Outcome;
+        int Rows;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"cut after the last marker line", month.substr(0, month.find('\n', last) + 1), TExtractOutcome::EndedEarly, 12, early12},
+        {"cut inside the last value line read", afterLastCr, TExtractOutcome::EndedEarly, 12, early12},
+        {"cut before the last record's end line", month.substr(0, month.rfind(" #")), TExtractOutcome::EndedEarly, 12, early12},
+        {"without its last line", month.substr(0, month.size() - 2), TExtractOutcome::Complete, 13, ""},
+        {"a cell that is not a number", badCell, TExtractOutcome::BadNumber, 5,
+         "/runs/cut.res, line 135: \"abc\" is not a number (CrB). Only the first 5 time steps were read."},
+        {"no record end at all", noEnds, TExtractOutcome::EndedEarly, 0,
+         "The result file \"/runs/cut.res\" ends early: only 0 of its 1 time steps could be read."},
+        {"garbage", "hello\r\n #\r\nworld", TExtractOutcome::NoRecords, 2,
+         "The file \"/runs/cut.res\" holds no time-step records; it is not a result file."},
+        {"an empty file", "", TExtractOutcome::NoRecords, 2,
+         "The file \"/runs/cut.res\" holds no time-step records; it is not a result file."},
+    };
+    for (const Case& c : cases) {
+        TDataMod d;
+        d.FileName = name;
+        d.GroupRowCount = 2;  // a group shown before
+        d.GroupColumnCount = 4;
+        ScriptedPrompts prompts;
+        EXPECT_EQ(ExtractGroupFromText(d, c.Text, "CrA", prompts), c.Outcome) << c.What;
+        EXPECT_EQ(d.GroupRowCount, c.Rows) << c.What;
+        EXPECT_EQ(d.GroupData[1].size(), c.Outcome == TExtractOutcome::NoRecords ? 0u : static_cast<size_t>(c.Rows)) << c.What;
+        EXPECT_EQ(prompts.Messages, c.Message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Message})
+            << c.What;
+    }
+}
+
+TEST(ExtractGroup, LeavesTheGroupAsItWasWhenTheFileCannotBeOpened)
+{
+    TempDir dir;
+    TDataMod d;
+    d.FileName = dir.File("gone.inp");
+    d.GroupRowCount = 3;
+    d.GroupData[1] = {1, 2, 3};
+    d.Tst = "Day";
+    ScriptedPrompts prompts;
+    EXPECT_EQ(ExtractGroup(d, "CrA", prompts), TExtractOutcome::NotOpened);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + dir.File("gone.res") +
+                                                         "\"could not be opened. It may be damaged or in use by another program."});
+    EXPECT_EQ(d.FileName, dir.File("gone.res"));
+    EXPECT_EQ(d.GroupRowCount, 3);
+    EXPECT_EQ(d.GroupData[1], (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(d.Tst, "Day");
+}
+
+TEST(ParseNumber, AcceptsEitherSeparator)
+{
+    struct Case {
+        const char* Text;
+        char Sep;
+        double Value;
+    };
+    const Case cases[] = {
+        {" 1.23E-002", '.', 0.0123}, {"1,5", '.', 1.5}, {"1.5", ',', 1.5},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseNumber(c.Text, c.Sep), c.Value) << c.Text;
+    for (const char* bad : {"abc", ""}) EXPECT_THROW(ParseNumber(bad, '.'), ConversionError) << bad;
+}

@@ -1,0 +1,485 @@
+// The input page: its start texts and enabled states, the explanations, the field checks on
+// leaving a field, the drainage and time-step lists, PageToRecord, and "&InputOpen" with
+// RecordToPage.
+#include "ScriptedUi.h"
+#include "scenario/Errors.h"
+#include "scenario/InputFile.h"
+#include "scenario/PageBinding.h"
+#include "support/TestFiles.h"
+#include "ui/InputPage.h"
+#include "ui/UWarningForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kestramo;
+using namespace kestramo::test;
+
+namespace {
+
+ui::TInputPage& Page(ScriptedProgram& p) { return *p.Main().InputPage(); }
+
+QWidget* Control(ScriptedProgram& p, const QString& name)
+{
+    auto* w = Page(p).findChild<QWidget*>(name);
+    if (!w) qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+QLabel* LabelOf(ScriptedProgram& p, const QString& controlName)
+{
+    QString name = controlName;
+    name.replace("_Edit", "_Label").replace("Edit", "Label").replace("Combo", "Label");
+    return Page(p).findChild<QLabel*>(name);
+}
+
+QString TextOf(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    return static_cast<QComboBox*>(w)->currentText();
+}
+
+void Leave(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+// Types a text into a field and leaves it.
+void Enter(ScriptedProgram& p, const QString& name, const QString& text)
+{
+    auto* e = qobject_cast<QLineEdit*>(Control(p, name));
+    e->clear();
+    QTest::keyClicks(e, text);
+    Leave(e);
+}
+
+// Checks "Name=text:on" / "Name=text:off" / "Name:on": a control's text and the enabled
+// state of the control and its label.
+void CheckControls(ScriptedProgram& p, const QStringList& expectations)
+{
+    for (const QString& x : expectations) {
+        const QString name = x.section(QRegularExpression("[=:]"), 0, 0);
+        const bool on = x.endsWith(":on");
+        QWidget* w = Control(p, name);
+        if (x.contains('=')) QCOMPARE(TextOf(w), x.section('=', 1).section(':', 0, 0));
+        QVERIFY2(w->isEnabled() == on, qPrintable(x));
+        if (QLabel* label = LabelOf(p, name)) QVERIFY2(label->isEnabled() == on, qPrintable(x + " (label)"));
+    }
+}
+
+QStringList Messages(ScriptedProgram& p)
+{
+    QStringList out;
+    for (const std::string& m : p.Prompts.Script.Messages) out << QString::fromStdString(m);
+    for (const std::string& m : p.Prompts.Errors) out << "!" + QString::fromStdString(m);
+    return out;
+}
+
+void CheckRecord(ScriptedProgram& p, const QStringList& expectations)
+{
+    for (const QString& x : expectations) {
+        const double* field = RealField(p.Data(), x.section('=', 0, 0).toStdString());
+        QVERIFY2(field, qPrintable(x));
+        QVERIFY2(qFuzzyCompare(*field + 10, x.section('=', 1).toDouble() + 10), qPrintable(x + " got " + QString::number(*field)));
+    }
+}
+
+const QStringList UFieldsRuledOut = {"EvapUEdit=-1:off", "StorEffUEdit=-1:off", "SurfInUEdit=-1:off",
+                                     "SurfOutUEdit=-1:off", "InitSalRootUEdit=-1:off"};
+const QStringList BGroupRuledOut = {"AreaBEdit=-1:off", "IrrBEdit=-1:off", "EvapBEdit=-1:off",
+                                    "StorEffBEdit=-1:off", "SurfDrBEdit=-1:off", "InitSalRootBEdit=-1:off",
+                                    "RiceBCombo=no:off"};
+const QStringList AGroupRuledOut = {"AreaAEdit=-1:off", "IrrAEdit=-1:off", "EvapAEdit=-1:off",
+                                    "StorEffAEdit=-1:off", "SurfDrAEdit=-1:off", "InitSalRootAEdit=-1:off",
+                                    "RiceACombo=no:off"};
+
+// An input file with A = 1, B not applicable and no drains.
+std::string ALandOnlyFile(const TempDir& dir)
+{
+    TDataMod d;
+    ApplyPageDefaults(d);
+    d.Title1 = "A land only";
+    d.Title2 = "no drains";
+    d.Tst = "Day";
+    d.A[1] = 1;
+    d.B[1] = -1;
+    d.Kd = 0;
+    d.Gw[1] = 0;
+    d.Gi[1] = 0.2;
+    const std::string path = dir.File("aonly.inp");
+    WriteFile(path, InputFileText(d));
+    return path;
+}
+
+}  // namespace
+
+class InputPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startTexts_data()
+    {
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("general") << QStringList{"TotAreaEdit=100:on", "MonthsEdit=12:on", "TimeStepCombo=month:on", "DrainageCombo=yes:on"};
+        QTest::newRow("areas") << QStringList{"AreaAEdit=0.5:on", "AreaBEdit=0.3:on", "RiceACombo=no:on", "RiceBCombo=no:on"};
+        QTest::newRow("start disabled") << QStringList{"GrwtSalInEdit=0:off", "InitSalTransEdit=7:off"};
+        QTest::newRow("drainage") << QStringList{"DrainDepthEdit=1.0:on", "QH1Edit=0.002:on", "InitSalTransBEdit=8:on", "DrReuseEdit=0:on"};
+        QTest::newRow("soil") << QStringList{"LeachEffAquifEdit=1.0:on", "TotPorTransEdit=0.45:on", "DepthWTEdit=0.8:on"};
+    }
+    void startTexts()
+    {
+        QFETCH(QStringList, controls);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().ShowPage(&Page(program));
+        CheckControls(program, controls);
+    }
+
+    void startState()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().ShowPage(&Page(program));
+        TDataMod& d = program.Data();
+        QCOMPARE(d.NS, 1);
+        QCOMPARE(d.Kd, 1);
+        QCOMPARE(d.A[1], 0.5);
+        QCOMPARE(d.B[1], 0.3);
+        QCOMPARE(d.Tst, std::string("Month"));
+        QVERIFY(program.Main().InputSave->isEnabled());
+        QCOMPARE(program.Main().StatusText(), QString("Enter data or use \"Open\" to see examples of input files in any folder or to edit existing files. Thereafter use \"Save / run\"."));
+        QCOMPARE(Page(program).findChild<QLabel*>("Line14Label")->text(), QString("14 Drainage system properties , control and reuse parameters"));
+        QCOMPARE(Page(program).findChild<QLabel*>("InitSalTransBLabel")->text(), QString("Cbx0"));
+        QCOMPARE(Page(program).findChild<QLabel*>("GrwtSalInLabel")->text(), QString("Chi"));
+        QCOMPARE(Page(program).findChild<QLineEdit*>("ExplainEdit1")->text(), QString("When not applicable, values may be -1."));
+        QCOMPARE(Page(program).findChild<QLineEdit*>("ExplainEdit2")->text(), QString("Click in a data field or on its label to see the explanation"));
+    }
+
+    // Until an input file is opened, showing the page resets A, B and the time step.
+    void showingThePageResetsTheStartDefaults()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        main.ShowPage(&Page(program));
+        Enter(program, "AreaAEdit", "0.6");
+        static_cast<QComboBox*>(Control(program, "TimeStepCombo"))->setCurrentIndex(2);
+        Leave(Control(program, "TimeStepCombo"));
+        QCOMPARE(program.Data().Tst, std::string("Day"));
+        main.ShowPage(main.FigurePage());
+        main.ShowPage(&Page(program));
+        QCOMPARE(program.Data().A[1], 0.5);
+        QCOMPARE(program.Data().Tst, std::string("Month"));
+        CheckControls(program, {"TimeStepCombo=month:on", "AreaAEdit=0.6:on"});
+    }
+
+    void explanations_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("label");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("lower");
+        QTest::newRow("FsA label") << "StorEffAEdit" << true << "Storage efficiency of water in the soil of the irrigated land under   " << "group A crops (fraction, 0<FsA<1)";
+        QTest::newRow("Dr label") << "RootZoneEdit" << true << "" << "Thickness of the root zone (m)";
+        QTest::newRow("Ntst label") << "MonthsEdit" << true << "" << "Nr of time steps for the model to run";
+        QTest::newRow("Ntst field") << "MonthsEdit" << false << "" << "Number of timesteps for the model to run";
+        QTest::newRow("Kd list") << "DrainageCombo" << false << "Presence of a subsurface drainage system: no/yes.                     " << "On change from no to yes, check line 14";
+    }
+    void explanations()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, label);
+        QFETCH(QString, upper);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().ShowPage(&Page(program));
+        if (label) {
+            QTest::mouseClick(LabelOf(program, control), Qt::LeftButton);
+        } else {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(Control(program, control), &in);
+        }
+        auto* box1 = Page(program).findChild<QLineEdit*>("ExplainEdit1");
+        QCOMPARE(box1->isVisible(), !upper.isEmpty());
+        if (!upper.isEmpty()) QCOMPARE(box1->text(), upper);
+        QTEST(Page(program).findChild<QLineEdit*>("ExplainEdit2")->text(), "lower");
+    }
+
+    void areaChecks_data()
+    {
+        QTest::addColumn<QStringList>("entries");  // "Field=text", entered in order
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<QStringList>("record");
+        QTest::newRow("A 0.6 with B 0.4: no U land") << QStringList{"AreaBEdit=0.4", "AreaAEdit=0.6"} << QStringList{}
+            << UFieldsRuledOut << QStringList{"A=0.6", "B=0.4"};
+        QTest::newRow("A back to 0.5: U land again") << QStringList{"AreaBEdit=0.4", "AreaAEdit=0.6", "AreaAEdit=0.5"} << QStringList{}
+            << QStringList{"EvapUEdit=-1:on", "StorEffUEdit=-1:on", "SurfInUEdit=-1:on", "SurfOutUEdit=-1:on", "InitSalRootUEdit=-1:on"}
+            << QStringList{"A=0.5"};
+        QTest::newRow("A 1.2") << QStringList{"AreaAEdit=1.2"} << QStringList{"The irrigated area fraction cannot be greater than unity"}
+            << (QStringList{"AreaAEdit=1:on"} + BGroupRuledOut + UFieldsRuledOut) << QStringList{"A=1"};
+        QTest::newRow("B 1") << QStringList{"AreaBEdit=1"} << QStringList{}
+            << (QStringList{"AreaBEdit=1:on"} + AGroupRuledOut) << QStringList{"B=1"};
+        QTest::newRow("A not a number") << QStringList{"AreaAEdit=x"} << QStringList{"x is not a valid real"}
+            << QStringList{"AreaAEdit=0:on"} << QStringList{"A=0.5"};
+        QTest::newRow("A negative") << QStringList{"AreaAEdit=-0.2"} << QStringList{"The irrigated area fraction cannot be negative"}
+            << QStringList{"AreaAEdit=0:on"} << QStringList{"A=0.5"};
+        QTest::newRow("B with a comma") << QStringList{"AreaBEdit=0,25"} << QStringList{}
+            << QStringList{"AreaBEdit=0.25:on"} << QStringList{"B=0.25"};
+        QTest::newRow("A written short") << QStringList{"AreaAEdit=0.50"} << QStringList{}
+            << QStringList{"AreaAEdit=0.5:on"} << QStringList{"A=0.5"};
+        QTest::newRow("Gi 0") << QStringList{"GrwtInEdit=0"} << QStringList{} << QStringList{"GrwtSalInEdit=-1:off"} << QStringList{"Gi=0"};
+        QTest::newRow("Gi 0.2") << QStringList{"GrwtInEdit=0.2"} << QStringList{} << QStringList{"GrwtSalInEdit=0:on"} << QStringList{"Gi=0.2"};
+        QTest::newRow("Gi negative") << QStringList{"GrwtInEdit=-1"} << QStringList{"The ground water inflow cannot be negative"}
+            << QStringList{"GrwtInEdit=0:on"} << QStringList{};
+        QTest::newRow("Gw negative") << QStringList{"WellsPumpEdit=-0.1"} << QStringList{"The Pumping from wells cannot be negative"}
+            << QStringList{"WellsPumpEdit=0:on"} << QStringList{};
+        QTest::newRow("Gw typed 0") << QStringList{"WellsPumpEdit=0"} << QStringList{} << QStringList{"WellsUseEdit=-1:off"} << QStringList{"Gw=0"};
+        QTest::newRow("Gw typed 0 then 0.1") << QStringList{"WellsPumpEdit=0", "WellsPumpEdit=0.1"} << QStringList{}
+            << QStringList{"WellsUseEdit=-1:on"} << QStringList{"Gw=0.1"};
+    }
+    void areaChecks()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, controls);
+        QFETCH(QStringList, record);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().ShowPage(&Page(program));
+        for (const QString& e : entries) Enter(program, e.section('=', 0, 0), e.section('=', 1));
+        QTEST(Messages(program), "messages");
+        CheckControls(program, controls);
+        CheckRecord(program, record);
+    }
+
+    // "Gw" changes the "Fw" field while it is typed; a half-typed text changes nothing.
+    void pumpingWhileTyping()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        auto* gw = static_cast<QLineEdit*>(Control(program, "WellsPumpEdit"));
+        gw->clear();
+        QTest::keyClicks(gw, "0");
+        CheckControls(program, {"WellsUseEdit=-1:off"});
+        QTest::keyClicks(gw, ".");
+        QTest::keyClicks(gw, "1");
+        CheckControls(program, {"WellsUseEdit=-1:on"});
+        gw->clear();
+        QTest::keyClicks(gw, "-");
+        CheckControls(program, {"WellsUseEdit=-1:on"});
+        QVERIFY(Messages(program).isEmpty());
+    }
+
+    void numberOfTimeSteps_data()
+    {
+        QTest::addColumn<int>("timeStep");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("nm");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("125 weeks") << 1 << "125" << 125 << QStringList{};
+        QTest::newRow("140 weeks") << 1 << "140" << 132 << QStringList{"The number of weeks for calculations cannot be more than 132"};
+        QTest::newRow("366 days") << 2 << "366" << 365 << QStringList{"The number of days for calculations cannot be more than 365"};
+        QTest::newRow("121 months") << 0 << "121" << 120 << QStringList{"The number of months for calculations cannot be more than 120"};
+        QTest::newRow("not an integer") << 0 << "1.5" << 12 << QStringList{"!\"1.5\" is not a valid integer"};
+    }
+    void numberOfTimeSteps()
+    {
+        QFETCH(int, timeStep);
+        QFETCH(QString, text);
+        QFETCH(int, nm);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().ShowPage(&Page(program));
+        program.Data().Nm = 12;
+        static_cast<QComboBox*>(Control(program, "TimeStepCombo"))->setCurrentIndex(timeStep);
+        Leave(Control(program, "TimeStepCombo"));
+        Enter(program, "MonthsEdit", text);
+        QTEST(Messages(program), "messages");
+        QCOMPARE(program.Data().Nm, nm);
+        if (nm != 12) QCOMPARE(TextOf(Control(program, "MonthsEdit")), QString::number(nm));
+    }
+
+    void drainageList()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().ShowPage(&Page(program));
+        auto* list = static_cast<QComboBox*>(Control(program, "DrainageCombo"));
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(program.Data().Kd, 0);
+        CheckControls(program, {"InitSalTransEdit=7:on", "InitSalTransAEdit=-1:off", "InitSalTransBEdit=-1:off",
+                                "DrainDepthEdit=-1:off", "QH1Edit=-1:off", "QH2Edit=-1:off",
+                                "DrControlEdit=-1:off", "DrReuseEdit=-1:off"});
+        QVERIFY(!Page(program).findChild<QLabel*>("Line14Label")->isEnabled());
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(program.Data().Kd, 1);
+        CheckControls(program, {"InitSalTransEdit=-1:off", "InitSalTransAEdit=-1:on", "InitSalTransBEdit=-1:on",
+                                "DrainDepthEdit=-1:on", "QH1Edit=-1:on", "QH2Edit=-1:on",
+                                "DrControlEdit=-1:on", "DrReuseEdit=-1:on"});
+        QVERIFY(Page(program).findChild<QLabel*>("Line14Label")->isEnabled());
+    }
+
+    void pageToRecord_data()
+    {
+        QTest::addColumn<QStringList>("texts");  // "Field=text", set without leaving the field
+        QTest::addColumn<int>("drainage");
+        QTest::addColumn<QStringList>("record");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("defaults") << QStringList{} << 1
+            << QStringList{"A=0.5", "B=0.3", "SiU=0", "SoU=0", "EpU=0.9", "Fw=0", "Dd=1", "QH1=0.002", "Cx0=7", "Ch=0"}
+            << QStringList{"SurfInUEdit:on", "SurfOutUEdit:on", "AreaBEdit:on"};
+        QTest::newRow("A 1, B 0") << QStringList{"AreaAEdit=1", "AreaBEdit=0", "RiceBCombo=yes"} << 1
+            << QStringList{"IaB=-1", "EpB=-1", "SoB=-1", "FsB=-1", "EpU=-1", "FsU=-1", "SiU=-1", "SoU=-1", "IaA=0.8"}
+            << QStringList{"AreaBEdit=0:off", "RiceBCombo=no:off", "EvapBEdit:off", "SurfDrBEdit:off", "SurfInUEdit:off", "SurfOutUEdit:off"};
+        QTest::newRow("no drains") << QStringList{} << 0
+            << QStringList{"Dd=-1", "QH1=-1", "QH2=-1", "Frd=-1", "Gu=-1", "Cxa0=6", "Cxb0=8"} << QStringList{};
+        QTest::newRow("no pumping") << QStringList{"WellsPumpEdit=0", "WellsUseEdit=0.5"} << 1
+            << QStringList{"Gw=0", "Fw=-1"} << QStringList{};
+        QTest::newRow("either separator") << QStringList{"TotAreaEdit=0,5", "LossesEdit=0.5"} << 1
+            << QStringList{"Area=0.5", "Lc=0.5"} << QStringList{};
+    }
+    void pageToRecord()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, drainage);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TInputPage& page = Page(program);
+        for (const QString& t : texts) {
+            QWidget* w = Control(program, t.section('=', 0, 0));
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t.section('=', 1));
+            else static_cast<QComboBox*>(w)->setCurrentText(t.section('=', 1));
+        }
+        static_cast<QComboBox*>(Control(program, "DrainageCombo"))->setCurrentIndex(drainage);
+        PageToRecord(program.Data(), page);
+        QFETCH(QStringList, record);
+        CheckRecord(program, record);
+        QFETCH(QStringList, controls);
+        CheckControls(program, controls);
+    }
+
+    void pageToRecordStopsAtATextThatIsNoNumber()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        static_cast<QLineEdit*>(Control(program, "RainEdit"))->setText("wet");
+        QVERIFY_THROWS_EXCEPTION(ConversionError, PageToRecord(program.Data(), Page(program)));
+        QCOMPARE(program.Data().Area, 100.0);  // read before the rain
+        QCOMPARE(program.Data().Pp[1], 0.0);
+    }
+
+    void openInputFile_data()
+    {
+        QTest::addColumn<bool>("aLandOnly");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("page defaults, drains") << false
+            << QStringList{"Title1_Edit=Example scenario:on", "TimeStepCombo=month:on", "InitSalTransEdit=-1:off",
+                           "DrainDepthEdit=1:on", "InitSalTransAEdit=6:on", "AreaBEdit=0.3:on", "WellsUseEdit=0:on",
+                           "GrwtSalInEdit=-1:off", "EvapUEdit=0.9:on"};
+        QTest::newRow("A land only, no drains") << true
+            << (QStringList{"Title1_Edit=A land only:on", "TimeStepCombo=day:on", "InitSalTransEdit=7:on",
+                            "InitSalTransAEdit=-1:off", "InitSalTransBEdit=-1:off", "DrainDepthEdit=-1:off",
+                            "QH1Edit=-1:off", "QH2Edit=-1:off", "DrControlEdit=-1:off", "DrReuseEdit=-1:off",
+                            "AreaBEdit=-1:off", "IrrBEdit=-1:off", "EvapBEdit=-1:off", "StorEffBEdit=-1:off",
+                            "InitSalRootBEdit=-1:off", "RiceBCombo=no:off", "WellsUseEdit=-1:off",
+                            "GrwtSalInEdit=0:on"}
+                + UFieldsRuledOut);
+    }
+    void openInputFile()
+    {
+        QFETCH(bool, aLandOnly);
+        QFETCH(QStringList, controls);
+        TempDir dir, start;
+        ScriptedProgram program(start.Path().string());
+        ui::TMainForm& main = program.Main();
+        const std::string path = aLandOnly ? ALandOnlyFile(dir) : std::string(KESTRAMO_EXAMPLES "/page-defaults.inp");
+        main.ShowPage(&Page(program));
+        program.Data().StepNo = 3;
+        main.State.NewSeriesPending = false;
+        program.App.WarningForm().show();
+        program.Dialogs.Paths.push_back(path);
+        Page(program).OpenButton()->click();
+
+        QCOMPARE(Messages(program), QStringList{});
+        CheckControls(program, controls);
+        QCOMPARE(program.Data().FileName, path);
+        QCOMPARE(program.Data().StepNo, 0);
+        QVERIFY(main.State.NewSeriesPending);
+        QVERIFY(main.State.InputFileOpened);
+        QVERIFY(main.InputSave->isEnabled());
+        QVERIFY(!program.App.WarningForm().isVisible());
+        QCOMPARE(Page(program).findChild<QLabel*>("FileNameLabel")->text(), QString::fromStdString(path));
+        QVERIFY(Page(program).findChild<QLabel*>("Filename_Label")->isVisible());
+        QCOMPARE(main.StatusText(), QString("Edit the data.  Then use \"Save/run\", after which calculations will be done."));
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        for (const ui::TFileDialogSetup& setup : ui::FileDialogSetups())
+            QCOMPARE(program.Dialogs.InitialFolder(setup.Which), folder);
+
+        // Showing the page again keeps the opened file's values.
+        main.ShowPage(main.IntroPage());
+        main.ShowPage(&Page(program));
+        QCOMPARE(program.Data().Tst, std::string(aLandOnly ? "Day" : "Month"));
+        CheckControls(program, controls.mid(0, 2));
+    }
+
+    void openInputFileRefused_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << true << "No input file was selected";
+        QTest::newRow("missing") << false << "File does not exist, please select another one,";
+    }
+    void openInputFileRefused()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Dialogs.Paths.push_back(cancel ? std::nullopt : std::optional(dir.File("none.inp")));
+        program.Main().InputOpen->trigger();
+        QCOMPARE(Messages(program), QStringList{message});
+        QVERIFY(!program.Main().State.InputFileOpened);
+        CheckControls(program, {"AreaAEdit=0.5:on", "Title1_Edit=:on"});
+    }
+
+    // Where the decimal separator is a comma the page shows commas and accepts both.
+    void commaLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        QLocale::setDefault(QLocale::c());
+        program.Main().ShowPage(&Page(program));
+        CheckControls(program, {"AreaAEdit=0,5:on", "QH1Edit=0,002:on"});
+        Enter(program, "AreaBEdit", "0.25");
+        CheckControls(program, {"AreaBEdit=0,25:on"});
+        static_cast<QLineEdit*>(Control(program, "RainEdit"))->setText("0.4");
+        PageToRecord(program.Data(), Page(program));
+        CheckRecord(program, {"A=0.5", "B=0.25", "Pp=0.4", "QH1=0.002"});
+        program.Data().Gi[1] = 0.125;
+        RecordToPage(program.Data(), Page(program));
+        CheckControls(program, {"GrwtInEdit=0,125:on"});
+    }
+
+    // A value that is not a number stops the reading with one error report.
+    void openInputFileWithAWord()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        std::string text = ReadFile(KESTRAMO_EXAMPLES "/page-defaults.inp");
+        text.replace(text.find("0.50    0.30"), 4, "half");
+        WriteFile(dir.File("word.inp"), text);
+        program.Dialogs.Paths.push_back(dir.File("word.inp"));
+        program.Main().InputOpen->trigger();
+        QCOMPARE(program.Prompts.Errors.size(), size_t(1));
+        QVERIFY(!program.Main().State.InputFileOpened);
+    }
+};
+
+QTEST_MAIN(InputPageTest)
+#include "InputPageTest.moc"

@@ -1,0 +1,333 @@
+// The main window: start-up state, menu and actions, the file dialogues' common folder, the
+// output page, "Open output file", "Close output", the symbol lists and the exit flow.
+#include "ScriptedUi.h"
+#include "support/TestFiles.h"
+#include "ui/InputPage.h"
+#include "ui/OutputPage.h"
+#include "ui/Pictures.h"
+#include "ui/UCloseForm.h"
+#include "ui/UInputSymbolsForm.h"
+#include "ui/UOutputSymbolsForm.h"
+#include "ui/UWarningForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace kestramo;
+using namespace kestramo::test;
+using ui::TFileDialog;
+
+namespace {
+
+// A result file whose first record is weekly: 14 banner lines, then the marker line.
+std::string WeeklyResultText()
+{
+    std::vector<std::string> lines(14, " banner");
+    lines.push_back("   WEEK:     0");
+    lines.push_back(" #");
+    return CrLfLines(lines);
+}
+
+QStringList VisibleButtons(QWidget* page)
+{
+    QStringList shown;
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->isVisibleTo(page)) shown << b->text();
+    shown.sort();
+    return shown;
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::SetUpApplication(*qApp); }
+
+    void startUp()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        QCOMPARE(QCoreApplication::applicationName(), QString("Agro-Hydro-Salinity model"));
+        QCOMPARE(main.windowTitle(), QString("Kestramo, Agro-Hydro-Salinity calculations"));
+        QCOMPARE(main.Pages()->currentWidget(), main.IntroPage());
+        QCOMPARE(main.StatusText(), QString("Use the Input tabsheet to continue"));
+        QVERIFY(!main.InputSave->isEnabled());
+        QVERIFY(main.State.NewSeriesPending);
+        QVERIFY(!main.State.OutputLoaded && !main.State.InputFileOpened && !main.State.GraphRequested);
+        QStringList captions;
+        for (int i = 0; i < main.Pages()->count(); ++i) captions << main.Pages()->tabText(i);
+        QCOMPARE(captions, QStringList({" Intro ", " Input ", " Figure ", " Output ", " Graphics "}));
+        QCOMPARE(program.App.CloseForm().windowTitle(), QString("Tessmir exit"));
+        QCOMPARE(program.App.InputSymbolsForm().windowTitle(), QString("Tessmir input symbols"));
+        QCOMPARE(program.App.OutputSymbolsForm().windowTitle(), QString("Tessmir output symbols"));
+        QCOMPARE(program.App.WarningForm().windowTitle(), QString("Warning"));
+        QCOMPARE(program.App.WarningForm().geometry().topLeft(), QPoint(838, 32));
+        QVERIFY(!program.App.CloseForm().isVisible() && !program.App.WarningForm().isVisible());
+        QCOMPARE(main.IntroPage()->findChild<ui::TPictureWidget*>()->toolTip(),
+                 QString("Water and land, soil and plant"));
+    }
+
+    void actions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("InputOpen") << "InputOpen" << "&InputOpen" << "Ctrl+I" << "Open an existing datafile" << "Open an existing datafile";
+        QTest::newRow("OutputOpen") << "OutputOpen" << "&OutputOpen" << "Ctrl+O" << "Open an output file" << "Open an output file";
+        QTest::newRow("exit") << "FileExit1" << "ProgramE&xit" << "Ctrl+X" << "Exit" << "Quit the application";
+        QTest::newRow("cut") << "EditCut1" << "Cu&t" << "Ctrl+X" << "Cut" << "Cuts the selection and puts it on the Clipboard";
+        QTest::newRow("copy") << "EditCopy1" << "&Copy" << "Ctrl+C" << "Copy" << "Copies the selection and puts it on the Clipboard";
+        QTest::newRow("paste") << "EditPaste1" << "&Paste" << "Ctrl+V" << "Paste" << "Inserts Clipboard contents";
+        QTest::newRow("delete") << "EditDelete1" << "&Delete" << "Del" << "Delete" << "Erases the selection";
+        QTest::newRow("InputSave") << "InputSave" << "Input&Save" << "" << "Save the data into a datafile" << "Save the data into a datafile";
+    }
+    void actions()
+    {
+        QFETCH(QString, name);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        auto* action = program.Main().findChild<QAction*>(name);
+        QVERIFY(action);
+        QTEST(action->text(), "caption");
+        QTEST(action->shortcut().toString(), "keys");
+        QTEST(action->toolTip(), "tip");
+        QTEST(action->statusTip(), "status");
+    }
+
+    void menus()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        QStringList titles, file;
+        for (QAction* a : program.Main().menuBar()->actions()) titles << a->text();
+        QCOMPARE(titles, QStringList({"File", "&Edit"}));
+        for (QAction* a : program.Main().menuBar()->actions().first()->menu()->actions())
+            if (a->isVisible()) file << a->text();
+        // Graphs and group files come with the output groups.
+        QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "ProgramE&xit"}));
+    }
+
+    // Ctrl+X cuts in a text field; elsewhere it asks to end the program.
+    void controlX()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        QApplication::setActiveWindow(&main);
+        main.ShowPage(main.InputPage());
+        auto* title = main.InputPage()->findChild<QLineEdit*>("Title1_Edit");
+        title->setText("cut me");
+        title->setFocus();
+        title->selectAll();
+        QTest::keyClick(title, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(title->text(), QString());
+        QVERIFY(!program.App.CloseForm().isVisible());
+        main.Pages()->setFocus();
+        QTest::keyClick(main.Pages(), Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(program.App.CloseForm().isVisible());
+    }
+
+    void allDialoguesShareOneFolder()
+    {
+        TempDir start, other;
+        ScriptedProgram program(start.Path().string());
+        for (const ui::TFileDialogSetup& setup : ui::FileDialogSetups())
+            QCOMPARE(program.Dialogs.InitialFolder(setup.Which), start.Path().string());
+
+        const std::string result = other.File("run.res");
+        WriteFile(result, WeeklyResultText());
+        program.Dialogs.Paths.push_back(result);
+        program.Main().OutputOpen->trigger();
+        for (const ui::TFileDialogSetup& setup : ui::FileDialogSetups())
+            QCOMPARE(program.Dialogs.InitialFolder(setup.Which), other.Path().string());
+    }
+
+    void dialogueTable()
+    {
+        QStringList rows;
+        for (const ui::TFileDialogSetup& s : ui::FileDialogSetups())
+            rows << QString("%1 %2 %3 %4").arg(s.Name).arg(s.Save ? "save" : "open").arg(s.DefaultExt).arg(s.Filter);
+        QCOMPARE(rows, QStringList({
+            "InputOpen_Dialog open inp Input files (*.inp)|*.inp",
+            "InputSave_Dialog save inp Input files (*.inp)|*.inp",
+            "OutputOpen_Dialog open res Result files (*.res)|*.res",
+            "GraphOpen_Dialog open bmp Image files (*.bmp)|*.bmp",
+            "GraphSave_Dialog save bmp Image files (*.bmp)|*.bmp",
+            "GroupOpen_Dialog open prn PRN files (*.prn)|*.prn",
+            "GroupSave_Dialog save prn PRN files (*.prn)|*.prn"}));
+        // A name typed without an extension gets the default one.
+        ScriptedDialogs dialogs;
+        dialogs.Paths.push_back("/data/run");
+        QCOMPARE(dialogs.Run(TFileDialog::InputSave).value(), std::string("/data/run.inp"));
+    }
+
+    void outputPageRightAfterStart()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        main.ShowPage(main.OutputPage());
+        QCOMPARE(VisibleButtons(main.OutputPage()), QStringList({"Open output file"}));
+        QVERIFY(main.OutputPage()->Picture()->isVisible());
+        QVERIFY(!main.OutputPage()->Memo()->isVisible());
+        QVERIFY(!main.InputSave->isEnabled());
+        QCOMPARE(main.StatusText(), QString("Click \"Output groups\" or \"Group file\" to see graphs. "
+                                            "Alternatively click \"Output file\" to open an output file to make graphs."));
+    }
+
+    void openOutputFile()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        const std::string result = dir.File("run.res");
+        WriteFile(result, WeeklyResultText());
+        program.App.WarningForm().show();
+        main.ShowPage(main.OutputPage());
+        program.Dialogs.Paths.push_back(result);
+        main.OutputPage()->OpenButton()->click();
+
+        QVERIFY(program.Prompts.Script.Messages.empty());
+        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(program.Dialogs.Shown.back().Which, TFileDialog::OutputOpen);
+        QCOMPARE(main.OutputPage()->Memo()->toPlainText().split('\n').size(), 16);
+        QVERIFY(main.OutputPage()->Memo()->isVisible());
+        QCOMPARE(main.OutputPage()->Memo()->height(), 424);
+        QCOMPARE(VisibleButtons(main.OutputPage()), QStringList({"Close output", "Open output file", "Symbols"}));
+        QVERIFY(!main.OutputPage()->Picture()->isVisible());
+        QVERIFY(main.State.OutputLoaded);
+        QCOMPARE(program.Data().Tst, std::string("Week"));
+        QCOMPARE(program.Data().FileName, result);
+        QVERIFY(!program.App.WarningForm().isVisible());
+        QCOMPARE(main.StatusText(), QString("Click \"Output group\" or \"Group file\" to see graphs. "
+                                            "Alternatively click \"Output file\" to open an output file to make graphs."));
+    }
+
+    void openOutputFileRefused_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << true << "No output file was selected";
+        QTest::newRow("missing") << false << "File does not exist, please select another one,";
+    }
+    void openOutputFileRefused()
+    {
+        QFETCH(bool, cancel);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().State.OutputLoaded = true;
+        program.Dialogs.Paths.push_back(cancel ? std::nullopt : std::optional(dir.File("none.res")));
+        program.Main().OutputOpen->trigger();
+        QFETCH(QString, message);
+        QCOMPARE(program.Prompts.Script.Messages, std::vector<std::string>({message.toStdString()}));
+        QCOMPARE(program.Main().State.OutputLoaded, !cancel);
+        QCOMPARE(program.Main().Pages()->currentWidget(), program.Main().IntroPage());
+    }
+
+    void closeOutput()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        const std::string result = dir.File("run.res");
+        WriteFile(result, WeeklyResultText());
+        program.Dialogs.Paths.push_back(result);
+        main.OutputOpen->trigger();
+        program.Data().StepNo = 4;
+        program.Data().SeriesEnded = true;
+        main.OutputPage()->CloseButton()->click();
+        QCOMPARE(program.Data().StepNo, 0);
+        QVERIFY(!program.Data().SeriesEnded);
+        QCOMPARE(main.Pages()->currentWidget(), main.InputPage());
+        QVERIFY(main.OutputPage()->Memo()->toPlainText().startsWith(" banner"));
+    }
+
+    void symbolLists()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        auto& list = program.App.InputSymbolsForm();
+        main.InputPage()->SymbolsButton()->click();
+        main.InputPage()->SymbolsButton()->click();
+        QVERIFY(list.isVisible());
+        QCOMPARE(main.findChildren<ui::TInputSymbolsForm*>().size(), 1);
+        list.findChild<QPushButton*>("InputSymbolsButton")->click();
+        QVERIFY(!list.isVisible());
+        main.FigurePage()->findChild<QPushButton*>("FigureButton")->click();
+        QVERIFY(list.isVisible());
+
+        const QStringList input = list.Memo()->toPlainText().split('\n');
+        QCOMPARE(input[1], QString(33, ' ') + "LIST OF SYMBOLS OF INPUT DATA");
+        QVERIFY(input.contains("A\tFraction of total area occupied by irrigated group A crops (-)"));
+        QVERIFY(input.contains("Dc\tCritical depth of the water table for capillary rise (m), Dc > Dr"));
+        const int kd = input.indexOf("Kd\tKey for the presence of a subsurface drainage system: ");
+        QCOMPARE(input.value(kd + 1), QString(14, ' ') + "yes -> Kd = 1, no -> Kd = 0");
+
+        main.OutputPage()->SymbolsButton()->click();
+        const QStringList output = program.App.OutputSymbolsForm().Memo()->toPlainText().split('\n');
+        QCOMPARE(output[0], QString(15, ' ') + "LIST OF SYMBOLS OF OUTPUT DATA");
+        QCOMPARE(output[1], QString(15, ' ') + "(equation numbers refer to the Tessmir manual)");
+        QCOMPARE(output[3], QString("A\tFraction of the area under irrigated group A crop(s) (-), equal to the input value A1, A2,"));
+        QCOMPARE(output[4], QString(16, ' ') + "A3 or A4, depending on the month, or determined by eqn. 106 when the key for farmers'");
+        QCOMPARE(output.last(), QString("Zs           Amount of salt stored above the soil surface (m.dS/m)"));
+        QCOMPARE(output.count(QString()), 3);
+    }
+
+    void exitFlow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Finish") << "finish";
+        QTest::newRow("exit window's close box") << "close";
+        QTest::newRow("main window shown again") << "show";
+    }
+    void exitFlow()
+    {
+        QFETCH(QString, how);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        ui::TCloseForm& exit = program.App.CloseForm();
+        QVERIFY(!main.close());
+        QVERIFY(main.isVisible());
+        QVERIFY(exit.isVisible());
+        QCOMPARE(exit.StatusText(), QString("Click on the Finish button to end the program."));
+        QCOMPARE(exit.findChild<QPlainTextEdit*>("Finish_MemoMemo")->toPlainText().split('\n').value(1),
+                 QString("  Thank you for using Kestramo"));
+        QCOMPARE(program.QuitCount, 0);
+        if (how == "finish") exit.FinishButton()->click();
+        if (how == "close") exit.close();
+        if (how == "show") {
+            main.hide();
+            main.show();
+        }
+        QCOMPARE(program.QuitCount, 1);
+        // Once the program ends, the main window lets itself be closed.
+        QVERIFY(main.close());
+    }
+
+    void exitMenuItemOpensExitWindow()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().FileExit1->trigger();
+        QVERIFY(program.Main().isVisible());
+        QVERIFY(program.App.CloseForm().isVisible());
+        QCOMPARE(program.QuitCount, 0);
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"

@@ -1,0 +1,311 @@
+// The run control through the real windows and the real engine: " Save / run " with its
+// save dialogue and questions, whole series, input changes between steps, input errors,
+// runtime warnings, the bottom of the aquifer, and the rules for the file name.
+#include "ScriptedUi.h"
+#include "engine/Series.h"
+#include "engine/UCalculate.h"
+#include "scenario/InputFile.h"
+#include "scenario/NumberText.h"
+#include "scenario/TextFile.h"
+#include "scenario/PageBinding.h"
+#include "support/TestFiles.h"
+#include "ui/InputPage.h"
+#include "ui/OutputPage.h"
+#include "ui/UWarningForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace kestramo;
+using namespace kestramo::test;
+
+namespace {
+
+constexpr const char* Calculate = "?: The data were saved in: %1. Do you wish to do the calculations?";
+constexpr const char* InputChanges = "?: Do you wish to make input changes? If not, the program does the calculations for the next time step straightaway.";
+
+// A program started in its own folder, its input page shown, the page holding the defaults
+// with the given fields changed.
+struct Run {
+    TempDir Start, Data;
+    ScriptedProgram Program{Start.Path().string()};
+
+    explicit Run(const QStringList& fields = {})
+    {
+        Program.Main().ShowPage(Program.Main().InputPage());
+        Set(fields);
+    }
+    void Set(const QStringList& fields)
+    {
+        for (const QString& f : fields) {
+            QWidget* w = Program.Main().InputPage()->findChild<QWidget*>(f.section('=', 0, 0));
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(f.section('=', 1));
+            else static_cast<QComboBox*>(w)->setCurrentText(f.section('=', 1));
+        }
+    }
+    // " Save / run " with the given save-dialogue answers and Yes/No answers.
+    void SaveRun(std::vector<std::optional<std::string>> paths, std::vector<bool> answers)
+    {
+        for (auto& p : paths) Program.Dialogs.Paths.push_back(p);
+        for (bool a : answers) Program.Prompts.Script.Answers.push_back(a);
+        Program.Main().InputPage()->SaveRunButton()->click();
+        QVERIFY2(Program.Prompts.Errors.empty(), Program.Prompts.Errors.empty() ? "" : Program.Prompts.Errors[0].c_str());
+        QVERIFY(Program.Prompts.Script.Answers.empty());
+    }
+    std::string File(const std::string& name) const { return Data.File(name); }
+    QStringList Log() const
+    {
+        QStringList out;
+        for (const std::string& l : Program.Prompts.Script.Log) out << QString::fromStdString(l);
+        return out;
+    }
+    QStringList OutputText() { return Program.Main().OutputPage()->Memo()->toPlainText().split('\n'); }
+};
+
+QString StepEnd(const std::string& input, int nm, int n, const std::string& result)
+{
+    return QString("KestramoD calculations using the input file  %1  for a time series of  %2  time steps with"
+                   " the option to introduce input changes each timestep.  The end of the"
+                   " intermediate calculations of time step  %3  is reached. The intermediate results can"
+                   " be seen in output file  %4")
+        .arg(QString::fromStdString(input)).arg(nm).arg(n).arg(QString::fromStdString(result));
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The lines of record k of a result file (22 lines from its empty first line).
+QStringList Record(const std::string& resultPath, int k)
+{
+    const QStringList lines = QString::fromStdString(ReadFile(resultPath)).split("\r\n");
+    return lines.mid(13 + 22 * k, 22);
+}
+
+int RecordCount(const std::string& resultPath)
+{
+    int n = 0;
+    for (const QString& line : QString::fromStdString(ReadFile(resultPath)).split("\r\n"))
+        if (line.startsWith("  MONTH:")) ++n;
+    return n;
+}
+
+}  // namespace
+
+class RunControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeSeriesByContinuing()
+    {
+        Run run({"MonthsEdit=3"});
+        const std::string input = run.File("series.inp");
+        const std::string result = run.File("series.res");
+        run.SaveRun({input}, {true, true, false, true, false});
+
+        QCOMPARE(run.Log(), QStringList({
+            QString(Calculate).arg(Q(run.File("series.INP"))),
+            StepEnd(run.File("series.INP"), 3, 1, result),
+            "?: Do you wish to continue with the next time step 2", InputChanges,
+            StepEnd(run.File("series.INP"), 3, 2, result),
+            "?: Do you wish to continue with the next time step 3", InputChanges,
+            Q("The end of the time series is reached. The results can be seen in  " + result)}));
+        QCOMPARE(RecordCount(result), 4);
+        QCOMPARE(run.Program.Data().StepNo, 1);
+        QVERIFY(run.Program.Data().SeriesEnded);
+        ui::TMainForm& main = run.Program.Main();
+        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QVERIFY(main.State.OutputLoaded);
+        QCOMPARE(run.OutputText().size(), 13 + 4 * 22);
+        QVERIFY(run.OutputText()[0].startsWith(" TESSMIR"));
+        QVERIFY(main.OutputPage()->CloseButton()->isVisible());
+        QVERIFY(!FileExists(input));  // saved under the program's own extension
+        QCOMPARE(Q(ReadFile(run.File("series.INP"))), Q(InputFileText(run.Program.Data())));
+        QVERIFY(!FileExists(run.Start.File("Error.lst")));
+        QVERIFY(!FileExists(run.Start.File("Warning.lst")));
+        QVERIFY(!main.InputPage()->findChild<QWidget*>("ProgressMemo")->isVisible());
+    }
+
+    void seriesOfOneStep()
+    {
+        Run run({"MonthsEdit=1"});
+        run.SaveRun({run.File("one.inp")}, {true});
+        QCOMPARE(run.Log().size(), 2);
+        QCOMPARE(run.Log().last(), Q("The end of the time series is reached. The results can be seen in  " + run.File("one.res")));
+    }
+
+    void discontinued()
+    {
+        Run run({"MonthsEdit=5"});
+        run.SaveRun({run.File("stop.inp")}, {true, true, false, false});
+        QCOMPARE(run.Log().last(), Q("The calculations for the time series are discontinued. Yet the intermediate "
+                                     "results can be seen in  " + run.File("stop.res")));
+        QCOMPARE(run.Program.Data().StepNo, 1);
+        QVERIFY(run.Program.Data().SeriesEnded);
+        QCOMPARE(RecordCount(run.File("stop.res")), 3);
+    }
+
+    // Between steps the user changes the rainfall and A: the new rainfall is used, the area
+    // fractions stay those of the series' first step.
+    void inputChangedBetweenSteps()
+    {
+        Run run({"MonthsEdit=2"});
+        run.SaveRun({run.File("first.inp")}, {true, true, true});
+        QCOMPARE(run.Log().last(), QString(InputChangesMessage));
+        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().InputPage());
+
+        run.Set({"RainEdit=0.1", "AreaAEdit=0.6"});
+        run.SaveRun({run.File("second.inp")}, {true});
+        QCOMPARE(run.Log().last(), Q("The end of the time series is reached. The results can be seen in  " + run.File("first.res")));
+        QVERIFY(!FileExists(run.File("second.res")));
+        const QStringList record2 = Record(run.File("first.res"), 2);
+        QVERIFY2(record2[10].startsWith("  A   =  5.00E-001"), qPrintable(record2[10]));
+
+        // The same two steps driven on the engine alone, with and without the new rainfall.
+        const auto engineRecord2 = [&](double rain) {
+            TempDir dir;
+            TDataMod d;
+            ApplyPageDefaults(d);
+            d.Nm = 2;
+            TCalcState s;
+            s.WarningListPath = dir.File("Warning.lst");
+            s.ResultBaseName = run.File("first.inp");
+            s.OutputFolder = dir.Path().string();
+            d.FirstStep = 1;
+            d.StepNo = 1;
+            CalcTimeStep(d, s);
+            d.StepNo = 2;
+            d.Pp[1] = rain;
+            d.A[1] = 0.6;
+            CalcTimeStep(d, s);
+            return Record(dir.File("first.res"), 2);
+        };
+        QCOMPARE(record2.mid(3, 11), engineRecord2(0.1).mid(3, 11));
+        QVERIFY(record2.mid(3, 11) != engineRecord2(0.6).mid(3, 11));
+    }
+
+    void inputErrorsOnTheOutputPage()
+    {
+        Run run({"TotPorRootEdit=1.5"});
+        const std::string input = run.File("bad.inp");
+        run.SaveRun({input}, {true});
+        QCOMPARE(run.Log(), QStringList({QString(Calculate).arg(Q(run.File("bad.INP"))), "One or more errors in the input were detected."}));
+        ui::TMainForm& main = run.Program.Main();
+        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(run.OutputText(), QStringList({" THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:", "",
+                                                " The porespace Ptr must be > 0 and < 1.", "",
+                                                " CALCULATIONS COULD NOT BE DONE", " Please adjust the input."}));
+        QVERIFY(!FileExists(run.File("bad.res")) && !FileExists(run.File("bad.frq")));
+        QVERIFY(!FileExists(run.Start.File("Error.lst")));
+        QVERIFY(!main.State.OutputLoaded);
+        QVERIFY(!main.OutputPage()->CloseButton()->isVisible());
+        QCOMPARE(run.Program.Data().ErrorLines.size(), size_t(1));
+    }
+
+    void runtimeWarnings()
+    {
+        Run run({"MonthsEdit=1", "SurfDrAEdit=5"});
+        run.SaveRun({run.File("wet.inp")}, {true});
+        QCOMPARE(run.Log().last(), QString("One or more runtime warnings are given."));
+        ui::TWarningForm& warnings = run.Program.App.WarningForm();
+        QVERIFY(warnings.isVisible());
+        const QStringList shown = warnings.Memo()->toPlainText().split('\n');
+        QCOMPARE(shown.value(0), QString());
+        QCOMPARE(shown.value(1), QString(WarningListHeading));
+        QVERIFY(shown.size() > 4);
+        QVERIFY(!run.Program.Main().State.WarningsGiven);
+
+        run.Program.Dialogs.Paths.push_back(run.File("wet.res"));
+        run.Program.Main().OutputOpen->trigger();
+        QVERIFY(!warnings.isVisible());
+    }
+
+    void bottomOfTheAquifer()
+    {
+        Run run({"MonthsEdit=3", "DrainageCombo=no", "AquifZoneEdit=1", "WellsPumpEdit=2", "GrwtOutEdit=0.5"});
+        run.SaveRun({run.File("dry.inp")}, {true});
+        QVERIFY(run.Log().contains(BottomReachedMessage));
+        QVERIFY(!run.Log().join('\n').contains("continue with the next time step"));
+        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
+        QVERIFY(!run.Program.Data().SeriesEnded);
+        QCOMPARE(run.Program.Data().StepNo, 1);
+    }
+
+    void saveRefused_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("dialogue cancelled") << false;
+        QTest::newRow("overwrite refused") << true;
+    }
+    void saveRefused()
+    {
+        QFETCH(bool, existing);
+        Run run;
+        const std::string input = run.File("old.inp");
+        if (existing) WriteFile(run.File("old.INP"), "old");
+        if (existing) run.SaveRun({input}, {false});
+        else run.SaveRun({std::nullopt}, {});
+        QCOMPARE(run.Log().last(), QString("The input data were not saved"));
+        if (existing) QCOMPARE(run.Log().first(), QString("?: The file already exists, overwrite?"));
+        if (existing) QCOMPARE(ReadFile(run.File("old.INP")), std::string("old"));
+    }
+
+    void twoDotsInTheName()
+    {
+        Run run;
+        const std::string dotted = run.File("run.1.inp");
+        run.SaveRun({dotted, run.File("run.inp")}, {false});
+        QCOMPARE(run.Log().first(), QString("The number of dots (.) in the file name should not be greater than 1. Please adjust."));
+        QCOMPARE(ReadFile(run.File("run.1.INP")), std::string());  // only the empty file of the first try
+        QVERIFY(FileExists(run.File("run.INP")));
+        QCOMPARE(run.Program.Dialogs.Shown.size(), size_t(2));
+    }
+
+    void extensionOfTheSavedFile()
+    {
+        Run run;
+        run.SaveRun({run.File("plain.txt")}, {false});
+        QVERIFY(FileExists(run.File("plain.INP")) && !FileExists(run.File("plain.txt")));
+        QCOMPARE(run.Program.Data().FileName, run.File("plain.INP"));
+    }
+
+    void dataPathFixedDuringASeries()
+    {
+        Run run({"MonthsEdit=3"});
+        run.SaveRun({run.File("first.inp")}, {true, true, true});
+        TempDir elsewhere;
+        const std::string moved = elsewhere.File("second.inp");
+        run.SaveRun({moved, std::nullopt}, {});
+        QVERIFY(run.Log().contains(Q(" During calculations with input changes, the data-path cannot be changed. "
+                                     "Please save the input file in  " + run.Data.Path().string())));
+        QCOMPARE(run.Log().last(), QString("The input data were not saved"));
+        QVERIFY(!FileExists(elsewhere.File("second.INP")));
+        QCOMPARE(run.Program.Dialogs.Shown.back().InitialFolder, run.Data.Path().string());
+
+        // Saved beside the first file under a new name, the step goes on in the same series.
+        run.SaveRun({run.File("second.inp")}, {true, false});
+        QCOMPARE(run.Log().last(), Q("The calculations for the time series are discontinued. Yet the intermediate "
+                                     "results can be seen in  " + run.File("first.res")));
+        QCOMPARE(RecordCount(run.File("first.res")), 3);
+    }
+
+    // A daily series of 365 steps without input changes runs in a loop, not in 365 nested calls.
+    void longDailySeries()
+    {
+        Run run({"MonthsEdit=365", "TimeStepCombo=day"});
+        std::vector<bool> answers = {true};
+        for (int step = 1; step < 365; ++step) answers.insert(answers.end(), {true, false});
+        run.SaveRun({run.File("daily.inp")}, answers);
+        QCOMPARE(run.Log().last(), Q("The end of the time series is reached. The results can be seen in  " + run.File("daily.res")));
+        int records = 0;
+        for (const QString& line : QString::fromStdString(ReadFile(run.File("daily.res"))).split("\r\n"))
+            if (line.startsWith("   DAY: ")) ++records;
+        QCOMPARE(records, 366);
+    }
+};
+
+QTEST_MAIN(RunControlTest)
+#include "RunControlTest.moc"

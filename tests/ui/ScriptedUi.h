@@ -1,0 +1,72 @@
+// The desktop program with a scripted platform: prompts that record every message, question
+// and error and answer from a queue, and file dialogues that return queued paths. Nothing
+// modal is ever shown, so no test can wait on a window.
+#pragma once
+
+#include "support/ScriptedPrompts.h"
+#include "ui/Application.h"
+#include "ui/FileDialogs.h"
+#include "ui/QtPrompts.h"
+#include "ui/UMainForm.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestramo::test {
+
+class ScriptedUiPrompts : public ui::UiPrompts {
+public:
+    ScriptedPrompts Script;              // Messages, Questions, Log and Answers
+    std::vector<std::string> Errors;     // error reports, also in Script.Log after "!: "
+
+    void ShowMessage(const std::string& text) override { Script.ShowMessage(text); }
+    bool AskYesNo(const std::string& text) override { return Script.AskYesNo(text); }
+    void ShowError(const std::string& text) override
+    {
+        Errors.push_back(text);
+        Script.Log.push_back("!: " + text);
+    }
+};
+
+class ScriptedDialogs : public ui::FileDialogs {
+public:
+    struct TShown {
+        ui::TFileDialog Which;
+        std::string InitialFolder;
+    };
+    std::deque<std::optional<std::string>> Paths;  // nothing: the user cancels
+    std::vector<TShown> Shown;
+
+protected:
+    std::optional<std::string> Show(const ui::TFileDialogSetup& setup, const std::string& folder) override
+    {
+        Shown.push_back({setup.Which, folder});
+        if (Paths.empty()) return std::nullopt;
+        std::optional<std::string> p = Paths.front();
+        Paths.pop_front();
+        return p;
+    }
+};
+
+// The whole program over the scripted platform, started in a given folder, with the pauses
+// of the progress box skipped and the end of the program counted instead of done.
+struct ScriptedProgram {
+    explicit ScriptedProgram(const std::string& startFolder)
+        : App(Prompts, Dialogs, startFolder)
+    {
+        Main().SetQuit([this] { ++QuitCount; });
+        Main().SetPause([](int) {});
+        Main().show();
+    }
+    ui::TMainForm& Main() { return App.MainForm(); }
+    TDataMod& Data() { return App.DataMod; }
+
+    ScriptedUiPrompts Prompts;
+    ScriptedDialogs Dialogs;
+    ui::TKestramoApp App;
+    int QuitCount = 0;
+};
+
+}  // namespace kestramo::test
