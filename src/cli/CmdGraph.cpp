@@ -33,22 +33,11 @@ struct TGraphOptions {
 // Reads the arguments; an empty text when they are fine, else what is wrong.
 std::string ReadOptions(const Args& args, TGraphOptions& o)
 {
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == "-o" || a == "--decimal") && i + 1 == args.size()) return a + " needs a value";
-        if (a == "-o") {
-            o.Output = args[++i];
-        } else if (a == "--decimal") {
-            const std::string& v = args[++i];
-            if (v != "." && v != ",") return "--decimal takes \".\" or \",\"";
-            o.Separator = v[0];
-        } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else {
-            positional.push_back(a);
-        }
-    }
+    TCommandLine line;
+    if (std::string problem = SplitCommandLine(args, {"-o", "--decimal"}, line); !problem.empty()) return problem;
+    o.Output = line.Options["-o"];
+    o.Separator = line.Separator;
+    const std::vector<std::string>& positional = line.Positional;
     if (positional.empty() || positional.size() > 2)
         return "graph takes a group key and a result file, or a group file";
     if (positional.size() == 2) o.Key = positional[0];
