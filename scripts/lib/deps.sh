@@ -6,6 +6,7 @@ KESTRAMO_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
+  fonts-dejavu-core
 )
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

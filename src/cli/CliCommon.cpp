@@ -5,6 +5,7 @@
 #include "scenario/InputFile.h"
 #include "scenario/Prompts.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace kestramo::cli {
@@ -21,6 +22,26 @@ int UsageError(const char* command, const std::string& problem)
         if (std::string(c.Name) == command) std::cerr << "usage: kestramo-cli " << c.Synopsis << '\n';
     }
     return ExitUsage;
+}
+
+std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+            if (i + 1 == args.size()) return a + " needs a value";
+            line.Options[a] = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else {
+            line.Positional.push_back(a);
+        }
+    }
+    if (const auto decimal = line.Options.find("--decimal"); decimal != line.Options.end()) {
+        if (decimal->second != "." && decimal->second != ",") return "--decimal takes \".\" or \",\"";
+        line.Separator = decimal->second[0];
+    }
+    return {};
 }
 
 bool LoadScenario(const std::string& path, TDataMod& d)

@@ -5,6 +5,7 @@
 #include "scenario/UDataMod.h"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ struct TCommand {
 
 // The table of subcommands, in the order --help lists them.
 const std::vector<TCommand>& Commands();
+
+// The options with a value ("-o OUT", "--decimal ,") and the positional arguments of a command.
+struct TCommandLine {
+    std::map<std::string, std::string> Options;
+    std::vector<std::string> Positional;
+    char Separator = '.';  // the value of "--decimal"
+};
+
+// Splits args; valued lists the options the command takes, each followed by its value, and
+// "--decimal" must be "." or ",". Returns an empty text when the arguments are fine, else
+// what is wrong.
+std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
 
 // Reads an input file into a fresh record with FileName set, messages of the reader on
 // standard error. Returns false (after printing why) when it could not be read.

@@ -27,30 +27,18 @@ struct TGroupOptions {
 // Reads the arguments; an empty text when they are fine, else what is wrong.
 std::string ReadOptions(const Args& args, TGroupOptions& o)
 {
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool takesValue = a == "-o" || a == "--decimal" || a == "--format";
-        if (takesValue && i + 1 == args.size()) return a + " needs a value";
-        if (a == "-o") {
-            o.Output = args[++i];
-        } else if (a == "--decimal") {
-            const std::string& v = args[++i];
-            if (v != "." && v != ",") return "--decimal takes \".\" or \",\"";
-            o.Separator = v[0];
-        } else if (a == "--format") {
-            const std::string& v = args[++i];
-            if (v != "prn" && v != "csv") return "--format takes prn or csv";
-            o.Csv = v == "csv";
-        } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else {
-            positional.push_back(a);
-        }
+    TCommandLine line;
+    if (std::string problem = SplitCommandLine(args, {"-o", "--decimal", "--format"}, line); !problem.empty())
+        return problem;
+    o.Output = line.Options["-o"];
+    o.Separator = line.Separator;
+    if (const auto format = line.Options.find("--format"); format != line.Options.end()) {
+        if (format->second != "prn" && format->second != "csv") return "--format takes prn or csv";
+        o.Csv = format->second == "csv";
     }
-    if (positional.size() != 2) return "group takes a group key and a result file";
-    o.Key = positional[0];
-    o.ResultFile = positional[1];
+    if (line.Positional.size() != 2) return "group takes a group key and a result file";
+    o.Key = line.Positional[0];
+    o.ResultFile = line.Positional[1];
     return {};
 }
 

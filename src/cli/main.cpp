@@ -37,6 +37,16 @@ const std::vector<TCommand>& Commands()
          CmdGroup},
         {"freq", "freq FILE.res",
          "Prints the frequency file (.frq) that belongs to a result file.", CmdFreq},
+#ifdef KESTRAMO_GRAPH_COMMAND
+        {"graph", "graph {KEY FILE.res | FILE.prn} -o OUT.bmp|OUT.png|OUT.svg [--decimal ,]",
+         "Draws the graph of one output group, from a result file (KEY is one of CrA, Cxf, Zs,\n"
+         "Gd, Dw, LrA, RrA, It, FfA, EaU, A) or from a group file, as the desktop program\n"
+         "shows it on its graphics page. The extension of OUT chooses the picture: .bmp a\n"
+         "742 x 447 bitmap as the desktop program saves it, .png the same pixels, .svg a\n"
+         "vector picture. --decimal , labels the value axis with a comma. Needs no display.\n"
+         "Exit code 4, with the reason on standard error, when there is nothing to draw.",
+         CmdGraph},
+#endif
     };
     return table;
 }

@@ -1,0 +1,128 @@
+// kestramo-cli graph: the graph of an output group, from a result file or a group file, as a
+// BMP (as the desktop program saves it), PNG or SVG picture. Built only with the Qt surface.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+#include "graph/qt/GraphPicture.h"
+#include "output/GroupFileFlow.h"
+#include "output/OutputCategory.h"
+#include "scenario/Prompts.h"
+#include "scenario/TextFile.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+
+namespace kestramo::cli {
+
+namespace {
+
+enum class TPictureFormat { Bmp, Png, Svg };
+
+struct TGraphOptions {
+    std::string Key;    // empty for a group file
+    std::string Input;  // the result file or the group file
+    std::string Output;
+    TPictureFormat Format = TPictureFormat::Bmp;
+    char Separator = '.';
+};
+
+// Reads the arguments; an empty text when they are fine, else what is wrong.
+std::string ReadOptions(const Args& args, TGraphOptions& o)
+{
+    TCommandLine line;
+    if (std::string problem = SplitCommandLine(args, {"-o", "--decimal"}, line); !problem.empty()) return problem;
+    o.Output = line.Options["-o"];
+    o.Separator = line.Separator;
+    const std::vector<std::string>& positional = line.Positional;
+    if (positional.empty() || positional.size() > 2)
+        return "graph takes a group key and a result file, or a group file";
+    if (positional.size() == 2) o.Key = positional[0];
+    o.Input = positional.back();
+    if (o.Output.empty()) return "graph needs -o OUT.bmp, OUT.png or OUT.svg";
+
+    std::string ext = std::filesystem::path(o.Output).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (ext == ".bmp") o.Format = TPictureFormat::Bmp;
+    else if (ext == ".png") o.Format = TPictureFormat::Png;
+    else if (ext == ".svg") o.Format = TPictureFormat::Svg;
+    else return "the picture's extension must be .bmp, .png or .svg";
+    return {};
+}
+
+// Loads the group into d as the output page would: "Go" on a result file, or "Group file".
+// Returns the exit code that stands when the graph is drawn, or -1 when there is no group.
+int LoadGroup(const TGraphOptions& o, TDataMod& d, Prompts& prompts)
+{
+    const std::string path = std::filesystem::absolute(o.Input).lexically_normal().string();
+    if (!o.Key.empty()) {
+        d.FileName = path;
+        const TGoResult go = RunOutputCategory(d, *FindCategory(o.Key), prompts, o.Separator);
+        if (!go.Shown) return -1;
+        // A result file that ended early still gives the graph of the steps before the fault.
+        return go.Extraction == TExtractOutcome::Complete ? ExitOk : ExitFileError;
+    }
+    const TGroupOpenResult opened = OpenGroupFile(d, path, prompts, o.Separator);
+    if (opened.Outcome == TGroupOpenOutcome::NotAGroupFile) return ExitRefused;
+    return opened.Outcome == TGroupOpenOutcome::Loaded ? ExitOk : -1;
+}
+
+bool WritePicture(const TGraphOptions& o, const QImage& image, const TDataMod& d)
+{
+    switch (o.Format) {
+    case TPictureFormat::Bmp:
+        return SaveGraphBmp(image, o.Output);
+    case TPictureFormat::Png:
+        return SaveGraphPng(image, o.Output);
+    case TPictureFormat::Svg: {
+        TGraphScaling s;
+        SilentPrompts silent;
+        TGraphResult result;
+        return WriteGraphSvg(o.Output, d, s, silent, o.Separator, result);
+    }
+    }
+    return false;
+}
+
+}  // namespace
+
+int CmdGraph(const Args& args)
+{
+    TGraphOptions o;
+    if (const std::string problem = ReadOptions(args, o); !problem.empty()) return UsageError("graph", problem);
+    if (!o.Key.empty() && (FindCategory(o.Key) == nullptr || FindCategory(o.Key)->GroupKey.empty()))
+        return UsageError("graph", "unknown group \"" + o.Key + "\"; one of CrA, Cxf, Zs, Gd, Dw, LrA, RrA, It, FfA, EaU, A");
+
+    TDataMod d;
+    TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
+    const int loaded = LoadGroup(o, d, prompts);
+    if (loaded == ExitRefused) return ExitRefused;
+    if (loaded < 0) return ExitFileError;
+
+    // Qt's own notes (a missing runtime folder and the like) are no concern of the user's.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
+    });
+    // Fonts need a running Qt; without a display it draws offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "kestramo-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    QImage image = NewGraphImage();
+    TGraphScaling s;
+    if (DrawGraphOnImage(image, d, s, prompts, o.Separator).Outcome != TGraphOutcome::Drawn) return ExitRefused;
+    if (!WritePicture(o, image, d)) {
+        PrintError(CouldNotOpenMessage(o.Output));
+        return ExitFileError;
+    }
+    return loaded;
+}
+
+}  // namespace kestramo::cli

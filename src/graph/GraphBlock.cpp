@@ -1,0 +1,91 @@
+// The group's block of a graph; see GraphBlock.h.
+#include "graph/GraphBlock.h"
+
+#include <algorithm>
+
+namespace kestramo {
+
+namespace {
+
+// The last row a series or a bar reaches: rows up to lastStep that the group has.
+long long LastRow(const TDataMod& d, long long lastStep)
+{
+    return std::min(lastStep, static_cast<long long>(d.GroupRowCount) - 1);
+}
+
+void DrawSeries(const TDataMod& d, const TGraphScaling& s, int c, const TSeriesLook& series,
+                TDrawingSurface& surface)
+{
+    const std::vector<int>& x = s.RowPixelX;
+    const std::vector<int>& y = s.ColumnPixelY[c];
+    const long long last = LastRow(d, static_cast<long long>(d.Nm - 1) * d.NS);
+    const int o = series.Offset;
+    for (size_t k = 1; static_cast<long long>(k) <= last; ++k) {
+        if (series.Style == TSeriesStyle::Line)
+            surface.Line(x[k - 1], y[k - 1], x[k], y[k]);
+        else
+            surface.Line(x[k - 1] + o, y[k] - 2 * o, x[k] + o, y[k] - 2 * o);
+    }
+}
+
+// The water level as bars between the surface line and the level of each row.
+void DrawWaterLevelBars(const TDataMod& d, const TGraphScaling& s, TDrawingSurface& surface)
+{
+    // The surface is the top of the axis when the water table never reaches it (the axis
+    // around 0 of levels that stay at the surface has it in the middle).
+    const int surfaceY = s.ColumnMax[5] <= 0 && s.AxisTop[5] == 0 ? FrameTop : 220;
+    const std::vector<int>& x = s.RowPixelX;
+    const std::vector<int>& y = s.ColumnPixelY[5];
+    const std::vector<double>& level = s.DrawnValues[5];
+    surface.SetBrushColor(Colors::BarGreen);
+    surface.FillRect(FrameLeft, surfaceY, x[0] - 1, y[0] + 2);
+    const long long last = LastRow(d, static_cast<long long>(d.Nm) * d.NS - 1);
+    for (size_t k = 1; static_cast<long long>(k) <= last; ++k) {
+        if (level[k] <= 0)
+            surface.FillRect(x[k - 1], surfaceY, x[k] - 1, y[k] + 2);
+        else
+            surface.FillRect(x[k - 1], y[k], x[k] - 2, surfaceY + 2);
+    }
+    surface.SetBrushColor(Colors::TextBackground);
+    surface.SetFontColor(Colors::Maroon);
+    surface.SetPenColor(Colors::Blue);
+}
+
+}  // namespace
+
+void DrawGroupBlock(const TDataMod& d, const TGraphScaling& s, const TGroupLook& look, TDrawingSurface& surface)
+{
+    if (look.Navy) {
+        surface.SetPenColor(Colors::Navy);
+        surface.SetFontColor(Colors::Navy);
+    }
+    surface.Text(80, look.CaptionY, look.Caption);
+    if (look.Note) {
+        surface.SetFontBold(false);
+        surface.Text(look.NoteX, 45, look.Note);
+        surface.SetFontBold(true);
+    }
+    if (look.Bars) {
+        DrawWaterLevelBars(d, s, surface);
+        return;
+    }
+    if (look.PenWidth > 0) surface.SetPenWidth(look.PenWidth);
+
+    const TSeriesPlan plan = SeriesPlan(d);
+    int slot = 0;
+    for (int c = plan.First; c <= plan.Last; ++c) {
+        if (!SeriesApplicable(d, plan, c)) continue;
+        ++slot;
+        const TSeriesLook& series = look.Column(c);
+        surface.SetPenColor(series.Color);
+        surface.SetFontColor(series.Color);
+        surface.Text(85 + 50 * (slot - 1), 70, LegendName(look, c, s.ColumnFactor[c]));
+        DrawSeries(d, s, c, series, surface);
+    }
+
+    if (!look.Navy) surface.SetPenColor(Colors::Blue);
+    surface.SetFontColor(Colors::Maroon);
+    if (look.PenWidth > 1) surface.SetPenWidth(1);
+}
+
+}  // namespace kestramo

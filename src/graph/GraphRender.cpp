@@ -1,0 +1,168 @@
+// DrawGraph, step by step; the group's block is in GraphBlock.cpp.
+#include "graph/GraphRender.h"
+
+#include "graph/GraphBlock.h"
+#include "graph/GraphStyles.h"
+#include "scenario/NumberText.h"
+
+#include <optional>
+
+namespace kestramo {
+
+namespace {
+
+struct TValueAxis {
+    int Top = 0;
+    int Bottom = 1000000;
+    int Divisions = 10;
+    int Decimals = 1;
+};
+
+// The axis of the general groups: the top and its divisions from the first column with the
+// highest top, the bottom from the lowest bottom. Empty when no column is applicable.
+std::optional<TValueAxis> HighestAxis(const TDataMod& d, const TGraphScaling& s, const TSeriesPlan& plan)
+{
+    TValueAxis axis;
+    bool any = false;
+    for (int c = plan.First; c <= plan.Last; ++c) {
+        if (!SeriesApplicable(d, plan, c)) continue;
+        any = true;
+        if (s.AxisTop[c] > axis.Top) {
+            axis.Top = s.AxisTop[c];
+            axis.Divisions = s.AxisDivisions[c];
+            axis.Decimals = s.AxisDecimals[c];
+        }
+        if (s.AxisBottom[c] < axis.Bottom) axis.Bottom = s.AxisBottom[c];
+    }
+    if (!any) return std::nullopt;
+    return axis;
+}
+
+TValueAxis ColumnAxis(const TGraphScaling& s, int c)
+{
+    return {s.AxisTop[c], s.AxisBottom[c], s.AxisDivisions[c], s.AxisDecimals[c]};
+}
+
+// The percentage groups look at every column but the last.
+bool AnyPercentageColumn(const TDataMod& d, const TSeriesPlan& plan)
+{
+    for (int c = plan.First; c < plan.Last; ++c)
+        if (d.ColumnApplicable[c]) return true;
+    return false;
+}
+
+void DrawValueAxis(const TValueAxis& axis, const TSeriesPlan& plan, char sep, TDrawingSurface& surface)
+{
+    const int n = axis.Divisions;
+    const bool percentage = plan.Axis == TAxisKind::Percentage;
+    const bool labelAtBottom = plan.Axis == TAxisKind::WaterLevel;
+    for (int i = percentage ? 1 : 0; i <= n; ++i) {
+        const double part = static_cast<double>(i) / n;
+        const int y = RoundToInt(part * 300 + FrameTop);
+        surface.Line(FrameLeft, y, FrameLeft - 4, y);
+        if (i == n && !labelAtBottom) continue;
+        const double value = axis.Top - part * (static_cast<double>(axis.Top) - axis.Bottom);
+        const std::string label = AxisLabel(value, axis.Decimals, sep);
+        surface.Text(FrameLeft - surface.TextWidth(label) - 6,
+                     y - RoundToInt(surface.TextHeight(label) * 0.5), label);
+    }
+}
+
+void DrawTimeAxis(const TDataMod& d, TDrawingSurface& surface)
+{
+    if (d.Tst == "Month" || d.Tst == "Week" || d.Tst == "Day") surface.Text(625, 395, d.Tst);
+    int k = 0;
+    for (int g = 1; g <= d.Nm; ++g) {
+        for (int season = 1; season <= d.NS; ++season, ++k) {
+            // The formula of the row pixels, also for steps past the group's last row.
+            const int x = TimePixel(k, d.Nm);
+            if (season == d.NS) {
+                surface.Text(x - 5, 380, std::to_string(g));
+                surface.Line(x, FrameBottom, x, FrameBottom + 6);
+            } else {
+                surface.Line(x, FrameBottom, x, FrameBottom + 4);
+            }
+        }
+    }
+}
+
+TGraphResult Refuse(Prompts& prompts, TGraphOutcome outcome)
+{
+    prompts.ShowMessage(GraphRefusalText);
+    return {outcome};
+}
+
+}  // namespace
+
+std::string AxisLabel(double value, int decimals, char sep)
+{
+    std::string text = FixedText(value, decimals + 2, decimals);
+    // A value that rounds to zero reads without a sign.
+    if (text.find_first_of("123456789") == std::string::npos) {
+        const size_t minus = text.find('-');
+        if (minus != std::string::npos) {
+            if (text.size() > static_cast<size_t>(decimals) + 2)
+                text.erase(minus, 1);
+            else
+                text[minus] = ' ';
+        }
+    }
+    for (char& ch : text)
+        if (ch == '.') ch = sep;
+    return text;
+}
+
+TGraphResult DrawGraph(const TDataMod& d, TGraphScaling& s, TDrawingSurface& surface, Prompts& prompts,
+                       char decimalSeparator)
+{
+    const std::string& key = d.GroupKey;
+    if ((key == "Zs" || key == "EaU") && !d.ColumnApplicable[6]) return Refuse(prompts, TGraphOutcome::Refused);
+    if (d.GroupRowCount <= 0 || d.Nm <= 0) return Refuse(prompts, TGraphOutcome::Refused);
+
+    FindColumnExtremes(d, s);
+    ChooseScales(d, s);
+    MapToPixels(d, s);
+
+    surface.SetBrushColor(Colors::White);
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+
+    surface.SetFontBold(true);
+    surface.SetFontColor(Colors::Teal);
+    const int titleY = key == "Dw" ? 10 : 15;
+    surface.Text(120, titleY, d.GroupTitle1);
+    surface.Text(120, titleY + 15, d.GroupTitle2);
+
+    surface.SetBrushColor(Colors::TextBackground);
+    surface.SetFontColor(Colors::Maroon);
+    surface.SetPenColor(Colors::Blue);
+
+    const TSeriesPlan plan = SeriesPlan(d);
+    TValueAxis axis;
+    switch (plan.Axis) {
+    case TAxisKind::General: {
+        const std::optional<TValueAxis> highest = HighestAxis(d, s, plan);
+        if (!highest) return Refuse(prompts, TGraphOutcome::Refused);
+        axis = *highest;
+        break;
+    }
+    case TAxisKind::Percentage:
+        if (!AnyPercentageColumn(d, plan)) return Refuse(prompts, TGraphOutcome::RefusedShowOutput);
+        axis = {120, 0, 6, 1};
+        break;
+    case TAxisKind::WaterLevel:
+    case TAxisKind::AxesOnly:
+        axis = ColumnAxis(s, 5);
+        break;
+    }
+    DrawValueAxis(axis, plan, decimalSeparator, surface);
+    DrawTimeAxis(d, surface);
+
+    if (const TGroupLook* look = FindGroupLook(key)) DrawGroupBlock(d, s, *look, surface);
+
+    surface.Line(FrameLeft, FrameBottom + 4, FrameLeft, FrameTop);
+    surface.Line(FrameLeft, FrameBottom, FrameRight, FrameBottom);
+    surface.Text(70, 415, "Tessmir: " + d.FileName);
+    return {TGraphOutcome::Drawn};
+}
+
+}  // namespace kestramo

@@ -1,0 +1,41 @@
+// DrawGraph: the current output group drawn as a graph with its titles, value and time
+// axes, caption, note, legend, series and footer.
+#pragma once
+
+#include "graph/DrawingSurface.h"
+#include "graph/GraphScaling.h"
+#include "scenario/Prompts.h"
+#include "scenario/UDataMod.h"
+
+#include <string>
+
+namespace kestramo {
+
+inline constexpr const char* GraphRefusalText = "Only zero data present. Graph is not made";
+
+// The picture's design size: the graphics page's image area.
+inline constexpr int GraphWidth = 742;
+inline constexpr int GraphHeight = 447;
+
+enum class TGraphOutcome {
+    Drawn,              // show GraphImage, enable SaveGraph_Button and ShowSymbolsButton
+    Refused,            // GraphRefused: the caller returns to the output page
+    RefusedShowOutput,  // "FfA" or "A" with nothing to draw: bring the output page to the front
+};
+
+struct TGraphResult {
+    TGraphOutcome Outcome = TGraphOutcome::Drawn;
+    bool GraphRefused() const { return Outcome == TGraphOutcome::Refused; }
+};
+
+// Draws the current group of d on the surface, scaling it into s first; shows the refusal
+// message through prompts when there is nothing to draw. decimalSeparator is the user's, for
+// the value-axis labels. The caller enables GraphSave whatever the outcome.
+TGraphResult DrawGraph(const TDataMod& d, TGraphScaling& s, TDrawingSurface& surface, Prompts& prompts,
+                       char decimalSeparator);
+
+// A value-axis label: fixed notation with the given decimals, at least decimals + 2
+// characters wide, with sep as the decimal separator ("12.0", " 5", "2.40").
+std::string AxisLabel(double value, int decimals, char sep);
+
+}  // namespace kestramo

@@ -1,0 +1,100 @@
+// The drawing surface on a QPainter; see QtSurface.h.
+#include "graph/qt/QtSurface.h"
+
+#include <QFontMetrics>
+#include <QString>
+
+namespace kestramo {
+
+namespace {
+
+QColor ToQColor(TRgb c)
+{
+    return QColor(c.R, c.G, c.B);
+}
+
+// Texts of the group table are 8-bit; Latin-1 maps every byte to a character.
+QString ToQString(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QFont GraphFont()
+{
+    // Narrow enough for the longest note to end inside the picture.
+    QFont font;
+    font.setPixelSize(12);
+    font.setStretch(QFont::SemiCondensed);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+TQtSurface::TQtSurface(QPainter& painter, int width, int height)
+    : Painter(painter), SurfaceWidth(width), SurfaceHeight(height), Font(GraphFont())
+{
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+void TQtSurface::SetPenColor(TRgb color)
+{
+    PenColor = ToQColor(color);
+}
+
+void TQtSurface::SetPenWidth(int width)
+{
+    PenWidth = width;
+}
+
+void TQtSurface::SetBrushColor(TRgb color)
+{
+    BrushColor = ToQColor(color);
+}
+
+void TQtSurface::SetFontBold(bool bold)
+{
+    Font.setBold(bold);
+}
+
+void TQtSurface::SetFontColor(TRgb color)
+{
+    FontColor = ToQColor(color);
+}
+
+void TQtSurface::Line(int x1, int y1, int x2, int y2)
+{
+    Painter.setPen(QPen(PenColor, PenWidth));
+    Painter.drawLine(x1, y1, x2, y2);
+}
+
+void TQtSurface::FillRect(int left, int top, int right, int bottom)
+{
+    if (right <= left || bottom <= top) return;
+    Painter.fillRect(QRect(left, top, right - left, bottom - top), BrushColor);
+}
+
+void TQtSurface::Text(int x, int y, const std::string& text)
+{
+    const QString s = ToQString(text);
+    Painter.setFont(Font);
+    const QFontMetrics metrics = Painter.fontMetrics();
+    Painter.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), BrushColor);
+    Painter.setPen(FontColor);
+    Painter.drawText(x, y + metrics.ascent(), s);
+}
+
+int TQtSurface::TextWidth(const std::string& text)
+{
+    Painter.setFont(Font);
+    return Painter.fontMetrics().horizontalAdvance(ToQString(text));
+}
+
+int TQtSurface::TextHeight(const std::string&)
+{
+    Painter.setFont(Font);
+    return Painter.fontMetrics().height();
+}
+
+}  // namespace kestramo

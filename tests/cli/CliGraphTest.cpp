@@ -1,0 +1,71 @@
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestramo::test;
+
+namespace {
+
+const std::string Cli = KESTRAMO_CLI;
+std::string Data(const std::string& name)
+{
+    return std::string(KESTRAMO_TEST_DATA) + "/" + name;
+}
+
+TEST(CliGraph, WritesThePictureTheExtensionAsksFor)
+{
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> Input;
+        std::string Out;
+        std::string Start;  // the first bytes of the file
+    };
+    const Case cases[] = {
+        {{"CrA", Data("month-13.res")}, "salinity.bmp", "BM"},
+        {{"FfA", Data("week-4.res"), "--decimal", ","}, "efficiency.PNG", "\x89PNG\r\n"},
+        {{Data("day-3-Dw.prn")}, "level.svg", "<?xml"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{Cli, "graph"};
+        argv.insert(argv.end(), c.Input.begin(), c.Input.end());
+        argv.insert(argv.end(), {"-o", dir.File(c.Out)});
+        const ProcessResult r = RunProcess(argv, dir.Path().string());
+        EXPECT_EQ(r.ExitCode, 0) << c.Out << ": " << r.Err;
+        EXPECT_EQ(r.Err, "") << c.Out;
+        EXPECT_EQ(ReadFile(dir.File(c.Out)).substr(0, c.Start.size()), c.Start) << c.Out;
+    }
+    // 24 bits a pixel, rows of 742 × 3 bytes padded to 2228, 447 of them, after 54 header bytes.
+    EXPECT_EQ(ReadFile(dir.File("salinity.bmp")).size(), 54u + 2228u * 447u);
+    EXPECT_NE(ReadFile(dir.File("level.svg")).find("Tessmir: " + Data("day-3-Dw.prn")), std::string::npos);
+}
+
+TEST(CliGraph, RefusalsAndBadUsage)
+{
+    TempDir dir;
+    const std::string out = dir.File("g.bmp");
+    struct Case {
+        std::vector<std::string> Args;
+        int ExitCode;
+        std::string Err;  // the start of standard error
+    };
+    const Case cases[] = {
+        {{"Zs", Data("week-4.res"), "-o", out}, 4, "kestramo-cli: Only zero data present. Graph is not made\n"},
+        {{Data("day-3.frq"), "-o", out}, 4,
+         "kestramo-cli: This frequency group file is only meant for spreadsheet use. Graph cannot be made\n"},
+        {{"Dw", dir.File("none.res"), "-o", out}, 3, "kestramo-cli: The file \""},
+        {{"CrA", Data("month-13.res"), "-o", dir.File("g.jpg")}, 1, "kestramo-cli: the picture's extension"},
+        {{"Kr", Data("month-13.res"), "-o", out}, 1, "kestramo-cli: unknown group \"Kr\""},
+        {{"CrA", Data("month-13.res")}, 1, "kestramo-cli: graph needs -o"},
+        {{"CrA", Data("month-13.res"), Data("month-13.res"), "-o", out}, 1, "kestramo-cli: graph takes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{Cli, "graph"};
+        argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+        const ProcessResult r = RunProcess(argv);
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << c.Args[0] << ": " << r.Err;
+        EXPECT_EQ(r.Err.substr(0, c.Err.size()), c.Err) << c.Args[0];
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.Args[0];
+    }
+}
+
+}  // namespace
