@@ -1,23 +1,80 @@
-// The graphics page's widgets.
+// The graphics page's widgets and their places.
 #include "ui/GraphicsPage.h"
 
 #include "ui/Pictures.h"
+#include "ui/QtText.h"
 
-#include <QGridLayout>
+#include <QPainter>
+#include <QPushButton>
 
 namespace kestramo::ui {
 
+namespace {
+
+// The graph picture's design size; the buttons stand in a row under it.
+constexpr int ImageHeight = 447;
+constexpr int ButtonRowFromBottom = 28;
+
+QPushButton* Button(const char* caption, const char* name, const char* hint, QWidget* parent)
+{
+    auto* b = new QPushButton(ToQt(caption), parent);
+    b->setObjectName(ToQt(name));
+    b->setToolTip(ToQt(hint));
+    return b;
+}
+
+}  // namespace
+
+TGraphImage::TGraphImage(QWidget* parent) : QWidget(parent) {}
+
+void TGraphImage::paintEvent(QPaintEvent*)
+{
+    if (Image.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(rect(), Image);
+}
+
 TGraphicsPage::TGraphicsPage(QWidget* parent) : QWidget(parent)
 {
+    Graph = new TGraphImage(this);
+    Graph->setObjectName(QStringLiteral("GraphImage"));
+    Graph->hide();
     Salt = new TPictureWidget(TPicture::SaltDecor, this);
     Salt->setObjectName(QStringLiteral("SaltImage2"));
-    Salt->setFixedSize(DesignSize(TPicture::SaltDecor));
-    // The picture keeps its distance to the page's bottom right corner.
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 12, 50);
-    grid->setRowStretch(0, 1);
-    grid->setColumnStretch(0, 1);
-    grid->addWidget(Salt, 1, 1);
+    // Created in their tab order: "Save graph", "Open graph ", "Symbols", "Output file", "Group file".
+    SaveGraph = Button("Save graph", "SaveGraph_Button", "Saves the graph as bitmap (*.BMP) file", this);
+    SeeGraph = Button("Open graph ", "SeeGraphButton", "Opens a graph (*.BMP file) that was saved previously", this);
+    ShowSymbols = Button("Symbols", "ShowSymbolsButton", "Shows a list of output symbols", this);
+    OutputFile = Button("Output file", "OutputFileButton", "Open another existing output file", this);
+    GroupFile = Button("Group file", "GroupFileButton", "Opens another existing *PRN file with selected data for graphics", this);
+    // No graph yet.
+    SaveGraph->setEnabled(false);
+    ShowSymbols->setEnabled(false);
+    setMinimumSize(742, 482);
+    PlaceWidgets();
+}
+
+void TGraphicsPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceWidgets();
+}
+
+// The image along the top, as wide as the page; the decorative picture 12 pixels from the
+// right edge and 50 from the bottom; the buttons at their design places under the image.
+void TGraphicsPage::PlaceWidgets()
+{
+    const int w = std::max(width(), minimumWidth());
+    const int h = std::max(height(), minimumHeight());
+    Graph->setGeometry(0, 0, w, ImageHeight);
+    const QSize salt = DesignSize(TPicture::SaltDecor);
+    Salt->setGeometry(w - 12 - salt.width(), h - 50 - salt.height(), salt.width(), salt.height());
+    const int y = h - ButtonRowFromBottom;
+    GroupFile->setGeometry(245, y, 84, 25);
+    OutputFile->setGeometry(341, y, 84, 25);
+    ShowSymbols->setGeometry(437, y, 84, 25);
+    SaveGraph->setGeometry(536, y, 89, 25);
+    SeeGraph->setGeometry(640, y, 97, 25);
 }
 
 }  // namespace kestramo::ui

@@ -69,6 +69,7 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
     setWindowTitle(QStringLiteral("Kestramo, Agro-Hydro-Salinity calculations"));
     Quit = [] { QCoreApplication::exit(0); };
     Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    Print = PrintWithLp;
     State.SavedDecimalSeparator = decimalSeparator;
 
     CreateActions();
@@ -122,14 +123,15 @@ void TMainForm::CreateActions()
     // menu shows them. So Ctrl+X cuts in a text field and ends the program elsewhere.
     for (QAction* a : {EditCut1, EditCopy1, EditPaste1, EditDelete1})
         a->setShortcutContext(Qt::WidgetShortcut);
-    // Graphs arrive with the graphics page.
-    for (QAction* a : {GraphOpen, FilePrint, GraphSave}) a->setVisible(false);
 
     connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { InputOpen_Execute(); }); });
     connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { OutputOpen_Execute(); }); });
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
     connect(GroupOpen, &QAction::triggered, this, [this] { Guarded([this] { GroupOpen_Execute(); }); });
     connect(GroupSave, &QAction::triggered, this, [this] { Guarded([this] { GroupSave_Execute(); }); });
+    connect(GraphOpen, &QAction::triggered, this, [this] { Guarded([this] { GraphOpen_Execute(); }); });
+    connect(GraphSave, &QAction::triggered, this, [this] { Guarded([this] { GraphSave_Execute(); }); });
+    connect(FilePrint, &QAction::triggered, this, [this] { FilePrint_Execute(); });
     connect(InputSave, &QAction::triggered, this, [this] {
         Guarded([this] {
             try {
@@ -232,8 +234,17 @@ void TMainForm::CreatePages()
     connect(Output_TabSheet->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
     connect(Output_TabSheet->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
 
+    connect(Output_TabSheet->ViewGraphButton(), &QPushButton::clicked, this,
+            [this] { Guarded([this] { ViewGraph_ButtonClick(); }); });
+
     Graphics_TabSheet = new TGraphicsPage;
     Graphics_TabSheet->setObjectName(QStringLiteral("Graphics_TabSheet"));
+    TGraphicsPage& graphics = *Graphics_TabSheet;
+    connect(graphics.GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
+    connect(graphics.OutputFileButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
+    connect(graphics.ShowSymbolsButton(), &QPushButton::clicked, this, [this] { ShowSymbolsButtonClick(); });
+    connect(graphics.SaveGraphButton(), &QPushButton::clicked, GraphSave, &QAction::trigger);
+    connect(graphics.SeeGraphButton(), &QPushButton::clicked, GraphOpen, &QAction::trigger);
 
     PageControl1->addTab(Intro_Tabsheet, QStringLiteral(" Intro "));
     PageControl1->addTab(Input_TabSheet, QStringLiteral(" Input "));
@@ -278,13 +289,6 @@ void TMainForm::Intro_TabsheetShow()
 void TMainForm::Figure_TabSheetShow()
 {
     ShowStatus("The figure gives explanations of symbols used in the input tabsheet");
-}
-
-void TMainForm::Graphics_TabSheetShow()
-{
-    InputSave->setEnabled(false);
-    ShowStatus("Graphics presentations of output data can be seen and saved. Use \"Output file\" "
-               "to open an output file and make graphs.");
 }
 
 void TMainForm::InputSymbols_ButtonClick()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/UCalculate.h"
+#include "graph/GraphScaling.h"
 #include "scenario/UDataMod.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
@@ -38,6 +39,7 @@ struct TMainState {
     bool GraphRequested = false;
     bool InputFileOpened = false;
     bool SaveDialogCancelled = false;
+    bool GraphRefused = false;
     int ErrorLineCount = 0;
     int WarningLineCount = 0;
     std::string StartFolder;
@@ -53,6 +55,9 @@ struct TAuxWindows {
     TOutputSymbolsForm* OutputSymbolsForm = nullptr;
     TWarningForm* WarningForm = nullptr;
 };
+
+// Hands the file to the desktop's print command "lp" as its one argument, without a shell.
+void PrintWithLp(const std::string& path);
 
 class TMainForm : public TBaseForm {
     Q_OBJECT
@@ -115,6 +120,16 @@ public:
     void GroupSave_Execute();
     void GroupOpen_Execute();
 
+    // The graphics page (GraphicsActions.cpp).
+    void DrawGraph();
+    void ViewGraph_ButtonClick();
+    void GraphOpen_Execute();
+    void GraphSave_Execute();
+    void FilePrint_Execute();
+    void ShowSymbolsButtonClick();
+    // What prints a file (lp in the program).
+    void SetPrint(std::function<void(const std::string&)> print) { Print = std::move(print); }
+
     // The run control (RunControl.cpp).
     void InputSave_Execute();
     bool AskInputFileName();
@@ -156,6 +171,8 @@ private:
     TAuxWindows Aux;
     std::function<void()> Quit;
     std::function<void(int)> Pause;
+    std::function<void(const std::string&)> Print;
+    TGraphScaling Scaling;  // the scaling state of the last drawing
     bool Ending = false;
 
     QTabWidget* PageControl1 = nullptr;

@@ -62,6 +62,8 @@ private slots:
         QCOMPARE(main.Pages()->currentWidget(), main.IntroPage());
         QCOMPARE(main.StatusText(), QString("Use the Input tabsheet to continue"));
         QVERIFY(!main.InputSave->isEnabled());
+        QVERIFY(!main.GraphSave->isEnabled());
+        QVERIFY(main.GraphOpen->isEnabled() && main.FilePrint->isEnabled());
         QVERIFY(main.State.NewSeriesPending);
         QVERIFY(!main.State.OutputLoaded && !main.State.InputFileOpened && !main.State.GraphRequested);
         QStringList captions;
@@ -92,6 +94,9 @@ private slots:
         QTest::newRow("paste") << "EditPaste1" << "&Paste" << "Ctrl+V" << "Paste" << "Inserts Clipboard contents";
         QTest::newRow("delete") << "EditDelete1" << "&Delete" << "Del" << "Delete" << "Erases the selection";
         QTest::newRow("InputSave") << "InputSave" << "Input&Save" << "" << "Save the data into a datafile" << "Save the data into a datafile";
+        QTest::newRow("GraphOpen") << "GraphOpen" << "&GraphOpen" << "Ctrl+G" << "Open a graphis file" << "Open a graphis file";
+        QTest::newRow("GraphSave") << "GraphSave" << "g&RaphSave" << "Ctrl+R" << "gRaphSave" << "";
+        QTest::newRow("FilePrint") << "FilePrint" << "File&Print" << "Ctrl+P" << "FilePrint" << "";
         QTest::newRow("GroupOpen") << "GroupOpen" << "Gro&upOpen" << "Ctrl+U" << "GroupOpen" << "";
         QTest::newRow("GroupSave") << "GroupSave" << "Save group" << "" << "Save the selected data to a *.PRN file" << "Save the selected data to a *.PRN file";
     }
@@ -117,8 +122,7 @@ private slots:
         QCOMPARE(titles, QStringList({"File", "&Edit"}));
         for (QAction* a : program.Main().menuBar()->actions().first()->menu()->actions())
             if (a->isVisible()) file << a->text();
-        // Graphs come with the graphics page.
-        QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "ProgramE&xit", "Gro&upOpen"}));
+        QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "&GraphOpen", "File&Print", "ProgramE&xit", "Gro&upOpen"}));
     }
 
     // Ctrl+X cuts in a text field; elsewhere it asks to end the program.

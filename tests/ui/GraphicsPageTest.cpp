@@ -1,0 +1,319 @@
+// The graphics page: its buttons, its show handler and the drawing of the requested group,
+// "See graph" with refused groups, "Save graph" with the dots rule, "Open graph " keeping the
+// opened bitmap in view, and printing through lp without a shell.
+#include "ScriptedUi.h"
+#include "output/GroupTable.h"
+#include "scenario/TextFile.h"
+#include "support/TestFiles.h"
+#include "ui/GraphicsPage.h"
+#include "ui/InputPage.h"
+#include "ui/OutputPage.h"
+#include "ui/Pictures.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace kestramo;
+using namespace kestramo::test;
+
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(KESTRAMO_TEST_DATA) + "/" + name; }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// An "A" group file whose A and B columns hold only zeros.
+std::string UnirrigatedAreaGroupFile()
+{
+    std::vector<std::string> lines = {
+        "\"Data from: /runs/u.res\"",
+        "\"Area fraction of irrigated A land, B land,  un-irrigated land (U), see symbols list\" ", "",
+        " Month     A         B         U"};
+    for (int step = 0; step < 3; ++step)
+        lines.push_back(RowLabel(step) + NumberCell(0, '.').Cell + NumberCell(0, '.').Cell + NumberCell(1, '.').Cell);
+    lines.push_back("#");
+    return CrLfLines(lines);
+}
+
+// A program with a result file opened and a group shown on the output page.
+struct GraphSession {
+    TempDir Start;
+    ScriptedProgram Program{Start.Path().string()};
+
+    explicit GraphSession(const QString& key = "CrA", const std::string& resultFile = Fixture("month-13.res"))
+    {
+        Program.Dialogs.Paths.push_back(resultFile);
+        Program.Main().OutputOpen->trigger();
+        Go(key);
+    }
+    void Go(const QString& key)
+    {
+        const QStringList keys = {"CrA", "Cxf", "Zs", "Gd", "Dw", "LrA", "RrA", "It", "FfA", "EaU", "A"};
+        Output().GroupButton()->click();
+        Output().Radio(static_cast<int>(keys.indexOf(key)))->setChecked(true);
+        Output().GoButton()->click();
+    }
+    ui::TMainForm& Main() { return Program.Main(); }
+    ui::TOutputPage& Output() { return *Main().OutputPage(); }
+    ui::TGraphicsPage& Graphics() { return *Main().GraphicsPage(); }
+    QImage Picture() { return Graphics().GraphImage()->Picture(); }
+    QWidget* Current() { return Main().Pages()->currentWidget(); }
+    const std::vector<std::string>& Log() const { return Program.Prompts.Script.Log; }
+};
+
+// The colours of a picture, to tell a drawn graph from an empty one.
+int ColourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+}  // namespace
+
+class GraphicsPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::SetUpApplication(*qApp); }
+
+    void pageWithoutAGraph()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        ui::TGraphicsPage& page = *main.GraphicsPage();
+        main.ShowPage(main.InputPage());
+        main.ShowPage(&page);
+        QCOMPARE(main.StatusText(), QString("Graphics presentations of output data can be seen and saved. Use "
+                                            "\"Output file\" to open an output file and make graphs."));
+        QVERIFY(!main.InputSave->isEnabled());
+        QVERIFY(page.SaltImage2()->isVisible() && !page.GraphImage()->isVisible());
+        QVERIFY(!page.SaveGraphButton()->isEnabled() && !page.ShowSymbolsButton()->isEnabled());
+        QVERIFY(!main.GraphSave->isEnabled());
+        QCOMPARE(page.SaltImage2()->geometry().bottomRight(), QPoint(page.width() - 13, page.height() - 51));
+
+        QStringList buttons;
+        QWidget* w = page.SaveGraphButton();
+        for (int i = 0; i < 100 && buttons.size() < 5; ++i, w = w->nextInFocusChain()) {
+            auto* b = qobject_cast<QPushButton*>(w);
+            if (b && page.isAncestorOf(b))
+                buttons << QString("%1|%2|%3,%4").arg(b->text(), b->toolTip()).arg(b->x()).arg(b->width());
+        }
+        QCOMPARE(buttons, QStringList({
+            "Save graph|Saves the graph as bitmap (*.BMP) file|536,89",
+            "Open graph |Opens a graph (*.BMP file) that was saved previously|640,97",
+            "Symbols|Shows a list of output symbols|437,84",
+            "Output file|Open another existing output file|341,84",
+            "Group file|Opens another existing *PRN file with selected data for graphics|245,84"}));
+    }
+
+    void seeGraph()
+    {
+        GraphSession s("Gd");
+        s.Output().ViewGraphButton()->click();
+        ui::TGraphicsPage& page = s.Graphics();
+        QCOMPARE(s.Current(), &page);
+        QVERIFY(s.Log().empty());
+        QVERIFY(page.GraphImage()->isVisible() && !page.SaltImage2()->isVisible());
+        QCOMPARE(page.GraphImage()->geometry(), QRect(0, 0, page.width(), 447));
+        QCOMPARE(s.Picture().size(), QSize(742, 447));
+        QVERIFY(ColourCount(s.Picture()) > 3);
+        QVERIFY(page.SaveGraphButton()->isEnabled() && page.ShowSymbolsButton()->isEnabled());
+        QVERIFY(s.Main().GraphSave->isEnabled());
+        QVERIFY(s.Main().State.GraphRequested);
+
+        // Another page and back: the group is drawn again. The output page spends the request.
+        s.Graphics().GraphImage()->Picture().fill(Qt::black);
+        s.Main().ShowPage(s.Main().FigurePage());
+        s.Main().ShowPage(&page);
+        QVERIFY(ColourCount(s.Picture()) > 3);
+        QVERIFY(page.GraphImage()->isVisible());
+        s.Main().ShowPage(s.Main().OutputPage());
+        s.Main().ShowPage(&page);
+        QVERIFY(!page.GraphImage()->isVisible() && page.SaltImage2()->isVisible());
+        QVERIFY(!page.SaveGraphButton()->isEnabled());
+        QVERIFY(s.Main().GraphSave->isEnabled());
+    }
+
+    // Nothing to draw: the message, and "See graph" leaves the user on the output page.
+    void seeGraphRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("no salt above the surface") << "Zs";
+        QTest::newRow("no irrigated area") << "A";
+    }
+    void seeGraphRefused()
+    {
+        QFETCH(QString, key);
+        // No week of this series has salt above the surface.
+        GraphSession s("CrA", Fixture("week-4.res"));
+        if (key == "Zs") {
+            s.Go(key);
+        } else {
+            const std::string path = s.Start.File("u.prn");
+            WriteFile(path, UnirrigatedAreaGroupFile());
+            s.Program.Dialogs.Paths.push_back(path);
+            s.Main().GroupOpen->trigger();
+            QCOMPARE(s.Program.Data().GroupKey, std::string("A"));
+        }
+        s.Output().ViewGraphButton()->click();
+        QCOMPARE(s.Log(), std::vector<std::string>({"Only zero data present. Graph is not made"}));
+        QCOMPARE(s.Current(), s.Main().OutputPage());
+        QVERIFY(!s.Main().State.GraphRefused);
+        QVERIFY(s.Main().GraphSave->isEnabled());
+        QVERIFY(!s.Graphics().SaveGraphButton()->isEnabled());
+    }
+
+    void saveGraph_data()
+    {
+        QTest::addColumn<QStringList>("paths");  // relative to the session's folder; "" cancels
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("written");
+        const QString dots = "The number of dots (.) in the file name should not be greater than 1. Please adjust.";
+        QTest::newRow("typed without extension") << QStringList{"graph"} << QList<bool>{}
+                                                 << QStringList{"The graph was saved in  %1/graph.bmp"} << "graph.bmp";
+        QTest::newRow("cancelled") << QStringList{""} << QList<bool>{} << QStringList{"The graph was not saved"} << "";
+        QTest::newRow("dots in the name, then cancelled") << QStringList{"my.graph.bmp", ""} << QList<bool>{}
+                                                          << QStringList{dots, "The graph was not saved"} << "";
+        QTest::newRow("dots in the folder, then a good name") << QStringList{"run.2/graph.bmp", "graph.bmp"} << QList<bool>{}
+                                                              << QStringList{dots, "The graph was saved in  %1/graph.bmp"}
+                                                              << "graph.bmp";
+        QTest::newRow("overwrite declined") << QStringList{"old.bmp"} << QList<bool>{false}
+                                            << QStringList{"?: The file already exists, overwrite?"} << "";
+        QTest::newRow("overwrite agreed") << QStringList{"old.bmp"} << QList<bool>{true}
+                                          << QStringList{"?: The file already exists, overwrite?", "The graph was saved in  %1/old.bmp"}
+                                          << "old.bmp";
+    }
+    void saveGraph()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QList<bool>, answers);
+        GraphSession s;
+        s.Output().ViewGraphButton()->click();
+        std::filesystem::create_directory(s.Start.Path() / "run.2");
+        WriteFile(s.Start.File("old.bmp"), "old");
+        for (const QString& p : paths)
+            s.Program.Dialogs.Paths.push_back(p.isEmpty() ? std::nullopt : std::optional(s.Start.File(p.toStdString())));
+        for (bool a : answers) s.Program.Prompts.Script.Answers.push_back(a);
+        s.Graphics().SaveGraphButton()->click();
+
+        QFETCH(QStringList, log);
+        QStringList shown;
+        for (const std::string& l : s.Log()) shown << Q(l);
+        QCOMPARE(shown, log.replaceInStrings("%1", Q(s.Start.Path().string())));
+        QCOMPARE(s.Program.Data().FileName, Fixture("month-13.res"));
+        QVERIFY(!FileExists(s.Start.File("run.2/graph.bmp")) || paths.first().startsWith("run.2"));
+        QFETCH(QString, written);
+        if (written.isEmpty()) {
+            QCOMPARE(Q(ReadFile(s.Start.File("old.bmp"))), QString("old"));
+            QVERIFY(!FileExists(s.Start.File("graph.bmp")));
+            return;
+        }
+        // A 24-bit device-independent bitmap of the picture.
+        const std::string bytes = ReadFile(s.Start.File(written.toStdString()));
+        QCOMPARE(Q(bytes.substr(0, 2)), QString("BM"));
+        QCOMPARE(static_cast<int>(static_cast<unsigned char>(bytes[28])), 24);
+        QImage saved(Q(s.Start.File(written.toStdString())), "BMP");
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), s.Picture());
+    }
+
+    // An opened bitmap is shown and stays in view; a later showing of the page does not draw
+    // the group over it.
+    void openGraph_data()
+    {
+        QTest::addColumn<bool>("fromGraphicsPage");
+        QTest::newRow("over a drawn graph") << true;
+        QTest::newRow("from the output page") << false;
+    }
+    void openGraph()
+    {
+        QFETCH(bool, fromGraphicsPage);
+        GraphSession s("Gd");
+        s.Output().ViewGraphButton()->click();
+        const std::string path = s.Start.File("gd.bmp");
+        s.Program.Dialogs.Paths.push_back(path);
+        s.Main().GraphSave->trigger();
+        const QImage gd = s.Picture();
+
+        s.Main().ShowPage(s.Main().OutputPage());
+        s.Go("CrA");
+        if (fromGraphicsPage) s.Output().ViewGraphButton()->click();
+        QVERIFY(s.Main().State.GraphRequested);
+        s.Program.Dialogs.Paths.push_back(path);
+        if (fromGraphicsPage) s.Graphics().SeeGraphButton()->click();
+        else s.Main().GraphOpen->trigger();
+
+        QCOMPARE(s.Log().size(), size_t(1));
+        QCOMPARE(s.Current(), s.Main().GraphicsPage());
+        QVERIFY(s.Graphics().GraphImage()->isVisible() && !s.Graphics().SaltImage2()->isVisible());
+        QCOMPARE(s.Picture(), gd);
+        QVERIFY(!s.Main().State.GraphRequested);
+        QCOMPARE(s.Program.Data().FileName, Fixture("month-13.res"));
+        s.Main().ShowPage(s.Main().FigurePage());
+        s.Main().ShowPage(s.Main().GraphicsPage());
+        QCOMPARE(s.Picture(), gd);
+    }
+
+    void openGraphRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("cancelled") << "cancel" << "No image file was selected" << "";
+        QTest::newRow("missing") << "missing" << "File does not exist, please select another one," << "";
+        QTest::newRow("not a bitmap") << "text" << "" << "The file \"%1\" is not a bitmap that can be read.";
+    }
+    void openGraphRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QFETCH(QString, error);
+        GraphSession s;
+        const std::string path = s.Start.File("g.bmp");
+        if (how == "text") WriteFile(path, "not a picture");
+        s.Program.Dialogs.Paths.push_back(how == "cancel" ? std::nullopt : std::optional(path));
+        s.Main().GraphOpen->trigger();
+        QCOMPARE(s.Program.Prompts.Script.Messages,
+                 message.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{message.toStdString()});
+        QCOMPARE(s.Program.Prompts.Errors,
+                 error.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{error.arg(Q(path)).toStdString()});
+        QCOMPARE(s.Current(), s.Main().OutputPage());
+        QVERIFY(s.Main().State.GraphRequested);
+        QVERIFY(s.Picture().isNull());
+    }
+
+    // lp gets the current file as its one argument, blanks and shell characters included;
+    // without lp nothing is reported.
+    void print()
+    {
+        TempDir bin;
+        const QByteArray path = qgetenv("PATH");
+        GraphSession s("CrA");
+        const std::string odd = s.Start.File("a b;c'd.res");
+        s.Program.Data().FileName = odd;
+        const std::string out = bin.File("lp.out");
+        WriteFile(bin.File("lp"), "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + "'\n");
+        std::filesystem::permissions(bin.File("lp"), std::filesystem::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(bin.Path().string()));
+        s.Main().FilePrint->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(FileExists(out) && ReadFile(out).size() > 2, 10000);
+        QCOMPARE(Q(ReadFile(out)), Q("1\n" + odd + "\n"));
+
+        std::filesystem::remove(bin.File("lp"));
+        s.Main().FilePrint->trigger();
+        qputenv("PATH", path);
+        QVERIFY(s.Log().empty() && s.Program.Prompts.Errors.empty());
+    }
+};
+
+QTEST_MAIN(GraphicsPageTest)
+#include "GraphicsPageTest.moc"
