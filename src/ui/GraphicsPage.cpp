@@ -1,6 +1,8 @@
 // The graphics page's widgets and their places.
 #include "ui/GraphicsPage.h"
 
+#include "graph/GraphRender.h"
+#include "ui/Buttons.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
 
@@ -11,17 +13,8 @@ namespace kestramo::ui {
 
 namespace {
 
-// The graph picture's design size; the buttons stand in a row under it.
-constexpr int ImageHeight = 447;
+// The buttons stand in a row under the graph picture.
 constexpr int ButtonRowFromBottom = 28;
-
-QPushButton* Button(const char* caption, const char* name, const char* hint, QWidget* parent)
-{
-    auto* b = new QPushButton(ToQt(caption), parent);
-    b->setObjectName(ToQt(name));
-    b->setToolTip(ToQt(hint));
-    return b;
-}
 
 }  // namespace
 
@@ -42,15 +35,15 @@ TGraphicsPage::TGraphicsPage(QWidget* parent) : QWidget(parent)
     Salt = new TPictureWidget(TPicture::SaltDecor, this);
     Salt->setObjectName(QStringLiteral("SaltImage2"));
     // Created in their tab order: "Save graph", "Open graph ", "Symbols", "Output file", "Group file".
-    SaveGraph = Button("Save graph", "SaveGraph_Button", "Saves the graph as bitmap (*.BMP) file", this);
-    SeeGraph = Button("Open graph ", "SeeGraphButton", "Opens a graph (*.BMP file) that was saved previously", this);
-    ShowSymbols = Button("Symbols", "ShowSymbolsButton", "Shows a list of output symbols", this);
-    OutputFile = Button("Output file", "OutputFileButton", "Open another existing output file", this);
-    GroupFile = Button("Group file", "GroupFileButton", "Opens another existing *PRN file with selected data for graphics", this);
+    SaveGraph = NamedButton("Save graph", "SaveGraph_Button", "Saves the graph as bitmap (*.BMP) file", this);
+    SeeGraph = NamedButton("Open graph ", "SeeGraphButton", "Opens a graph (*.BMP file) that was saved previously", this);
+    ShowSymbols = NamedButton("Symbols", "ShowSymbolsButton", "Shows a list of output symbols", this);
+    OutputFile = NamedButton("Output file", "OutputFileButton", "Open another existing output file", this);
+    GroupFile = NamedButton("Group file", "GroupFileButton", "Opens another existing *PRN file with selected data for graphics", this);
     // No graph yet.
     SaveGraph->setEnabled(false);
     ShowSymbols->setEnabled(false);
-    setMinimumSize(742, 482);
+    setMinimumSize(GraphWidth, GraphHeight + 35);
     PlaceWidgets();
 }
 
@@ -66,7 +59,7 @@ void TGraphicsPage::PlaceWidgets()
 {
     const int w = std::max(width(), minimumWidth());
     const int h = std::max(height(), minimumHeight());
-    Graph->setGeometry(0, 0, w, ImageHeight);
+    Graph->setGeometry(0, 0, w, GraphHeight);
     const QSize salt = DesignSize(TPicture::SaltDecor);
     Salt->setGeometry(w - 12 - salt.width(), h - 50 - salt.height(), salt.width(), salt.height());
     const int y = h - ButtonRowFromBottom;

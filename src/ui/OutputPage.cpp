@@ -7,6 +7,7 @@
 #include "scenario/NumberText.h"
 #include "scenario/TextFile.h"
 #include "ui/InputPage.h"
+#include "ui/Buttons.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
 #include "ui/StringGrid.h"
@@ -28,18 +29,6 @@
 #include <filesystem>
 
 namespace kestramo::ui {
-
-namespace {
-
-QPushButton* Button(const char* caption, const char* name, const char* hint, QWidget* parent)
-{
-    auto* b = new QPushButton(ToQt(caption), parent);
-    b->setObjectName(ToQt(name));
-    if (*hint) b->setToolTip(ToQt(hint));
-    return b;
-}
-
-}  // namespace
 
 TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent)
 {
@@ -66,17 +55,17 @@ TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent)
     tip.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
     tip.setColor(QPalette::WindowText, QToolTip::palette().color(QPalette::ToolTipText));
     ClipMemo->setPalette(tip);
-    Clip_Button = Button("to Clipboard", "ClipButton", "", this);
+    Clip_Button = NamedButton("to Clipboard", "ClipButton", "", this);
     SetGridVisible(false);
 
-    OutputOpen_Button = Button("Open output file", "OutputOpen_Button", "Open an output file", this);
-    Group_Button = Button("Output groups", "Group_Button", "", this);
-    SaveGroup_Button = Button("Save group", "SaveGroupButton", "Save the selected data to a *.PRN file", this);
-    ViewGraph_Button = Button("See graph", "ViewGraph_Button", "", this);
-    GroupFile_Button = Button("Group file", "GroupFileButton",
+    OutputOpen_Button = NamedButton("Open output file", "OutputOpen_Button", "Open an output file", this);
+    Group_Button = NamedButton("Output groups", "Group_Button", "", this);
+    SaveGroup_Button = NamedButton("Save group", "SaveGroupButton", "Save the selected data to a *.PRN file", this);
+    ViewGraph_Button = NamedButton("See graph", "ViewGraph_Button", "", this);
+    GroupFile_Button = NamedButton("Group file", "GroupFileButton",
                               "Select an existing saved group file with selected output data", this);
-    OutputSymbols_Button = Button("Symbols", "OutputSymbols_Button", "See a list of symbols used in the output", this);
-    CloseOutput_Button = Button("Close output", "CloseOutput_Button", "Close the present output file", this);
+    OutputSymbols_Button = NamedButton("Symbols", "OutputSymbols_Button", "See a list of symbols used in the output", this);
+    CloseOutput_Button = NamedButton("Close output", "CloseOutput_Button", "Close the present output file", this);
     CreatePanel();
     // Room for the highest grid above the row of buttons.
     setMinimumSize(744, GridTop + GridMaxHeight + 6 + 26 + 8);
@@ -104,8 +93,8 @@ void TOutputPage::CreatePanel()
         radios->addWidget(Radios[i]);
     }
     Radios[0]->setChecked(true);
-    Go_Button = Button("Go", "Go_Button", "", Panel1);
-    Cancel_Button = Button("Cancel", "Cancel_Button", "", Panel1);
+    Go_Button = NamedButton("Go", "Go_Button", "", Panel1);
+    Cancel_Button = NamedButton("Cancel", "Cancel_Button", "", Panel1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Go_Button);
