@@ -56,8 +56,7 @@ void RunWholeSeries(benchmark::State& state, TDataMod (*scenario)())
     std::int64_t passes = 0, steps = 0;
     for (auto _ : state) {
         TDataMod d = start;
-        TCalcState s;
-        s.WarningListPath = folder.Path + "/Warning.lst";
+        TCalcState s;  // warnings in memory, as the command-line tool runs a series
         const TSeriesResult r = RunSeries(d, s, folder.Path + "/series.inp");
         passes += s.IterationPasses;
         steps += r.StepsRun;

@@ -67,7 +67,15 @@ int LoadGroup(const TGraphOptions& o, TDataMod& d, Prompts& prompts)
     }
     const TGroupOpenResult opened = OpenGroupFile(d, path, prompts, o.Separator);
     if (opened.Outcome == TGroupOpenOutcome::NotAGroupFile) return ExitRefused;
-    return opened.Outcome == TGroupOpenOutcome::Loaded ? ExitOk : -1;
+    if (opened.Outcome != TGroupOpenOutcome::Loaded) return -1;
+    // Without a scenario the time-step kind comes from the group's header line.
+    for (const char* kind : {"Month", "Week", "Day"}) {
+        if (d.GroupHeader.find(kind) != std::string::npos) {
+            d.Tst = kind;
+            break;
+        }
+    }
+    return ExitOk;
 }
 
 bool WritePicture(const TGraphOptions& o, const QImage& image, const TDataMod& d)

@@ -71,23 +71,6 @@ private:
     bool ProgressShown = false;
 };
 
-// A private folder for the Warning.lst of one series, removed with it.
-class TPrivateFolder {
-public:
-    TPrivateFolder()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "kestramo-run-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw FileError("A temporary folder could not be created.");
-        Path = tmpl;
-    }
-    ~TPrivateFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-    std::string Path;
-};
-
 std::string SalinityText(double fraction, double Cr)
 {
     return fraction > 0.001 ? FixedText(Cr, 0, 3) : std::string("-");
@@ -123,9 +106,7 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
     }
 
     try {
-        TPrivateFolder work;
-        TCalcState s;
-        s.WarningListPath = work.Path + "/Warning.lst";
+        TCalcState s;  // no Warning.lst: the warnings of each step are kept in memory
         s.OutputFolder = outDir;
         const std::string input = fs::absolute(path).lexically_normal().string();
         const TSeriesResult r = RunSeries(d, s, input, [&](const TStepWarnings& w) {

@@ -52,7 +52,7 @@ void TRunFiles::Open(TFile& file, const std::string& path, bool append)
 
 void TRunFiles::OpenWarningList(const std::string& path)
 {
-    Open(WarningFile, path.empty() ? std::string("Warning.lst") : path, false);
+    if (!path.empty()) Open(WarningFile, path, false);
 }
 
 void TRunFiles::OpenResult(const std::string& path, bool append)

@@ -18,7 +18,7 @@ public:
     bool OutOfRange = false;  // a number written into the texts is not finite
 
     // Opens a file for rewriting (append = false) or appending; throws FileError with the
-    // could-not-open message when it cannot.
+    // could-not-open message when it cannot. An empty warning-list path opens no file.
     void OpenWarningList(const std::string& path);
     void OpenResult(const std::string& path, bool append);
     void OpenFrequency(const std::string& path, bool append);

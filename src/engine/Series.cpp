@@ -2,6 +2,7 @@
 #include "engine/Series.h"
 
 #include "scenario/InputCheck.h"
+#include "scenario/TextFile.h"
 
 #include <cstdio>
 
@@ -45,7 +46,10 @@ namespace {
 // Warning.lst is rewritten by every step; the runner removes it when the series stops.
 struct TWarningListRemover {
     const std::string& Path;
-    ~TWarningListRemover() { std::remove(Path.c_str()); }
+    ~TWarningListRemover()
+    {
+        if (!Path.empty()) std::remove(Path.c_str());
+    }
 };
 
 }  // namespace
@@ -70,8 +74,14 @@ TSeriesResult RunSeries(TDataMod& d, TCalcState& s, const std::string& inputPath
 
         TStepWarnings warnings;
         warnings.StepNo = d.StepNo;
-        const TListResult list = ReadWarningList(d, s.WarningListPath);
-        if (list.HasEntries) {
+        if (s.WarningListPath.empty()) {
+            warnings.Lines = SplitLines(s.WarningText);
+            if (!warnings.Lines.empty()) {
+                d.WarningLines = {WarningListHeading};
+                d.WarningLines.insert(d.WarningLines.end(), warnings.Lines.begin(), warnings.Lines.end());
+                result.Warnings.push_back(warnings);
+            }
+        } else if (ReadWarningList(d, s.WarningListPath).HasEntries) {
             warnings.Lines.assign(d.WarningLines.begin() + 1, d.WarningLines.end());
             result.Warnings.push_back(warnings);
         }

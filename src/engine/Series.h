@@ -57,7 +57,8 @@ using TStepObserver = std::function<void(const TStepWarnings&)>;
 // " Save / run " on inputPath when the user continues after every step without input changes:
 // record 0 and step 1, then one step per call, with the full input check before each step,
 // until step Nm (then EndSeries) or until the water table reaches the bottom of the aquifer.
-// s.WarningListPath must name a Warning.lst the runner may write and delete; s.OutputFolder
+// s.WarningListPath names a Warning.lst the runner may write and delete, or is empty to keep
+// the warnings in memory only; s.OutputFolder
 // may redirect the result files. Throws what CalcTimeStep throws.
 TSeriesResult RunSeries(TDataMod& d, TCalcState& s, const std::string& inputPath,
                         const TStepObserver& observer = {});

@@ -70,6 +70,7 @@ void RunTimeStep(TDataMod& d, TCalcState& s)
     if (s.Dw > d.Dr + d.Dx + d.Dq) s.BottomReached = true;  // 13
     s.DwPrev = s.Dw;                                         // 14
     files.Close();                                           // 15
+    s.WarningText = std::move(files.Warnings);
 }
 
 }  // namespace

@@ -51,7 +51,12 @@ struct TCalcState {
     // Where the .res and .frq files go; empty means beside ResultBaseName. The texts inside
     // the files always name ResultBaseName.
     std::string OutputFolder;
-    std::string WarningListPath;  // full path of the Warning.lst this engine writes
+    // Full path of the Warning.lst this engine writes; empty: no file is written and the
+    // warnings are only kept in WarningText.
+    std::string WarningListPath;
+    // The warning lines of the last call (those of Warning.lst after its heading), each ended
+    // by CR LF.
+    std::string WarningText;
 
     TCarriedState Carried;
 

@@ -28,12 +28,14 @@ bool CheckBeforeSave(const TDataMod& d, Prompts& prompts)
 
 std::vector<std::string> InputViolations(const TDataMod& d)
 {
+    // The texts are built only for the rules that are violated: the check runs before every
+    // time step of a series.
     std::vector<std::string> out;
-    auto add = [&out](bool condition, const std::string& text) {
-        if (condition) out.push_back(text);
+    auto add = [&out](bool condition, const char* text) {
+        if (condition) out.emplace_back(text);
     };
-    auto inSeason = [](const char* first, int i, const char* second) {
-        return std::string(first) + IntText(i, 2) + second;
+    auto addInSeason = [&out](bool condition, const char* first, int i, const char* second) {
+        if (condition) out.push_back(first + IntText(i, 2) + second);
     };
     const int ns = d.NS;
 
@@ -43,59 +45,49 @@ std::vector<std::string> InputViolations(const TDataMod& d)
 
     for (int i = 1; i <= ns; ++i) {  // a
         const double a = d.A[i], b = d.B[i];
-        add(a != -1 && (a < 0 || a > 1),
-            inSeason(" Irrigated area fraction A in season", i, " must be between 0 and 1."));
-        add(b != -1 && (b < 0 || b > 1),
-            inSeason(" Irrigated area fraction B in season", i, " must be between 0 and 1."));
-        add(CroppedFraction(d, i) > 1,
-            inSeason(" Sum of area fractions A+B in season", i, " must not be greater than 1."));
+        addInSeason(a != -1 && (a < 0 || a > 1), " Irrigated area fraction A in season", i, " must be between 0 and 1.");
+        addInSeason(b != -1 && (b < 0 || b > 1), " Irrigated area fraction B in season", i, " must be between 0 and 1.");
+        addInSeason(CroppedFraction(d, i) > 1, " Sum of area fractions A+B in season", i, " must not be greater than 1.");
     }
     for (int i = 1; i <= ns; ++i) {  // b
-        add(d.A[i] > 0.001 && d.RcA[i] != 0 && d.RcA[i] != 1,
-            inSeason(" The rice crop index RcA in season", i, " must be 0 or 1."));
-        add(d.B[i] > 0.001 && d.RcB[i] != 0 && d.RcB[i] != 1,
-            inSeason(" The rice crop index RcB in season", i, " must be 0 or 1."));
+        addInSeason(d.A[i] > 0.001 && d.RcA[i] != 0 && d.RcA[i] != 1, " The rice crop index RcA in season", i, " must be 0 or 1.");
+        addInSeason(d.B[i] > 0.001 && d.RcB[i] != 0 && d.RcB[i] != 1, " The rice crop index RcB in season", i, " must be 0 or 1.");
     }
     for (int i = 1; i <= ns; ++i)  // c
-        add(d.Lc[i] < 0 || d.Io[i] < 0, inSeason(" Irrigation data Lc and Io in season", i, " must be >= 0"));
+        addInSeason(d.Lc[i] < 0 || d.Io[i] < 0, " Irrigation data Lc and Io in season", i, " must be >= 0");
     for (int i = 1; i <= ns; ++i) {  // d
-        add(d.A[i] > 0 && d.IaA[i] < 0, inSeason(" Irrigation application IaA in season", i, " must be >= 0."));
-        add(d.A[i] > 0 && d.EpA[i] < 0, inSeason(" Potential evaporation EpA in season", i, " must be >= 0."));
+        addInSeason(d.A[i] > 0 && d.IaA[i] < 0, " Irrigation application IaA in season", i, " must be >= 0.");
+        addInSeason(d.A[i] > 0 && d.EpA[i] < 0, " Potential evaporation EpA in season", i, " must be >= 0.");
     }
     for (int i = 1; i <= ns; ++i) {  // e
-        add(d.B[i] > 0 && d.IaB[i] < 0, inSeason(" Irrigation application IaB in season", i, " must be >= 0."));
-        add(d.B[i] > 0 && d.EpB[i] < 0, inSeason(" Potential evaporation EpB in season", i, " must be >= 0."));
+        addInSeason(d.B[i] > 0 && d.IaB[i] < 0, " Irrigation application IaB in season", i, " must be >= 0.");
+        addInSeason(d.B[i] > 0 && d.EpB[i] < 0, " Potential evaporation EpB in season", i, " must be >= 0.");
     }
     for (int i = 1; i <= ns; ++i) {  // f
-        add(d.Pp[i] < 0, inSeason(" Rainfall in season", i, " must be >= 0."));
-        add(CroppedFraction(d, i) < 1 && d.EpU[i] < 0,
-            inSeason(" Potential evaporation EpU in season", i, " must be >= 0."));
+        addInSeason(d.Pp[i] < 0, " Rainfall in season", i, " must be >= 0.");
+        addInSeason(CroppedFraction(d, i) < 1 && d.EpU[i] < 0, " Potential evaporation EpU in season", i, " must be >= 0.");
     }
     for (int i = 1; i <= ns; ++i) {  // g
         const double u = UnirrigatedFraction(d, i);
-        add(d.A[i] > 0.001 && (d.FsA[i] <= 0 || d.FsA[i] > 1),
-            inSeason(" Storage efficiency FsA in season ", i, " must be > 0 and < 1."));
-        add(d.B[i] > 0.001 && (d.FsB[i] <= 0 || d.FsB[i] > 1),
-            inSeason(" Storage efficiency FsB in season ", i, " must be > 0 and < 1."));
-        add(u > 0.001 && (d.FsU[i] <= 0 || d.FsU[i] > 1),
-            inSeason(" Storage efficiency FsU in season ", i, " must be > 0 and < 1."));
+        addInSeason(d.A[i] > 0.001 && (d.FsA[i] <= 0 || d.FsA[i] > 1), " Storage efficiency FsA in season ", i, " must be > 0 and < 1.");
+        addInSeason(d.B[i] > 0.001 && (d.FsB[i] <= 0 || d.FsB[i] > 1), " Storage efficiency FsB in season ", i, " must be > 0 and < 1.");
+        addInSeason(u > 0.001 && (d.FsU[i] <= 0 || d.FsU[i] > 1), " Storage efficiency FsU in season ", i, " must be > 0 and < 1.");
     }
     for (int i = 1; i <= ns; ++i) {  // h
-        add(d.Gi[i] < 0, inSeason(" Incoming groundwater flow Gi in season", i, " must be >= 0."));
-        add(d.Go[i] < 0, inSeason(" Outgoing groundwater flow Go in season", i, " must be >= 0."));
+        addInSeason(d.Gi[i] < 0, " Incoming groundwater flow Gi in season", i, " must be >= 0.");
+        addInSeason(d.Go[i] < 0, " Outgoing groundwater flow Go in season", i, " must be >= 0.");
     }
     for (int i = 1; i <= ns; ++i) {  // i
         const double u = UnirrigatedFraction(d, i);
-        add(u > 0 && d.SiU[i] < 0, inSeason(" Incoming surface flow SiU in season", i, " must be >= 0."));
-        add(u > 0 && d.SoU[i] < 0, inSeason(" Outgoing surface runoff SoU in season", i, " must be >= 0."));
+        addInSeason(u > 0 && d.SiU[i] < 0, " Incoming surface flow SiU in season", i, " must be >= 0.");
+        addInSeason(u > 0 && d.SoU[i] < 0, " Outgoing surface runoff SoU in season", i, " must be >= 0.");
     }
     for (int i = 1; i <= ns; ++i) {  // j
-        add(d.A[i] > 0 && d.SoA[i] < 0, inSeason(" Outgoing surface runoff SoA in season", i, " must be >= 0."));
-        add(d.B[i] > 0 && d.SoB[i] < 0, inSeason(" Outgoing surface runoff SoB in season", i, " must be >= 0."));
+        addInSeason(d.A[i] > 0 && d.SoA[i] < 0, " Outgoing surface runoff SoA in season", i, " must be >= 0.");
+        addInSeason(d.B[i] > 0 && d.SoB[i] < 0, " Outgoing surface runoff SoB in season", i, " must be >= 0.");
     }
     for (int i = 1; i <= ns; ++i)  // k
-        add(d.Gw[i] > 0 && (d.Fw[i] < 0 || d.Fw[i] > 1),
-            inSeason(" Fraction Fw for use of well water in season", i, " must be >= 0 and =< 1."));
+        addInSeason(d.Gw[i] > 0 && (d.Fw[i] < 0 || d.Fw[i] > 1), " Fraction Fw for use of well water in season", i, " must be >= 0 and =< 1.");
 
     add(d.Dr < 0.1, " Rootzone thickness Dr must be greater than 0.1 m.");
     add(d.Ptr <= 0 || d.Ptr > 1, " The porespace Ptr must be > 0 and < 1.");
@@ -104,9 +96,9 @@ std::vector<std::string> InputViolations(const TDataMod& d)
     add(d.Dq < 0.1, " Aquifer thickness Dq must be > 0.1.");
     add(d.Ptq <= 0 || d.Ptq > 1, " The porespace Ptq must be > 0 and < 1.");
     for (int i = 1; i <= ns; ++i)  // l
-        add(d.Dq < 1 && (d.Gi[i] > 0.01 || d.Go[i] > 0.01),
-            std::string(" Aquifer thickness Dq and ground water flow Gi and/or Go") +
-                inSeason(" in season", i, " are not in proportion."));
+        addInSeason(d.Dq < 1 && (d.Gi[i] > 0.01 || d.Go[i] > 0.01),
+                    " Aquifer thickness Dq and ground water flow Gi and/or Go in season", i,
+                    " are not in proportion.");
     add(d.Per <= 0 || d.Per > d.Ptr, " Drainable porosity Per must be < total pore space Ptr and > 0.");
     add(d.Pex <= 0 || d.Pex > d.Ptx, " Drainable porosity Pex must be < total pore space Ptx and > 0.");
     add(d.Peq <= 0 || d.Peq > d.Ptq, " Drainable porosity Peq must be < total pore space Ptq and > 0.");
@@ -119,8 +111,7 @@ std::vector<std::string> InputViolations(const TDataMod& d)
     add(d.Kd == 1 && (d.QH1 < 0 || d.QH2 < 0), " QH1 and/or QH2 values must be > 0");
     if (d.Kd == 1) {
         for (int i = 1; i <= ns; ++i)  // m
-            add(d.Frd[i] < 0 || d.Frd[i] > 1,
-                inSeason(" The drainage control factor Frd in season", i, " must be between 0 and 1."));
+            addInSeason(d.Frd[i] < 0 || d.Frd[i] > 1, " The drainage control factor Frd in season", i, " must be between 0 and 1.");
     }
     return out;
 }

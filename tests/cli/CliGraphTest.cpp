@@ -36,7 +36,9 @@ TEST(CliGraph, WritesThePictureTheExtensionAsksFor)
     }
     // 24 bits a pixel, rows of 742 × 3 bytes padded to 2228, 447 of them, after 54 header bytes.
     EXPECT_EQ(ReadFile(dir.File("salinity.bmp")).size(), 54u + 2228u * 447u);
-    EXPECT_NE(ReadFile(dir.File("level.svg")).find("Tessmir: " + Data("day-3-Dw.prn")), std::string::npos);
+    const std::string svg = ReadFile(dir.File("level.svg"));
+    EXPECT_NE(svg.find("Tessmir: " + Data("day-3-Dw.prn")), std::string::npos);
+    EXPECT_NE(svg.find(">Day<"), std::string::npos);  // the time-step caption, from the group's header
 }
 
 TEST(CliGraph, RefusalsAndBadUsage)

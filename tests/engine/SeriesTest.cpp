@@ -66,6 +66,33 @@ INSTANTIATE_TEST_SUITE_P(Examples, GoldenSeries,
                              return n;
                          });
 
+// Without a Warning.lst path the runner gives the same warnings and writes no list.
+TEST(Series, WarningsCanStayInMemory)
+{
+    auto run = [](bool withList) {
+        TDataMod d;
+        d.FileName = std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp";
+        SilentPrompts prompts;
+        EXPECT_TRUE(ReadInputFile(d, prompts));
+        TempDir dir;
+        TCalcState s;
+        s.OutputFolder = dir.Path().string();
+        if (withList) s.WarningListPath = dir.File("Warning.lst");
+        const TSeriesResult r = RunSeries(d, s, dir.File("daily.inp"));
+        EXPECT_FALSE(FileExists(dir.File("Warning.lst")));
+        std::vector<std::string> lines;
+        for (const TStepWarnings& w : r.Warnings) {
+            lines.push_back(std::to_string(w.StepNo));
+            lines.insert(lines.end(), w.Lines.begin(), w.Lines.end());
+        }
+        return std::make_pair(lines, d.WarningLines);
+    };
+    const auto inMemory = run(false);
+    ASSERT_FALSE(inMemory.first.empty());
+    EXPECT_EQ(inMemory, run(true));
+    EXPECT_FALSE(FileExists("Warning.lst"));
+}
+
 TEST(Series, PageDefaultsGive299Lines)
 {
     const std::string res = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/engine/page-defaults.res");
