@@ -188,19 +188,31 @@ private slots:
         QVERIFY(!s.Program.Main().State.GraphRequested);
     }
 
-    // The grid of a two-step "Dw" group as the clipboard takes it, with an edit.
+    // The grid of a two-step "Dw" group as the clipboard takes it, in the locale's numbers,
+    // with an edit.
+    void clipboard_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("point") << QLocale::c() << "Month\t Dw\r0\t-1.5\r1\t-1.4";
+        QTest::newRow("comma") << QLocale(QLocale::German, QLocale::Germany) << "Month\t Dw\r0\t-1,5\r1\t-1,4";
+    }
     void clipboard()
     {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
         OutputSession s(Fixture("month-2.res"));
         s.Go("Dw");
+        QLocale::setDefault(QLocale::c());
         s.Page().ClipButton()->click();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Month\t Dw\r0\t-1.5\r1\t-1.4"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
         QCOMPARE(s.Log(), std::vector<std::string>({"The data are on the clipboard to be pasted elsewhere."}));
+        QCOMPARE(Lines(s.Page().Memo()).last(), "  1       " + text.section('\t', -1) + "   ");
 
         s.Page().Grid()->item(1, 0)->setText("-1.45");
-        s.Page().Grid()->setCurrentCell(0, 0);
         s.Page().ClipButton()->click();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Month\t Dw\r0\t-1.5\r1\t-1.45"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), text.section('\t', 0, -2) + "\t-1.45");
     }
 
     // Showing the output page again after Go keeps the grid for the graph, without the
