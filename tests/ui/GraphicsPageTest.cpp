@@ -1,7 +1,7 @@
 // The graphics page: its buttons, its show handler and the drawing of the requested group,
 // "See graph" with refused groups, "Save graph" with the dots rule, "Open graph " keeping the
 // opened bitmap in view, and printing through lp without a shell.
-#include "ScriptedUi.h"
+#include "OutputSession.h"
 #include "output/GroupTable.h"
 #include "scenario/TextFile.h"
 #include "support/TestFiles.h"
@@ -25,10 +25,6 @@ using namespace kestramo::test;
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(KESTRAMO_TEST_DATA) + "/" + name; }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 // An "A" group file whose A and B columns hold only zeros.
 std::string UnirrigatedAreaGroupFile()
 {
@@ -43,29 +39,14 @@ std::string UnirrigatedAreaGroupFile()
 }
 
 // A program with a result file opened and a group shown on the output page.
-struct GraphSession {
-    TempDir Start;
-    ScriptedProgram Program{Start.Path().string()};
-
+struct GraphSession : OutputSession {
     explicit GraphSession(const QString& key = "CrA", const std::string& resultFile = Fixture("month-13.res"))
+        : OutputSession(resultFile)
     {
-        Program.Dialogs.Paths.push_back(resultFile);
-        Program.Main().OutputOpen->trigger();
         Go(key);
     }
-    void Go(const QString& key)
-    {
-        const QStringList keys = {"CrA", "Cxf", "Zs", "Gd", "Dw", "LrA", "RrA", "It", "FfA", "EaU", "A"};
-        Output().GroupButton()->click();
-        Output().Radio(static_cast<int>(keys.indexOf(key)))->setChecked(true);
-        Output().GoButton()->click();
-    }
-    ui::TMainForm& Main() { return Program.Main(); }
-    ui::TOutputPage& Output() { return *Main().OutputPage(); }
     ui::TGraphicsPage& Graphics() { return *Main().GraphicsPage(); }
     QImage Picture() { return Graphics().GraphImage()->Picture(); }
-    QWidget* Current() { return Main().Pages()->currentWidget(); }
-    const std::vector<std::string>& Log() const { return Program.Prompts.Script.Log; }
 };
 
 // The colours of a picture, to tell a drawn graph from an empty one.
@@ -118,7 +99,7 @@ private slots:
     void seeGraph()
     {
         GraphSession s("Gd");
-        s.Output().ViewGraphButton()->click();
+        s.Page().ViewGraphButton()->click();
         ui::TGraphicsPage& page = s.Graphics();
         QCOMPARE(s.Current(), &page);
         QVERIFY(s.Log().empty());
@@ -164,7 +145,7 @@ private slots:
             s.Main().GroupOpen->trigger();
             QCOMPARE(s.Program.Data().GroupKey, std::string("A"));
         }
-        s.Output().ViewGraphButton()->click();
+        s.Page().ViewGraphButton()->click();
         QCOMPARE(s.Log(), std::vector<std::string>({"Only zero data present. Graph is not made"}));
         QCOMPARE(s.Current(), s.Main().OutputPage());
         QVERIFY(!s.Main().State.GraphRefused);
@@ -198,7 +179,7 @@ private slots:
         QFETCH(QStringList, paths);
         QFETCH(QList<bool>, answers);
         GraphSession s;
-        s.Output().ViewGraphButton()->click();
+        s.Page().ViewGraphButton()->click();
         std::filesystem::create_directory(s.Start.Path() / "run.2");
         WriteFile(s.Start.File("old.bmp"), "old");
         for (const QString& p : paths)
@@ -238,7 +219,7 @@ private slots:
     {
         QFETCH(bool, fromGraphicsPage);
         GraphSession s("Gd");
-        s.Output().ViewGraphButton()->click();
+        s.Page().ViewGraphButton()->click();
         const std::string path = s.Start.File("gd.bmp");
         s.Program.Dialogs.Paths.push_back(path);
         s.Main().GraphSave->trigger();
@@ -246,7 +227,7 @@ private slots:
 
         s.Main().ShowPage(s.Main().OutputPage());
         s.Go("CrA");
-        if (fromGraphicsPage) s.Output().ViewGraphButton()->click();
+        if (fromGraphicsPage) s.Page().ViewGraphButton()->click();
         QVERIFY(s.Main().State.GraphRequested);
         s.Program.Dialogs.Paths.push_back(path);
         if (fromGraphicsPage) s.Graphics().SeeGraphButton()->click();

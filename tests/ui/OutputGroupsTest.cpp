@@ -1,6 +1,6 @@
 // The output groups on the output page: the category panel, "Go" with the group as text and
 // as a grid, the frequency view, "to Clipboard", "Save group" and "Group file".
-#include "ScriptedUi.h"
+#include "OutputSession.h"
 #include "output/GroupFile.h"
 #include "output/GroupFileFlow.h"
 #include "output/GroupTable.h"
@@ -29,39 +29,7 @@ using namespace kestramo::test;
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(KESTRAMO_TEST_DATA) + "/" + name; }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 QStringList Lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
-
-// The category index of a group key, in the order of the radio buttons.
-int CategoryOf(const QString& key)
-{
-    const QStringList keys = {"CrA", "Cxf", "Zs", "Gd", "Dw", "LrA", "RrA", "It", "FfA", "EaU", "A", ""};
-    return static_cast<int>(keys.indexOf(key));
-}
-
-// A program with a result file opened on its output page.
-struct OutputSession {
-    TempDir Start;
-    ScriptedProgram Program{Start.Path().string()};
-
-    explicit OutputSession(const std::string& resultFile = Fixture("month-13.res"))
-    {
-        Program.Dialogs.Paths.push_back(resultFile);
-        Program.Main().OutputOpen->trigger();
-    }
-    ui::TOutputPage& Page() { return *Program.Main().OutputPage(); }
-    // "Output groups", the category, "Go".
-    void Go(const QString& key)
-    {
-        Page().GroupButton()->click();
-        Page().Radio(CategoryOf(key))->setChecked(true);
-        Page().GoButton()->click();
-    }
-    const std::vector<std::string>& Log() const { return Program.Prompts.Script.Log; }
-};
 
 }  // namespace
 
