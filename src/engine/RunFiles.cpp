@@ -21,24 +21,6 @@ std::string WarningHeading()
     return std::string(WarningListHeading) + CrLf;
 }
 
-// Writes text at the end of an appended file, or from the start of a rewritten one.
-bool WriteAll(int fd, const std::string& text, bool fromStart)
-{
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = fromStart ? ::pwrite(fd, p, left, static_cast<off_t>(p - text.data()))
-                                    : ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 void TRunFiles::Open(TFile& file, const std::string& path, bool append)

@@ -68,14 +68,13 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-namespace {
-
-bool WriteAll(int fd, std::string_view content)
+bool WriteAll(int fd, std::string_view content, bool fromStart)
 {
     const char* p = content.data();
     size_t left = content.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = fromStart ? ::pwrite(fd, p, left, static_cast<off_t>(p - content.data()))
+                                    : ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -85,8 +84,6 @@ bool WriteAll(int fd, std::string_view content)
     }
     return true;
 }
-
-}  // namespace
 
 bool WriteFileSafely(const std::string& path, std::string_view content)
 {

@@ -32,4 +32,8 @@ bool WriteFilePlain(const std::string& path, std::string_view content);
 
 bool FileExists(const std::string& path);
 
+// Writes all of content to an open file descriptor, at its current position or, with
+// fromStart, from the start of the file; false when a write fails.
+bool WriteAll(int fd, std::string_view content, bool fromStart = false);
+
 }  // namespace kestramo
