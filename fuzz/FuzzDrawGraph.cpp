@@ -2,7 +2,7 @@
 // and values, NaN and infinities included): scaling and drawing must never overflow, read
 // out of bounds or crash.
 #include "graph/GraphRender.h"
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 #include <cstddef>
 #include <cstdint>

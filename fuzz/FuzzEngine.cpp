@@ -1,11 +1,11 @@
 // Fuzz target: any input file that passes both input checks computes a few time steps
 // without a crash, a hang or a number that is not finite in its files.
-#include "engine/UCalculate.h"
-#include "scenario/Errors.h"
+#include "engine/TimeStep.h"
+#include "common/Errors.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
-#include "scenario/Prompts.h"
-#include "scenario/TextFile.h"
+#include "common/Prompts.h"
+#include "common/TextFile.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include "output/GroupTable.h"
 #include "output/OutputCategory.h"
 #include "output/ResultReader.h"
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a group file: the reader must load a group or refuse it with a
 // message, never crash, and a group it loaded must come back the same after saving it again.
 #include "output/GroupFile.h"
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the input-file reader and writes what it read: it must end with a
 // record or a conversion error, never crash or hang.
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Shared pieces of the command-line tool.
 #include "cli/CliCommon.h"
 
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 #include "scenario/InputFile.h"
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 #include <algorithm>
 #include <iostream>

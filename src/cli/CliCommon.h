@@ -2,7 +2,7 @@
 // scenario from a file.
 #pragma once
 
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 #include <iosfwd>
 #include <map>

@@ -4,8 +4,8 @@
 
 #include "output/GroupFile.h"
 #include "output/ResultReader.h"
-#include "scenario/NumberText.h"
-#include "scenario/Prompts.h"
+#include "common/NumberText.h"
+#include "common/Prompts.h"
 
 #include <iostream>
 

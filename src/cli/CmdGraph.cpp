@@ -6,8 +6,8 @@
 #include "graph/qt/GraphPicture.h"
 #include "output/GroupFileFlow.h"
 #include "output/OutputCategory.h"
-#include "scenario/Prompts.h"
-#include "scenario/TextFile.h"
+#include "common/Prompts.h"
+#include "common/TextFile.h"
 
 #include <QGuiApplication>
 

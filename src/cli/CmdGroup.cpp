@@ -6,8 +6,8 @@
 #include "output/GroupCsv.h"
 #include "output/GroupFile.h"
 #include "output/OutputCategory.h"
-#include "scenario/Prompts.h"
-#include "scenario/TextFile.h"
+#include "common/Prompts.h"
+#include "common/TextFile.h"
 
 #include <filesystem>
 #include <iostream>

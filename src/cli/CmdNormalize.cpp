@@ -2,9 +2,9 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 #include "scenario/InputFile.h"
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 #include <iostream>
 

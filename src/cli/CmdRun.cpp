@@ -5,11 +5,11 @@
 
 #include "engine/RunFiles.h"
 #include "engine/Series.h"
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
-#include "scenario/NumberText.h"
-#include "scenario/Prompts.h"
+#include "common/NumberText.h"
+#include "common/Prompts.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
-#include "KestramoVersion.h"
+#include "common/Version.h"
 
 #include <iostream>
 

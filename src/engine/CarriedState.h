@@ -1,7 +1,7 @@
 // Carrying the final state of a reported step into the next step of the series.
 #pragma once
 
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 
 namespace kestramo {
 

@@ -2,7 +2,7 @@
 #include "engine/FrequencyFile.h"
 
 #include "engine/ResultText.h"
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
 #include <cmath>
 

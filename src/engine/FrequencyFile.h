@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/RunFiles.h"
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 
 namespace kestramo {
 

@@ -1,11 +1,11 @@
 // The banner and the records of the result file, in the order of their lines.
 #include "engine/ResultFile.h"
 
-#include "KestramoVersion.h"
+#include "common/Version.h"
 #include "engine/CarriedState.h"
 #include "engine/FrequencyFile.h"
 #include "engine/ResultText.h"
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
 namespace kestramo {
 

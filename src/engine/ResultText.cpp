@@ -1,7 +1,7 @@
 // Number and line texts of the result and frequency files.
 #include "engine/ResultText.h"
 
-#include "scenario/TextFile.h"
+#include "common/TextFile.h"
 
 #include <charconv>
 #include <cstring>

@@ -2,9 +2,9 @@
 #include "engine/RunFiles.h"
 
 #include "engine/ResultFile.h"
-#include "scenario/Errors.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

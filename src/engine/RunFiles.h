@@ -4,7 +4,7 @@
 // call that fails leaves no half record behind.
 #pragma once
 
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // aquifer, and the salinity of drainage and well water.
 #pragma once
 
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 
 namespace kestramo {
 

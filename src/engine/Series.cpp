@@ -2,7 +2,7 @@
 #include "engine/Series.h"
 
 #include "scenario/InputCheck.h"
-#include "scenario/TextFile.h"
+#include "common/TextFile.h"
 
 #include <cstdio>
 

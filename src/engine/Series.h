@@ -3,7 +3,7 @@
 // does when the user goes on after every step without changing the input.
 #pragma once
 
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 
 #include <functional>
 #include <string>

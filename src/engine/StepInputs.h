@@ -3,7 +3,7 @@
 // drainage water used for it.
 #pragma once
 
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 
 namespace kestramo {
 

@@ -1,9 +1,9 @@
 // The water balance and the 1 mm water-table iteration, in the order of their steps.
 #include "engine/WaterBalance.h"
 
-#include "scenario/Errors.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // moving it in steps of 1 mm; and the irrigation efficiencies and sufficiencies.
 #pragma once
 
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 
 #include <cstdint>
 #include <string>

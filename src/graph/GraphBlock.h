@@ -4,7 +4,7 @@
 #include "graph/DrawingSurface.h"
 #include "graph/GraphScaling.h"
 #include "graph/GraphStyles.h"
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 namespace kestramo {
 

@@ -3,7 +3,7 @@
 
 #include "graph/GraphBlock.h"
 #include "graph/GraphStyles.h"
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
 #include <optional>
 

@@ -4,8 +4,8 @@
 
 #include "graph/DrawingSurface.h"
 #include "graph/GraphScaling.h"
-#include "scenario/Prompts.h"
-#include "scenario/UDataMod.h"
+#include "common/Prompts.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 

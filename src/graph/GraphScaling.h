@@ -3,7 +3,7 @@
 // x = 670, value axis along x = 70 from y = 370 up to y = 70).
 #pragma once
 
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 #include <vector>
 

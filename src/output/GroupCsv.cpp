@@ -3,7 +3,7 @@
 
 #include "output/GroupTable.h"
 #include "output/GroupTitles.h"
-#include "scenario/TextFile.h"
+#include "common/TextFile.h"
 
 #include <charconv>
 #include <vector>

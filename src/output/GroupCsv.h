@@ -4,7 +4,7 @@
 #pragma once
 
 #include "output/OutputGroups.h"
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 

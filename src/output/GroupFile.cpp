@@ -1,8 +1,8 @@
 // The group-file writer and reader; see GroupFile.h.
 #include "output/GroupFile.h"
 
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,8 +2,8 @@
 // the group table for graphs.
 #pragma once
 
-#include "scenario/Prompts.h"
-#include "scenario/UDataMod.h"
+#include "common/Prompts.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 #include <string_view>

@@ -3,9 +3,9 @@
 
 #include "output/GroupFile.h"
 #include "output/ResultReader.h"
-#include "scenario/Errors.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // The desktop program and the command-line tool share them, so both write the same bytes.
 #pragma once
 
-#include "scenario/Prompts.h"
-#include "scenario/UDataMod.h"
+#include "common/Prompts.h"
+#include "scenario/Scenario.h"
 
 #include <functional>
 #include <optional>

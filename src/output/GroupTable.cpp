@@ -2,7 +2,7 @@
 #include "output/GroupTable.h"
 
 #include "output/GroupTitles.h"
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
 #include <algorithm>
 #include <stdexcept>

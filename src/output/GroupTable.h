@@ -2,7 +2,7 @@
 // with one fixed row and one fixed column, the grid's geometry, and the clipboard text.
 #pragma once
 
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 #include <string_view>

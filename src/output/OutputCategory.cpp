@@ -1,7 +1,7 @@
 // The Go button's work on the data module; see OutputCategory.h.
 #include "output/OutputCategory.h"
 
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
 namespace kestramo {
 

@@ -5,8 +5,8 @@
 #include "output/GroupTable.h"
 #include "output/OutputGroups.h"
 #include "output/ResultReader.h"
-#include "scenario/Prompts.h"
-#include "scenario/UDataMod.h"
+#include "common/Prompts.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 #include <vector>

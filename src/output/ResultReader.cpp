@@ -4,8 +4,8 @@
 #include "output/ResultReader.h"
 
 #include "output/OutputGroups.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // table for one output group.
 #pragma once
 
-#include "scenario/Prompts.h"
-#include "scenario/UDataMod.h"
+#include "common/Prompts.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 #include <string_view>

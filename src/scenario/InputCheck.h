@@ -1,8 +1,8 @@
 // The two checks that guard a run, and the readers of the error and warning lists.
 #pragma once
 
-#include "scenario/Prompts.h"
-#include "scenario/UDataMod.h"
+#include "common/Prompts.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // Reading and writing of input files.
 #include "scenario/InputFile.h"
 
-#include "scenario/Errors.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 
 namespace kestramo {
 

@@ -1,8 +1,8 @@
 // The input file (.inp): two title lines and numbered groups of label and value lines.
 #pragma once
 
-#include "scenario/Prompts.h"
-#include "scenario/UDataMod.h"
+#include "common/Prompts.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // PageToRecord and RecordToPage: the input page's fields and the scenario record.
 #include "scenario/PageBinding.h"
 
-#include "scenario/Errors.h"
-#include "scenario/NumberText.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
 
 namespace kestramo {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "scenario/PageControls.h"
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 #include <string>
 

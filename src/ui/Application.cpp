@@ -2,11 +2,11 @@
 #include "ui/Application.h"
 
 #include "ui/Pictures.h"
-#include "ui/UCloseForm.h"
-#include "ui/UInputSymbolsForm.h"
-#include "ui/UMainForm.h"
-#include "ui/UOutputSymbolsForm.h"
-#include "ui/UWarningForm.h"
+#include "ui/CloseForm.h"
+#include "ui/InputSymbolsForm.h"
+#include "ui/MainForm.h"
+#include "ui/OutputSymbolsForm.h"
+#include "ui/WarningForm.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,8 +3,8 @@
 // warning window.
 #pragma once
 
-#include "engine/UCalculate.h"
-#include "scenario/UDataMod.h"
+#include "engine/TimeStep.h"
+#include "scenario/Scenario.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
 

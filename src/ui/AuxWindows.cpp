@@ -1,9 +1,9 @@
 // The symbol lists and the warning window.
 #include "ui/QtText.h"
 #include "ui/SymbolLists.h"
-#include "ui/UInputSymbolsForm.h"
-#include "ui/UOutputSymbolsForm.h"
-#include "ui/UWarningForm.h"
+#include "ui/InputSymbolsForm.h"
+#include "ui/OutputSymbolsForm.h"
+#include "ui/WarningForm.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

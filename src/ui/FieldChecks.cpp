@@ -1,8 +1,8 @@
 // The checks the input page runs when the user leaves a field or changes a list: they
 // correct the text, write the value into the record at once, and enable, disable or set to
 // -1 the fields that the new value makes applicable or not.
-#include "scenario/Errors.h"
-#include "scenario/NumberText.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
 #include "ui/InputPage.h"
 
 namespace kestramo::ui {

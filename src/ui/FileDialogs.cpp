@@ -1,7 +1,7 @@
 // The file dialogues and their common initial folder.
 #include "ui/FileDialogs.h"
 
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 #include "ui/QtText.h"
 
 #include <QFileDialog>

@@ -3,14 +3,14 @@
 #include "graph/GraphRender.h"
 #include "graph/qt/GraphPicture.h"
 #include "output/GroupFileFlow.h"
-#include "scenario/Errors.h"
-#include "scenario/TextFile.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
 #include "ui/Application.h"
 #include "ui/GraphicsPage.h"
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
-#include "ui/UMainForm.h"
+#include "ui/MainForm.h"
 
 #include <QAction>
 #include <QProcess>

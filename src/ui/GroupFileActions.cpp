@@ -5,7 +5,7 @@
 #include "ui/Application.h"
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
-#include "ui/UMainForm.h"
+#include "ui/MainForm.h"
 
 #include <QFrame>
 #include <QPushButton>

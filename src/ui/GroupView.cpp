@@ -6,7 +6,7 @@
 #include "ui/OutputPage.h"
 #include "ui/QtText.h"
 #include "ui/StringGrid.h"
-#include "ui/UMainForm.h"
+#include "ui/MainForm.h"
 
 #include <QClipboard>
 #include <QFrame>

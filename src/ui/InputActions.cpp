@@ -1,9 +1,9 @@
 // The input page's show handler and the action "&InputOpen".
 #include "scenario/InputFile.h"
-#include "scenario/TextFile.h"
+#include "common/TextFile.h"
 #include "ui/InputPage.h"
-#include "ui/UMainForm.h"
-#include "ui/UWarningForm.h"
+#include "ui/MainForm.h"
+#include "ui/WarningForm.h"
 
 #include <QAction>
 

@@ -4,15 +4,15 @@
 #include "output/GroupTable.h"
 #include "output/OutputCategory.h"
 #include "output/ResultReader.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 #include "ui/InputPage.h"
 #include "ui/Buttons.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
 #include "ui/StringGrid.h"
-#include "ui/UMainForm.h"
-#include "ui/UWarningForm.h"
+#include "ui/MainForm.h"
+#include "ui/WarningForm.h"
 
 #include <QAction>
 #include <QButtonGroup>

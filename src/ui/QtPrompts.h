@@ -2,7 +2,7 @@
 // questions, and the error report for operations that end with an error.
 #pragma once
 
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 class QWidget;
 

@@ -2,15 +2,15 @@
 // one time step and leads the user through the series: go on at once, change the input
 // first, or stop. The steps that follow one another without input changes run in a loop.
 #include "engine/Series.h"
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
-#include "ui/UMainForm.h"
-#include "ui/UWarningForm.h"
+#include "ui/MainForm.h"
+#include "ui/WarningForm.h"
 
 #include <QAction>
 #include <QPushButton>

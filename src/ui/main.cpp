@@ -1,7 +1,7 @@
 // The desktop program: sets up the application, creates its windows and runs the event loop
 // until the exit window ends it.
 #include "ui/Application.h"
-#include "ui/UMainForm.h"
+#include "ui/MainForm.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // kestramo-cli run: whole series from input files, their result files, errors and exit codes.
 #include "scenario/InputFile.h"
-#include "scenario/Prompts.h"
-#include "scenario/TextFile.h"
+#include "common/Prompts.h"
+#include "common/TextFile.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

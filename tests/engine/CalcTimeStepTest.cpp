@@ -4,9 +4,9 @@
 
 #include "engine/Series.h"
 #include "engine/WaterBalance.h"
-#include "scenario/NumberText.h"
-#include "scenario/Errors.h"
-#include "scenario/TextFile.h"
+#include "common/NumberText.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A scenario and an engine state ready to compute steps into a private folder.
 #pragma once
 
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 #include "support/TestFiles.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Records of the result file and blocks of the frequency file, line by line.
 #include "engine/FrequencyFile.h"
 #include "engine/ResultFile.h"
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The result file's number form, against the printf-based form of the scenario texts.
 #include "engine/ResultText.h"
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the texts of the step dialogue.
 #include "engine/Series.h"
 #include "scenario/InputFile.h"
-#include "scenario/Prompts.h"
-#include "scenario/TextFile.h"
+#include "common/Prompts.h"
+#include "common/TextFile.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // iteration and the efficiencies.
 #include "engine/StepInputs.h"
 #include "engine/WaterBalance.h"
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 
 #include <gtest/gtest.h>
 

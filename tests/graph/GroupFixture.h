@@ -1,7 +1,7 @@
 // Group tables for graph tests, filled directly as a table build would leave them.
 #pragma once
 
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "output/ResultReader.h"
 
 #include "OutputFixtures.h"
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 
 #include <gtest/gtest.h>
 

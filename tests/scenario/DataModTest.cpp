@@ -1,4 +1,4 @@
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 #include "scenario/InputCheck.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"

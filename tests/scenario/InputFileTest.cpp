@@ -1,7 +1,7 @@
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 #include "scenario/InputFile.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 

@@ -1,5 +1,5 @@
-#include "scenario/Errors.h"
-#include "scenario/NumberText.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

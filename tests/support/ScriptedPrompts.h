@@ -1,7 +1,7 @@
 // Prompts for tests: records every message and question, answers questions from a script.
 #pragma once
 
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 #include <deque>
 #include <stdexcept>

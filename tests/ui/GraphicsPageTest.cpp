@@ -3,7 +3,7 @@
 // opened bitmap in view, and printing through lp without a shell.
 #include "OutputSession.h"
 #include "output/GroupTable.h"
-#include "scenario/TextFile.h"
+#include "common/TextFile.h"
 #include "support/TestFiles.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"

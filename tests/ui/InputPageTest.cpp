@@ -2,12 +2,12 @@
 // leaving a field, the drainage and time-step lists, PageToRecord, and "&InputOpen" with
 // RecordToPage.
 #include "ScriptedUi.h"
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 #include "scenario/InputFile.h"
 #include "scenario/PageBinding.h"
 #include "support/TestFiles.h"
 #include "ui/InputPage.h"
-#include "ui/UWarningForm.h"
+#include "ui/WarningForm.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,10 +5,10 @@
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
-#include "ui/UCloseForm.h"
-#include "ui/UInputSymbolsForm.h"
-#include "ui/UOutputSymbolsForm.h"
-#include "ui/UWarningForm.h"
+#include "ui/CloseForm.h"
+#include "ui/InputSymbolsForm.h"
+#include "ui/OutputSymbolsForm.h"
+#include "ui/WarningForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "output/GroupFile.h"
 #include "output/GroupFileFlow.h"
 #include "output/GroupTable.h"
-#include "scenario/TextFile.h"
+#include "common/TextFile.h"
 #include "support/TestFiles.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"

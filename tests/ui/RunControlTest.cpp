@@ -3,15 +3,15 @@
 // runtime warnings, the bottom of the aquifer, and the rules for the file name.
 #include "ScriptedUi.h"
 #include "engine/Series.h"
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 #include "scenario/InputFile.h"
-#include "scenario/NumberText.h"
-#include "scenario/TextFile.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 #include "scenario/PageBinding.h"
 #include "support/TestFiles.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
-#include "ui/UWarningForm.h"
+#include "ui/WarningForm.h"
 
 #include <QAction>
 #include <QComboBox>

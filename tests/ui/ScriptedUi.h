@@ -7,7 +7,7 @@
 #include "ui/Application.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
-#include "ui/UMainForm.h"
+#include "ui/MainForm.h"
 
 #include <deque>
 #include <optional>

@@ -1,7 +1,7 @@
 // Number texts and conversions; see NumberText.h.
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,8 +1,8 @@
 // Whole-file reading and writing; see TextFile.h.
-#include "scenario/TextFile.h"
+#include "common/TextFile.h"
 
-#include "scenario/Errors.h"
-#include "scenario/NumberText.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The exit window.
-#include "ui/UCloseForm.h"
+#include "ui/CloseForm.h"
 
 #include "ui/QtText.h"
 #include "ui/SymbolLists.h"

@@ -1,5 +1,5 @@
 // CalcTimeStep: one time step, in the order of its steps.
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 
 #include "engine/CarriedState.h"
 #include "engine/ResultFile.h"
@@ -7,7 +7,7 @@
 #include "engine/SaltBalance.h"
 #include "engine/StepInputs.h"
 #include "engine/WaterBalance.h"
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // CalcTimeStep, which computes one time step and reports it to the result and frequency files.
 #pragma once
 
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
 #include <cstdint>
 #include <string>

@@ -4,12 +4,12 @@
 // and GroupFileActions.cpp, the run control in RunControl.cpp.
 #pragma once
 
-#include "engine/UCalculate.h"
+#include "engine/TimeStep.h"
 #include "graph/GraphScaling.h"
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
-#include "ui/UBaseForm.h"
+#include "ui/BaseForm.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // close box.
 #pragma once
 
-#include "ui/UBaseForm.h"
+#include "ui/BaseForm.h"
 
 class QPlainTextEdit;
 

@@ -1,5 +1,5 @@
 // The base window with its status bar.
-#include "ui/UBaseForm.h"
+#include "ui/BaseForm.h"
 
 #include "ui/QtText.h"
 

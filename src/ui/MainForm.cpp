@@ -1,16 +1,16 @@
 // The main window: start-up, actions and menu, pages, and the way out through the exit window.
-#include "ui/UMainForm.h"
+#include "ui/MainForm.h"
 
-#include "scenario/Errors.h"
+#include "common/Errors.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
-#include "ui/UCloseForm.h"
-#include "ui/UInputSymbolsForm.h"
-#include "ui/UOutputSymbolsForm.h"
-#include "ui/UWarningForm.h"
+#include "ui/CloseForm.h"
+#include "ui/InputSymbolsForm.h"
+#include "ui/OutputSymbolsForm.h"
+#include "ui/WarningForm.h"
 
 #include <QAction>
 #include <QApplication>

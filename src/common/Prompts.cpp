@@ -1,5 +1,5 @@
 // Text prompts for the command-line tool.
-#include "scenario/Prompts.h"
+#include "common/Prompts.h"
 
 #include <ostream>
 

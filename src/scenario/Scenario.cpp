@@ -1,7 +1,7 @@
 // Derived quantities of the scenario record and the input page's default texts.
-#include "scenario/UDataMod.h"
+#include "scenario/Scenario.h"
 
-#include "scenario/NumberText.h"
+#include "common/NumberText.h"
 
 #include <stdexcept>
 

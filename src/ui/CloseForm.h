@@ -2,7 +2,7 @@
 // back: "Finish" or its close box ends the program.
 #pragma once
 
-#include "ui/UBaseForm.h"
+#include "ui/BaseForm.h"
 
 #include <functional>
 

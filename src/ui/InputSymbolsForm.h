@@ -1,7 +1,7 @@
 // The input symbol list: a fixed reference text and a "Close" button; modeless.
 #pragma once
 
-#include "ui/UBaseForm.h"
+#include "ui/BaseForm.h"
 
 class QPlainTextEdit;
 
