@@ -1,5 +1,7 @@
-// Speed of the engine: whole series with their files (a 120-step monthly and a 365-step
-// daily series), and the 1 mm water-table iteration alone.
+// Speed of the engine: whole series in memory and with their files (a 120-step monthly and a
+// 365-step daily series), the desktop's steps that write their files one by one, and the 1 mm
+// water-table iteration alone.
+#include "engine/RunFiles.h"
 #include "engine/Series.h"
 #include "engine/StepInputs.h"
 #include "engine/WaterBalance.h"
@@ -25,9 +27,9 @@ public:
     std::string Path;
 };
 
-TDataMod MonthlyScenario()
+TScenario MonthlyScenario()
 {
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     d.Nm = 120;
     return d;
@@ -35,9 +37,9 @@ TDataMod MonthlyScenario()
 
 // A year of days in which the water table falls several metres: little water, wells and
 // outgoing ground water, a deep aquifer.
-TDataMod DailyScenario()
+TScenario DailyScenario()
 {
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     d.Tst = "Day";
     d.Nm = 365;
@@ -49,62 +51,83 @@ TDataMod DailyScenario()
     return d;
 }
 
-void RunWholeSeries(benchmark::State& state, TDataMod (*scenario)())
+void SetCounters(benchmark::State& state, std::int64_t steps, std::int64_t passes)
 {
-    TBenchFolder folder;
-    const TDataMod start = scenario();
-    std::int64_t passes = 0, steps = 0;
-    for (auto _ : state) {
-        TDataMod d = start;
-        TCalcState s;  // warnings in memory, as the command-line tool runs a series
-        const TSeriesResult r = RunSeries(d, s, folder.Path + "/series.inp");
-        passes += s.IterationPasses;
-        steps += r.StepsRun;
-        benchmark::DoNotOptimize(s.Dw);
-    }
-    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps) / state.iterations());
-    state.counters["passes"] = benchmark::Counter(static_cast<double>(passes) / state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps) / n);
+    state.counters["passes"] = benchmark::Counter(static_cast<double>(passes) / n);
     state.counters["per_step"] =
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void MonthlySeries120(benchmark::State& state) { RunWholeSeries(state, MonthlyScenario); }
-void DailySeries365(benchmark::State& state) { RunWholeSeries(state, DailyScenario); }
-BENCHMARK(MonthlySeries120)->Unit(benchmark::kMillisecond);
-BENCHMARK(DailySeries365)->Unit(benchmark::kMillisecond);
-
-// The engine's own share of the daily series: its 365 calls with their files, without the
-// batch runner's input check and reading of Warning.lst between the steps.
-void DailySeries365EngineOnly(benchmark::State& state)
+// A whole series computed in memory; with files, formatted and written as kestramo-cli does.
+void RunWholeSeries(benchmark::State& state, TScenario (*scenario)(), bool files)
 {
     TBenchFolder folder;
-    const TDataMod start = DailyScenario();
-    std::int64_t passes = 0;
+    const TScenario start = scenario();
+    const std::string input = folder.Path + "/series.inp";
+    std::int64_t passes = 0, steps = 0;
     for (auto _ : state) {
-        TDataMod d = start;
-        d.FirstStep = 1;
+        TScenario d = start;
         TCalcState s;
-        s.WarningListPath = folder.Path + "/Warning.lst";
-        s.ResultBaseName = folder.Path + "/series.inp";
-        for (d.StepNo = 1; d.StepNo <= d.Nm; ++d.StepNo) CalcTimeStep(d, s);
+        if (files) {
+            TRunTexts texts;
+            const TSeriesResult r =
+                RunSeries(d, s, input, [&](const TStepRecord& record) { AppendRecords(texts, &record, 1, input); }, false);
+            WriteRunTexts(texts, RunFilePath(input, ".res"), RunFilePath(input, ".frq"));
+            steps += r.StepsRun;
+        } else {
+            const TSeriesResult r = RunSeries(d, s, input);
+            steps += r.StepsRun;
+            benchmark::DoNotOptimize(r.Records.data());
+        }
         passes += s.IterationPasses;
         benchmark::DoNotOptimize(s.Dw);
     }
-    state.counters["passes"] = benchmark::Counter(static_cast<double>(passes) / state.iterations());
-    state.counters["per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * 365,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SetCounters(state, steps, passes);
 }
-BENCHMARK(DailySeries365EngineOnly)->Unit(benchmark::kMillisecond);
+
+void MonthlySeries120(benchmark::State& state) { RunWholeSeries(state, MonthlyScenario, true); }
+void DailySeries365(benchmark::State& state) { RunWholeSeries(state, DailyScenario, true); }
+void DailySeries365InMemory(benchmark::State& state) { RunWholeSeries(state, DailyScenario, false); }
+BENCHMARK(MonthlySeries120)->Unit(benchmark::kMillisecond);
+BENCHMARK(DailySeries365)->Unit(benchmark::kMillisecond);
+BENCHMARK(DailySeries365InMemory)->Unit(benchmark::kMillisecond);
+
+// The desktop's steps: each opens, appends to and closes the result and frequency files and
+// rewrites Warning.lst.
+void DailySeries365StepByStep(benchmark::State& state)
+{
+    TBenchFolder folder;
+    const TScenario start = DailyScenario();
+    std::int64_t passes = 0;
+    for (auto _ : state) {
+        TScenario d = start;
+        TSeriesProgress p;
+        p.FirstStep = 1;
+        std::string fileName;
+        TCalcState s;
+        s.ResultBaseName = folder.Path + "/series.inp";
+        std::vector<TStepRecord> records;
+        for (p.StepNo = 1; p.StepNo <= d.Nm; ++p.StepNo) {
+            records.clear();
+            CalcTimeStep(d, p, fileName, s, folder.Path + "/Warning.lst", records);
+        }
+        passes += s.IterationPasses;
+        benchmark::DoNotOptimize(s.Dw);
+    }
+    SetCounters(state, static_cast<std::int64_t>(state.iterations()) * 365, passes);
+}
+BENCHMARK(DailySeries365StepByStep)->Unit(benchmark::kMillisecond);
 
 // The water balance of one step whose water table rises 3 m: nearly all of it is the
 // iteration, so the time per pass is the time of one pass.
 void IterationPass(benchmark::State& state)
 {
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     d.Dw0 = 3.5;
     d.Gi[1] = 0.3;
-    d.StepNo = 2;
     std::string warnings;
     std::int64_t passes = 0;
     for (auto _ : state) {
@@ -112,7 +135,7 @@ void IterationPass(benchmark::State& state)
         LoadInputs(d, s);
         s.Season = 1;
         PrepareIrrigation(d, s);
-        WaterBalance(d, s, warnings);
+        WaterBalance(d, 2, s, warnings);
         passes += s.IterationPasses;
         benchmark::DoNotOptimize(s.Dw);
     }

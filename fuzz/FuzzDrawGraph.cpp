@@ -53,7 +53,7 @@ const char* const Keys[] = {"CrA", "Cxf", "Zs", "Gd", "Dw", "LrA", "RrA", "It", 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TBytes in{data, size};
-    TDataMod d;
+    TOutputGroup d;
     d.GroupKey = Keys[in.Byte() % (sizeof Keys / sizeof Keys[0])];
     d.GroupColumnCount = static_cast<int8_t>(in.Byte());
     d.Nm = static_cast<int8_t>(in.Byte()) * 4;

@@ -1,18 +1,18 @@
 // Fuzz target: any input file that passes both input checks computes a few time steps
-// without a crash, a hang or a number that is not finite in its files.
-#include "engine/TimeStep.h"
+// without a crash, a hang or a number that is not finite in its texts, and its result text
+// reads back into as many records.
 #include "common/Errors.h"
+#include "common/Prompts.h"
+#include "engine/ResultText.h"
+#include "engine/TimeStep.h"
+#include "output/ResultReader.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
-#include "common/Prompts.h"
-#include "common/TextFile.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,7 +27,7 @@ bool Finite(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace kestramo;
-    TDataMod d;
+    TScenario d;
     SilentPrompts prompts;
     try {
         ReadInputText(d, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.inp", prompts);
@@ -36,22 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!CheckBeforeSave(d, prompts) || !InputViolations(d).empty()) return 0;
 
-    std::string folder = (std::filesystem::temp_directory_path() / "kestramo-fuzz-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) std::abort();
     TCalcState s;
-    s.ResultBaseName = folder + "/fuzz.inp";
-    s.WarningListPath = folder + "/Warning.lst";
-    d.FirstStep = 1;
+    TSeriesProgress p;
+    p.FirstStep = 1;
+    std::vector<TStepRecord> records;
     const int steps = d.Nm < 3 ? d.Nm : 3;
     try {
-        for (d.StepNo = 1; d.StepNo <= steps && !s.BottomReached; ++d.StepNo) CalcTimeStep(d, s);
+        for (p.StepNo = 1; p.StepNo <= steps && !s.BottomReached; ++p.StepNo) CalcStep(d, p, s, records);
     } catch (const KestramoError&) {
-        // A step out of range stops with a message; what was written must still be finite.
+        // A step out of range stops with a message; what was reported must still be finite.
     }
-    std::string res, frq;
-    ReadWholeFile(folder + "/fuzz.res", res);
-    ReadWholeFile(folder + "/fuzz.frq", frq);
-    std::filesystem::remove_all(folder);
-    if (!Finite(res) || !Finite(frq)) std::abort();
+    TRunTexts texts;
+    AppendRecords(texts, records.data(), records.size(), "/fuzz/fuzz.inp");
+    if (!Finite(texts.Result) || !Finite(texts.Frequency)) std::abort();
+    if (ReadResultRecords(texts.Result, "fuzz.res").size() != records.size()) std::abort();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "output/GroupTable.h"
 #include "output/OutputCategory.h"
 #include "output/ResultReader.h"
+#include "common/Errors.h"
 #include "common/Prompts.h"
 
 #include <cstddef>
@@ -20,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const TOutputCategory& category = OutputCategories()[data[0] % (CategoryCount - 1)];
     SilentPrompts prompts;
-    TDataMod d;
-    d.FileName = "fuzz.res";
-    if (!GroupTableFilled(ExtractGroupFromText(d, text, std::string(category.Extraction), prompts))) return 0;
+    TOutputGroup d;
+    if (!GroupTableFilled(ExtractGroupFromText(text, "fuzz.res", std::string(category.Extraction), 0, d, prompts)))
+        return 0;
     for (int c = 1; c <= d.GroupColumnCount; ++c)
         if (d.GroupData[c].size() != static_cast<size_t>(d.GroupRowCount)) __builtin_trap();
     if (d.Nm != d.GroupRowCount) __builtin_trap();
@@ -31,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)GroupCsvText(d, category);
     (void)ClipboardText(grid);
     ApplyPercentages(d, category);
-    TDataMod opened;
-    (void)ReadGroupText(opened, GroupFileText(d), prompts, ',');
+    TOutputGroup opened;
+    (void)ReadGroupText(GroupFileText(d), "fuzz.prn", opened, prompts, ',');
+    try {
+        (void)ReadResultRecords(text, "fuzz.res");
+    } catch (const ConversionError&) {
+    }
     return 0;
 }

@@ -13,12 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     SilentPrompts prompts;
     for (char sep : {'.', ','}) {
-        TDataMod d;
-        d.FileName = "fuzz.prn";
-        if (!ReadGroupText(d, text, prompts, sep)) continue;
+        TOutputGroup d;
+        if (ReadGroupText(text, "fuzz.prn", d, prompts, sep) != TGroupRead::Read) continue;
         PlaceGroupColumns(d);
-        TDataMod again;
-        if (!ReadGroupText(again, GroupFileText(d), prompts, sep)) __builtin_trap();
+        TOutputGroup again;
+        if (ReadGroupText(GroupFileText(d), "fuzz.prn", again, prompts, sep) != TGroupRead::Read) __builtin_trap();
         for (int c = 1; c <= d.GroupColumnCount; ++c)
             if (again.GroupData[c] != d.GroupData[c]) __builtin_trap();
         if (again.GroupKey != d.GroupKey || again.GroupRowCount != d.GroupRowCount) __builtin_trap();

@@ -44,13 +44,12 @@ std::string SplitCommandLine(const Args& args, const std::vector<std::string>& v
     return {};
 }
 
-bool LoadScenario(const std::string& path, TDataMod& d)
+bool LoadScenario(const std::string& path, TScenario& d)
 {
-    d = TDataMod{};
-    d.FileName = path;
+    d = TScenario{};
     TextPrompts prompts(std::cerr, false, path + ": ");
     try {
-        return ReadInputFile(d, prompts);
+        return ReadInputFile(d, path, prompts);
     } catch (const KestramoError& e) {
         PrintError(e.what());
         return false;

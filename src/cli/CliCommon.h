@@ -43,9 +43,9 @@ struct TCommandLine {
 // what is wrong.
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
 
-// Reads an input file into a fresh record with FileName set, messages of the reader on
-// standard error. Returns false (after printing why) when it could not be read.
-bool LoadScenario(const std::string& path, TDataMod& d);
+// Reads an input file into a fresh record, messages of the reader on standard error. Returns
+// false (after printing why) when it could not be read.
+bool LoadScenario(const std::string& path, TScenario& d);
 
 // Prints "kestramo-cli: " and the text on standard error.
 void PrintError(const std::string& text);

@@ -11,7 +11,7 @@ namespace kestramo::cli {
 int CmdCheck(const Args& args)
 {
     if (args.size() != 1) return UsageError("check", "check takes one input file");
-    TDataMod d;
+    TScenario d;
     if (!LoadScenario(args[0], d)) return ExitFileError;
     const std::vector<std::string> violations = InputViolations(d);
     std::cout << ErrorListHeading << "\n\n";

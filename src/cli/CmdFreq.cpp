@@ -14,10 +14,10 @@ namespace kestramo::cli {
 int CmdFreq(const Args& args)
 {
     if (args.size() != 1) return UsageError("freq", "freq takes one result file");
-    TDataMod d;
     TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
-    if (!ReadTextFile(d, ReplaceExtension(args[0], ".frq"), prompts)) return ExitFileError;
-    std::cout << TextLinesText(d);
+    const std::optional<TTextFile> file = ReadTextFile(ReplaceExtension(args[0], ".frq"), prompts);
+    if (!file) return ExitFileError;
+    std::cout << TextLinesText(file->Lines);
     return ExitOk;
 }
 

@@ -55,17 +55,16 @@ std::string ReadOptions(const Args& args, TGraphOptions& o)
 
 // Loads the group into d as the output page would: "Go" on a result file, or "Group file".
 // Returns the exit code that stands when the graph is drawn, or -1 when there is no group.
-int LoadGroup(const TGraphOptions& o, TDataMod& d, Prompts& prompts)
+int LoadGroup(const TGraphOptions& o, TOutputGroup& d, Prompts& prompts)
 {
     const std::string path = std::filesystem::absolute(o.Input).lexically_normal().string();
     if (!o.Key.empty()) {
-        d.FileName = path;
-        const TGoResult go = RunOutputCategory(d, *FindCategory(o.Key), prompts, o.Separator);
+        const TGoResult go = RunOutputCategory(path, 0, *FindCategory(o.Key), d, prompts, o.Separator);
         if (!go.Shown) return -1;
         // A result file that ended early still gives the graph of the steps before the fault.
         return go.Extraction == TExtractOutcome::Complete ? ExitOk : ExitFileError;
     }
-    const TGroupOpenResult opened = OpenGroupFile(d, path, prompts, o.Separator);
+    const TGroupOpenResult opened = OpenGroupFile(path, d, prompts, o.Separator);
     if (opened.Outcome == TGroupOpenOutcome::NotAGroupFile) return ExitRefused;
     if (opened.Outcome != TGroupOpenOutcome::Loaded) return -1;
     // Without a scenario the time-step kind comes from the group's header line.
@@ -78,7 +77,7 @@ int LoadGroup(const TGraphOptions& o, TDataMod& d, Prompts& prompts)
     return ExitOk;
 }
 
-bool WritePicture(const TGraphOptions& o, const QImage& image, const TDataMod& d)
+bool WritePicture(const TGraphOptions& o, const QImage& image, const TOutputGroup& d)
 {
     switch (o.Format) {
     case TPictureFormat::Bmp:
@@ -104,7 +103,7 @@ int CmdGraph(const Args& args)
     if (!o.Key.empty() && (FindCategory(o.Key) == nullptr || FindCategory(o.Key)->GroupKey.empty()))
         return UsageError("graph", "unknown group \"" + o.Key + "\"; one of CrA, Cxf, Zs, Gd, Dw, LrA, RrA, It, FfA, EaU, A");
 
-    TDataMod d;
+    TOutputGroup d;
     TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
     const int loaded = LoadGroup(o, d, prompts);
     if (loaded == ExitRefused) return ExitRefused;

@@ -7,6 +7,7 @@
 #include "output/GroupFile.h"
 #include "output/OutputCategory.h"
 #include "common/Prompts.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 
 #include <filesystem>
@@ -52,22 +53,22 @@ int CmdGroup(const Args& args)
     if (category == nullptr)
         return UsageError("group", "unknown group \"" + o.Key + "\"; one of CrA, Cxf, Zs, Gd, Dw, LrA, RrA, It, FfA, EaU, A");
 
-    TDataMod d;
     // The desktop program names the result file by its full path in the group file.
-    d.FileName = std::filesystem::absolute(o.ResultFile).lexically_normal().string();
+    const std::string path = std::filesystem::absolute(o.ResultFile).lexically_normal().string();
+    TOutputGroup g;
     TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
     TExtractOutcome outcome;
     std::string text;
     if (o.Csv) {
-        outcome = ExtractCategory(d, *category, prompts);
+        outcome = ExtractCategory(ReplaceExtension(path, ".res"), 0, *category, g, prompts);
         if (!GroupTableFilled(outcome)) return ExitFileError;
-        BuildGroupTable(d, std::string(category->TableName), o.Separator);
-        text = GroupCsvText(d, *category);
+        BuildGroupTable(g, std::string(category->TableName), o.Separator);
+        text = GroupCsvText(g, *category);
     } else {
-        const TGoResult result = RunOutputCategory(d, *category, prompts, o.Separator);
+        const TGoResult result = RunOutputCategory(path, 0, *category, g, prompts, o.Separator);
         outcome = result.Extraction;
         if (!result.Shown) return ExitFileError;
-        text = GroupFileText(d);
+        text = GroupFileText(g);
     }
 
     if (o.Output.empty()) {

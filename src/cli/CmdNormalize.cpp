@@ -13,7 +13,7 @@ namespace kestramo::cli {
 int CmdNormalize(const Args& args)
 {
     if (args.size() != 2) return UsageError("normalize", "normalize takes an input and an output file");
-    TDataMod d;
+    TScenario d;
     if (!LoadScenario(args[0], d)) return ExitFileError;
     TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
     try {

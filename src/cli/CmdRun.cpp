@@ -3,13 +3,14 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
-#include "engine/RunFiles.h"
-#include "engine/Series.h"
 #include "common/Errors.h"
-#include "scenario/InputCheck.h"
-#include "scenario/InputFile.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
+#include "common/TextFile.h"
+#include "engine/RunFiles.h"
+#include "engine/Series.h"
+#include "scenario/InputCheck.h"
+#include "scenario/InputFile.h"
 
 #include <unistd.h>
 
@@ -76,17 +77,17 @@ std::string SalinityText(double fraction, double Cr)
     return fraction > 0.001 ? FixedText(Cr, 0, 3) : std::string("-");
 }
 
-// One input file: checks, the series, the summary. Returns its exit code.
+// One input file: checks, the series in memory, its result and frequency files, the summary.
+// Returns its exit code.
 int RunOneFile(const std::string& path, const std::string& outDir, TConsole& console)
 {
     const std::string name = path + ": ";
-    TDataMod d;
+    TScenario d;
     std::stringstream readerMessages;
-    d.FileName = path;
     bool read = false;
     try {
         TextPrompts readerPrompts(readerMessages, false, name);
-        read = ReadInputFile(d, readerPrompts);
+        read = ReadInputFile(d, path, readerPrompts);
     } catch (const KestramoError& e) {
         readerMessages << name << e.what() << '\n';
     }
@@ -105,20 +106,35 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
         return ExitInputErrors;
     }
 
+    const std::string input = fs::absolute(path).lexically_normal().string();
+    TCalcState s;
+    TRunTexts texts;
+    // The records are formatted as they come, and the files written once the series stops,
+    // also when a step fails: they then hold the records before it.
+    const auto report = [&](const TStepRecord& r) {
+        AppendRecords(texts, &r, 1, input);
+        for (const std::string& line : SplitLines(r.Warnings))
+            if (!line.empty()) console.Err(name + line);
+    };
+    const auto writeFiles = [&] {
+        if (!texts.Result.empty())
+            WriteRunTexts(texts, RunFilePath(input, ".res", outDir), RunFilePath(input, ".frq", outDir));
+    };
     try {
-        TCalcState s;  // no Warning.lst: the warnings of each step are kept in memory
-        s.OutputFolder = outDir;
-        const std::string input = fs::absolute(path).lexically_normal().string();
-        const TSeriesResult r = RunSeries(d, s, input, [&](const TStepWarnings& w) {
-            for (const std::string& line : w.Lines)
-                if (!line.empty()) console.Err(name + line);
-        });
+        TSeriesResult r;
+        try {
+            r = RunSeries(d, s, input, report, false);
+        } catch (const KestramoError&) {
+            writeFiles();
+            throw;
+        }
+        writeFiles();
         if (!r.Errors.empty()) {
             console.Err(name + ErrorListHeading);
             for (const std::string& v : r.Errors) console.Err(name + v);
             return ExitInputErrors;
         }
-        if (r.BottomReached) console.Err(name + BottomReachedMessage);
+        if (r.BottomReached()) console.Err(name + BottomReachedMessage);
         console.Out(path + ": " + std::to_string(r.StepsRun) + " steps, Dw = " + FixedText(s.Dw, 0, 3) +
                     " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
                     ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
@@ -168,16 +184,19 @@ int CmdRun(const Args& args)
     if (!ParseOptions(args, o, problem)) return UsageError("run", problem);
     if (!o.OutDir.empty()) {
         std::error_code ec;
-        if (!fs::is_directory(o.OutDir, ec)) return UsageError("run", "--out-dir " + o.OutDir + " is not a folder");
+        if (!fs::is_directory(o.OutDir, ec)) {
+            if (fs::exists(o.OutDir, ec)) return UsageError("run", "--out-dir " + o.OutDir + " is not a folder");
+            if (!fs::create_directories(o.OutDir, ec) && !fs::is_directory(o.OutDir)) {
+                PrintError("the folder " + o.OutDir + " could not be created: " + ec.message());
+                return ExitFileError;
+            }
+        }
         o.OutDir = fs::absolute(o.OutDir).lexically_normal().string();
     }
     // Two inputs that would write the same result file would overwrite each other.
     std::map<std::string, std::string> targets;
     for (const std::string& f : o.Files) {
-        TCalcState probe;
-        probe.ResultBaseName = fs::absolute(f).lexically_normal().string();
-        probe.OutputFolder = o.OutDir;
-        const std::string res = RunFilePath(probe, ".res");
+        const std::string res = RunFilePath(fs::absolute(f).lexically_normal().string(), ".res", o.OutDir);
         const auto [it, fresh] = targets.emplace(res, f);
         if (!fresh) return UsageError("run", f + " and " + it->second + " would both write " + res);
     }

@@ -85,7 +85,7 @@ bool WriteAll(int fd, std::string_view content, bool fromStart)
     return true;
 }
 
-bool WriteFileSafely(const std::string& path, std::string_view content)
+bool WriteFileSafely(const std::string& path, std::string_view content, bool flush)
 {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -102,7 +102,7 @@ bool WriteFileSafely(const std::string& path, std::string_view content)
     const std::string tmp(name.data());
     ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
 
-    const bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+    const bool ok = WriteAll(fd, content) && (!flush || ::fsync(fd) == 0);
     const int savedErrno = errno;
     if (::close(fd) != 0 || !ok) {
         ::unlink(tmp.c_str());

@@ -3,7 +3,7 @@
 
 namespace kestramo {
 
-void SaveCarried(const TDataMod& d, TCalcState& s)
+void SaveCarried(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
 {
     TCarriedState& c = s.Carried;
     c.Dw = s.Dw;
@@ -19,19 +19,19 @@ void SaveCarried(const TDataMod& d, TCalcState& s)
     c.B = s.B;
     c.U = s.U;
     c.Dd = d.Dd;
-    c.FirstStep = static_cast<std::uint8_t>(d.FirstStep);
+    c.FirstStep = static_cast<std::uint8_t>(p.FirstStep);
     c.Kd = static_cast<std::uint8_t>(d.Kd);
     c.StepsDone = s.StepsDone;
 }
 
-void RestoreCarried(TDataMod& d, TCalcState& s)
+void RestoreCarried(TScenario& d, TSeriesProgress& p, TCalcState& s)
 {
-    if (d.FirstStep == 1) {
-        d.FirstStep = 0;
+    if (p.FirstStep == 1) {
+        p.FirstStep = 0;
         return;
     }
     const TCarriedState& c = s.Carried;
-    d.FirstStep = c.FirstStep;
+    p.FirstStep = c.FirstStep;
     s.Dw = c.Dw;
     s.CrA = c.CrA;
     s.CrB = c.CrB;

@@ -1,23 +1,46 @@
-// The pieces every line of the result and frequency files is made of: numbers in the
-// "%10.3e" form, the dash of a value that does not apply, labels and line ends.
+// The texts of the files a series reports to, as pure functions of step records: the result
+// file (banner and records), the frequency file and Warning.lst. Numbers are written in the
+// "%10.3e" form ("1.23E+002" right-aligned in 10), a value that does not apply as a dash.
 #pragma once
 
+#include "engine/StepRecord.h"
+
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kestramo {
 
 // Ten characters for a value that does not apply.
-inline constexpr const char* NotApplicableText = "     -    ";
+inline constexpr std::string_view NotApplicableText = "     -    ";
 
 // Appends x as the result file writes numbers: one digit, a point, two digits, "E", the
 // exponent's sign and at least three exponent digits, right-aligned in 10 (" 1.23E+002").
 // The same text as ResultNumber, without going through printf.
 void AppendResultNumber(std::string& out, double x);
 
-// Appends a label and x, or the label and the dash when the value does not apply.
-void AppendValue(std::string& out, const char* label, double x, bool applies = true);
+// Appends the 13 banner lines of a series started with the input file resultBaseName.
+void AppendBanner(std::string& out, const std::string& resultBaseName);
 
-// Appends a line end (CR LF).
-void EndLine(std::string& out);
+// Appends the 22 lines of a record; inputFile is the input file as the records name it (the
+// series' input file with the extension ".INP").
+void AppendResultRecord(std::string& out, const TStepRecord& r, std::string_view inputFile);
+
+// Appends the record's block of the frequency file: the file's heading before record 0, the
+// record's title before a later record, the column heading, the rows and the end.
+void AppendFrequencyBlock(std::string& out, const TStepRecord& r, std::string_view inputFile);
+
+// The result and frequency texts of a run of records; the banner and the frequency file's
+// heading come with record 0.
+struct TRunTexts {
+    std::string Result;
+    std::string Frequency;
+};
+void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName);
+
+// Warning.lst: its heading line, then the warnings (CR LF lines).
+std::string WarningListText(std::string_view warnings);
+// The lines of that list; it holds warnings when it has more than two lines.
+std::vector<std::string> WarningListLines(std::string_view warnings);
 
 }  // namespace kestramo

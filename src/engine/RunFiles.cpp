@@ -1,7 +1,6 @@
-// Opening, writing and closing the files of one engine call.
+// Opening, writing and closing the files a series reports to; see RunFiles.h.
 #include "engine/RunFiles.h"
 
-#include "engine/ResultFile.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
@@ -16,86 +15,120 @@ namespace kestramo {
 
 namespace {
 
-std::string WarningHeading()
-{
-    return std::string(WarningListHeading) + CrLf;
-}
+// The three files of one step, open from its start to its end.
+class TStepFiles {
+public:
+    TStepFiles() = default;
+    TStepFiles(const TStepFiles&) = delete;
+    TStepFiles& operator=(const TStepFiles&) = delete;
+    // Closes what is still open without writing the texts of the step; Warning.lst keeps its
+    // heading.
+    ~TStepFiles()
+    {
+        for (TFile* f : {&Result, &Frequency})
+            if (f->Fd >= 0) ::close(f->Fd);
+        if (Warnings.Fd >= 0) {
+            const std::string heading = WarningListText({});
+            if (WriteAll(Warnings.Fd, heading, true)) {
+                [[maybe_unused]] const int cut = ::ftruncate(Warnings.Fd, static_cast<off_t>(heading.size()));
+            }
+            ::close(Warnings.Fd);
+        }
+    }
+
+    // A file is opened for rewriting (append = false) or appending; FileError with the
+    // could-not-open message when it cannot be.
+    void OpenWarningList(const std::string& path)
+    {
+        if (!path.empty()) Open(Warnings, path, false);
+    }
+    void OpenResult(const std::string& path, bool append) { Open(Result, path, append); }
+    void OpenFrequency(const std::string& path, bool append) { Open(Frequency, path, append); }
+
+    // Writes the texts and closes the result file, the frequency file and Warning.lst, in this
+    // order. Throws FileError when a write fails.
+    void Close(const TRunTexts& texts, std::string_view warnings)
+    {
+        WriteAndClose(Result, texts.Result);
+        WriteAndClose(Frequency, texts.Frequency);
+        WriteAndClose(Warnings, WarningListText(warnings));
+    }
+
+private:
+    // An open file descriptor and its path; -1 when closed. A file being rewritten is opened
+    // without cutting it and cut to its new text when that is written: an existing file stays
+    // whole until the step succeeds, and the file system is not asked to flush a file cut to
+    // nothing at every step.
+    struct TFile {
+        int Fd = -1;
+        bool Rewrite = false;
+        std::string Path;
+    };
+
+    static void Open(TFile& file, const std::string& path, bool append)
+    {
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
+        file.Path = path;
+        file.Rewrite = !append;
+        file.Fd = ::open(path.c_str(), flags, 0644);
+        if (file.Fd < 0) throw FileError(CouldNotOpenMessage(path));
+    }
+
+    static void WriteAndClose(TFile& file, std::string_view text)
+    {
+        if (file.Fd < 0) return;
+        const int fd = file.Fd;
+        file.Fd = -1;
+        bool written = WriteAll(fd, text, file.Rewrite);
+        if (written && file.Rewrite) written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+        const int e = errno;
+        if (::close(fd) != 0 || !written)
+            throw FileError("Writing \"" + file.Path + "\" failed: " + std::strerror(written ? errno : e));
+    }
+
+    TFile Warnings, Result, Frequency;
+};
 
 }  // namespace
 
-void TRunFiles::Open(TFile& file, const std::string& path, bool append)
+std::string RunFilePath(const std::string& resultBaseName, const std::string& ext, const std::string& outputFolder)
 {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
-    file.Path = path;
-    file.Rewrite = !append;
-    file.Fd = ::open(path.c_str(), flags, 0644);
-    if (file.Fd < 0) throw FileError(CouldNotOpenMessage(path));
+    const std::string beside = ReplaceExtension(resultBaseName, ext);
+    if (outputFolder.empty()) return beside;
+    return outputFolder + "/" + FileNamePart(beside);
 }
 
-void TRunFiles::OpenWarningList(const std::string& path)
+void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalcState& s,
+                  const std::string& warningListPath, std::vector<TStepRecord>& records)
 {
-    if (!path.empty()) Open(WarningFile, path, false);
-}
-
-void TRunFiles::OpenResult(const std::string& path, bool append)
-{
-    Open(ResultFile, path, append);
-}
-
-void TRunFiles::OpenFrequency(const std::string& path, bool append)
-{
-    Open(FrequencyFile, path, append);
-}
-
-void TRunFiles::WriteAndClose(TFile& file, const std::string& text)
-{
-    if (file.Fd < 0) return;
-    const int fd = file.Fd;
-    file.Fd = -1;
-    bool written = WriteAll(fd, text, file.Rewrite);
-    if (written && file.Rewrite) written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-    const int e = errno;
-    if (::close(fd) != 0 || !written)
-        throw FileError("Writing \"" + file.Path + "\" failed: " + std::strerror(written ? errno : e));
-}
-
-void TRunFiles::Close()
-{
-    WriteAndClose(ResultFile, Result);
-    WriteAndClose(FrequencyFile, Frequency);
-    WriteAndClose(WarningFile, WarningHeading() + Warnings);
-}
-
-TRunFiles::~TRunFiles()
-{
-    for (TFile* f : {&ResultFile, &FrequencyFile}) {
-        if (f->Fd >= 0) ::close(f->Fd);
-    }
-    if (WarningFile.Fd >= 0) {
-        const std::string heading = WarningHeading();
-        if (WriteAll(WarningFile.Fd, heading, true)) {
-            [[maybe_unused]] const int cut = ::ftruncate(WarningFile.Fd, static_cast<off_t>(heading.size()));
-        }
-        ::close(WarningFile.Fd);
-    }
-}
-
-std::string RunFilePath(const TCalcState& s, const std::string& ext)
-{
-    const std::string beside = ReplaceExtension(s.ResultBaseName, ext);
-    if (s.OutputFolder.empty()) return beside;
-    return s.OutputFolder + "/" + FileNamePart(beside);
-}
-
-void OpenRunFiles(TDataMod& d, const TCalcState& s, TRunFiles& files)
-{
-    files.OpenWarningList(s.WarningListPath);
+    TStepFiles files;
+    files.OpenWarningList(warningListPath);
     const bool append = s.StepsDone != 0;
-    d.FileName = ReplaceExtension(s.ResultBaseName, ".res");
-    files.OpenResult(RunFilePath(s, ".res"), append);
-    d.FileName = ReplaceExtension(s.ResultBaseName, ".frq");
-    files.OpenFrequency(RunFilePath(s, ".frq"), append);
-    if (!append) WriteBanner(d, files.Result);
+    FileName = ReplaceExtension(s.ResultBaseName, ".res");
+    files.OpenResult(FileName, append);
+    FileName = ReplaceExtension(s.ResultBaseName, ".frq");
+    files.OpenFrequency(FileName, append);
+
+    const TStepSnapshot before(d, p, s, records);
+    const size_t first = records.size();
+    CalcStep(d, p, s, records);
+    try {
+        TRunTexts texts;
+        AppendRecords(texts, records.data() + first, records.size() - first, s.ResultBaseName);
+        std::string warnings;
+        for (size_t i = first; i < records.size(); ++i) warnings += records[i].Warnings;
+        files.Close(texts, warnings);
+    } catch (...) {
+        before.Restore(d, p, s, records);
+        throw;
+    }
+}
+
+void WriteRunTexts(const TRunTexts& texts, const std::string& resultPath, const std::string& frequencyPath)
+{
+    for (const auto& [path, text] : {std::pair{&resultPath, &texts.Result}, std::pair{&frequencyPath, &texts.Frequency}}) {
+        if (!WriteFileSafely(*path, *text, false)) throw FileError(CouldNotOpenMessage(*path));
+    }
 }
 
 }  // namespace kestramo

@@ -1,62 +1,37 @@
-// The three files one engine call writes: Warning.lst, the result file and the frequency
-// file. They are opened at the start of the call and closed at its end; the text of the call
-// is collected in memory and written with one write per file when the files are closed, so a
-// call that fails leaves no half record behind.
+// The one place that opens, writes and closes the files a series reports to: the result file,
+// the frequency file and Warning.lst. A step of the desktop program opens them at its start and
+// closes them at its end; a batch run writes each file once, at the end of its series. Their
+// texts are formatted in memory from step records (ResultText.h).
 #pragma once
 
+#include "engine/ResultText.h"
 #include "engine/TimeStep.h"
 
 #include <string>
+#include <vector>
 
 namespace kestramo {
 
-class TRunFiles {
-public:
-    std::string Warnings;   // warning lines of this call, after the heading
-    std::string Result;     // banner and records of this call
-    std::string Frequency;  // frequency blocks of this call
-    bool OutOfRange = false;  // a number written into the texts is not finite
+// The path of a result or frequency file of a series started with the input file
+// resultBaseName: its name with the extension ext, beside it or in outputFolder when one is
+// given.
+std::string RunFilePath(const std::string& resultBaseName, const std::string& ext,
+                        const std::string& outputFolder = {});
 
-    // Opens a file for rewriting (append = false) or appending; throws FileError with the
-    // could-not-open message when it cannot. An empty warning-list path opens no file.
-    void OpenWarningList(const std::string& path);
-    void OpenResult(const std::string& path, bool append);
-    void OpenFrequency(const std::string& path, bool append);
+// The desktop's time step: computes it (CalcStep) and reports it to its files as one engine
+// call always has: FileName becomes the result file, then the frequency file, each rewritten
+// when the step starts a series (the result file with its banner) and appended to otherwise;
+// Warning.lst at warningListPath is rewritten with its heading and the step's warnings (no
+// file with an empty path). The step's records are appended to records. Throws FileError
+// when a file cannot be opened or written and KestramoError when the step cannot be computed;
+// the engine state, the scenario, the progress and records are then as before the call, and
+// no text of the call reaches the files.
+void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalcState& s,
+                  const std::string& warningListPath, std::vector<TStepRecord>& records);
 
-    // Writes the collected texts and closes the result file, the frequency file and
-    // Warning.lst, in this order. Throws FileError when a write fails.
-    void Close();
-
-    TRunFiles() = default;
-    TRunFiles(const TRunFiles&) = delete;
-    TRunFiles& operator=(const TRunFiles&) = delete;
-    // Closes what is still open without writing the texts of the call; Warning.lst keeps
-    // its heading.
-    ~TRunFiles();
-
-private:
-    // An open file descriptor and its path; -1 when closed. A file being rewritten is opened
-    // without cutting it and cut to its new text when that is written: an existing file stays
-    // whole until the call succeeds, and the file system is not asked to flush a file cut to
-    // nothing at every step.
-    struct TFile {
-        int Fd = -1;
-        bool Rewrite = false;
-        std::string Path;
-    };
-    static void Open(TFile& file, const std::string& path, bool append);
-    static void WriteAndClose(TFile& file, const std::string& text);
-
-    TFile WarningFile, ResultFile, FrequencyFile;
-};
-
-// The paths of the result and frequency files of a series: ResultBaseName with the
-// extension ext, in OutputFolder when one is set.
-std::string RunFilePath(const TCalcState& s, const std::string& ext);
-
-// Opens the three files of a call (rewriting Warning.lst with its heading, rewriting or
-// appending the result and frequency files) and writes the banner when a series starts.
-// Sets the record's FileName to the result and then the frequency file.
-void OpenRunFiles(TDataMod& d, const TCalcState& s, TRunFiles& files);
+// Writes the result and frequency texts of a whole series at once, each file replaced only
+// when its new text is complete (without waiting for the disk: the run can be made again).
+// Throws FileError naming the file that could not be written.
+void WriteRunTexts(const TRunTexts& texts, const std::string& resultPath, const std::string& frequencyPath);
 
 }  // namespace kestramo

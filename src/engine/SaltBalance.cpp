@@ -10,7 +10,7 @@ namespace kestramo {
 namespace {
 
 // Step 7: water ponding on the surface (Dw < 0).
-void PondingSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l, double Vt)
+void PondingSalt(const TScenario& d, TCalcState& s, TSaltLocals& l, double Vt)
 {
     const double Cavg = s.A * s.CrA + s.B * s.CrB + s.U * s.CrU;
     double N = Vt * l.Cimix + (l.SiU - s.SoUeff) * s.CrU + l.QUp * d.Flr * Cavg - l.QDown * s.CpondPrev;
@@ -37,7 +37,7 @@ double IrrigationMix(const TCalcState& s)
     return Cimix;
 }
 
-void SaltBalance(const TDataMod& d, TCalcState& s)
+void SaltBalance(const TScenario& d, TCalcState& s)
 {
     TSaltLocals l;
 
@@ -116,7 +116,7 @@ void SaltBalance(const TDataMod& d, TCalcState& s)
     s.Ci = s.Cic;
 }
 
-void RootZoneSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l)
+void RootZoneSalt(const TScenario& d, TCalcState& s, TSaltLocals& l)
 {
     const double Flr = d.Flr, Flx = d.Flx, Cx = l.Cx, Cimix = l.Cimix;
     const bool ponding = s.Dw < 0;
@@ -151,7 +151,7 @@ void RootZoneSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l)
     }
 }
 
-void TransitionSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l)
+void TransitionSalt(const TScenario& d, TCalcState& s, TSaltLocals& l)
 {
     const double Flx = d.Flx, Flq = d.Flq, Cqf = s.Cqf, RrT = s.RrT, LrT = s.LrT;
     const double SaltLeach = l.SaltLeach;
@@ -170,7 +170,7 @@ void TransitionSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l)
     l.Cxm = r.Mean;
 }
 
-void TransitionSaltDrained(const TDataMod& d, TCalcState& s, TSaltLocals& l)
+void TransitionSaltDrained(const TScenario& d, TCalcState& s, TSaltLocals& l)
 {
     const double Flx = d.Flx, Flq = d.Flq, Cqf = s.Cqf, RrT = s.RrT, LrT = s.LrT;
     const double V1 = std::max(l.GnIn - s.Gb, 0.0);
@@ -201,7 +201,7 @@ void TransitionSaltDrained(const TDataMod& d, TCalcState& s, TSaltLocals& l)
     l.Cxbm = below.Mean;
 }
 
-void AquiferSalt(const TDataMod& d, TCalcState& s, const TSaltLocals& l)
+void AquiferSalt(const TScenario& d, TCalcState& s, const TSaltLocals& l)
 {
     const double Flx = d.Flx, Flq = d.Flq;
     const double Cx2 = d.Kd == 1 ? l.Cxbm : l.Cxm;

@@ -18,14 +18,14 @@ struct TSaltLocals {
     double CrAm = 0, CrBm = 0, CrUm = 0, Cxm = 0, Cxam = 0, Cxbm = 0;  // step means
 };
 
-void SaltBalance(const TDataMod& d, TCalcState& s);
+void SaltBalance(const TScenario& d, TCalcState& s);
 
 // The salinity of the irrigation water mix of canal, well and reused drainage water.
 double IrrigationMix(const TCalcState& s);
 
-void RootZoneSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l);
-void TransitionSalt(const TDataMod& d, TCalcState& s, TSaltLocals& l);
-void TransitionSaltDrained(const TDataMod& d, TCalcState& s, TSaltLocals& l);
-void AquiferSalt(const TDataMod& d, TCalcState& s, const TSaltLocals& l);
+void RootZoneSalt(const TScenario& d, TCalcState& s, TSaltLocals& l);
+void TransitionSalt(const TScenario& d, TCalcState& s, TSaltLocals& l);
+void TransitionSaltDrained(const TScenario& d, TCalcState& s, TSaltLocals& l);
+void AquiferSalt(const TScenario& d, TCalcState& s, const TSaltLocals& l);
 
 }  // namespace kestramo

@@ -1,10 +1,9 @@
-// The end of a series, the texts of the step dialogue and the batch runner.
+// The series driver, the end of a series and the texts of the step dialogue.
 #include "engine/Series.h"
 
 #include "scenario/InputCheck.h"
-#include "common/TextFile.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace kestramo {
 
@@ -33,70 +32,106 @@ std::string ContinueQuestion(int next)
     return "Do you wish to continue with the next time step " + std::to_string(next);
 }
 
-void EndSeries(TDataMod& d, TCalcState& s)
+void EndSeries(TSeriesProgress& p, TCalcState& s)
 {
     s.StepsDone = 0;
     s.Carried.StepsDone = 0;
-    d.StepNo = 1;
-    d.SeriesEnded = true;
+    p.StepNo = 1;
+    p.SeriesEnded = true;
+}
+
+void TSeriesControl::ComputeStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
+{
+    CalcStep(d, p, s, records);
+}
+
+void TSeries::StartNew(const std::string& inputPath)
+{
+    P.FirstStep = 1;
+    P.StepNo = 1;
+    S.ResultBaseName = inputPath;
+}
+
+TSeriesStop TSeries::Run(TSeriesControl& control)
+{
+    for (;;) {
+        control.BeforeStep();
+        const std::vector<std::string> violations = InputViolations(D);
+        control.InputChecked(violations);
+        if (!violations.empty()) return TSeriesStop::InputErrors;
+
+        S.BottomReached = false;
+        Records.clear();
+        control.ComputeStep(D, P, S, Records);
+        control.StepDone(Records);
+        if (S.BottomReached) return TSeriesStop::BottomReached;
+
+        const int n = P.StepNo;
+        P.StepNo = n + 1;
+        if (P.StepNo <= D.Nm) {
+            switch (control.Decide(n)) {
+            case TNextStep::Continue:
+                continue;
+            case TNextStep::ChangeInput:
+                return TSeriesStop::InputChange;
+            case TNextStep::Stop:
+                EndSeries(P, S);
+                return TSeriesStop::Discontinued;
+            }
+        }
+        if (P.StepNo == D.Nm + 1) {
+            control.SeriesEnded();
+            EndSeries(P, S);
+            return TSeriesStop::Ended;
+        }
+        return TSeriesStop::PastEnd;
+    }
 }
 
 namespace {
 
-// Warning.lst is rewritten by every step; the runner removes it when the series stops.
-struct TWarningListRemover {
-    const std::string& Path;
-    ~TWarningListRemover()
+// A series in memory: keeps the records and the violations, continues after every step.
+class TMemoryControl : public TSeriesControl {
+public:
+    TMemoryControl(TSeriesResult& result, const TRecordObserver& observer, bool keep)
+        : Result(result), Observer(observer), Keep(keep)
     {
-        if (!Path.empty()) std::remove(Path.c_str());
     }
+    void InputChecked(const std::vector<std::string>& violations) override
+    {
+        if (!violations.empty()) Result.Errors = violations;
+    }
+    void StepDone(const std::vector<TStepRecord>& records) override
+    {
+        ++Result.StepsRun;
+        for (const TStepRecord& r : records) {
+            if (Observer) Observer(r);
+            if (Keep) Result.Records.push_back(r);
+        }
+    }
+
+private:
+    TSeriesResult& Result;
+    const TRecordObserver& Observer;
+    bool Keep;
 };
 
 }  // namespace
 
-TSeriesResult RunSeries(TDataMod& d, TCalcState& s, const std::string& inputPath, const TStepObserver& observer)
+TSeriesResult RunSeries(TScenario& d, TCalcState& s, const std::string& inputPath, const TRecordObserver& observer,
+                        bool keepRecords)
 {
     TSeriesResult result;
-    const TWarningListRemover remover{s.WarningListPath};
+    if (keepRecords) result.Records.reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1);
     // As after opening the input file and saving it: a new series is pending.
+    TSeriesProgress progress;
+    progress.SeriesFileName = inputPath;
     s.StepsDone = 0;
-    d.SeriesEnded = false;
-    d.FirstStep = 1;
-    d.StepNo = 1;
-    d.SeriesFileName = inputPath;
-    s.ResultBaseName = inputPath;
-    for (;;) {
-        result.Errors = InputViolations(d);
-        if (!result.Errors.empty()) return result;
-        s.BottomReached = false;
-        CalcTimeStep(d, s);
-        ++result.StepsRun;
-
-        TStepWarnings warnings;
-        warnings.StepNo = d.StepNo;
-        if (s.WarningListPath.empty()) {
-            warnings.Lines = SplitLines(s.WarningText);
-            if (!warnings.Lines.empty()) {
-                d.WarningLines = {WarningListHeading};
-                d.WarningLines.insert(d.WarningLines.end(), warnings.Lines.begin(), warnings.Lines.end());
-                result.Warnings.push_back(warnings);
-            }
-        } else if (ReadWarningList(d, s.WarningListPath).HasEntries) {
-            warnings.Lines.assign(d.WarningLines.begin() + 1, d.WarningLines.end());
-            result.Warnings.push_back(warnings);
-        }
-        if (observer) observer(warnings);
-
-        if (s.BottomReached) {
-            result.BottomReached = true;
-            return result;
-        }
-        d.StepNo = d.StepNo + 1;
-        if (d.StepNo > d.Nm) {
-            EndSeries(d, s);
-            return result;
-        }
-    }
+    TSeries series(d, progress, s);
+    series.StartNew(inputPath);
+    TMemoryControl control(result, observer, keepRecords);
+    result.Stop = series.Run(control);
+    return result;
 }
 
 }  // namespace kestramo

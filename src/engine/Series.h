@@ -1,6 +1,6 @@
-// A series of time steps: the end of a series, the texts the run control shows as a series
-// advances, and the batch runner that computes a whole series the way the desktop program
-// does when the user goes on after every step without changing the input.
+// A series of time steps: the one loop that drives a series for every caller (the desktop's run
+// control with its questions, the command-line tool, studies, library users), the end of a
+// series, and the texts the run control shows as a series advances.
 #pragma once
 
 #include "engine/TimeStep.h"
@@ -34,33 +34,86 @@ std::string StepEndMessage(const std::string& inputPath, int Nm, int n, const st
 // "Do you wish to continue with the next time step " + next.
 std::string ContinueQuestion(int next);
 
-// Ends a series: the next save and run starts numbering the records at 0 again.
-void EndSeries(TDataMod& d, TCalcState& s);
+// Ends a series: the next step starts numbering the records at 0 again.
+void EndSeries(TSeriesProgress& p, TCalcState& s);
 
-// The runtime warnings of one step.
-struct TStepWarnings {
-    int StepNo = 0;
-    std::vector<std::string> Lines;  // the lines of Warning.lst after its heading
+// What the caller decides after a step that is not the last of the series.
+enum class TNextStep {
+    Continue,     // compute the next step at once
+    ChangeInput,  // stop here; the caller changes the scenario and runs the series on later
+    Stop,         // discontinue the series
 };
 
+// Why a run of the series stopped.
+enum class TSeriesStop {
+    InputErrors,    // the scenario failed the full check; no step was computed
+    BottomReached,  // the water table reached the bottom of the aquifer; the series is not ended
+    InputChange,    // the caller chose to change the input before the next step
+    Discontinued,   // the caller stopped the series (it is ended)
+    Ended,          // the last step of the series was computed (it is ended)
+    PastEnd,        // the step was beyond the series' number of steps; nothing was decided
+};
+
+// The caller's part in a series. Every hook has a default, so a caller overrides what it needs.
+class TSeriesControl {
+public:
+    virtual ~TSeriesControl() = default;
+    // Before the full check of a step.
+    virtual void BeforeStep() {}
+    // The result of the full check of a step (no step is computed when there are violations).
+    virtual void InputChecked(const std::vector<std::string>& violations) { (void)violations; }
+    // Computes the next step into records. The default computes in memory (CalcStep); the
+    // desktop program also writes the step's files.
+    virtual void ComputeStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records);
+    // A step was computed: its records, record 0 first when it started the series.
+    virtual void StepDone(const std::vector<TStepRecord>& records) { (void)records; }
+    // Step n of a series of more steps was computed: what next.
+    virtual TNextStep Decide(int n) { (void)n; return TNextStep::Continue; }
+    // The last step of the series was computed; the series is ended right after.
+    virtual void SeriesEnded() {}
+};
+
+// Drives a series on a scenario, its progress and the engine state, which the caller owns and
+// keeps between runs (the desktop program runs the same series on after input changes).
+class TSeries {
+public:
+    TSeries(TScenario& d, TSeriesProgress& p, TCalcState& s) : D(d), P(p), S(s) {}
+
+    // Makes the next step start a new series from the scenario's initial values, reported to
+    // the files named after inputPath.
+    void StartNew(const std::string& inputPath);
+
+    // Runs steps from the progress's StepNo: the full check, the step, then the decision on
+    // the next step, until the series ends or stops. Throws what computing a step throws; the
+    // series then stands where the failed step began.
+    TSeriesStop Run(TSeriesControl& control);
+
+private:
+    TScenario& D;
+    TSeriesProgress& P;
+    TCalcState& S;
+    std::vector<TStepRecord> Records;  // the records of the step being run
+};
+
+// A whole series in memory, run as the desktop program runs it when the user goes on after
+// every step without input changes.
 struct TSeriesResult {
-    int StepsRun = 0;                 // time steps computed (records 1 to StepsRun)
-    bool BottomReached = false;       // the water table reached the bottom of the aquifer
-    std::vector<std::string> Errors;  // violations of the full check that stopped the series
-    std::vector<TStepWarnings> Warnings;
+    std::vector<TStepRecord> Records;  // record 0 first; empty when the records were not kept
+    std::vector<std::string> Errors;   // the full check's violations that stopped the series
+    TSeriesStop Stop = TSeriesStop::Ended;
+    int StepsRun = 0;  // time steps computed (records 1 to StepsRun)
+    bool BottomReached() const { return Stop == TSeriesStop::BottomReached; }
 };
 
-// Called after every computed step with its warnings (empty when it gave none).
-using TStepObserver = std::function<void(const TStepWarnings&)>;
+// Called with the records of every computed step, record 0 first.
+using TRecordObserver = std::function<void(const TStepRecord&)>;
 
-// Runs a new series of d.Nm steps for the scenario in d, as the desktop program does after
-// " Save / run " on inputPath when the user continues after every step without input changes:
-// record 0 and step 1, then one step per call, with the full input check before each step,
-// until step Nm (then EndSeries) or until the water table reaches the bottom of the aquifer.
-// s.WarningListPath names a Warning.lst the runner may write and delete, or is empty to keep
-// the warnings in memory only; s.OutputFolder
-// may redirect the result files. Throws what CalcTimeStep throws.
-TSeriesResult RunSeries(TDataMod& d, TCalcState& s, const std::string& inputPath,
-                        const TStepObserver& observer = {});
+// Runs a new series of d.Nm steps for the scenario d (which the series changes as the engine
+// does: Kd and Dd), named after inputPath, in memory: record 0 and step 1, then one step after
+// the other, with the full check before each, until step Nm or until the water table reaches
+// the bottom of the aquifer. observer sees every record as it is computed; keepRecords keeps
+// them in the result. Throws what CalcStep throws.
+TSeriesResult RunSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
+                        const TRecordObserver& observer = {}, bool keepRecords = true);
 
 }  // namespace kestramo

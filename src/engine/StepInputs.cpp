@@ -3,7 +3,7 @@
 
 namespace kestramo {
 
-void InitStep(const TDataMod& d, TCalcState& s)
+void InitStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
 {
     for (int i = 1; i <= d.NS; ++i) {
         s.SurfaceWarned[i] = false;
@@ -12,13 +12,13 @@ void InitStep(const TDataMod& d, TCalcState& s)
     s.Zs = 0;
     // A series starts with the canal water's salinity for the ponding water, so that a
     // ponding that drains away within the first step hands canal water to the mix.
-    if (d.StepNo == 1) {
+    if (p.StepNo == 1) {
         s.CpondPrev = d.Cic;
         s.Cpond = d.Cic;
     }
 }
 
-void LoadInputs(const TDataMod& d, TCalcState& s)
+void LoadInputs(const TScenario& d, TCalcState& s)
 {
     s.Dc = d.Dc;
     s.Cic = d.Cic;
@@ -59,7 +59,7 @@ void LoadInputs(const TDataMod& d, TCalcState& s)
 
 // Step 6: the pumped well water used for irrigation and the reused drainage water are spread
 // evenly over the irrigated land. Without irrigated land there is nothing to spread them over.
-void PrepareIrrigation(const TDataMod& d, TCalcState& s)
+void PrepareIrrigation(const TScenario& d, TCalcState& s)
 {
     const int i = s.Season;
     const double F = CroppedFraction(s.A, s.B);

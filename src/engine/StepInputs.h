@@ -9,13 +9,13 @@ namespace kestramo {
 
 // Clears the warning flags and Zs; at the first step of a series the ponding water starts
 // with the canal water's salinity.
-void InitStep(const TDataMod& d, TCalcState& s);
+void InitStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s);
 
 // Copies the season inputs and the initial state of a series from the record.
-void LoadInputs(const TDataMod& d, TCalcState& s);
+void LoadInputs(const TScenario& d, TCalcState& s);
 
 // Spreads the pumped well water used for irrigation and the reused drainage water evenly over
 // the irrigated land (IaA, IaB). Without irrigated land there is nothing to spread them over.
-void PrepareIrrigation(const TDataMod& d, TCalcState& s);
+void PrepareIrrigation(const TScenario& d, TCalcState& s);
 
 }  // namespace kestramo

@@ -1,13 +1,12 @@
-// CalcTimeStep: one time step, in the order of its steps.
+// CalcStep: one time step, in the order of its steps.
 #include "engine/TimeStep.h"
 
+#include "common/Errors.h"
 #include "engine/CarriedState.h"
-#include "engine/ResultFile.h"
-#include "engine/RunFiles.h"
 #include "engine/SaltBalance.h"
 #include "engine/StepInputs.h"
+#include "engine/StepReport.h"
 #include "engine/WaterBalance.h"
-#include "common/Errors.h"
 
 #include <cmath>
 
@@ -21,7 +20,7 @@ std::string OutOfRangeMessage(int stepNo)
 
 namespace {
 
-bool AllFinite(const TCalcState& s)
+bool AllFinite(const TEngineState& s)
 {
     const double values[] = {
         s.A, s.B, s.U, s.Io, s.Fw, s.Gi, s.Go, s.IaA, s.IaB, s.Pp, s.Lc, s.SoA, s.SoB, s.SiU,
@@ -36,59 +35,62 @@ bool AllFinite(const TCalcState& s)
     return true;
 }
 
-// Stops the call before a record with a number out of range reaches a file.
-void RequireFinite(const TDataMod& d, const TCalcState& s, const TRunFiles& files)
+bool AllFinite(const TStepRecord& r)
 {
-    if (files.OutOfRange || !AllFinite(s)) throw KestramoError(OutOfRangeMessage(d.StepNo));
+    for (double v : r.Values)
+        if (!std::isfinite(v)) return false;
+    for (const TLandFrequency& f : r.Frequencies)
+        for (double v : f.Salinity)
+            if (!std::isfinite(v)) return false;
+    return true;
 }
 
-void RunTimeStep(TDataMod& d, TCalcState& s)
+// Stops the step before a record with a number out of range is reported.
+void RequireFinite(const TSeriesProgress& p, const TCalcState& s, const TStepRecord& r)
 {
-    TRunFiles files;
-    InitStep(d, s);             // 1
-    LoadInputs(d, s);           // 2
-    OpenRunFiles(d, s, files);  // 3
-    RestoreCarried(d, s);       // 4
-    if (s.StepsDone == 0) {     // 5. A new series: record 0 reports the initial state.
+    if (!AllFinite(r) || !AllFinite(s)) throw KestramoError(OutOfRangeMessage(p.StepNo));
+}
+
+void RunTimeStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
+{
+    InitStep(d, p, s);        // 1
+    LoadInputs(d, s);         // 2
+    RestoreCarried(d, p, s);  // 4 (3, the opening of the files, is left to their writer)
+    if (s.StepsDone == 0) {   // 5. A new series: record 0 reports the initial state.
         for (int i = 1; i <= d.NS; ++i) {
             s.Season = i;
-            WriteStepBlock(d, s, files);
+            records.push_back(ReportStep(d, p, s));
+            RequireFinite(p, s, records.back());
         }
-        RequireFinite(d, s, files);
     }
     PrepareIrrigation(d, s);  // 6
     s.DwPrev = s.Dw;          // 7
     s.Season = 1;
-    WaterBalance(d, s, files.Warnings);  // 8
-    s.CrAprev = s.CrA;                   // 9
+    std::string warnings;
+    WaterBalance(d, p.StepNo, s, warnings);  // 8
+    s.CrAprev = s.CrA;                       // 9
     s.CrBprev = s.CrB;
     s.CrUprev = s.CrU;
-    SaltBalance(d, s);            // 10
-    Efficiencies(d, s);           // 11
-    WriteStepBlock(d, s, files);  // 12
-    RequireFinite(d, s, files);
+    SaltBalance(d, s);     // 10
+    Efficiencies(d, s);    // 11
+    records.push_back(ReportStep(d, p, s));  // 12
+    records.back().Warnings = std::move(warnings);
+    RequireFinite(p, s, records.back());
     if (s.Dw > d.Dr + d.Dx + d.Dq) s.BottomReached = true;  // 13
     s.DwPrev = s.Dw;                                         // 14
-    files.Close();                                           // 15
-    s.WarningText = std::move(files.Warnings);
 }
 
 }  // namespace
 
-void CalcTimeStep(TDataMod& d, TCalcState& s)
+void CalcStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
 {
-    // A failed call leaves the state as it found it, so that no number of a step that could
+    // A failed step leaves everything as it found it, so that no number of a step that could
     // not be completed is carried on.
-    const TCalcState before = s;
-    const int firstStep = d.FirstStep, kd = d.Kd;
-    const double dd = d.Dd;
+    const TStepSnapshot before(d, p, s, records);
     try {
-        RunTimeStep(d, s);
+        RunTimeStep(d, p, s, records);
     } catch (...) {
-        s = before;
-        d.FirstStep = firstStep;
-        d.Kd = kd;
-        d.Dd = dd;
+        before.Restore(d, p, s, records);
         throw;
     }
 }

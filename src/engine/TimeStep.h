@@ -1,16 +1,23 @@
-// The engine: its state, the part of it carried from one time step to the next, and
-// CalcTimeStep, which computes one time step and reports it to the result and frequency files.
+// The engine: its state, the part of it carried from one time step to the next, the progress of
+// a series, and CalcStep, which computes one time step into step records in memory.
 #pragma once
 
+#include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestramo {
 
-// The first line of Warning.lst.
-inline constexpr const char* WarningListHeading = " THE FOLLOWING RUNTIME WARNINGS ARE GIVEN:";
+// Where a series stands, as the run control keeps it.
+struct TSeriesProgress {
+    int StepNo = 0;     // the time step the user is at: 1 at the first step of a series
+    int FirstStep = 0;  // 1: the next step starts a series from the scenario's initial values
+    std::string SeriesFileName;  // the first input file of the series
+    bool SeriesEnded = false;    // the last series ended or was discontinued
+};
 
 // The final state of a reported step, from which the next step of the series starts.
 struct TCarriedState {
@@ -22,7 +29,8 @@ struct TCarriedState {
     int StepsDone = 0;  // 32 bits: a daily series numbers its records 0 to 365
 };
 
-struct TCalcState {
+// The numbers of the engine state; a failed step restores them.
+struct TEngineState {
     // Copies of the scenario inputs of the current season, refreshed at every call.
     double A = 0, B = 0, U = 0;
     double Io = 0, Fw = 0, Gi = 0, Go = 0, IaA = 0, IaB = 0, Pp = 0, Lc = 0;
@@ -43,20 +51,10 @@ struct TCalcState {
     double FfA = 0, FfB = 0, Fft = 0, JsA = 0, JsB = 0, Ci = 0, Cd = 0, Cw = 0;
 
     // Step bookkeeping.
-    int StepsDone = 0;  // records written in the current series; the next one gets this number
+    int StepsDone = 0;  // records reported in the current series; the next one gets this number
     int Season = 0;
     bool BottomReached = false;
     TOneBased<bool, MaxSeasons> SurfaceWarned{}, ReuseWarned{};
-    std::string ResultBaseName;  // the input file that started the series
-    // Where the .res and .frq files go; empty means beside ResultBaseName. The texts inside
-    // the files always name ResultBaseName.
-    std::string OutputFolder;
-    // Full path of the Warning.lst this engine writes; empty: no file is written and the
-    // warnings are only kept in WarningText.
-    std::string WarningListPath;
-    // The warning lines of the last call (those of Warning.lst after its heading), each ended
-    // by CR LF.
-    std::string WarningText;
 
     TCarriedState Carried;
 
@@ -64,13 +62,48 @@ struct TCalcState {
     std::int64_t IterationPasses = 0;
 };
 
-// Computes one time step of the series that s belongs to. Throws FileError when a file
-// cannot be created, rewritten, opened for appending or written, and KestramoError when the
-// step cannot be computed with finite numbers; the state is then left as it was before
-// the call and no record of the failed call reaches the result files.
-void CalcTimeStep(TDataMod& d, TCalcState& s);
+struct TCalcState : TEngineState {
+    // The input file that started the series; the result and frequency files take its name.
+    std::string ResultBaseName;
+};
+
+// Computes one time step of the series the scenario d belongs to and appends its records to
+// records: when the step starts a series, record 0 (the initial state) first, then the step's
+// record, which carries the step's warnings. Changes, as the engine always has, the progress's
+// FirstStep and the scenario's Kd and Dd (carried within a series; Dd becomes Dr without
+// drains). Touches no file. Throws KestramoError when the step cannot be computed with finite
+// numbers; the state, the scenario, the progress and records are then as before the call.
+void CalcStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records);
+
+// What a step changes, taken before it, so that a step that fails can be undone.
+class TStepSnapshot {
+public:
+    TStepSnapshot(const TScenario& d, const TSeriesProgress& p, const TCalcState& s,
+                  const std::vector<TStepRecord>& records)
+        : Engine(s), FirstStep(p.FirstStep), Kd(d.Kd), Dd(d.Dd), RecordCount(records.size())
+    {
+    }
+    void Restore(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records) const
+    {
+        static_cast<TEngineState&>(s) = Engine;
+        p.FirstStep = FirstStep;
+        d.Kd = Kd;
+        d.Dd = Dd;
+        records.resize(RecordCount);
+    }
+
+private:
+    TEngineState Engine;
+    int FirstStep;
+    int Kd;
+    double Dd;
+    size_t RecordCount;
+};
 
 // The message of a step whose numbers went out of range.
 std::string OutOfRangeMessage(int stepNo);
+
+// The first line of Warning.lst.
+inline constexpr const char* WarningListHeading = " THE FOLLOWING RUNTIME WARNINGS ARE GIVEN:";
 
 }  // namespace kestramo

@@ -36,12 +36,12 @@ void LimitSurfaceDrainage(double Pp, double Dw, double So, double I, double& SoE
 }
 
 // Step 3: one warning line per reduced surface drainage, then an empty line.
-void WarnSurfaceDrainage(const TDataMod& d, TCalcState& s, std::string& warnings)
+void WarnSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings)
 {
     const int season = s.Season;
     const bool a = s.SoAeff != s.SoA, b = s.SoBeff != s.SoB, u = s.SoUeff != s.SoU;
     if (s.SurfaceWarned[season] || !(a || b || u)) return;
-    const std::string when = YearAndSeason(d.StepNo, season) + " is reduced.";
+    const std::string when = YearAndSeason(StepNo, season) + " is reduced.";
     if (a) warnings += " The excessive surface drainage SDA in year :" + when + CrLf;
     if (b) warnings += " The excessive surface drainage SDB in year :" + when + CrLf;
     if (u) warnings += " The excessive surface runoff SRO in year :" + when + CrLf;
@@ -49,9 +49,9 @@ void WarnSurfaceDrainage(const TDataMod& d, TCalcState& s, std::string& warnings
     s.SurfaceWarned[season] = true;
 }
 
-void WarnReuse(const TDataMod& d, int season, std::string& warnings)
+void WarnReuse(int StepNo, int season, std::string& warnings)
 {
-    warnings += " The total drainage in year :" + YearAndSeason(d.StepNo, season) +
+    warnings += " The total drainage in year :" + YearAndSeason(StepNo, season) +
                 " is less than the amount of drainage." + CrLf;
     warnings += std::string(" The drainage re-use (DRR) is reduced to equal the drainage.") + CrLf;
     warnings += CrLf;
@@ -66,7 +66,7 @@ double DaysPerStep(const std::string& Tst)
 
 // Step 4: moves the water table 1 mm per pass until the net inflow into the subsoil
 // (Balance) meets the storage change, stopping at the first reversal of direction.
-void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
+void IterateWaterTable(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings)
 {
     const int season = s.Season;
     const double EpA = d.EpA[season], EpB = d.EpB[season], EpU = d.EpU[season];
@@ -141,7 +141,7 @@ void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
         }
         // 8. Drainage reuse cannot exceed the drainage.
         if (!s.ReuseWarned[season] && s.Gd < s.Gu) {
-            WarnReuse(d, season, warnings);
+            WarnReuse(StepNo, season, warnings);
             s.Gu = s.Gd;
             s.ReuseWarned[season] = true;
         } else if (s.ReuseWarned[season] && s.Gd < s.Gu) {
@@ -152,7 +152,7 @@ void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
         s.LrT = s.LrA * s.A + s.LrB * s.B + s.LrU * s.U;
         // 10.
         const double Balance = LcEff + s.LrT + s.Gi - s.Go - s.Gw - s.RrT - s.Gd;
-        if (!std::isfinite(Balance)) throw KestramoError(WaterTableRunawayMessage(d.StepNo));
+        if (!std::isfinite(Balance)) throw KestramoError(WaterTableRunawayMessage(StepNo));
         // 11.
         double dir;
         if (Balance > Storage) {
@@ -174,7 +174,7 @@ void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
         else Pe = Peq;
         // 15.
         Storage = Storage + 0.001 * dir * Pe;
-        if (passes >= MaxIterationPasses) throw KestramoError(WaterTableRunawayMessage(d.StepNo));
+        if (passes >= MaxIterationPasses) throw KestramoError(WaterTableRunawayMessage(StepNo));
     }
     s.IterationPasses += passes;
 }
@@ -206,7 +206,7 @@ void NetPercolation(TCalcState& s)
 
 }  // namespace
 
-void WaterBalance(const TDataMod& d, TCalcState& s, std::string& warnings)
+void WaterBalance(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings)
 {
     // 1. Surface drainage limits.
     s.SoAeff = s.SoA;
@@ -218,14 +218,14 @@ void WaterBalance(const TDataMod& d, TCalcState& s, std::string& warnings)
     // 2. Ponding drained away.
     if (s.Dw < 0) s.Dw = s.Dw + s.A * s.SoAeff + s.B * s.SoBeff + (1 - s.A - s.B) * s.SoUeff;
     // 3.
-    WarnSurfaceDrainage(d, s, warnings);
+    WarnSurfaceDrainage(StepNo, s, warnings);
     // 4.
-    IterateWaterTable(d, s, warnings);
+    IterateWaterTable(d, StepNo, s, warnings);
     // 5.
     NetPercolation(s);
 }
 
-void Efficiencies(const TDataMod& d, TCalcState& s)
+void Efficiencies(const TScenario& d, TCalcState& s)
 {
     const int season = s.Season;
     s.FfA = s.IaA > 0.001 ? (s.EaA - s.RrA) / (s.IaA + s.Pp) : 0;

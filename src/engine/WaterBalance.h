@@ -17,8 +17,8 @@ inline constexpr std::int64_t MaxIterationPasses = 10'000'000;
 // The message of a step whose iteration went beyond MaxIterationPasses or out of range.
 std::string WaterTableRunawayMessage(int stepNo);
 
-// The water balance; runtime warnings are appended to warnings (CR LF lines).
-void WaterBalance(const TDataMod& d, TCalcState& s, std::string& warnings);
+// The water balance of time step StepNo; runtime warnings are appended to warnings (CR LF lines).
+void WaterBalance(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings);
 
 // Actual evapotranspiration Ea and capillary rise Rr of one land type, from its potential
 // evapotranspiration Ep, storage efficiency Fs, limited surface drainage So and the water
@@ -39,6 +39,6 @@ inline void LandWater(double Pp, double Dw, double Fcap, double Ep, double Fs, d
 }
 
 // Field irrigation efficiencies FfA, FfB, Fft and sufficiencies JsA, JsB.
-void Efficiencies(const TDataMod& d, TCalcState& s);
+void Efficiencies(const TScenario& d, TCalcState& s);
 
 }  // namespace kestramo

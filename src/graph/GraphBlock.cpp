@@ -8,12 +8,12 @@ namespace kestramo {
 namespace {
 
 // The last row a series or a bar reaches: rows up to lastStep that the group has.
-long long LastRow(const TDataMod& d, long long lastStep)
+long long LastRow(const TOutputGroup& d, long long lastStep)
 {
     return std::min(lastStep, static_cast<long long>(d.GroupRowCount) - 1);
 }
 
-void DrawSeries(const TDataMod& d, const TGraphScaling& s, int c, const TSeriesLook& series,
+void DrawSeries(const TOutputGroup& d, const TGraphScaling& s, int c, const TSeriesLook& series,
                 TDrawingSurface& surface)
 {
     const std::vector<int>& x = s.RowPixelX;
@@ -29,7 +29,7 @@ void DrawSeries(const TDataMod& d, const TGraphScaling& s, int c, const TSeriesL
 }
 
 // The water level as bars between the surface line and the level of each row.
-void DrawWaterLevelBars(const TDataMod& d, const TGraphScaling& s, TDrawingSurface& surface)
+void DrawWaterLevelBars(const TOutputGroup& d, const TGraphScaling& s, TDrawingSurface& surface)
 {
     // The surface is the top of the axis when the water table never reaches it (the axis
     // around 0 of levels that stay at the surface has it in the middle).
@@ -53,7 +53,7 @@ void DrawWaterLevelBars(const TDataMod& d, const TGraphScaling& s, TDrawingSurfa
 
 }  // namespace
 
-void DrawGroupBlock(const TDataMod& d, const TGraphScaling& s, const TGroupLook& look, TDrawingSurface& surface)
+void DrawGroupBlock(const TOutputGroup& d, const TGraphScaling& s, const TGroupLook& look, TDrawingSurface& surface)
 {
     if (look.Navy) {
         surface.SetPenColor(Colors::Navy);

@@ -4,12 +4,12 @@
 #include "graph/DrawingSurface.h"
 #include "graph/GraphScaling.h"
 #include "graph/GraphStyles.h"
-#include "scenario/Scenario.h"
+#include "output/OutputGroup.h"
 
 namespace kestramo {
 
 // Draws the block of the group whose look is given, with the scaling of the drawing, and
 // sets the pen, brush and font back as the axes and the footer expect them.
-void DrawGroupBlock(const TDataMod& d, const TGraphScaling& s, const TGroupLook& look, TDrawingSurface& surface);
+void DrawGroupBlock(const TOutputGroup& d, const TGraphScaling& s, const TGroupLook& look, TDrawingSurface& surface);
 
 }  // namespace kestramo

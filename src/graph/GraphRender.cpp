@@ -20,7 +20,7 @@ struct TValueAxis {
 
 // The axis of the general groups: the top and its divisions from the first column with the
 // highest top, the bottom from the lowest bottom. Empty when no column is applicable.
-std::optional<TValueAxis> HighestAxis(const TDataMod& d, const TGraphScaling& s, const TSeriesPlan& plan)
+std::optional<TValueAxis> HighestAxis(const TOutputGroup& d, const TGraphScaling& s, const TSeriesPlan& plan)
 {
     TValueAxis axis;
     bool any = false;
@@ -44,7 +44,7 @@ TValueAxis ColumnAxis(const TGraphScaling& s, int c)
 }
 
 // The percentage groups look at every column but the last.
-bool AnyPercentageColumn(const TDataMod& d, const TSeriesPlan& plan)
+bool AnyPercentageColumn(const TOutputGroup& d, const TSeriesPlan& plan)
 {
     for (int c = plan.First; c < plan.Last; ++c)
         if (d.ColumnApplicable[c]) return true;
@@ -68,7 +68,7 @@ void DrawValueAxis(const TValueAxis& axis, const TSeriesPlan& plan, char sep, TD
     }
 }
 
-void DrawTimeAxis(const TDataMod& d, TDrawingSurface& surface)
+void DrawTimeAxis(const TOutputGroup& d, TDrawingSurface& surface)
 {
     if (d.Tst == "Month" || d.Tst == "Week" || d.Tst == "Day") surface.Text(625, 395, d.Tst);
     int k = 0;
@@ -112,7 +112,7 @@ std::string AxisLabel(double value, int decimals, char sep)
     return text;
 }
 
-TGraphResult DrawGraph(const TDataMod& d, TGraphScaling& s, TDrawingSurface& surface, Prompts& prompts,
+TGraphResult DrawGraph(const TOutputGroup& d, TGraphScaling& s, TDrawingSurface& surface, Prompts& prompts,
                        char decimalSeparator)
 {
     const std::string& key = d.GroupKey;

@@ -5,7 +5,7 @@
 #include "graph/DrawingSurface.h"
 #include "graph/GraphScaling.h"
 #include "common/Prompts.h"
-#include "scenario/Scenario.h"
+#include "output/OutputGroup.h"
 
 #include <string>
 
@@ -31,7 +31,7 @@ struct TGraphResult {
 // Draws the current group of d on the surface, scaling it into s first; shows the refusal
 // message through prompts when there is nothing to draw. decimalSeparator is the user's, for
 // the value-axis labels. The caller enables GraphSave whatever the outcome.
-TGraphResult DrawGraph(const TDataMod& d, TGraphScaling& s, TDrawingSurface& surface, Prompts& prompts,
+TGraphResult DrawGraph(const TOutputGroup& d, TGraphScaling& s, TDrawingSurface& surface, Prompts& prompts,
                        char decimalSeparator);
 
 // A value-axis label: fixed notation with the given decimals, at least decimals + 2

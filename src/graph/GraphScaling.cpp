@@ -15,7 +15,7 @@ constexpr double Headroom = 1.1;
 constexpr double PixelLimit = 1 << 30;
 
 // A value of the group table; a column shorter than the row count reads 0 past its end.
-double GroupValue(const TDataMod& d, int c, int k)
+double GroupValue(const TOutputGroup& d, int c, int k)
 {
     const std::vector<double>& column = d.GroupData[c];
     return static_cast<size_t>(k) < column.size() ? column[static_cast<size_t>(k)] : 0.0;
@@ -116,7 +116,7 @@ int RoundToInt(double x)
     return ClampToInt(std::nearbyint(x));
 }
 
-TSeriesPlan SeriesPlan(const TDataMod& d)
+TSeriesPlan SeriesPlan(const TOutputGroup& d)
 {
     const std::string& key = d.GroupKey;
     const int columns = std::clamp(d.GroupColumnCount, 0, GroupColumns);
@@ -129,12 +129,12 @@ TSeriesPlan SeriesPlan(const TDataMod& d)
     return {};
 }
 
-bool SeriesApplicable(const TDataMod& d, const TSeriesPlan& plan, int c)
+bool SeriesApplicable(const TOutputGroup& d, const TSeriesPlan& plan, int c)
 {
     return plan.Axis == TAxisKind::WaterLevel || d.ColumnApplicable[c];
 }
 
-void FindColumnExtremes(const TDataMod& d, TGraphScaling& s)
+void FindColumnExtremes(const TOutputGroup& d, TGraphScaling& s)
 {
     const TSeriesPlan plan = SeriesPlan(d);
     const bool waterLevel = plan.Axis == TAxisKind::WaterLevel;
@@ -153,7 +153,7 @@ void FindColumnExtremes(const TDataMod& d, TGraphScaling& s)
     }
 }
 
-void ChooseScales(const TDataMod& d, TGraphScaling& s)
+void ChooseScales(const TOutputGroup& d, TGraphScaling& s)
 {
     const TSeriesPlan plan = SeriesPlan(d);
     if (plan.Axis == TAxisKind::AxesOnly) {
@@ -197,7 +197,7 @@ int TimePixel(int k, int nm)
     return Pixel(FrameLeft + std::nearbyint(600.0 * (static_cast<double>(k) + 1) / nm));
 }
 
-void MapToPixels(const TDataMod& d, TGraphScaling& s)
+void MapToPixels(const TOutputGroup& d, TGraphScaling& s)
 {
     const TSeriesPlan plan = SeriesPlan(d);
     const size_t rows = static_cast<size_t>(std::max(d.GroupRowCount, 0));

@@ -3,7 +3,7 @@
 // x = 670, value axis along x = 70 from y = 370 up to y = 70).
 #pragma once
 
-#include "scenario/Scenario.h"
+#include "output/OutputGroup.h"
 
 #include <vector>
 
@@ -29,10 +29,10 @@ struct TSeriesPlan {
     int First = 1;
     int Last = 0;
 };
-TSeriesPlan SeriesPlan(const TDataMod& d);
+TSeriesPlan SeriesPlan(const TOutputGroup& d);
 
 // A series column is drawn when its column holds a value above 0; the water level always is.
-bool SeriesApplicable(const TDataMod& d, const TSeriesPlan& plan, int c);
+bool SeriesApplicable(const TOutputGroup& d, const TSeriesPlan& plan, int c);
 
 // The scaling state of one drawing, owned by the caller and overwritten by every drawing.
 // Entries of columns that are not series columns of the current group are left as they were.
@@ -52,11 +52,11 @@ struct TGraphScaling {
 
 // The largest value of each series column and its smallest value raised to 0 (the water
 // level keeps its negative minimum).
-void FindColumnExtremes(const TDataMod& d, TGraphScaling& s);
+void FindColumnExtremes(const TOutputGroup& d, TGraphScaling& s);
 // Headroom, magnification factor and value axis of each series column; fills DrawnValues.
-void ChooseScales(const TDataMod& d, TGraphScaling& s);
+void ChooseScales(const TOutputGroup& d, TGraphScaling& s);
 // The x pixel of every row and the y pixel of every drawn value.
-void MapToPixels(const TDataMod& d, TGraphScaling& s);
+void MapToPixels(const TOutputGroup& d, TGraphScaling& s);
 
 // The x pixel of row k (from 0) on a time axis of nm steps: row k stands at step k + 1.
 int TimePixel(int k, int nm);

@@ -4,6 +4,7 @@
 #include "output/GroupTable.h"
 #include "output/GroupTitles.h"
 #include "common/TextFile.h"
+#include "engine/RecordLayout.h"
 
 #include <charconv>
 #include <vector>
@@ -23,13 +24,16 @@ std::string FullPrecision(double v)
 
 }  // namespace
 
-std::string GroupCsvText(const TDataMod& d, const TOutputCategory& category)
+std::string GroupCsvText(const TOutputGroup& d, const TOutputCategory& category)
 {
     const TExtraction* extraction = FindExtraction(category.Extraction);
     const std::vector<int> columns = ShownColumns(category.TableName, extraction ? extraction->ColumnCount : 0);
 
     std::string text(TimeStepCaption(d.Tst));
-    for (int c : columns) text += "," + std::string(extraction->ColumnSymbols[static_cast<size_t>(c - 1)]);
+    for (int c : columns) {
+        text += ',';
+        text += SymbolName(extraction->Columns[static_cast<size_t>(c - 1)]);
+    }
     text += CrLf;
     for (int i = 0; i < d.GroupRowCount; ++i) {
         text += std::to_string(i);

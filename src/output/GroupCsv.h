@@ -4,7 +4,7 @@
 #pragma once
 
 #include "output/OutputGroups.h"
-#include "scenario/Scenario.h"
+#include "output/OutputGroup.h"
 
 #include <string>
 
@@ -12,6 +12,6 @@ namespace kestramo {
 
 // Call after the table build and before the percentages: the values are those whose texts
 // the group file shows (fractions for "FfA" and "A"). Lines end with CR LF.
-std::string GroupCsvText(const TDataMod& d, const TOutputCategory& category);
+std::string GroupCsvText(const TOutputGroup& g, const TOutputCategory& category);
 
 }  // namespace kestramo

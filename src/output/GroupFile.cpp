@@ -51,30 +51,29 @@ bool WriteText(const std::string& path, const std::string& text, Prompts& prompt
 
 }  // namespace
 
-std::string GroupFileText(const TDataMod& d)
+std::string GroupFileText(const TOutputGroup& g)
 {
-    std::string text = d.GroupSource + CrLf;
-    const size_t count = std::min(d.TextLines.size(), static_cast<size_t>(std::max(d.GroupRowCount, 0)) + 3);
-    for (size_t i = 0; i < count; ++i) text += d.TextLines[i] + CrLf;
+    std::string text = g.GroupSource + CrLf;
+    const size_t count = std::min(g.TextLines.size(), static_cast<size_t>(std::max(g.GroupRowCount, 0)) + 3);
+    for (size_t i = 0; i < count; ++i) text += g.TextLines[i] + CrLf;
     return text + "#" + CrLf;
 }
 
-bool WriteGroupFile(const TDataMod& d, const std::string& path, Prompts& prompts)
+bool WriteGroupFile(const TOutputGroup& g, const std::string& path, Prompts& prompts)
 {
-    return WriteText(path, GroupFileText(d), prompts);
+    return WriteText(path, GroupFileText(g), prompts);
 }
 
-std::string TextLinesText(const TDataMod& d)
+std::string TextLinesText(const std::vector<std::string>& lines)
 {
     std::string text;
-    const size_t count = std::min(d.TextLines.size(), static_cast<size_t>(std::max(d.TextLineCount, 0)));
-    for (size_t i = 0; i < count; ++i) text += d.TextLines[i] + CrLf;
+    for (const std::string& line : lines) text += line + CrLf;
     return text;
 }
 
-bool WriteTextLines(const TDataMod& d, const std::string& path, Prompts& prompts)
+bool WriteTextLines(const std::vector<std::string>& lines, const std::string& path, Prompts& prompts)
 {
-    return WriteText(path, TextLinesText(d), prompts);
+    return WriteText(path, TextLinesText(lines), prompts);
 }
 
 int GroupFileColumnCount(std::string_view key)
@@ -86,38 +85,34 @@ int GroupFileColumnCount(std::string_view key)
     return 7;
 }
 
-bool ReadGroupFile(TDataMod& d, Prompts& prompts, char sep)
+TGroupRead ReadGroupFile(const std::string& path, TOutputGroup& g, Prompts& prompts, char sep)
 {
     std::string text;
-    if (!ReadWholeFile(d.FileName, text)) {
-        prompts.ShowMessage(CouldNotOpenMessage(d.FileName));
-        return false;
+    if (!ReadWholeFile(path, text)) {
+        prompts.ShowMessage(CouldNotOpenMessage(path));
+        return TGroupRead::Failed;
     }
-    return ReadGroupText(d, text, prompts, sep);
+    return ReadGroupText(text, path, g, prompts, sep);
 }
 
-bool ReadGroupText(TDataMod& d, std::string_view text, Prompts& prompts, char sep)
+TGroupRead ReadGroupText(std::string_view text, const std::string& path, TOutputGroup& g, Prompts& prompts, char sep)
 {
     const std::vector<std::string> lines = SplitLines(text);
-    d.TextLineCount = static_cast<int>(lines.size());
-    d.NotAGroupFile = false;
     if (lines.empty() || Part(lines[0], 0, 7) != "\"Data f") {
         prompts.ShowMessage(FrequencyGroupFileMessage);
-        d.NotAGroupFile = true;
-        return false;
+        return TGroupRead::NotAGroupFile;
     }
     // The rows lie between the header (line 4) and the line "#".
     size_t end = 4;
     while (end < lines.size() && Trimmed(lines[end]) != "#") ++end;
     if (end >= lines.size()) {
-        prompts.ShowMessage("The group file \"" + d.FileName +
+        prompts.ShowMessage("The group file \"" + path +
                             "\" ends early: the line \"#\" that closes its table is missing.");
-        return false;
+        return TGroupRead::Failed;
     }
     const std::string key = WithoutBlanks(Part(lines[3], 9, 5));
     const int columns = GroupFileColumnCount(key);
     const bool percent = key == "A" || key == "FfA";
-
     TOneBased<std::vector<double>, GroupColumns> data;
     for (size_t i = 4; i < end; ++i) {
         size_t pos = FirstCellPosition(lines[i]);
@@ -126,41 +121,41 @@ bool ReadGroupText(TDataMod& d, std::string_view text, Prompts& prompts, char se
             double v = 0;
             if (cell != "-" && cell != "n.a.") {
                 if (!TryStringToFloat(cell, sep, v)) {
-                    prompts.ShowMessage(d.FileName + ", line " + std::to_string(i + 1) + ": \"" + cell +
+                    prompts.ShowMessage(path + ", line " + std::to_string(i + 1) + ": \"" + cell +
                                         "\" is not a number (column " + std::to_string(c) + ").");
-                    return false;
+                    return TGroupRead::Failed;
                 }
                 if (percent) v *= 100;
             }
             data[c].push_back(v);
         }
     }
-
-    d.GroupSource = lines[0];
-    d.GroupTitle1 = lines[1];
-    d.GroupTitle2 = lines[2];
-    d.GroupHeader = lines[3];
-    d.GroupKey = key;
-    d.GroupColumnCount = columns;
-    d.GroupRowCount = static_cast<int>(end - 4);
-    d.Nm = d.GroupRowCount;
-    for (int c = 1; c <= GroupColumns; ++c) d.GroupData[c] = std::move(data[c]);
-    d.TextLines.assign(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(end));
-    return true;
+    g.GroupSource = lines[0];
+    g.GroupTitle1 = lines[1];
+    g.GroupTitle2 = lines[2];
+    g.GroupHeader = lines[3];
+    g.GroupKey = key;
+    g.GroupColumnCount = columns;
+    g.GroupRowCount = static_cast<int>(end - 4);
+    g.Nm = g.GroupRowCount;
+    g.FileName = path;
+    for (int c = 1; c <= GroupColumns; ++c) g.GroupData[c] = std::move(data[c]);
+    g.TextLines.assign(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(end));
+    return TGroupRead::Read;
 }
 
-void PlaceGroupColumns(TDataMod& d)
+void PlaceGroupColumns(TOutputGroup& g)
 {
-    for (int c = 1; c <= GroupColumns; ++c) d.ColumnApplicable[c] = false;
-    for (int c = 1; c <= std::clamp(d.GroupColumnCount, 0, GroupColumns); ++c)
-        d.ColumnApplicable[c] = std::any_of(d.GroupData[c].begin(), d.GroupData[c].end(), [](double v) { return v > 0; });
-    if (d.GroupKey == "Dw") {
-        d.GroupData[5] = d.GroupData[1];
-        d.ColumnApplicable[5] = true;
+    for (int c = 1; c <= GroupColumns; ++c) g.ColumnApplicable[c] = false;
+    for (int c = 1; c <= std::clamp(g.GroupColumnCount, 0, GroupColumns); ++c)
+        g.ColumnApplicable[c] = std::any_of(g.GroupData[c].begin(), g.GroupData[c].end(), [](double v) { return v > 0; });
+    if (g.GroupKey == "Dw") {
+        g.GroupData[5] = g.GroupData[1];
+        g.ColumnApplicable[5] = true;
     }
-    if (d.GroupKey == "Zs" || d.GroupKey == "EaU") {
-        d.GroupData[6] = d.GroupData[1];
-        d.ColumnApplicable[6] = d.ColumnApplicable[1];
+    if (g.GroupKey == "Zs" || g.GroupKey == "EaU") {
+        g.GroupData[6] = g.GroupData[1];
+        g.ColumnApplicable[6] = g.ColumnApplicable[1];
     }
 }
 

@@ -30,7 +30,8 @@ std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& 
     return name;
 }
 
-TGroupSaveOutcome SaveGroupAs(const TDataMod& d, bool frequencyView, const TFileDialog& dialog, Prompts& prompts)
+TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::string>& frequencyLines,
+                              bool frequencyView, const TFileDialog& dialog, Prompts& prompts)
 {
     for (;;) {
         const std::optional<std::string> name = AskGroupFileName(dialog, prompts);
@@ -40,7 +41,7 @@ TGroupSaveOutcome SaveGroupAs(const TDataMod& d, bool frequencyView, const TFile
         }
         bool written = false;
         try {
-            written = frequencyView ? WriteTextLines(d, *name, prompts) : WriteGroupFile(d, *name, prompts);
+            written = frequencyView ? WriteTextLines(frequencyLines, *name, prompts) : WriteGroupFile(g, *name, prompts);
         } catch (const FileError& e) {
             prompts.ShowMessage(e.what());
         }
@@ -54,32 +55,36 @@ TGroupSaveOutcome SaveGroupAs(const TDataMod& d, bool frequencyView, const TFile
     }
 }
 
-TGroupOpenResult OpenGroupFile(TDataMod& d, const std::optional<std::string>& chosen, Prompts& prompts, char sep)
+TGroupOpenResult OpenGroupFile(const std::optional<std::string>& chosen, TOutputGroup& g, Prompts& prompts, char sep)
 {
     TGroupOpenResult result;
     if (!chosen) {
         prompts.ShowMessage(NoGroupSelectedMessage);
         return result;
     }
-    d.FileName = *chosen;
-    if (!FileExists(d.FileName)) {
+    if (!FileExists(*chosen)) {
         prompts.ShowMessage(GroupFileMissingMessage);
         result.Outcome = TGroupOpenOutcome::Missing;
         return result;
     }
-    if (!ReadTextFile(d, d.FileName, prompts)) {
+    std::optional<TTextFile> file = ReadTextFile(*chosen, prompts);
+    if (!file) {
         result.Outcome = TGroupOpenOutcome::NotReadable;
         return result;
     }
-    result.FileLines.assign(d.TextLines.begin(), d.TextLines.begin() + d.TextLineCount);
-    if (ReadGroupFile(d, prompts, sep)) {
-        PlaceGroupColumns(d);
+    result.FileLines = std::move(file->Lines);
+    result.Kind = std::move(file->Kind);
+    switch (ReadGroupFile(*chosen, g, prompts, sep)) {
+    case TGroupRead::Read:
+        PlaceGroupColumns(g);
         result.Outcome = TGroupOpenOutcome::Loaded;
-    } else if (d.NotAGroupFile) {
-        d.NotAGroupFile = false;
+        break;
+    case TGroupRead::NotAGroupFile:
         result.Outcome = TGroupOpenOutcome::NotAGroupFile;
-    } else {
+        break;
+    case TGroupRead::Failed:
         result.Outcome = TGroupOpenOutcome::NotRead;
+        break;
     }
     return result;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/Prompts.h"
-#include "scenario/Scenario.h"
+#include "output/OutputGroup.h"
 
 #include <functional>
 #include <optional>
@@ -37,20 +37,22 @@ std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& 
 
 enum class TGroupSaveOutcome { Saved, NotSaved, WriteFailed };
 
-// "Save group": asks for a name, writes the frequency text (frequencyView) or the group file,
-// and asks again while the path has more than one full stop. FileName is not changed.
-TGroupSaveOutcome SaveGroupAs(const TDataMod& d, bool frequencyView, const TFileDialog& dialog, Prompts& prompts);
+// "Save group": asks for a name, writes the frequency view's text lines (frequencyView) or the
+// group's file, and asks again while the path has more than one full stop.
+TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::string>& frequencyLines,
+                              bool frequencyView, const TFileDialog& dialog, Prompts& prompts);
 
 enum class TGroupOpenOutcome { Cancelled, Missing, NotReadable, NotAGroupFile, NotRead, Loaded };
 
 struct TGroupOpenResult {
     TGroupOpenOutcome Outcome = TGroupOpenOutcome::Cancelled;
     std::vector<std::string> FileLines;  // the file as text, for the text box (when it could be read)
+    std::string Kind;  // the time-step kind when the file turned out to be a result file
 };
 
-// "Group file": FileName becomes the chosen file; it is read as text, then into the group
-// table with ColumnApplicable and the one-column placement. Loaded means a graph can be drawn;
-// NotAGroupFile and NotRead mean the text is shown and nothing else; the others show nothing.
-TGroupOpenResult OpenGroupFile(TDataMod& d, const std::optional<std::string>& chosen, Prompts& prompts, char sep);
+// "Group file": the chosen file is read as text, then into the group with ColumnApplicable and
+// the one-column placement. Loaded means a graph can be drawn; NotAGroupFile and NotRead mean
+// the text is shown and nothing else; the others show nothing.
+TGroupOpenResult OpenGroupFile(const std::optional<std::string>& chosen, TOutputGroup& g, Prompts& prompts, char sep);
 
 }  // namespace kestramo

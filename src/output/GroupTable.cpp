@@ -35,10 +35,10 @@ int FinalColumnCount(std::string_view name, int extractionCount)
 }
 
 // The value at a row; a column shorter than the table counts as not applicable there.
-double ValueAt(const TDataMod& d, int column, int index)
+double ValueAt(const TOutputGroup& g, int column, int index)
 {
-    const std::vector<double>& values = d.GroupData[column];
-    return static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : NotApplicable;
+    const std::vector<double>& values = g.GroupData[column];
+    return static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : -1;
 }
 
 // The texts of a value's cell; both empty when the group makes no cell for this column.
@@ -85,59 +85,56 @@ TCellText NumberCell(double v, char sep)
     return cell;
 }
 
-TGroupGrid BuildGroupTable(TDataMod& d, const std::string& name, char sep)
+TGroupGrid BuildGroupTable(TOutputGroup& g, const std::string& name, char sep)
 {
     const TGroupTitles* titles = FindGroupTitles(name);
     if (titles == nullptr) throw std::invalid_argument("no output group is called \"" + name + "\"");
-    const int extracted = std::clamp(d.GroupColumnCount, 0, GroupColumns);
-    const int rows = std::max(d.GroupRowCount, 0);
+    const int extracted = std::clamp(g.GroupColumnCount, 0, GroupColumns);
+    const int rows = std::max(g.GroupRowCount, 0);
 
     // Columns with at least one value above 0; the water table is always drawn.
-    for (int c = 1; c <= GroupColumns; ++c) d.ColumnApplicable[c] = false;
+    for (int c = 1; c <= GroupColumns; ++c) g.ColumnApplicable[c] = false;
     for (int c = 1; c <= extracted; ++c)
-        for (int i = 0; i < rows && !d.ColumnApplicable[c]; ++i) d.ColumnApplicable[c] = ValueAt(d, c, i) > 0;
-    if (name == "Dw") d.ColumnApplicable[5] = true;
+        for (int i = 0; i < rows && !g.ColumnApplicable[c]; ++i) g.ColumnApplicable[c] = ValueAt(g, c, i) > 0;
+    if (name == "Dw") g.ColumnApplicable[5] = true;
 
-    d.TextLines = {TitleLine(titles->Title1), TitleLine(titles->Title2), HeaderLine(*titles, d.Tst)};
-    for (int c = 1; c <= GroupColumns; ++c) d.GroupCellTexts[c].assign(static_cast<size_t>(rows) + 1, std::string());
+    g.TextLines = {TitleLine(titles->Title1), TitleLine(titles->Title2), HeaderLine(*titles, g.Tst)};
+    for (int c = 1; c <= GroupColumns; ++c) g.GroupCellTexts[c].assign(static_cast<size_t>(rows) + 1, std::string());
 
     const std::vector<int> shown = ShownColumns(name, extracted);
     for (int r = 1; r <= rows; ++r) {
         std::string line = RowLabel(r - 1);
         for (int c = 1; c <= extracted; ++c) {
-            TCellText cell = MakeCell(name, c, ValueAt(d, c, r - 1), d.ColumnApplicable[c], sep);
+            TCellText cell = MakeCell(name, c, ValueAt(g, c, r - 1), g.ColumnApplicable[c], sep);
             if (std::find(shown.begin(), shown.end(), c) != shown.end()) line += cell.Cell;
-            d.GroupCellTexts[c][static_cast<size_t>(r)] = std::move(cell.GridText);
+            g.GroupCellTexts[c][static_cast<size_t>(r)] = std::move(cell.GridText);
         }
-        d.TextLines.push_back(std::move(line));
+        g.TextLines.push_back(std::move(line));
     }
-    d.GroupSource = "\"Data from: " + d.FileName + "\"";
+    g.GroupSource = "\"Data from: " + g.FileName + "\"";
 
-    d.GroupColumnCount = FinalColumnCount(name, extracted);
-    if (IsOneColumnGroup(name)) d.GroupCellTexts[1] = d.GroupCellTexts[OneColumnSource(name)];
+    g.GroupColumnCount = FinalColumnCount(name, extracted);
+    if (IsOneColumnGroup(name)) g.GroupCellTexts[1] = g.GroupCellTexts[OneColumnSource(name)];
 
     TGroupGrid grid;
-    const int n = d.GroupColumnCount;
+    const int n = g.GroupColumnCount;
     grid.ColumnCount = n + 1;
     grid.RowCount = rows + 1;
-    grid.Left = (7 - n) * 30 + 60;
-    grid.Width = (n + 1) * 61 + 4;
-    grid.Height = static_cast<int>(std::min<long long>((rows + 1LL) * 24 + 12, GridMaxHeight));
     grid.Cells.assign(static_cast<size_t>(n) + 1, std::vector<std::string>(static_cast<size_t>(rows) + 1));
-    grid.Cells[0][0] = TimeStepCaption(d.Tst);
+    grid.Cells[0][0] = TimeStepCaption(g.Tst);
     for (int c = 1; c <= n && c <= titles->GridHeaderCount; ++c)
         grid.Cells[static_cast<size_t>(c)][0] = titles->GridHeaders[static_cast<size_t>(c - 1)];
     for (int r = 1; r <= rows; ++r) {
         grid.Cells[0][static_cast<size_t>(r)] = std::to_string(r - 1);
         for (int c = 1; c <= n; ++c) {
-            const std::string& text = d.GroupCellTexts[c][static_cast<size_t>(r)];
+            const std::string& text = g.GroupCellTexts[c][static_cast<size_t>(r)];
             grid.Cells[static_cast<size_t>(c)][static_cast<size_t>(r)] = text.empty() ? "  -" : text;
         }
     }
 
-    d.GroupTitle1 = d.TextLines[0];
-    d.GroupTitle2 = d.TextLines[1];
-    d.GroupHeader = d.TextLines[2];
+    g.GroupTitle1 = g.TextLines[0];
+    g.GroupTitle2 = g.TextLines[1];
+    g.GroupHeader = g.TextLines[2];
     return grid;
 }
 
@@ -154,11 +151,11 @@ std::string ClipboardText(const TGroupGrid& grid)
     return text;
 }
 
-std::vector<std::string> GroupTextLines(const TDataMod& d)
+std::vector<std::string> GroupTextLines(const TOutputGroup& g)
 {
-    std::vector<std::string> lines{d.GroupSource};
-    const size_t count = std::min(d.TextLines.size(), static_cast<size_t>(std::max(d.GroupRowCount, 0)) + 3);
-    lines.insert(lines.end(), d.TextLines.begin(), d.TextLines.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<std::string> lines{g.GroupSource};
+    const size_t count = std::min(g.TextLines.size(), static_cast<size_t>(std::max(g.GroupRowCount, 0)) + 3);
+    lines.insert(lines.end(), g.TextLines.begin(), g.TextLines.begin() + static_cast<std::ptrdiff_t>(count));
     return lines;
 }
 

@@ -1,8 +1,8 @@
-// The group table view: the current group as text lines and as the cells of a string grid
-// with one fixed row and one fixed column, the grid's geometry, and the clipboard text.
+// The group table view: the group as text lines and as the cells of a string grid with one fixed
+// row and one fixed column, and the clipboard text.
 #pragma once
 
-#include "scenario/Scenario.h"
+#include "output/OutputGroup.h"
 
 #include <string>
 #include <string_view>
@@ -14,15 +14,8 @@ namespace kestramo {
 struct TGroupGrid {
     int ColumnCount = 0;  // the fixed column included
     int RowCount = 0;     // the header row included
-    int Left = 0;         // pixels; the top edge is GridTop
-    int Width = 0;
-    int Height = 0;
     std::vector<std::vector<std::string>> Cells;  // Cells[column][row]
 };
-
-inline constexpr int GridTop = 104;
-inline constexpr int GridMaxHeight = 356;
-inline constexpr int GridDefaultColumnWidth = 60;
 
 inline constexpr const char* ClipboardMessage = "The data are on the clipboard to be pasted elsewhere.";
 // The note shown beside the grid.
@@ -32,16 +25,16 @@ inline constexpr const char* ClipNoteLines[] = {"To copy to", "clipboard", "clic
 // Builds the table of the group name ("CrA", "Cxf", "Zs", "Gd", "Dw", "LrA", "RrA", "It",
 // "FfA", "EaU" or "A") from GroupData, GroupRowCount and the extraction's GroupColumnCount:
 // fills ColumnApplicable, TextLines (titles, header, one line per time step), GroupCellTexts,
-// GroupSource, GroupTitle1, GroupTitle2, GroupHeader and the final GroupColumnCount, and
-// returns the grid. Numbers use sep as decimal separator. Throws std::invalid_argument for
-// any other name.
-TGroupGrid BuildGroupTable(TDataMod& d, const std::string& name, char sep);
+// GroupSource (naming FileName), GroupTitle1, GroupTitle2, GroupHeader and the final
+// GroupColumnCount, and returns the grid. Numbers use sep as decimal separator. Throws
+// std::invalid_argument for any other name.
+TGroupGrid BuildGroupTable(TOutputGroup& g, const std::string& name, char sep);
 
 // The grid as one text: cells separated by tabs, rows by a carriage return, none at the end.
 std::string ClipboardText(const TGroupGrid& grid);
 
 // The text the page shows for the group: GroupSource, then the titles, header and rows.
-std::vector<std::string> GroupTextLines(const TDataMod& d);
+std::vector<std::string> GroupTextLines(const TOutputGroup& g);
 
 // The data columns whose cells the group's text rows show, in order, among the extraction's
 // columns 1 to extractionCount.

@@ -1,48 +1,50 @@
-// The Go button's work on the data module; see OutputCategory.h.
+// The Go button's work; see OutputCategory.h.
 #include "output/OutputCategory.h"
 
 #include "common/NumberText.h"
 
 namespace kestramo {
 
-TExtractOutcome ExtractCategory(TDataMod& d, const TOutputCategory& category, Prompts& prompts)
+TExtractOutcome ExtractCategory(const std::string& resultPath, int scenarioNm, const TOutputCategory& category,
+                                TOutputGroup& g, Prompts& prompts)
 {
-    const TExtractOutcome outcome = ExtractGroup(d, std::string(category.Extraction), prompts);
+    const TExtractOutcome outcome = ExtractGroup(resultPath, std::string(category.Extraction), scenarioNm, g, prompts);
     if (!GroupTableFilled(outcome)) return outcome;
-    d.GroupKey = category.GroupKey;
+    g.GroupKey = category.GroupKey;
     if (category.After == TAfterExtraction::NegateColumn5)
-        for (double& v : d.GroupData[5]) v = -v;
+        for (double& v : g.GroupData[5]) v = -v;
     return outcome;
 }
 
-void ApplyPercentages(TDataMod& d, const TOutputCategory& category)
+void ApplyPercentages(TOutputGroup& g, const TOutputCategory& category)
 {
     if (category.After != TAfterExtraction::PercentAfterBuild) return;
-    for (int c = 1; c <= d.GroupColumnCount; ++c)
-        for (double& v : d.GroupData[c]) v *= 100;
+    for (int c = 1; c <= g.GroupColumnCount; ++c)
+        for (double& v : g.GroupData[c]) v *= 100;
 }
 
-TGoResult RunOutputCategory(TDataMod& d, const TOutputCategory& category, Prompts& prompts, char sep)
+TGoResult RunOutputCategory(const std::string& fileName, int scenarioNm, const TOutputCategory& category,
+                            TOutputGroup& g, Prompts& prompts, char sep)
 {
     TGoResult result;
     if (category.After == TAfterExtraction::ShowFrequencies) {
-        d.FileName = ReplaceExtension(d.FileName, ".frq");
-        if (!ReadTextFile(d, d.FileName, prompts)) return result;
+        result.FileName = ReplaceExtension(fileName, ".frq");
+        const std::optional<TTextFile> frequencies = ReadTextFile(result.FileName, prompts);
+        if (!frequencies) return result;
         result.Shown = true;
         result.FrequencyView = true;
-        result.MemoHeight = MemoFullHeight;
-        result.MemoLines.assign(d.TextLines.begin(), d.TextLines.begin() + d.TextLineCount);
-        d.FileName = ReplaceExtension(d.FileName, ".res");
+        result.MemoLines = frequencies->Lines;
+        result.FileName = ReplaceExtension(result.FileName, ".res");
         return result;
     }
-    result.Extraction = ExtractCategory(d, category, prompts);
+    result.FileName = ReplaceExtension(fileName, ".res");
+    result.Extraction = ExtractCategory(result.FileName, scenarioNm, category, g, prompts);
     if (!GroupTableFilled(result.Extraction)) return result;
-    result.Grid = BuildGroupTable(d, std::string(category.TableName), sep);
-    ApplyPercentages(d, category);
+    result.Grid = BuildGroupTable(g, std::string(category.TableName), sep);
+    ApplyPercentages(g, category);
     result.Shown = true;
     result.GraphRequested = true;
-    result.MemoHeight = MemoStripHeight;
-    result.MemoLines = GroupTextLines(d);
+    result.MemoLines = GroupTextLines(g);
     return result;
 }
 

@@ -6,16 +6,11 @@
 #include "output/OutputGroups.h"
 #include "output/ResultReader.h"
 #include "common/Prompts.h"
-#include "scenario/Scenario.h"
 
 #include <string>
 #include <vector>
 
 namespace kestramo {
-
-// The output page's text box: a strip above the grid, or the full height.
-inline constexpr int MemoStripHeight = 75;
-inline constexpr int MemoFullHeight = 424;
 
 struct TGoResult {
     // False when a message was given and the page should stay as it was (the result or
@@ -26,24 +21,27 @@ struct TGoResult {
     // A group is shown: "See graph" may draw it.
     bool GraphRequested = false;
     std::vector<std::string> MemoLines;  // the text box's lines
-    int MemoHeight = 0;                  // the text box's height in pixels
     TGroupGrid Grid;                     // the grid of a group
     TExtractOutcome Extraction = TExtractOutcome::Complete;
+    // The file worked on afterwards: the result file, or the frequency file when it could not
+    // be read.
+    std::string FileName;
 };
 
-// The steps before the table build: the extraction and, for "Dw", the sign change of the
-// water table (a depth becomes a level). GroupKey is set when a table was extracted; when
-// nothing could be read the group table, GroupKey included, stays as it was.
-TExtractOutcome ExtractCategory(TDataMod& d, const TOutputCategory& category, Prompts& prompts);
+// The steps before the table build: the extraction from the result file and, for "Dw", the
+// sign change of the water table (a depth becomes a level). GroupKey is set when a table was
+// extracted; when nothing could be read the group, GroupKey included, stays as it was.
+TExtractOutcome ExtractCategory(const std::string& resultPath, int scenarioNm, const TOutputCategory& category,
+                                TOutputGroup& g, Prompts& prompts);
 
 // The step after the table build: "FfA" and "A" hold percentages in GroupData while their
 // texts stay fractions.
-void ApplyPercentages(TDataMod& d, const TOutputCategory& category);
+void ApplyPercentages(TOutputGroup& g, const TOutputCategory& category);
 
-// Runs "Go" for a category on the data module, FileName naming the result file. For a
-// group: extraction, table build with sep as decimal separator, percentages. For the
-// frequency view: reads the ".frq" file beside it into TextLines (FileName keeps ".res"
-// afterwards, or ".frq" when it could not be read).
-TGoResult RunOutputCategory(TDataMod& d, const TOutputCategory& category, Prompts& prompts, char sep);
+// Runs "Go" for a category on the results of the file fileName (any extension: the result file
+// beside it is read). For a group: extraction, table build with sep as decimal separator,
+// percentages. For the frequency view: the ".frq" file beside it is read.
+TGoResult RunOutputCategory(const std::string& fileName, int scenarioNm, const TOutputCategory& category,
+                            TOutputGroup& g, Prompts& prompts, char sep);
 
 }  // namespace kestramo

@@ -5,20 +5,20 @@ namespace kestramo {
 
 namespace {
 
-// Record lines counted from the marker line: 2 It Is IaA IaB, 3 FfA FfB FfT Io, 4 JsA JsB EaU,
-// 5 LrA..LrT, 6 RrA..RrT, 7 Gd Ga Gb, 8 Gw Dw Zs, 9 A B U, 10 CrA..Cr4, 11 Cxf..Cqf, 12 Ci Cd Cw.
-// The first line read is Skip + 1, the second (if any) the line after it.
+using enum TOut;
+
+// The lines read are Skip + 1 and, with a ReadCount of 2, the line after it; the columns stand
+// on them where the record layout puts them.
 const std::array<TExtraction, 8> Extractions = {{
-    {"CrA", 9, {{{4, {1, 2, 3, 4}}, {3, {5, 6, 7}}}}, 2, 4, {"CrA", "CrB", "CrU", "Cr4"}},
-    {"Cxf", 10, {{{4, {1, 2, 3, 4}}, {3, {5, 6, 7}}}}, 2, 7, {"Cxf", "Cxa", "Cxb", "Cqf", "Ci", "Cd", "Cw"}},
-    {"Gd", 6, {{{3, {1, 2, 3}}, {3, {4, 5, 6}}}}, 2, 6, {"Gd", "Ga", "Gb", "Gw", "Dw", "Zs"}},
-    // Io, the fourth field of line 3, is not read.
-    {"FfA", 2, {{{3, {1, 2, 3}}, {3, {4, 5, 6}}}}, 2, 6, {"FfA", "FfB", "FfT", "JsA", "JsB", "EaU"}},
-    {"LrA", 4, {{{4, {1, 2, 3, 4}}}}, 1, 4, {"LrA", "LrB", "LrU", "LrT"}},
-    {"RrA", 5, {{{4, {1, 2, 3, 4}}}}, 1, 4, {"RrA", "RrB", "RrU", "RrT"}},
-    // Every field of line 3 goes to cell 3, so that it keeps the fourth: Io.
-    {"It", 1, {{{4, {1, 2, 4, 5}}, {4, {3, 3, 3, 3}}}}, 2, 5, {"It", "Is", "Io", "IaA", "IaB"}},
-    {"A", 8, {{{3, {1, 2, 3}}}}, 1, 3, {"A", "B", "U"}},
+    {"CrA", 9, 2, 4, {CrA, CrB, CrU, Cr4}},
+    {"Cxf", 10, 2, 7, {Cxf, Cxa, Cxb, Cqf, Ci, Cd, Cw}},
+    {"Gd", 6, 2, 6, {Gd, Ga, Gb, Gw, Dw, Zs}},
+    {"FfA", 2, 2, 6, {FfA, FfB, FfT, JsA, JsB, EaU}},
+    {"LrA", 4, 1, 4, {LrA, LrB, LrU, LrT}},
+    {"RrA", 5, 1, 4, {RrA, RrB, RrU, RrT}},
+    // The bypass Io, the fourth value of the line after, stands in the third column.
+    {"It", 1, 2, 5, {It, Is, Io, IaA, IaB}},
+    {"A", 8, 1, 3, {A, B, U}},
 }};
 
 const std::array<TOutputCategory, CategoryCount> Categories = {{

@@ -2,27 +2,22 @@
 // into the group table, and the twelve output categories the output page offers.
 #pragma once
 
+#include "engine/StepRecord.h"
+
 #include <array>
 #include <string_view>
 
 namespace kestramo {
 
-// One value line of a record read into the scratch cells: its fields in order, each going to
-// the cell given (a later field may overwrite an earlier one's cell).
-struct TLineRead {
-    int FieldCount = 0;
-    std::array<int, 4> Cells{};
-};
-
-// How an extraction symbol cuts a record: the lines skipped after the marker line, the one or
-// two value lines read after them, and the columns converted with their symbols.
+// How an extraction symbol cuts a record: the lines skipped after the marker line and the one
+// or two value lines read after them (a record is read only when those lines are whole), and
+// the columns converted, each an output symbol of those lines.
 struct TExtraction {
     std::string_view Symbol;
     int Skip = 0;
-    std::array<TLineRead, 2> Reads{};
     int ReadCount = 0;
     int ColumnCount = 0;
-    std::array<std::string_view, 7> ColumnSymbols{};
+    std::array<TOut, 7> Columns{};
 };
 
 // The extraction for "CrA", "Cxf", "Gd", "FfA", "LrA", "RrA", "It" or "A"; nullptr otherwise.

@@ -1,16 +1,17 @@
 // The result-file reader; see ResultReader.h. The file is read as lines and by fixed character
 // counts, relying only on the record markers, the " #" line that ends every record and the
-// positions of the value cells.
+// positions of the value cells, all of which the record layout gives.
 #include "output/ResultReader.h"
 
-#include "output/OutputGroups.h"
+#include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
+#include "engine/RecordLayout.h"
+#include "output/OutputGroups.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <vector>
 
 namespace kestramo {
 
@@ -23,9 +24,14 @@ std::string_view Head(std::string_view line, size_t n)
     return line.substr(0, std::min(n, line.size()));
 }
 
+std::string_view MarkerOf(std::string_view line)
+{
+    return Head(line, RecordMarkerWidth);
+}
+
 bool EndsRecord(std::string_view line)
 {
-    return Head(line, 2) == " #";
+    return Head(line, RecordEndText.size()) == RecordEndText;
 }
 
 size_t NextRecordEnd(const Lines& lines, size_t from)
@@ -37,7 +43,7 @@ size_t NextRecordEnd(const Lines& lines, size_t from)
 // The step number after the marker: blanks, then an integer.
 bool ReadStepNumber(std::string_view line, long long& step)
 {
-    std::string_view rest = line.substr(std::min<size_t>(8, line.size()));
+    std::string_view rest = line.substr(std::min<size_t>(RecordMarkerWidth, line.size()));
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     size_t end = (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) ? 1 : 0;
     while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
@@ -47,17 +53,17 @@ bool ReadStepNumber(std::string_view line, long long& step)
     return true;
 }
 
-// The step number of the last record whose marker line is the ninth line after a " #" line;
-// fallback when there is none.
+// The step number of the last record whose marker line stands where it should after a " #"
+// line; fallback when there is none.
 long long LastCountedStep(const Lines& lines, long long fallback)
 {
     long long last = fallback;
     size_t i = 0;
     for (;;) {
         i = NextRecordEnd(lines, i);
-        const size_t marker = i + 9;
+        const size_t marker = i + MarkerAfterRecordEnd;
         if (marker >= lines.size()) break;
-        if (!KindOfMarker(Head(lines[marker], 8)).empty()) {
+        if (KindOfMarker(MarkerOf(lines[marker]))) {
             ReadStepNumber(lines[marker], last);
             i = marker + 2;
         } else {
@@ -67,18 +73,18 @@ long long LastCountedStep(const Lines& lines, long long fallback)
     return last;
 }
 
-// The marker of the records: the one nine lines after the first " #" line, else the one of
-// line 15 where the first record begins; empty when neither is a marker.
+// The marker of the records: the one after the first " #" line, else the one of the first
+// record's line; empty when neither is a marker.
 std::string_view FindRecordMarker(const Lines& lines)
 {
-    const size_t afterFirstEnd = NextRecordEnd(lines, 0) + 9;
+    const size_t afterFirstEnd = NextRecordEnd(lines, 0) + MarkerAfterRecordEnd;
     if (afterFirstEnd < lines.size()) {
-        const std::string_view m = Head(lines[afterFirstEnd], 8);
-        if (!KindOfMarker(m).empty()) return m;
+        const std::string_view m = MarkerOf(lines[afterFirstEnd]);
+        if (KindOfMarker(m)) return m;
     }
-    if (lines.size() > 14) {
-        const std::string_view m = Head(lines[14], 8);
-        if (!KindOfMarker(m).empty()) return m;
+    if (lines.size() > FirstMarkerIndex) {
+        const std::string_view m = MarkerOf(lines[FirstMarkerIndex]);
+        if (KindOfMarker(m)) return m;
     }
     return {};
 }
@@ -88,46 +94,38 @@ bool RecordComplete(const Lines& lines, size_t lastValueLine, std::string_view m
 {
     for (size_t i = lastValueLine + 1; i < lines.size(); ++i) {
         if (EndsRecord(lines[i])) return true;
-        if (Head(lines[i], 8) == marker) return false;
+        if (MarkerOf(lines[i]) == marker) return false;
     }
     return false;
 }
 
-// Fields of a value line: an 8-character label read (ignored), then a 12-character cell read,
-// repeated; a read that reaches the end of the line yields what is left.
-void ReadValueLine(std::string_view line, const TLineRead& read, TDataMod& d)
+// The 12-character cell of a symbol's value on its line; shorter where the line ends.
+std::string Cell(const Lines& lines, size_t marker, TOut symbol, size_t& lineIndex)
 {
-    size_t pos = 0;
-    for (int f = 0; f < read.FieldCount; ++f) {
-        pos = std::min(pos + 8, line.size());
-        d.GroupCells[read.Cells[static_cast<size_t>(f)]] = std::string(line.substr(pos, 12));
-        pos = std::min(pos + 12, line.size());
-    }
+    const TFieldPosition at = FieldPosition(symbol);
+    lineIndex = marker + static_cast<size_t>(at.Line);
+    const std::string_view line = lines[lineIndex];
+    const size_t start = std::min(static_cast<size_t>(ValueStart(at.Field)), line.size());
+    std::string cell(line.substr(start, ValueCellWidth));
+    std::erase(cell, ' ');
+    return cell;
 }
 
-// One record whose marker line is lines[marker]: reads its value lines into GroupCells and
-// converts the group's columns into values[1..]. False, with the message shown, when a cell
-// is neither a number nor "-".
-bool ConvertRecord(const Lines& lines, size_t marker, const TExtraction& rule, TDataMod& d, int rowsRead,
+// One record whose marker line is lines[marker]: converts the group's columns into values[1..].
+// False, with the message shown, when a cell is neither a number nor "-".
+bool ConvertRecord(const Lines& lines, size_t marker, const TExtraction& rule, const std::string& path, int rowsRead,
                    std::array<double, GroupColumns + 1>& values, Prompts& prompts)
 {
-    std::array<size_t, GroupColumns + 1> lineOfCell{};
-    for (size_t k = 0; k < static_cast<size_t>(rule.ReadCount); ++k) {
-        const size_t line = marker + static_cast<size_t>(rule.Skip) + 1 + k;
-        const TLineRead& read = rule.Reads[k];
-        ReadValueLine(lines[line], read, d);
-        for (int f = 0; f < read.FieldCount; ++f) lineOfCell[static_cast<size_t>(read.Cells[static_cast<size_t>(f)])] = line;
-    }
     for (int c = 1; c <= rule.ColumnCount; ++c) {
-        std::string cell = d.GroupCells[c];
-        std::erase(cell, ' ');
+        const TOut symbol = rule.Columns[static_cast<size_t>(c - 1)];
+        size_t lineIndex = 0;
+        const std::string cell = Cell(lines, marker, symbol, lineIndex);
         double& v = values[static_cast<size_t>(c)];
         if (cell == "-") {
-            v = NotApplicable;
+            v = -1;
         } else if (!TryStringToFloat(cell, '.', v)) {
-            const std::string symbol(rule.ColumnSymbols[static_cast<size_t>(c - 1)]);
-            prompts.ShowMessage(d.FileName + ", line " + std::to_string(lineOfCell[static_cast<size_t>(c)] + 1) +
-                                ": \"" + cell + "\" is not a number (" + symbol + "). Only the first " +
+            prompts.ShowMessage(path + ", line " + std::to_string(lineIndex + 1) + ": \"" + cell +
+                                "\" is not a number (" + std::string(SymbolName(symbol)) + "). Only the first " +
                                 std::to_string(rowsRead) + " time steps were read.");
             return false;
         }
@@ -137,28 +135,20 @@ bool ConvertRecord(const Lines& lines, size_t marker, const TExtraction& rule, T
 
 }  // namespace
 
-std::string_view KindOfMarker(std::string_view text)
-{
-    if (text == MonthMarker) return "Month";
-    if (text == WeekMarker) return "Week";
-    if (text == DayMarker) return "Day";
-    return {};
-}
-
-bool ReadTextFile(TDataMod& d, const std::string& path, Prompts& prompts)
+std::optional<TTextFile> ReadTextFile(const std::string& path, Prompts& prompts)
 {
     std::string text;
     if (!ReadWholeFile(path, text)) {
         prompts.ShowMessage(CouldNotOpenMessage(path));
-        return false;
+        return std::nullopt;
     }
-    d.TextLines = SplitLines(text);
-    d.TextLineCount = static_cast<int>(d.TextLines.size());
-    if (d.TextLines.size() > 14) {
-        const std::string_view kind = KindOfMarker(Head(d.TextLines[14], 8));
-        if (!kind.empty()) d.Tst = kind;
+    TTextFile file;
+    file.Lines = SplitLines(text);
+    if (file.Lines.size() > FirstMarkerIndex) {
+        if (const auto kind = KindOfMarker(MarkerOf(file.Lines[FirstMarkerIndex])))
+            file.Kind = StepKindName(*kind);
     }
-    return true;
+    return file;
 }
 
 double ParseNumber(std::string_view text, char sep)
@@ -166,34 +156,32 @@ double ParseNumber(std::string_view text, char sep)
     return StringToFloat(text, sep);
 }
 
-TExtractOutcome ExtractGroup(TDataMod& d, const std::string& symbol, Prompts& prompts)
+TExtractOutcome ExtractGroup(const std::string& resultPath, const std::string& symbol, int scenarioNm,
+                             TOutputGroup& g, Prompts& prompts)
 {
-    d.FileName = ReplaceExtension(d.FileName, ".res");
     std::string text;
-    if (!ReadWholeFile(d.FileName, text)) {
-        prompts.ShowMessage(CouldNotOpenMessage(d.FileName));
+    if (!ReadWholeFile(resultPath, text)) {
+        prompts.ShowMessage(CouldNotOpenMessage(resultPath));
         return TExtractOutcome::NotOpened;
     }
-    return ExtractGroupFromText(d, text, symbol, prompts);
+    return ExtractGroupFromText(text, resultPath, symbol, scenarioNm, g, prompts);
 }
 
-TExtractOutcome ExtractGroupFromText(TDataMod& d, std::string_view text, const std::string& symbol,
-                                     Prompts& prompts)
+TExtractOutcome ExtractGroupFromText(std::string_view text, const std::string& path, const std::string& symbol,
+                                     int scenarioNm, TOutputGroup& g, Prompts& prompts)
 {
     const TExtraction* rule = FindExtraction(symbol);
     if (rule == nullptr) throw std::invalid_argument("no output group is extracted with \"" + symbol + "\"");
     const Lines lines = SplitLines(text);
 
     // The record count: the last step number plus the first record, step 0.
-    const long long counted = (LastCountedStep(lines, d.Nm) + 1) * d.NS;
+    const long long counted = (LastCountedStep(lines, scenarioNm) + 1) * g.NS;
 
     const std::string_view marker = FindRecordMarker(lines);
     if (marker.empty()) {
-        prompts.ShowMessage("The file \"" + d.FileName +
-                            "\" holds no time-step records; it is not a result file.");
+        prompts.ShowMessage("The file \"" + path + "\" holds no time-step records; it is not a result file.");
         return TExtractOutcome::NoRecords;
     }
-    d.Tst = KindOfMarker(marker);
 
     TOneBased<std::vector<double>, GroupColumns> data;
     int rows = 0;
@@ -201,14 +189,14 @@ TExtractOutcome ExtractGroupFromText(TDataMod& d, std::string_view text, const s
     TExtractOutcome outcome = TExtractOutcome::Complete;
     while (rows < counted) {
         size_t m = next;
-        while (m < lines.size() && Head(lines[m], 8) != marker) ++m;
+        while (m < lines.size() && MarkerOf(lines[m]) != marker) ++m;
         const size_t lastValueLine = m + static_cast<size_t>(rule->Skip + rule->ReadCount);
         if (m == lines.size() || !RecordComplete(lines, lastValueLine, marker)) {
             outcome = TExtractOutcome::EndedEarly;
             break;
         }
         std::array<double, GroupColumns + 1> values{};
-        if (!ConvertRecord(lines, m, *rule, d, rows, values, prompts)) {
+        if (!ConvertRecord(lines, m, *rule, path, rows, values, prompts)) {
             outcome = TExtractOutcome::BadNumber;
             break;
         }
@@ -217,14 +205,79 @@ TExtractOutcome ExtractGroupFromText(TDataMod& d, std::string_view text, const s
         next = lastValueLine + 1;
     }
     if (outcome == TExtractOutcome::EndedEarly)
-        prompts.ShowMessage("The result file \"" + d.FileName + "\" ends early: only " + std::to_string(rows) +
-                            " of its " + std::to_string(counted) + " time steps could be read.");
+        prompts.ShowMessage("The result file \"" + path + "\" ends early: only " + std::to_string(rows) + " of its " +
+                            std::to_string(counted) + " time steps could be read.");
 
-    for (int c = 1; c <= GroupColumns; ++c) d.GroupData[c] = std::move(data[c]);
-    d.GroupRowCount = rows;
-    d.GroupColumnCount = rule->ColumnCount;
-    d.Nm = rows;
+    for (int c = 1; c <= GroupColumns; ++c) g.GroupData[c] = std::move(data[c]);
+    g.GroupRowCount = rows;
+    g.GroupColumnCount = rule->ColumnCount;
+    g.Nm = rows;
+    g.Tst = StepKindName(*KindOfMarker(marker));
+    g.FileName = path;
     return outcome;
+}
+
+namespace {
+
+[[noreturn]] void NotANumber(const std::string& name, size_t line, const std::string& cell, std::string_view symbol)
+{
+    throw ConversionError(name + ", line " + std::to_string(line + 1) + ": \"" + cell + "\" is not a number (" +
+                          std::string(symbol) + ")");
+}
+
+double ReadCell(const std::string& name, size_t lineIndex, std::string_view line, size_t start, bool& dash,
+                std::string_view symbol)
+{
+    std::string cell(line.substr(std::min(start, line.size()), ValueCellWidth));
+    std::erase(cell, ' ');
+    dash = cell == "-";
+    double v = 0;
+    if (!dash && !TryParseReal(cell, v)) NotANumber(name, lineIndex, cell, symbol);
+    return v;
+}
+
+}  // namespace
+
+std::vector<TStepRecord> ReadResultRecords(std::string_view text, const std::string& name)
+{
+    const Lines lines = SplitLines(text);
+    std::vector<TStepRecord> records;
+    for (size_t m = 0; m < lines.size(); ++m) {
+        const auto kind = KindOfMarker(MarkerOf(lines[m]));
+        if (!kind) continue;
+        const size_t end = m - RecordMarkerLine + RecordEndLine;  // the " #" line
+        if (end + (RecordLineCount - RecordEndLine - 1) >= lines.size() || !EndsRecord(lines[end])) break;
+        TStepRecord r;
+        r.Kind = *kind;
+        long long number = 0;
+        ReadStepNumber(lines[m], number);
+        r.Number = static_cast<int>(number);
+        for (size_t l = 0; l < RecordValueLines.size(); ++l) {
+            const TRecordLine& line = RecordValueLines[l];
+            const size_t index = m + FirstValueLine + l;
+            for (int f = 0; f < line.Count; ++f) {
+                const TRecordField& field = line.Fields[static_cast<size_t>(f)];
+                bool dash = false;
+                r[field.Symbol] = ReadCell(name, index, lines[index], static_cast<size_t>(ValueStart(f)), dash,
+                                           SymbolName(field.Symbol));
+                r.SetApplies(field.Symbol, !dash);
+            }
+        }
+        // Two lines per land type after the " #" line: the heading and the four values.
+        for (size_t land = 0; land < LandCount; ++land) {
+            const size_t heading = end + 1 + 2 * land;
+            TLandFrequency& f = r.Frequencies[land];
+            f.Written = !lines[heading].empty();
+            if (!f.Written) continue;
+            for (size_t i = 0; i < f.Salinity.size(); ++i) {
+                bool dash = false;
+                f.Salinity[i] = ReadCell(name, heading + 1, lines[heading + 1], 8 + 18 * i, dash, "frequency");
+            }
+        }
+        records.push_back(std::move(r));
+        m = end;
+    }
+    return records;
 }
 
 }  // namespace kestramo

@@ -1,28 +1,29 @@
-// Reading result files back: any text file whole into the text buffer (recognising the
-// time-step kind of a result file), and the records of a result file cut into the group
-// table for one output group.
+// Reading result files back: any text file whole (recognising the time-step kind of a result
+// file), the records of a result file cut into an output group, and every record of a result
+// file as step records.
 #pragma once
 
 #include "common/Prompts.h"
-#include "scenario/Scenario.h"
+#include "engine/StepRecord.h"
+#include "output/OutputGroup.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestramo {
 
-// The 8 characters that begin the first line of every record, one per time-step kind.
-inline constexpr std::string_view MonthMarker = "  MONTH:";
-inline constexpr std::string_view WeekMarker = "   WEEK:";
-inline constexpr std::string_view DayMarker = "   DAY: ";
+// A text file as lines; Kind is "Month", "Week" or "Day" when its line 15 begins with a record
+// marker (a result file), else empty.
+struct TTextFile {
+    std::vector<std::string> Lines;
+    std::string Kind;
+};
 
-// "Month", "Week" or "Day" for a record marker; empty for any other text.
-std::string_view KindOfMarker(std::string_view text);
-
-// Reads the file at path into TextLines and TextLineCount; when its line 15 begins with a
-// record marker (a result file) Tst becomes that marker's kind. False when the file cannot be
-// opened: the message is shown and nothing changes.
-bool ReadTextFile(TDataMod& d, const std::string& path, Prompts& prompts);
+// Reads the file at path. Nothing, with the could-not-open message shown, when it cannot be
+// opened.
+std::optional<TTextFile> ReadTextFile(const std::string& path, Prompts& prompts);
 
 // A value cell as a number: first with sep as decimal separator, then with the other of point
 // and comma. Throws ConversionError when neither gives a number.
@@ -32,8 +33,8 @@ enum class TExtractOutcome {
     Complete,    // every record counted was read into the group table
     EndedEarly,  // the file ended before the last record counted was complete (user told)
     BadNumber,   // a cell was neither a number nor "-"; the records before it were kept (user told)
-    NotOpened,   // the result file could not be opened (user told); the group table is unchanged
-    NoRecords,   // the file holds no record marker (user told); the group table is unchanged
+    NotOpened,   // the result file could not be opened (user told); the group is unchanged
+    NoRecords,   // the file holds no record marker (user told); the group is unchanged
 };
 
 // Whether the outcome left a new group table, possibly shorter than the file promised.
@@ -43,15 +44,23 @@ inline bool GroupTableFilled(TExtractOutcome o)
            o == TExtractOutcome::BadNumber;
 }
 
-// Changes the extension of FileName to ".res" (and keeps it), reads that result file and fills
-// the group table for the extraction symbol ("CrA", "Cxf", "Gd", "FfA", "LrA", "RrA", "It",
-// "A"): GroupData columns 1 to GroupColumnCount, one value per record ("-" cells as -1),
-// GroupRowCount, GroupCells; Nm becomes the number of records read and Tst the kind found.
-// Throws std::invalid_argument for any other symbol.
-TExtractOutcome ExtractGroup(TDataMod& d, const std::string& symbol, Prompts& prompts);
+// Reads the result file at resultPath and fills the group for the extraction symbol ("CrA",
+// "Cxf", "Gd", "FfA", "LrA", "RrA", "It", "A"): GroupData columns 1 to GroupColumnCount, one
+// value per record ("-" cells as -1), GroupRowCount; Nm becomes the number of records read,
+// Tst the kind found and FileName resultPath. The records are counted from the step number
+// of the file's last record; a file whose records cannot be counted so is taken to hold
+// scenarioNm + 1 records. Throws std::invalid_argument for any other symbol.
+TExtractOutcome ExtractGroup(const std::string& resultPath, const std::string& symbol, int scenarioNm,
+                             TOutputGroup& g, Prompts& prompts);
 
-// The same on a result file's text already in memory; FileName is only used in messages.
-TExtractOutcome ExtractGroupFromText(TDataMod& d, std::string_view text, const std::string& symbol,
-                                     Prompts& prompts);
+// The same on a result file's text already in memory, named path in messages and in FileName.
+TExtractOutcome ExtractGroupFromText(std::string_view text, const std::string& path, const std::string& symbol,
+                                     int scenarioNm, TOutputGroup& g, Prompts& prompts);
+
+// Every record of a result file's text as a step record: number, kind, every value with its
+// applicability (a dash does not apply) and the frequency lines. Warnings are not in the file.
+// Throws ConversionError naming the file (name), line, text and symbol of a value that is
+// not a number.
+std::vector<TStepRecord> ReadResultRecords(std::string_view text, const std::string& name);
 
 }  // namespace kestramo

@@ -1,4 +1,4 @@
-// Input checks and list readers.
+// The input checks and the error list.
 #include "scenario/InputCheck.h"
 
 #include "common/Errors.h"
@@ -7,7 +7,7 @@
 
 namespace kestramo {
 
-bool CheckBeforeSave(const TDataMod& d, Prompts& prompts)
+bool CheckBeforeSave(const TScenario& d, Prompts& prompts)
 {
     bool seasonFailed = false;
     for (int i = 1; i <= d.NS; ++i) {
@@ -26,7 +26,7 @@ bool CheckBeforeSave(const TDataMod& d, Prompts& prompts)
     return true;
 }
 
-std::vector<std::string> InputViolations(const TDataMod& d)
+std::vector<std::string> InputViolations(const TScenario& d)
 {
     // The texts are built only for the rules that are violated: the check runs before every
     // time step of a series.
@@ -116,40 +116,18 @@ std::vector<std::string> InputViolations(const TDataMod& d)
     return out;
 }
 
-void CheckInput(const TDataMod& d, const std::string& errorListPath)
+std::vector<std::string> ErrorListLines(const std::vector<std::string>& violations)
 {
-    std::string text = std::string(ErrorListHeading) + CrLf + CrLf;
-    for (const std::string& line : InputViolations(d)) text += line + CrLf;
-    if (!WriteFilePlain(errorListPath, text))
-        throw FileError(CouldNotOpenMessage(errorListPath));
+    std::vector<std::string> lines{ErrorListHeading, ""};
+    lines.insert(lines.end(), violations.begin(), violations.end());
+    return lines;
 }
 
-namespace {
-
-TListResult ReadList(const std::string& path, std::vector<std::string>& list)
+void WriteErrorList(const std::string& path, const std::vector<std::string>& violations)
 {
     std::string text;
-    if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
-    std::vector<std::string> lines = SplitLines(text);
-    TListResult r;
-    if (lines.size() > 2) {
-        r.HasEntries = true;
-        r.LineCount = static_cast<int>(lines.size());
-        list = std::move(lines);
-    }
-    return r;
-}
-
-}  // namespace
-
-TListResult ReadErrorList(TDataMod& d, const std::string& errorListPath)
-{
-    return ReadList(errorListPath, d.ErrorLines);
-}
-
-TListResult ReadWarningList(TDataMod& d, const std::string& warningListPath)
-{
-    return ReadList(warningListPath, d.WarningLines);
+    for (const std::string& line : ErrorListLines(violations)) text += line + CrLf;
+    if (!WriteFilePlain(path, text)) throw FileError(CouldNotOpenMessage(path));
 }
 
 }  // namespace kestramo

@@ -1,4 +1,4 @@
-// The two checks that guard a run, and the readers of the error and warning lists.
+// The two checks that guard a run, and the error list of the full check.
 #pragma once
 
 #include "common/Prompts.h"
@@ -11,25 +11,19 @@ namespace kestramo {
 
 // The quick check before saving: area fractions and drain depth. Shows a message box per
 // problem; true when the input may be saved. Also keeps out Dd = Dr + Dx.
-bool CheckBeforeSave(const TDataMod& d, Prompts& prompts);
+bool CheckBeforeSave(const TScenario& d, Prompts& prompts);
 
 inline constexpr const char* ErrorListHeading = " THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:";
 
 // The violation lines of the full check, in the order of its rules (without the heading).
-std::vector<std::string> InputViolations(const TDataMod& d);
+std::vector<std::string> InputViolations(const TScenario& d);
 
-// The full check: writes the heading, an empty line and one line per violation to the
-// error list at errorListPath. Throws FileError when the list cannot be written.
-void CheckInput(const TDataMod& d, const std::string& errorListPath);
+// The lines of the error list for these violations: the heading, an empty line and one line
+// per violation. The list holds entries when it has more than its first two lines.
+std::vector<std::string> ErrorListLines(const std::vector<std::string>& violations);
 
-struct TListResult {
-    bool HasEntries = false;  // the list has more than its heading and empty line
-    int LineCount = 0;        // the lines read, when HasEntries
-};
-
-// Reads Error.lst into ErrorLines (or Warning.lst into WarningLines). When the file has two
-// lines or fewer the list is left as it was. A missing file throws FileError.
-TListResult ReadErrorList(TDataMod& d, const std::string& errorListPath);
-TListResult ReadWarningList(TDataMod& d, const std::string& warningListPath);
+// Writes the error list (Error.lst) of these violations to path. Throws FileError when the list
+// cannot be written.
+void WriteErrorList(const std::string& path, const std::vector<std::string>& violations);
 
 }  // namespace kestramo

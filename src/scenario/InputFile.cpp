@@ -95,6 +95,7 @@ private:
     }
 };
 
+// The lines a reader of text files counts: a last line without an end counts too.
 int CountLines(std::string_view text)
 {
     int count = 0;
@@ -113,9 +114,9 @@ int CountLines(std::string_view text)
 
 }  // namespace
 
-void ReadInputText(TDataMod& d, std::string_view text, const std::string& name, Prompts& prompts)
+int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts)
 {
-    d.TextLineCount = CountLines(text);
+    const int lineCount = CountLines(text);
     InputReader r(text, name);
 
     d.Title1 = r.ReadLine();
@@ -223,20 +224,21 @@ void ReadInputText(TDataMod& d, std::string_view text, const std::string& name, 
         d.Frd[1] = r.ReadReal("Frd");
         r.SkipLine();
     }
+    return lineCount;
 }
 
-bool ReadInputFile(TDataMod& d, Prompts& prompts)
+bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
 {
     std::string text;
-    if (!ReadWholeFile(d.FileName, text)) {
-        prompts.ShowMessage(CouldNotOpenMessage(d.FileName, true));
+    if (!ReadWholeFile(path, text)) {
+        prompts.ShowMessage(CouldNotOpenMessage(path, true));
         return false;
     }
-    ReadInputText(d, text, FileNamePart(d.FileName), prompts);
+    ReadInputText(d, text, FileNamePart(path), prompts);
     return true;
 }
 
-std::string InputFileText(const TDataMod& d)
+std::string InputFileText(const TScenario& d)
 {
     std::string s;
     s.reserve(1400);
@@ -324,7 +326,7 @@ std::string InputFileText(const TDataMod& d)
     return s;
 }
 
-bool WriteInputFile(const TDataMod& d, const std::string& path, Prompts& prompts)
+bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts)
 {
     if (!WriteFileSafely(path, InputFileText(d))) {
         prompts.ShowMessage(CouldNotOpenMessage(path));

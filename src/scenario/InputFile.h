@@ -9,22 +9,23 @@
 
 namespace kestramo {
 
-// Reads the file named by d.FileName into the scenario record. Returns false when the file
-// cannot be opened (the message is shown, the record is unchanged). A value that is not a
+// Reads the input file at path into the scenario record. Returns false when the file cannot
+// be opened (the message is shown, the record is unchanged). A value that is not a
 // number throws ConversionError naming the file, line, text and field; the fields read before
 // it keep their new values.
-bool ReadInputFile(TDataMod& d, Prompts& prompts);
+bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
 
-// The reader on text already in memory; name is the file name used in messages.
-void ReadInputText(TDataMod& d, std::string_view text, const std::string& name, Prompts& prompts);
+// The reader on text already in memory; name is the file name used in messages. Returns the
+// number of lines of the text.
+int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts);
 
 // The file's text for the record, CR LF line ends.
-std::string InputFileText(const TDataMod& d);
+std::string InputFileText(const TScenario& d);
 
 // Writes the record to path, replacing the old file only when the whole new file is
 // written. Returns false when the file cannot be created (the message is shown); throws
 // FileError when writing fails.
-bool WriteInputFile(const TDataMod& d, const std::string& path, Prompts& prompts);
+bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts);
 
 inline constexpr const char* OlderInputFileMessage =
     " This is an older inputfile. Please check the time step";

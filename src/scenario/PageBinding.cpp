@@ -29,7 +29,7 @@ constexpr C SoilAndSalinityFields[] = {
 
 constexpr C DrainageFields[] = {C::DrainDepth, C::QH1, C::QH2, C::DrControl, C::DrReuse};
 
-double& RealOf(TDataMod& d, C c)
+double& RealOf(TScenario& d, C c)
 {
     return *RealField(d, PageControlInfo(c).Symbol);
 }
@@ -88,7 +88,7 @@ void PutStorageEfficiency(TInputPageView& page, const TLandFields& land, bool no
     }
 }
 
-void PutValues(const TDataMod& d, TInputPageView& page)
+void PutValues(const TScenario& d, TInputPageView& page)
 {
     for (const TPageControlInfo& info : PageControls()) {
         const std::string symbol = info.Symbol;
@@ -139,7 +139,7 @@ int PageInteger(const TInputPageView& page, TPageControl c)
     return n;
 }
 
-void PageToRecord(TDataMod& d, TInputPageView& page)
+void PageToRecord(TScenario& d, TInputPageView& page)
 {
     if (const char* tst = TimeStepName(page.Index(C::TimeStep))) d.Tst = tst;
 
@@ -217,7 +217,7 @@ void PageToRecord(TDataMod& d, TInputPageView& page)
     d.Gu[1] = RealIf(drains, page, C::DrReuse);
 }
 
-void RecordToPage(const TDataMod& d, TInputPageView& page)
+void RecordToPage(const TScenario& d, TInputPageView& page)
 {
     const double a = d.A[1];
     const double b = d.B[1];

@@ -33,10 +33,10 @@ int PageInteger(const TInputPageView& page, TPageControl c);
 // Copies the page into the record, storing -1 wherever a field does not apply, and greys
 // the fields that the area fractions rule out. A text that is not a number throws
 // ConversionError; the fields before it are already copied.
-void PageToRecord(TDataMod& d, TInputPageView& page);
+void PageToRecord(TScenario& d, TInputPageView& page);
 
 // Fills the page from the record, writing "-1" into the fields that do not apply and
 // disabling those that cannot apply.
-void RecordToPage(const TDataMod& d, TInputPageView& page);
+void RecordToPage(const TScenario& d, TInputPageView& page);
 
 }  // namespace kestramo

@@ -15,12 +15,12 @@ double CroppedFraction(double a, double b)
     return c;
 }
 
-double CroppedFraction(const TDataMod& d, int season)
+double CroppedFraction(const TScenario& d, int season)
 {
     return CroppedFraction(d.A[season], d.B[season]);
 }
 
-double UnirrigatedFraction(const TDataMod& d, int season)
+double UnirrigatedFraction(const TScenario& d, int season)
 {
     return 1.0 - CroppedFraction(d, season);
 }
@@ -44,40 +44,40 @@ const std::vector<TPageDefault>& PageDefaults()
     return table;
 }
 
-double* RealField(TDataMod& d, const std::string& s)
+double* RealField(TScenario& d, const std::string& s)
 {
     struct Entry {
         const char* name;
-        double TDataMod::*scalar;
-        TSeasonReal TDataMod::*season;
+        double TScenario::*scalar;
+        TSeasonReal TScenario::*season;
     };
     static const Entry entries[] = {
-        {"Area", &TDataMod::Area, nullptr}, {"A", nullptr, &TDataMod::A},
-        {"B", nullptr, &TDataMod::B},       {"Lc", nullptr, &TDataMod::Lc},
-        {"Io", nullptr, &TDataMod::Io},     {"IaA", nullptr, &TDataMod::IaA},
-        {"EpA", nullptr, &TDataMod::EpA},   {"IaB", nullptr, &TDataMod::IaB},
-        {"EpB", nullptr, &TDataMod::EpB},   {"Pp", nullptr, &TDataMod::Pp},
-        {"EpU", nullptr, &TDataMod::EpU},   {"FsA", nullptr, &TDataMod::FsA},
-        {"FsB", nullptr, &TDataMod::FsB},   {"FsU", nullptr, &TDataMod::FsU},
-        {"Gi", nullptr, &TDataMod::Gi},     {"Go", nullptr, &TDataMod::Go},
-        {"SiU", nullptr, &TDataMod::SiU},   {"SoU", nullptr, &TDataMod::SoU},
-        {"SoA", nullptr, &TDataMod::SoA},   {"SoB", nullptr, &TDataMod::SoB},
-        {"Gw", nullptr, &TDataMod::Gw},     {"Fw", nullptr, &TDataMod::Fw},
-        {"Gu", nullptr, &TDataMod::Gu},     {"Frd", nullptr, &TDataMod::Frd},
-        {"Dr", &TDataMod::Dr, nullptr},     {"Ptr", &TDataMod::Ptr, nullptr},
-        {"Dx", &TDataMod::Dx, nullptr},     {"Ptx", &TDataMod::Ptx, nullptr},
-        {"Dq", &TDataMod::Dq, nullptr},     {"Ptq", &TDataMod::Ptq, nullptr},
-        {"Per", &TDataMod::Per, nullptr},   {"Flr", &TDataMod::Flr, nullptr},
-        {"Pex", &TDataMod::Pex, nullptr},   {"Flx", &TDataMod::Flx, nullptr},
-        {"Peq", &TDataMod::Peq, nullptr},   {"Flq", &TDataMod::Flq, nullptr},
-        {"Cx0", &TDataMod::Cx0, nullptr},   {"Cq0", &TDataMod::Cq0, nullptr},
-        {"Cic", &TDataMod::Cic, nullptr},   {"Ch", &TDataMod::Ch, nullptr},
-        {"Cp", &TDataMod::Cp, nullptr},     {"CA0", &TDataMod::CA0, nullptr},
-        {"CB0", &TDataMod::CB0, nullptr},   {"CU0", &TDataMod::CU0, nullptr},
-        {"Dw0", &TDataMod::Dw0, nullptr},   {"Dc", &TDataMod::Dc, nullptr},
-        {"Dd", &TDataMod::Dd, nullptr},     {"QH1", &TDataMod::QH1, nullptr},
-        {"QH2", &TDataMod::QH2, nullptr},   {"Cxa0", &TDataMod::Cxa0, nullptr},
-        {"Cxb0", &TDataMod::Cxb0, nullptr},
+        {"Area", &TScenario::Area, nullptr}, {"A", nullptr, &TScenario::A},
+        {"B", nullptr, &TScenario::B},       {"Lc", nullptr, &TScenario::Lc},
+        {"Io", nullptr, &TScenario::Io},     {"IaA", nullptr, &TScenario::IaA},
+        {"EpA", nullptr, &TScenario::EpA},   {"IaB", nullptr, &TScenario::IaB},
+        {"EpB", nullptr, &TScenario::EpB},   {"Pp", nullptr, &TScenario::Pp},
+        {"EpU", nullptr, &TScenario::EpU},   {"FsA", nullptr, &TScenario::FsA},
+        {"FsB", nullptr, &TScenario::FsB},   {"FsU", nullptr, &TScenario::FsU},
+        {"Gi", nullptr, &TScenario::Gi},     {"Go", nullptr, &TScenario::Go},
+        {"SiU", nullptr, &TScenario::SiU},   {"SoU", nullptr, &TScenario::SoU},
+        {"SoA", nullptr, &TScenario::SoA},   {"SoB", nullptr, &TScenario::SoB},
+        {"Gw", nullptr, &TScenario::Gw},     {"Fw", nullptr, &TScenario::Fw},
+        {"Gu", nullptr, &TScenario::Gu},     {"Frd", nullptr, &TScenario::Frd},
+        {"Dr", &TScenario::Dr, nullptr},     {"Ptr", &TScenario::Ptr, nullptr},
+        {"Dx", &TScenario::Dx, nullptr},     {"Ptx", &TScenario::Ptx, nullptr},
+        {"Dq", &TScenario::Dq, nullptr},     {"Ptq", &TScenario::Ptq, nullptr},
+        {"Per", &TScenario::Per, nullptr},   {"Flr", &TScenario::Flr, nullptr},
+        {"Pex", &TScenario::Pex, nullptr},   {"Flx", &TScenario::Flx, nullptr},
+        {"Peq", &TScenario::Peq, nullptr},   {"Flq", &TScenario::Flq, nullptr},
+        {"Cx0", &TScenario::Cx0, nullptr},   {"Cq0", &TScenario::Cq0, nullptr},
+        {"Cic", &TScenario::Cic, nullptr},   {"Ch", &TScenario::Ch, nullptr},
+        {"Cp", &TScenario::Cp, nullptr},     {"CA0", &TScenario::CA0, nullptr},
+        {"CB0", &TScenario::CB0, nullptr},   {"CU0", &TScenario::CU0, nullptr},
+        {"Dw0", &TScenario::Dw0, nullptr},   {"Dc", &TScenario::Dc, nullptr},
+        {"Dd", &TScenario::Dd, nullptr},     {"QH1", &TScenario::QH1, nullptr},
+        {"QH2", &TScenario::QH2, nullptr},   {"Cxa0", &TScenario::Cxa0, nullptr},
+        {"Cxb0", &TScenario::Cxb0, nullptr},
     };
     for (const Entry& e : entries) {
         if (s == e.name) return e.scalar ? &(d.*e.scalar) : &(d.*e.season)[1];
@@ -85,12 +85,12 @@ double* RealField(TDataMod& d, const std::string& s)
     return nullptr;
 }
 
-const double* RealField(const TDataMod& d, const std::string& symbol)
+const double* RealField(const TScenario& d, const std::string& symbol)
 {
-    return RealField(const_cast<TDataMod&>(d), symbol);
+    return RealField(const_cast<TScenario&>(d), symbol);
 }
 
-void ApplyPageDefaults(TDataMod& d)
+void ApplyPageDefaults(TScenario& d)
 {
     for (const TPageDefault& p : PageDefaults()) {
         const std::string s = p.Symbol;

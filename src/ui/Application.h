@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/TimeStep.h"
-#include "scenario/Scenario.h"
+#include "ui/DataMod.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
 

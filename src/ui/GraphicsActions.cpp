@@ -50,7 +50,7 @@ void TMainForm::DrawGraph()
     State.GraphRefused = false;
     QImage& picture = page.GraphImage()->Picture();
     if (picture.isNull()) picture = NewGraphImage();
-    const TGraphResult result = DrawGraphOnImage(picture, DataMod, Scaling, Prompts, LocaleDecimalSeparator());
+    const TGraphResult result = DrawGraphOnImage(picture, DataMod.Group, Scaling, Prompts, LocaleDecimalSeparator());
     page.GraphImage()->update();
     switch (result.Outcome) {
     case TGraphOutcome::Drawn:

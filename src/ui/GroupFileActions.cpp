@@ -10,6 +10,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kestramo::ui {
 
 void TMainForm::GroupSave_Execute()
@@ -23,14 +25,24 @@ void TMainForm::GroupSave_Execute()
         State.SaveDialogCancelled = !chosen;
         return chosen;
     };
-    SaveGroupAs(DataMod, frequencyView, dialog, Prompts);
+    const std::vector<std::string> frequencyLines(
+        DataMod.TextLines.begin(),
+        DataMod.TextLines.begin() + std::clamp<std::ptrdiff_t>(DataMod.TextLineCount, 0, DataMod.TextLines.size()));
+    SaveGroupAs(DataMod.Group, frequencyLines, frequencyView, dialog, Prompts);
 }
 
 void TMainForm::GroupOpen_Execute()
 {
     TOutputPage& page = *Output_TabSheet;
-    const TGroupOpenResult opened =
-        OpenGroupFile(DataMod, Dialogs.Run(TFileDialog::GroupOpen), Prompts, LocaleDecimalSeparator());
+    const std::optional<std::string> chosen = Dialogs.Run(TFileDialog::GroupOpen);
+    if (chosen) DataMod.FileName = *chosen;
+    const TGroupOpenResult opened = OpenGroupFile(chosen, DataMod.Group, Prompts, LocaleDecimalSeparator());
+    if (opened.Outcome == TGroupOpenOutcome::Cancelled || opened.Outcome == TGroupOpenOutcome::Missing ||
+        opened.Outcome == TGroupOpenOutcome::NotReadable)
+        return;
+    DataMod.TextLines = opened.FileLines;
+    DataMod.TextLineCount = static_cast<int>(opened.FileLines.size());
+    if (!opened.Kind.empty()) DataMod.Tst = opened.Kind;
     switch (opened.Outcome) {
     case TGroupOpenOutcome::Cancelled:
     case TGroupOpenOutcome::Missing:
@@ -44,6 +56,11 @@ void TMainForm::GroupOpen_Execute()
         for (QPushButton* b : {page.ViewGraphButton(), page.SaveGroupButton(), page.GroupButton()}) b->hide();
         break;
     case TGroupOpenOutcome::Loaded:
+        // The data module keeps the group's step count and the group as text; the graph's
+        // time-step caption follows the scenario's kind.
+        DataMod.Nm = DataMod.Group.Nm;
+        DataMod.TextLines = DataMod.Group.TextLines;
+        DataMod.Group.Tst = DataMod.Tst;
         page.ViewGraphButton()->setEnabled(true);
         for (QPushButton* b : {page.ViewGraphButton(), page.SaveGroupButton(), page.GroupButton(),
                                page.CloseButton(), page.SymbolsButton()})
@@ -58,7 +75,7 @@ void TMainForm::GroupOpen_Execute()
     // belong to it.
     page.Panel()->hide();
     page.SetGridVisible(false);
-    page.SetMemoHeight(MemoFullHeight);
+    page.SetMemoHeight(TOutputPage::MemoFullHeight);
     page.ShowLines(opened.FileLines, opened.FileLines.size());
     page.Picture()->hide();
 }

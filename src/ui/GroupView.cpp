@@ -32,13 +32,25 @@ void TMainForm::Go_ButtonClick()
 {
     TOutputPage& page = *Output_TabSheet;
     const TOutputCategory& category = OutputCategories()[static_cast<size_t>(page.CheckedCategory())];
-    const TGoResult go = RunOutputCategory(DataMod, category, Prompts, LocaleDecimalSeparator());
+    TOutputGroup& group = DataMod.Group;
+    const TGoResult go = RunOutputCategory(DataMod.FileName, DataMod.Nm, category, group, Prompts, LocaleDecimalSeparator());
+    DataMod.FileName = go.FileName;
+    if (go.FrequencyView && go.Shown) {
+        DataMod.TextLines = go.MemoLines;
+        DataMod.TextLineCount = static_cast<int>(go.MemoLines.size());
+    }
+    if (!go.FrequencyView && GroupTableFilled(go.Extraction)) {
+        // The data module keeps what the cut found and the group as text.
+        DataMod.Nm = group.Nm;
+        DataMod.Tst = group.Tst;
+        DataMod.TextLines = group.TextLines;
+    }
     if (!go.Shown) return;
     page.Panel()->hide();
     page.SaveGroupButton()->show();
     page.ViewGraphButton()->show();
     page.ViewGraphButton()->setEnabled(!go.FrequencyView);
-    page.SetMemoHeight(go.MemoHeight);
+    page.SetMemoHeight(go.FrequencyView ? TOutputPage::MemoFullHeight : TOutputPage::MemoStripHeight);
     page.ShowLines(go.MemoLines, go.MemoLines.size());
     if (!go.FrequencyView) {
         page.Grid()->ShowGrid(go.Grid);

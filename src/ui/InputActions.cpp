@@ -48,7 +48,7 @@ void TMainForm::InputOpen_Execute()
         Prompts.ShowMessage("File does not exist, please select another one,");
         return;
     }
-    ReadInputFile(DataMod, Prompts);
+    ReadInputFile(DataMod, DataMod.FileName, Prompts);
 
     DataMod.Tst.erase(std::remove(DataMod.Tst.begin(), DataMod.Tst.end(), ' '), DataMod.Tst.end());
     const int index = TimeStepIndex(DataMod.Tst);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scenario/PageBinding.h"
+#include "ui/DataMod.h"
 #include "ui/QtPrompts.h"
 
 #include <QWidget>

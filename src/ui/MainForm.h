@@ -6,7 +6,7 @@
 
 #include "engine/TimeStep.h"
 #include "graph/GraphScaling.h"
-#include "scenario/Scenario.h"
+#include "ui/DataMod.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
 #include "ui/BaseForm.h"
@@ -133,16 +133,6 @@ public:
     // The run control (RunControl.cpp).
     void InputSave_Execute();
     bool AskInputFileName();
-    void RunCalculation();
-    // The next step without input changes. Ran: the step was computed (no input errors);
-    // GoOn: the chain may ask about the step after it (the bottom of the aquifer not reached).
-    struct TStepOutcome {
-        bool Ran = false;
-        bool GoOn = false;
-    };
-    TStepOutcome FinishRun();
-    // The dialogue after a step; true when the next step is to be computed at once.
-    bool AskNextStep();
     std::string ErrorListPath() const;
     std::string WarningListPath() const;
     void InputSymbols_ButtonClick();
@@ -160,9 +150,13 @@ private:
     // Runs a handler; an error that ends it reaches the user as one message box.
     void Guarded(const std::function<void()>& handler);
     bool PrepareSave();
+    class TStepDialogue;
+    void ShowInputErrors();
     void FinishStep();
     void ShowWarnings();
     void ShowBottomMessage();
+    // Reads a text file into the text buffer; a result file also gives the time-step kind.
+    bool LoadTextFile(const std::string& path);
 
     TDataMod& DataMod;
     TCalcState& CalcState;

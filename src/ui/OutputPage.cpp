@@ -187,7 +187,7 @@ void TMainForm::Output_TabSheetShow()
     }
     if (!State.RunDone) return;
 
-    page.SetMemoHeight(424);
+    page.SetMemoHeight(TOutputPage::MemoFullHeight);
     DataMod.FileName = ReplaceExtension(DataMod.SeriesFileName, ".res");
     if (State.ErrorsFound) {
         // A failed first step leaves no result file; a later one keeps the records written.
@@ -210,7 +210,7 @@ void TMainForm::Output_TabSheetShow()
         State.WarningsGiven = false;
     }
     ShowBottomMessage();
-    if (!ReadTextFile(DataMod, DataMod.FileName, Prompts)) return;
+    if (!LoadTextFile(DataMod.FileName)) return;
     page.ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
     page.GroupFileButton()->show();
     page.CloseButton()->show();
@@ -241,7 +241,7 @@ void TMainForm::OutputOpen_Execute()
         Prompts.ShowMessage("File does not exist, please select another one,");
         return;
     }
-    ReadTextFile(DataMod, DataMod.FileName, Prompts);
+    LoadTextFile(DataMod.FileName);
     ShowStatus("Click \"Output group\" or \"Group file\" to see graphs. Alternatively click "
                "\"Output file\" to open an output file to make graphs.");
     page.ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
@@ -258,8 +258,18 @@ void TMainForm::OutputOpen_Execute()
 
     State.CurrentFolder = Dialogs.WorkingFolder();
     Dialogs.SetDialogFolders(State.CurrentFolder);
-    page.SetMemoHeight(424);
+    page.SetMemoHeight(TOutputPage::MemoFullHeight);
     ShowPage(Output_TabSheet);
+}
+
+bool TMainForm::LoadTextFile(const std::string& path)
+{
+    std::optional<TTextFile> file = ReadTextFile(path, Prompts);
+    if (!file) return false;
+    DataMod.TextLines = std::move(file->Lines);
+    DataMod.TextLineCount = static_cast<int>(DataMod.TextLines.size());
+    if (!file->Kind.empty()) DataMod.Tst = file->Kind;
+    return true;
 }
 
 void TMainForm::CloseOutput_ButtonClick()

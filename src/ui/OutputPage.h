@@ -55,6 +55,9 @@ public:
     // The grid with its clipboard note and button.
     void SetGridVisible(bool visible);
 
+    // The text box: a strip above the grid, or the full height.
+    static constexpr int MemoStripHeight = 75;
+    static constexpr int MemoFullHeight = 424;
     void SetMemoHeight(int height);
     void ShowLines(const std::vector<std::string>& lines, size_t count);
 

@@ -1,8 +1,9 @@
 // The run control: " Save / run " saves the input page as an input file, checks it, computes
 // one time step and leads the user through the series: go on at once, change the input
-// first, or stop. The steps that follow one another without input changes run in a loop.
+// first, or stop. The series driver runs the steps; the desktop's part in it is the progress
+// box, the error and warning lists, the step's files and the step dialogue.
 #include "engine/Series.h"
-#include "engine/TimeStep.h"
+#include "engine/RunFiles.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
@@ -88,19 +89,91 @@ bool TMainForm::PrepareSave()
     }
 }
 
+// The desktop's part in a series.
+class TMainForm::TStepDialogue : public TSeriesControl {
+public:
+    explicit TStepDialogue(TMainForm& form) : Form(form) {}
+
+    // Steps computed in this run; the handler reports the warnings once for each, as the
+    // chain of steps always has.
+    int Steps = 0;
+
+    void BeforeStep() override { Form.Input_TabSheet->ShowProgress(" Calculating ....."); }
+
+    void InputChecked(const std::vector<std::string>& violations) override
+    {
+        TMainState& state = Form.State;
+        WriteErrorList(Form.ErrorListPath(), violations);
+        state.ErrorsFound = !violations.empty();
+        if (state.ErrorsFound) {
+            Form.DataMod.ErrorLines = ErrorListLines(violations);
+            state.ErrorLineCount = static_cast<int>(Form.DataMod.ErrorLines.size());
+        }
+        RemoveFile(Form.ErrorListPath());
+        state.RunDone = true;
+        if (state.ErrorsFound) Form.ShowInputErrors();
+    }
+
+    void ComputeStep(TScenario&, TSeriesProgress&, TCalcState&, std::vector<TStepRecord>& records) override
+    {
+        CalcTimeStep(Form.DataMod, Form.CalcState, Form.WarningListPath(), records);
+    }
+
+    void StepDone(const std::vector<TStepRecord>& records) override
+    {
+        ++Steps;
+        std::string warnings;
+        for (const TStepRecord& r : records) warnings += r.Warnings;
+        std::vector<std::string> lines = WarningListLines(warnings);
+        Form.State.WarningsGiven = lines.size() > 2;
+        if (Form.State.WarningsGiven) {
+            Form.State.WarningLineCount = static_cast<int>(lines.size());
+            Form.DataMod.WarningLines = std::move(lines);
+        }
+        RemoveFile(Form.WarningListPath());
+        TOutputPage& output = *Form.Output_TabSheet;
+        output.CloseButton()->show();
+        output.SymbolsButton()->show();
+        Form.FinishStep();
+    }
+
+    TNextStep Decide(int n) override
+    {
+        TDataMod& d = Form.DataMod;
+        UiPrompts& prompts = Form.Prompts;
+        const std::string result = ReplaceExtension(d.SeriesFileName, ".res");
+        prompts.ShowMessage(StepEndMessage(ReplaceExtension(Form.CalcState.ResultBaseName, ".INP"), d.Nm, n, result));
+        if (!prompts.AskYesNo(ContinueQuestion(n + 1))) {
+            prompts.ShowMessage(SeriesDiscontinuedMessage(result));
+            return TNextStep::Stop;
+        }
+        if (prompts.AskYesNo(InputChangesQuestion)) {
+            prompts.ShowMessage(InputChangesMessage);
+            return TNextStep::ChangeInput;
+        }
+        return TNextStep::Continue;
+    }
+
+    void SeriesEnded() override
+    {
+        Form.Prompts.ShowMessage(SeriesEndMessage(ReplaceExtension(Form.DataMod.SeriesFileName, ".res")));
+    }
+
+private:
+    TMainForm& Form;
+};
+
 void TMainForm::InputSave_Execute()
 {
     TInputPage& page = *Input_TabSheet;
     if (!PrepareSave()) return;
 
     Dialogs.SetDialogFolders(Dialogs.WorkingFolder());
-    CalcState.WarningListPath = WarningListPath();
     DataMod.SeriesEnded = false;
+    TSeries series(DataMod, DataMod, CalcState);
     if (State.NewSeriesPending) {
-        DataMod.FirstStep = 1;
-        DataMod.StepNo = 1;
+        series.StartNew(DataMod.FileName);
         State.NewSeriesPending = false;
-        CalcState.ResultBaseName = DataMod.FileName;
     }
     // A file that cannot be written ends the save with its message: nothing was saved.
     if (!WriteInputFile(DataMod, DataMod.FileName, Prompts)) return;
@@ -112,57 +185,27 @@ void TMainForm::InputSave_Execute()
         page.HideProgress();
         return;
     }
-    RunCalculation();
-    if (State.ErrorsFound) return;
-    FinishStep();
-    // The steps that follow without input changes. Each step of the chain, and this handler
-    // itself, ends by reporting the warnings of the last step computed, as the chain did when
-    // each step called the next.
-    int levels = 1;
-    if (!CalcState.BottomReached) {
-        while (AskNextStep()) {
-            const TStepOutcome step = FinishRun();
-            if (!step.Ran) break;
-            ++levels;
-            if (!step.GoOn) break;
-        }
-    }
-    for (int level = 0; level < levels && State.WarningsGiven; ++level) ShowWarnings();
+    TStepDialogue steps(*this);
+    series.Run(steps);
+    if (steps.Steps == 0) return;  // the input errors are on the output page
+    for (int step = 0; step < steps.Steps && State.WarningsGiven; ++step) ShowWarnings();
     if (DataMod.SeriesEnded || CalcState.BottomReached) {
         State.OutputLoaded = true;
         ShowPage(Output_TabSheet);
     }
 }
 
-void TMainForm::RunCalculation()
+// A failed full check: the output page lists the errors. A first step leaves no result files;
+// a later one keeps the records already written.
+void TMainForm::ShowInputErrors()
 {
-    TInputPage& page = *Input_TabSheet;
     TOutputPage& output = *Output_TabSheet;
-    page.ShowProgress(" Calculating .....");
-    CheckInput(DataMod, ErrorListPath());
-    const TListResult errors = ReadErrorList(DataMod, ErrorListPath());
-    State.ErrorsFound = errors.HasEntries;
-    if (errors.HasEntries) State.ErrorLineCount = errors.LineCount;
-    RemoveFile(ErrorListPath());
-    State.RunDone = true;
-
-    if (!State.ErrorsFound) {
-        CalcState.BottomReached = false;
-        CalcTimeStep(DataMod, CalcState);
-        const TListResult warnings = ReadWarningList(DataMod, WarningListPath());
-        State.WarningsGiven = warnings.HasEntries;
-        if (warnings.HasEntries) State.WarningLineCount = warnings.LineCount;
-        RemoveFile(WarningListPath());
-        output.CloseButton()->show();
-        output.SymbolsButton()->show();
-        return;
-    }
     Prompts.ShowMessage("One or more errors in the input were detected.");
     State.OutputLoaded = false;
     output.CloseButton()->hide();
     output.SymbolsButton()->hide();
     ShowPage(Output_TabSheet);
-    page.HideProgress();
+    Input_TabSheet->HideProgress();
     if (DataMod.StepNo < 2) {
         RemoveFile(ReplaceExtension(DataMod.FileName, ".res"));
         DataMod.FileName = ReplaceExtension(DataMod.FileName, ".frq");
@@ -176,40 +219,6 @@ void TMainForm::FinishStep()
     Input_TabSheet->AddProgress(" Finalizing ......");
     Pause(ProgressPause);
     Input_TabSheet->HideProgress();
-}
-
-TMainForm::TStepOutcome TMainForm::FinishRun()
-{
-    RunCalculation();
-    if (State.ErrorsFound) return {};
-    FinishStep();
-    return {true, !CalcState.BottomReached};
-}
-
-bool TMainForm::AskNextStep()
-{
-    const std::string result = ReplaceExtension(DataMod.SeriesFileName, ".res");
-    const int n = DataMod.StepNo;
-    DataMod.StepNo = n + 1;
-    if (DataMod.StepNo <= DataMod.Nm) {
-        Prompts.ShowMessage(StepEndMessage(ReplaceExtension(CalcState.ResultBaseName, ".INP"),
-                                           DataMod.Nm, n, result));
-        if (!Prompts.AskYesNo(ContinueQuestion(n + 1))) {
-            Prompts.ShowMessage(SeriesDiscontinuedMessage(result));
-            EndSeries(DataMod, CalcState);
-            return false;
-        }
-        if (Prompts.AskYesNo(InputChangesQuestion)) {
-            Prompts.ShowMessage(InputChangesMessage);
-            return false;
-        }
-        return true;
-    }
-    if (DataMod.StepNo == DataMod.Nm + 1) {
-        Prompts.ShowMessage(SeriesEndMessage(result));
-        EndSeries(DataMod, CalcState);
-    }
-    return false;
 }
 
 // The warning window gets the last step's warnings before it is shown.

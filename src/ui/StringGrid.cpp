@@ -38,6 +38,15 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
     if (Corner) Corner->installEventFilter(this);
 }
 
+TGridPlace GridPlace(int n, int rows)
+{
+    TGridPlace place;
+    place.Left = (7 - n) * 30 + 60;
+    place.Width = (n + 1) * 61 + 4;
+    place.Height = static_cast<int>(std::min<long long>((rows + 1LL) * 24 + 12, GridMaxHeight));
+    return place;
+}
+
 void TStringGrid::ShowGrid(const TGroupGrid& grid)
 {
     clear();
@@ -54,7 +63,8 @@ void TStringGrid::ShowGrid(const TGroupGrid& grid)
         setVerticalHeaderItem(r - 1, new QTableWidgetItem(cell(0, r)));
         for (int c = 1; c < grid.ColumnCount; ++c) setItem(r - 1, c - 1, new QTableWidgetItem(cell(c, r)));
     }
-    setGeometry(grid.Left, GridTop, grid.Width, grid.Height);
+    const TGridPlace place = GridPlace(grid.ColumnCount - 1, grid.RowCount - 1);
+    setGeometry(place.Left, GridTop, place.Width, place.Height);
     scrollToTop();
 }
 
@@ -71,9 +81,6 @@ TGroupGrid TStringGrid::Cells() const
     TGroupGrid grid;
     grid.ColumnCount = ColCount();
     grid.RowCount = RowCount();
-    grid.Left = x();
-    grid.Width = width();
-    grid.Height = height();
     grid.Cells.resize(grid.ColumnCount);
     for (int c = 0; c < grid.ColumnCount; ++c)
         for (int r = 0; r < grid.RowCount; ++r) grid.Cells[c].push_back(Cell(c, r));

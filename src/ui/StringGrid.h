@@ -1,6 +1,6 @@
 // OutGrid, the output page's string grid: one fixed row and one fixed column that stay in
-// view while the cells scroll, editable cells of 60 pixels, and the geometry and cells the
-// group table build computes.
+// view while the cells scroll, editable cells of 60 pixels, placed by the number of columns and
+// rows of the group it shows.
 #pragma once
 
 #include "output/GroupTable.h"
@@ -11,12 +11,27 @@
 
 namespace kestramo::ui {
 
+// Where the grid stands on the output page: its top edge, its highest height and the width of
+// its columns, in pixels.
+inline constexpr int GridTop = 104;
+inline constexpr int GridMaxHeight = 356;
+inline constexpr int GridDefaultColumnWidth = 60;
+
+// The grid's place for a group of n data columns and rows time steps: left edge, width and
+// height (the top edge is GridTop).
+struct TGridPlace {
+    int Left = 0;
+    int Width = 0;
+    int Height = 0;
+};
+TGridPlace GridPlace(int n, int rows);
+
 class TStringGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
 
-    // Takes the grid's cells, column and row counts and its place (top edge GridTop).
+    // Takes the grid's cells and column and row counts, and its place for them.
     void ShowGrid(const TGroupGrid& grid);
 
     // Counts and cells with the fixed row and column included: cell (0, 0) is the corner,

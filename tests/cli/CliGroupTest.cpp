@@ -42,10 +42,9 @@ TEST(CliGroup, GivesTheDesktopsBytesForEveryGroupOfAnEngineResultFile)
         const std::string path = Data("engine/") + file;
         for (const kestramo::TOutputCategory& category : kestramo::OutputCategories()) {
             if (category.GroupKey.empty()) continue;
-            kestramo::TDataMod d;
-            d.FileName = path;
+            kestramo::TOutputGroup d;
             ScriptedPrompts prompts;
-            ASSERT_TRUE(kestramo::RunOutputCategory(d, category, prompts, ',').Shown);
+            ASSERT_TRUE(kestramo::RunOutputCategory(path, 0, category, d, prompts, ',').Shown);
             const std::string key(category.GroupKey);
             const ProcessResult r = RunProcess({Cli, "group", key, path, "--decimal", ","});
             EXPECT_EQ(r.ExitCode, 0) << r.Err;

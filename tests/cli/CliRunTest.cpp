@@ -59,11 +59,13 @@ TEST(CliRun, RunsEveryExampleBesideItsInput)
 TEST(CliRun, WritesIntoTheOutputFolder)
 {
     TempDir out, work;
-    const ProcessResult r = RunProcess({Cli, "run", "--out-dir", out.Path().string(), Example("page-defaults.inp")},
+    // A folder that does not exist yet is made.
+    const std::string folder = out.File("new/deeper");
+    const ProcessResult r = RunProcess({Cli, "run", "--out-dir", folder, Example("page-defaults.inp")},
                                        work.Path().string());
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(ReadFile(out.File("page-defaults.res")), Golden("page-defaults.res", KESTRAMO_EXAMPLES));
-    EXPECT_EQ(SplitLines(ReadFile(out.File("page-defaults.res"))).size(), 299u);
+    EXPECT_EQ(ReadFile(folder + "/page-defaults.res"), Golden("page-defaults.res", KESTRAMO_EXAMPLES));
+    EXPECT_EQ(SplitLines(ReadFile(folder + "/page-defaults.res")).size(), 299u);
     EXPECT_TRUE(fs::is_empty(work.Path()));
 }
 
@@ -71,16 +73,16 @@ TEST(CliRun, SkipsFilesWithInputErrors)
 {
     TempDir dir;
     SilentPrompts prompts;
-    auto write = [&](const std::string& name, void (*change)(TDataMod&)) {
-        TDataMod d;
+    auto write = [&](const std::string& name, void (*change)(TScenario&)) {
+        TScenario d;
         ApplyPageDefaults(d);
         d.Nm = 2;
         change(d);
         ASSERT_TRUE(WriteInputFile(d, dir.File(name), prompts));
     };
-    write("ok.inp", [](TDataMod&) {});
-    write("thin.inp", [](TDataMod& d) { d.Dr = 0.05; });
-    write("drains.inp", [](TDataMod& d) { d.Dd = d.Dr + d.Dx; });  // passes the full check, not the save
+    write("ok.inp", [](TScenario&) {});
+    write("thin.inp", [](TScenario& d) { d.Dr = 0.05; });
+    write("drains.inp", [](TScenario& d) { d.Dd = d.Dr + d.Dx; });  // passes the full check, not the save
     const ProcessResult r = RunProcess({Cli, "run", "thin.inp", "ok.inp", "drains.inp"}, dir.Path().string());
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_NE(r.Err.find("thin.inp:  Rootzone thickness Dr must be greater than 0.1 m."), std::string::npos) << r.Err;
@@ -105,7 +107,7 @@ TEST(CliRun, UsageAndFileErrors)
         {{"run", "--jobs", "0", "a.inp"}, 1, "--jobs needs a whole number of 1 or more"},
         {{"run", "--out-dir"}, 1, "--out-dir needs a value"},
         {{"run", "--fast", "a.inp"}, 1, "unknown option --fast"},
-        {{"run", "--out-dir", dir.File("none"), "a.inp"}, 1, "is not a folder"},
+        {{"run", "--out-dir", Example("page-defaults.inp"), "a.inp"}, 1, "is not a folder"},
         {{"run", "--out-dir", dir.Path().string(), Example("page-defaults.inp"), dir.File("page-defaults.inp")}, 1,
          "would both write"},
         {{"run", dir.File("missing.inp")}, 3, "could not be opened"},
@@ -122,7 +124,7 @@ TEST(CliRun, UsageAndFileErrors)
 TEST(CliRun, BottomOfTheAquiferEndsTheRunNormally)
 {
     TempDir dir;
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     d.Dq = 1;
     d.Go[1] = 0.9;

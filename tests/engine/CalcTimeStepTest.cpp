@@ -43,8 +43,8 @@ TEST(CalcTimeStep, FirstCallWritesBannerAndTwoRecords)
     TEngineRun r;
     r.Step();
     EXPECT_EQ(r.s.StepsDone, 2);
-    EXPECT_EQ(r.d.FirstStep, 0);
-    EXPECT_EQ(r.d.FileName, r.Dir.File("run.frq"));
+    EXPECT_EQ(r.p.FirstStep, 0);
+    EXPECT_EQ(r.FileName, r.Dir.File("run.frq"));
     const std::vector<std::string> lines = Lines(r.Result());
     ASSERT_EQ(lines.size(), 13u + 2 * 22);
     EXPECT_EQ(lines[10], " Name of this output (result) file: " + r.Dir.File("run.RES"));
@@ -99,7 +99,7 @@ TEST(CalcTimeStep, SeriesStartedAgainReportsTheFinalState)
     r.Steps(3);
     const std::string lastDw = Column(r.Result(), "Dw ").back();
     const std::string lastCrA = Column(r.Result(), "CrA").back();
-    EndSeries(r.d, r.s);
+    EndSeries(r.p, r.s);
     r.Step();  // FirstStep is 0: the carried state of the ended series
     const std::vector<std::string> lines = Lines(r.Result());
     ASSERT_EQ(lines.size(), 13u + 2 * 22);
@@ -166,11 +166,11 @@ TEST(CalcTimeStep, PondingAtTheFirstStepStartsFromCanalWater)
     reused.d.Cic = 30;
     reused.d.Gi[1] = 2;
     reused.Steps(2);
-    EndSeries(reused.d, reused.s);
+    EndSeries(reused.p, reused.s);
     ApplyPageDefaults(reused.d);
     scenario(reused);
-    reused.d.FirstStep = 1;
-    reused.d.StepNo = 1;
+    reused.p.FirstStep = 1;
+    reused.p.StepNo = 1;
     reused.Step();
     // Record 0 reports what the fluxes held; the step itself is the same.
     const std::string reusedText = reused.ResultInAnyFolder(), freshText = fresh.ResultInAnyFolder();
@@ -189,12 +189,12 @@ TEST(CalcTimeStep, FileThatCannotBeOpenedLeavesTheStateAsItWas)
     } catch (const FileError& e) {
         EXPECT_EQ(e.what(), CouldNotOpenMessage(r.Dir.File("missing/run.res")));
     }
-    EXPECT_EQ(r.d.FirstStep, 1);
+    EXPECT_EQ(r.p.FirstStep, 1);
     EXPECT_EQ(r.s.StepsDone, 0);
     EXPECT_EQ(r.Warnings(), " THE FOLLOWING RUNTIME WARNINGS ARE GIVEN:\r\n");
 
     TEngineRun noList;
-    noList.s.WarningListPath = noList.Dir.File("missing/Warning.lst");
+    noList.WarningList = noList.Dir.File("missing/Warning.lst");
     EXPECT_THROW(noList.Step(), FileError);
     EXPECT_FALSE(FileExists(noList.Dir.File("run.res")));
 }
@@ -228,18 +228,18 @@ TEST(CalcTimeStep, ExtremeScenariosFinishOrStopWithAMessage)
 {
     const struct {
         const char* name;
-        void (*change)(TDataMod&);
+        void (*change)(TScenario&);
     } cases[] = {
-        {"huge inflow", [](TDataMod& d) { d.Gi[1] = 1e6; }},
-        {"huge outflow", [](TDataMod& d) { d.Go[1] = 1e6; }},
-        {"huge irrigation", [](TDataMod& d) { d.IaA[1] = 1e12, d.IaB[1] = 1e12; }},
-        {"porosities near 0", [](TDataMod& d) { d.Per = 1e-9, d.Pex = 1e-9, d.Peq = 1e-9; }},
-        {"total pores near 0", [](TDataMod& d) { d.Ptr = 1e-9, d.Ptx = 1e-9, d.Ptq = 1e-9, d.Per = 1e-9, d.Pex = 1e-9, d.Peq = 1e-9; }},
-        {"thick layers", [](TDataMod& d) { d.Dx = 1e5, d.Dq = 1e6, d.Dc = 1e4; }},
-        {"huge drains", [](TDataMod& d) { d.QH1 = 1e9, d.QH2 = 1e9; }},
-        {"huge salinities", [](TDataMod& d) { d.Cic = 1e300, d.CA0 = 1e300, d.Cq0 = 1e300; }},
-        {"salinities at the top of the range", [](TDataMod& d) { d.CA0 = 1.7e308, d.CB0 = 1.7e308; }},
-        {"leaching near 0", [](TDataMod& d) { d.Flr = 1e-12, d.Flx = 1e-12, d.Flq = 1e-12; }},
+        {"huge inflow", [](TScenario& d) { d.Gi[1] = 1e6; }},
+        {"huge outflow", [](TScenario& d) { d.Go[1] = 1e6; }},
+        {"huge irrigation", [](TScenario& d) { d.IaA[1] = 1e12, d.IaB[1] = 1e12; }},
+        {"porosities near 0", [](TScenario& d) { d.Per = 1e-9, d.Pex = 1e-9, d.Peq = 1e-9; }},
+        {"total pores near 0", [](TScenario& d) { d.Ptr = 1e-9, d.Ptx = 1e-9, d.Ptq = 1e-9, d.Per = 1e-9, d.Pex = 1e-9, d.Peq = 1e-9; }},
+        {"thick layers", [](TScenario& d) { d.Dx = 1e5, d.Dq = 1e6, d.Dc = 1e4; }},
+        {"huge drains", [](TScenario& d) { d.QH1 = 1e9, d.QH2 = 1e9; }},
+        {"huge salinities", [](TScenario& d) { d.Cic = 1e300, d.CA0 = 1e300, d.Cq0 = 1e300; }},
+        {"salinities at the top of the range", [](TScenario& d) { d.CA0 = 1.7e308, d.CB0 = 1.7e308; }},
+        {"leaching near 0", [](TScenario& d) { d.Flr = 1e-12, d.Flx = 1e-12, d.Flq = 1e-12; }},
     };
     for (const auto& c : cases) {
         TEngineRun r;

@@ -1,32 +1,38 @@
 // A scenario and an engine state ready to compute steps into a private folder.
 #pragma once
 
+#include "engine/RunFiles.h"
 #include "engine/TimeStep.h"
 #include "support/TestFiles.h"
 
 #include <string>
+#include <vector>
 
 namespace kestramo::test {
 
 struct TEngineRun {
     TempDir Dir;
-    TDataMod d;
+    TScenario d;
+    TSeriesProgress p;
+    std::string FileName;  // as the desktop's data module holds it
     TCalcState s;
+    std::string WarningList;
+    std::vector<TStepRecord> Records;  // every record computed
 
     // The page defaults, a new series pending, files named after run.inp in the folder.
     TEngineRun()
     {
         ApplyPageDefaults(d);
-        d.FirstStep = 1;
-        d.StepNo = 1;
+        p.FirstStep = 1;
+        p.StepNo = 1;
         s.ResultBaseName = Dir.File("run.inp");
-        s.WarningListPath = Dir.File("Warning.lst");
+        WarningList = Dir.File("Warning.lst");
     }
-    // One call, then on to the next step as "continue" does.
+    // One call as the desktop makes it, then on to the next step as "continue" does.
     void Step()
     {
-        CalcTimeStep(d, s);
-        d.StepNo = d.StepNo + 1;
+        CalcTimeStep(d, p, FileName, s, WarningList, Records);
+        p.StepNo = p.StepNo + 1;
     }
     void Steps(int n)
     {

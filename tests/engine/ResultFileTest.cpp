@@ -1,7 +1,7 @@
 // Records of the result file and blocks of the frequency file, line by line.
-#include "engine/FrequencyFile.h"
-#include "engine/ResultFile.h"
 #include "common/NumberText.h"
+#include "engine/ResultText.h"
+#include "engine/StepReport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,26 @@
 namespace kestramo {
 namespace {
 
+// A step reported and formatted, as the engine's writer does it.
 struct TRecord {
-    TDataMod d;
+    TScenario d;
+    TSeriesProgress p;
     TCalcState s;
-    TRunFiles files;
+    std::string Result, Frequency;
     TRecord()
     {
         ApplyPageDefaults(d);
-        d.FileName = "/x/run.frq";
         s.ResultBaseName = "/x/run.inp";
         s.Season = 1;
         s.A = 0.5, s.B = 0.3, s.U = 0.2;
         s.CrA = 4, s.CrB = 5, s.CrU = 6;
     }
-    void Write() { WriteStepBlock(d, s, files); }
+    void Write()
+    {
+        const TStepRecord record = ReportStep(d, p, s);
+        AppendResultRecord(Result, record, "/x/run.INP");
+        AppendFrequencyBlock(Frequency, record, "/x/run.INP");
+    }
 };
 
 TEST(ResultFile, RecordWithAbsentLandAndNoDrains)
@@ -40,7 +46,7 @@ TEST(ResultFile, RecordWithAbsentLandAndNoDrains)
     r.s.CrU = 0.0005;
     r.s.Cxf = 7, r.s.Cxa = 6, r.s.Cxb = 8, r.s.Cqf = 9, r.s.Ci = 2, r.s.Cw = 9;
     r.Write();
-    EXPECT_EQ(r.files.Result,
+    EXPECT_EQ(r.Result,
               "\r\n"
               "  MONTH:    3   Name of input (data) file used:/x/run.INP\r\n"
               "  **********\r\n"
@@ -61,7 +67,7 @@ TEST(ResultFile, RecordWithAbsentLandAndNoDrains)
               "\r\n\r\n"
               "\r\n\r\n"
               "\r\n");
-    EXPECT_EQ(r.files.Frequency,
+    EXPECT_EQ(r.Frequency,
               "\"Month:     3\"\r\n"
               "- - -            Cumulative \"frequency of\" \"soil salinity\"\r\n"
               "- Salinity    -    20%       40%       60%       80%    \r\n"
@@ -100,8 +106,8 @@ TEST(ResultFile, MarkersAndFrequencyTitles)
         r.d.Tst = c.Tst;
         r.s.StepsDone = c.k;
         r.Write();
-        EXPECT_EQ(r.files.Result.substr(2, r.files.Result.find("\r\n", 2) - 2), c.marker);
-        const std::string& f = r.files.Frequency;
+        EXPECT_EQ(r.Result.substr(2, r.Result.find("\r\n", 2) - 2), c.marker);
+        const std::string& f = r.Frequency;
         const std::string title = c.k == 0 ? f.substr(f.find("\r\n\r\n") + 4) : f;
         EXPECT_EQ(title.substr(0, title.find("\r\n")), c.title) << c.Tst << c.k;
         if (c.k == 0) {
@@ -126,7 +132,7 @@ TEST(ResultFile, Record0ReportsTheScenarioIrrigation)
     EXPECT_EQ(none.s.A, 0);
     EXPECT_EQ(none.s.It, 0);
     EXPECT_EQ(none.s.Is, 0);
-    EXPECT_NE(none.files.Result.find(
+    EXPECT_NE(none.Result.find(
                   "  It  =      -        Is  =      -        IaA =      -        IaB =      -    \r\n"
                   "  FfA =      -        FfB =      -        FfT =      -        Io  =  0.00E+000\r\n"),
               std::string::npos);
@@ -171,11 +177,11 @@ TEST(FrequencyFile, OnlyLandWithSalinityGetsADistribution)
     r.s.A = 0.6, r.s.B = 0.4, r.s.U = 0;
     r.s.CrB = 0;
     r.Write();
-    EXPECT_NE(r.files.Result.find(" #\r\nCumulative frequency distribution of CrA\r\n"), std::string::npos);
-    EXPECT_NE(r.files.Result.find("4.86E+000\r\n\r\n\r\n\r\n\r\n\r\n"), std::string::npos);
-    EXPECT_EQ(r.files.Frequency.find("CrB"), std::string::npos);
-    EXPECT_EQ(r.files.Frequency.find("CrU"), std::string::npos);
-    EXPECT_NE(r.files.Frequency.find("-  CrA        - "), std::string::npos);
+    EXPECT_NE(r.Result.find(" #\r\nCumulative frequency distribution of CrA\r\n"), std::string::npos);
+    EXPECT_NE(r.Result.find("4.86E+000\r\n\r\n\r\n\r\n\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(r.Frequency.find("CrB"), std::string::npos);
+    EXPECT_EQ(r.Frequency.find("CrU"), std::string::npos);
+    EXPECT_NE(r.Frequency.find("-  CrA        - "), std::string::npos);
 }
 
 }  // namespace

@@ -47,14 +47,5 @@ TEST(ResultText, AgreesWithPrintfOverManyValues)
     }
 }
 
-TEST(ResultText, ValueOrDash)
-{
-    std::string s;
-    AppendValue(s, "  It  = ", 0.81);
-    AppendValue(s, "    Is  = ", 0.5, false);
-    EndLine(s);
-    EXPECT_EQ(s, "  It  =  8.10E-001    Is  =      -    \r\n");
-}
-
 }  // namespace
 }  // namespace kestramo

@@ -9,7 +9,7 @@ namespace {
 
 // A step of the page defaults after its water balance, water table at 0.8 m.
 struct TSalt {
-    TDataMod d;
+    TScenario d;
     TCalcState s;
     TSalt()
     {

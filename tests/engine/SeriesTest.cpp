@@ -1,13 +1,15 @@
 // Whole series: golden result and frequency files of the examples, the end of a series and
 // the texts of the step dialogue.
-#include "engine/Series.h"
-#include "scenario/InputFile.h"
+#include "EngineFixture.h"
 #include "common/Prompts.h"
 #include "common/TextFile.h"
-#include "support/TestFiles.h"
+#include "engine/ResultText.h"
+#include "engine/Series.h"
+#include "scenario/InputFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kestramo::test {
@@ -21,38 +23,35 @@ struct TGoldenCase {
 
 class GoldenSeries : public ::testing::TestWithParam<TGoldenCase> {};
 
-// The series of an example, its files named as if the example lay in /kestramo/examples.
+// The series of an example in memory, its files named as if the example lay in
+// /kestramo/examples.
 TEST_P(GoldenSeries, WholeFilesMatch)
 {
     const TGoldenCase& c = GetParam();
-    TDataMod d;
-    d.FileName = std::string(KESTRAMO_EXAMPLES) + "/" + c.name + ".inp";
+    TScenario d;
     SilentPrompts prompts;
-    ASSERT_TRUE(ReadInputFile(d, prompts));
-    TempDir dir;
+    ASSERT_TRUE(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/" + c.name + ".inp", prompts));
     TCalcState s;
-    s.OutputFolder = dir.Path().string();
-    s.WarningListPath = dir.File("Warning.lst");
+    const std::string input = std::string("/kestramo/examples/") + c.name + ".inp";
     int observed = 0;
-    const TSeriesResult r =
-        RunSeries(d, s, std::string("/kestramo/examples/") + c.name + ".inp", [&](const TStepWarnings&) { ++observed; });
+    const TSeriesResult r = RunSeries(d, s, input, [&](const TStepRecord&) { ++observed; });
     EXPECT_EQ(r.StepsRun, c.steps);
-    EXPECT_EQ(observed, c.steps);
-    EXPECT_EQ(r.Warnings.size(), c.warnings);
-    EXPECT_FALSE(r.BottomReached);
+    EXPECT_EQ(observed, c.steps + 1);
+    ASSERT_EQ(r.Records.size(), static_cast<size_t>(c.steps) + 1);
+    EXPECT_EQ(std::count_if(r.Records.begin(), r.Records.end(), [](const TStepRecord& x) { return !x.Warnings.empty(); }),
+              static_cast<std::ptrdiff_t>(c.warnings));
+    EXPECT_EQ(r.Stop, TSeriesStop::Ended);
     EXPECT_TRUE(r.Errors.empty());
-    EXPECT_FALSE(FileExists(dir.File("Warning.lst")));
-    // The series ended: the next save and run starts numbering again.
-    EXPECT_EQ(d.StepNo, 1);
-    EXPECT_TRUE(d.SeriesEnded);
+    // The series ended: the next one starts numbering again.
     EXPECT_EQ(s.StepsDone, 0);
     EXPECT_EQ(s.Carried.StepsDone, 0);
 
-    for (const char* ext : {".res", ".frq"}) {
+    TRunTexts texts;
+    AppendRecords(texts, r.Records.data(), r.Records.size(), input);
+    for (const auto& [ext, made] : {std::pair{".res", &texts.Result}, std::pair{".frq", &texts.Frequency}}) {
         const std::string golden = std::string(KESTRAMO_TEST_DATA) + "/engine/" + c.name + ext;
-        const std::string made = ReadFile(dir.File(std::string(c.name) + ext));
-        if (std::getenv("KESTRAMO_UPDATE_GOLDEN")) WriteFile(golden, made);
-        EXPECT_EQ(made, ReadFile(golden)) << golden;
+        if (std::getenv("KESTRAMO_UPDATE_GOLDEN")) WriteFile(golden, *made);
+        EXPECT_EQ(*made, ReadFile(golden)) << golden;
     }
 }
 
@@ -66,31 +65,28 @@ INSTANTIATE_TEST_SUITE_P(Examples, GoldenSeries,
                              return n;
                          });
 
-// Without a Warning.lst path the runner gives the same warnings and writes no list.
-TEST(Series, WarningsCanStayInMemory)
+// The desktop's steps, which write their files and Warning.lst step by step, report exactly
+// what a series in memory gives.
+TEST(Series, StepsWithFilesReportWhatTheSeriesInMemoryGives)
 {
-    auto run = [](bool withList) {
-        TDataMod d;
-        d.FileName = std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp";
-        SilentPrompts prompts;
-        EXPECT_TRUE(ReadInputFile(d, prompts));
-        TempDir dir;
-        TCalcState s;
-        s.OutputFolder = dir.Path().string();
-        if (withList) s.WarningListPath = dir.File("Warning.lst");
-        const TSeriesResult r = RunSeries(d, s, dir.File("daily.inp"));
-        EXPECT_FALSE(FileExists(dir.File("Warning.lst")));
-        std::vector<std::string> lines;
-        for (const TStepWarnings& w : r.Warnings) {
-            lines.push_back(std::to_string(w.StepNo));
-            lines.insert(lines.end(), w.Lines.begin(), w.Lines.end());
-        }
-        return std::make_pair(lines, d.WarningLines);
-    };
-    const auto inMemory = run(false);
-    ASSERT_FALSE(inMemory.first.empty());
-    EXPECT_EQ(inMemory, run(true));
-    EXPECT_FALSE(FileExists("Warning.lst"));
+    TEngineRun desk;
+    SilentPrompts prompts;
+    ASSERT_TRUE(ReadInputFile(desk.d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts));
+    TScenario d = desk.d;
+    std::vector<std::string> warningLists;
+    for (int step = 1; step <= desk.d.Nm; ++step) {
+        desk.Step();
+        warningLists.push_back(desk.Warnings());
+    }
+    TCalcState s;
+    const TSeriesResult r = RunSeries(d, s, desk.s.ResultBaseName);
+    ASSERT_EQ(r.Records.size(), warningLists.size() + 1);
+    for (size_t i = 0; i < warningLists.size(); ++i)
+        EXPECT_EQ(warningLists[i], WarningListText(r.Records[i + 1].Warnings)) << "step " << i + 1;
+    TRunTexts texts;
+    AppendRecords(texts, r.Records.data(), r.Records.size(), desk.s.ResultBaseName);
+    EXPECT_EQ(texts.Result, desk.Result());
+    EXPECT_EQ(texts.Frequency, desk.Frequency());
 }
 
 TEST(Series, PageDefaultsGive299Lines)
@@ -101,34 +97,30 @@ TEST(Series, PageDefaultsGive299Lines)
 
 TEST(Series, StopsAtTheBottomOfTheAquiferWithoutEndingTheSeries)
 {
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     d.Dq = 1;
     d.Go[1] = 0.9;
-    TempDir dir;
     TCalcState s;
-    s.WarningListPath = dir.File("Warning.lst");
-    const TSeriesResult r = RunSeries(d, s, dir.File("deep.inp"));
-    EXPECT_TRUE(r.BottomReached);
+    const TSeriesResult r = RunSeries(d, s, "/d/deep.inp");
+    EXPECT_TRUE(r.BottomReached());
     EXPECT_LT(r.StepsRun, 12);
-    EXPECT_FALSE(d.SeriesEnded);
-    EXPECT_EQ(d.StepNo, r.StepsRun);
     EXPECT_EQ(s.StepsDone, r.StepsRun + 1);
+    EXPECT_EQ(r.Records.size(), static_cast<size_t>(r.StepsRun) + 1);
 }
 
 TEST(Series, ChecksTheInputBeforeEachStep)
 {
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     d.Dr = 0.05;
-    TempDir dir;
     TCalcState s;
-    s.WarningListPath = dir.File("Warning.lst");
-    const TSeriesResult r = RunSeries(d, s, dir.File("bad.inp"));
+    const TSeriesResult r = RunSeries(d, s, "/d/bad.inp");
     EXPECT_EQ(r.StepsRun, 0);
+    EXPECT_EQ(r.Stop, TSeriesStop::InputErrors);
+    EXPECT_TRUE(r.Records.empty());
     ASSERT_FALSE(r.Errors.empty());
     EXPECT_EQ(r.Errors.front(), " Rootzone thickness Dr must be greater than 0.1 m.");
-    EXPECT_FALSE(FileExists(dir.File("bad.res")));
 }
 
 TEST(Series, DialogueTexts)

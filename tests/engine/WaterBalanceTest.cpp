@@ -13,21 +13,18 @@ namespace {
 
 // The page defaults at step 7, loaded as a call of the engine loads them.
 struct TBalance {
-    TDataMod d;
+    TScenario d;
+    int StepNo = 7;
     TCalcState s;
     std::string warnings;
-    TBalance()
-    {
-        ApplyPageDefaults(d);
-        d.StepNo = 7;
-    }
+    TBalance() { ApplyPageDefaults(d); }
     void Run()
     {
         LoadInputs(d, s);
         s.Season = 1;
         PrepareIrrigation(d, s);
         s.DwPrev = s.Dw;
-        WaterBalance(d, s, warnings);
+        WaterBalance(d, StepNo, s, warnings);
     }
 };
 
@@ -71,7 +68,7 @@ TEST(WaterBalance, LimitsSurfaceDrainageAndWarnsOnce)
 
     TBalance all;  // A, B and U reduced: three lines in that order, then one empty line
     all.d.SoA[1] = 5, all.d.SoB[1] = 5, all.d.SoU[1] = 5;
-    all.d.StepNo = 12;
+    all.StepNo = 12;
     all.Run();
     EXPECT_EQ(all.warnings,
               " The excessive surface drainage SDA in year : 12, season : 1 is reduced.\r\n"
@@ -161,7 +158,7 @@ TEST(WaterBalance, StopsAWaterTableThatRunsAway)
 
 TEST(Efficiencies, Cases)
 {
-    TDataMod d;
+    TScenario d;
     d.EpA[1] = 1.2;
     d.EpB[1] = 0.0005;
     TCalcState s;

@@ -15,7 +15,7 @@ namespace {
 
 const QRgb Blue = qRgb(0, 0, 255), Teal = qRgb(0, 128, 128), White = qRgb(255, 255, 255);
 
-TDataMod SalinityGroup()
+TOutputGroup SalinityGroup()
 {
     return MakeGroup("CrA", {{1, {1.2, 1.5, 2.0, 2.4}}, {2, {0.8, 1.1, 1.0, 1.3}}}, 4);
 }

@@ -24,7 +24,7 @@ struct TDrawing {
     TGraphResult Result;
 };
 
-TDrawing Draw(const TDataMod& d, char sep = '.')
+TDrawing Draw(const TOutputGroup& d, char sep = '.')
 {
     TDrawing g;
     g.Result = DrawGraph(d, g.Scaling, g.Surface, g.Prompts, sep);
@@ -72,18 +72,18 @@ std::vector<std::tuple<int, int, int, int>> LinesIn(const RecordingSurface& s, T
 
 TEST(DrawGraph, LegendSlotsCountApplicableColumnsAndColoursFollowTheColumn)
 {
-    const TDataMod all = MakeGroup("CrA", {{1, {1, 2}}, {2, {1, 2}}, {3, {1, 2}}, {4, {1, 2}}}, 4);
+    const TOutputGroup all = MakeGroup("CrA", {{1, {1, 2}}, {2, {1, 2}}, {3, {1, 2}}, {4, {1, 2}}}, 4);
     EXPECT_EQ(Legend(Draw(all).Surface),
               (std::vector<std::tuple<std::string, int, TRgb>>{
                   {"CrA", 85, Blue}, {"CrB", 135, Green}, {"CrU", 185, Red}, {"Cr4", 235, Lime}}));
 
-    const TDataMod some = MakeGroup("CrA", {{1, {0, -1}}, {2, {1, 2}}, {3, {-1, -1}}, {4, {1, 2}}}, 4);
+    const TOutputGroup some = MakeGroup("CrA", {{1, {0, -1}}, {2, {1, 2}}, {3, {-1, -1}}, {4, {1, 2}}}, 4);
     EXPECT_EQ(Legend(Draw(some).Surface),
               (std::vector<std::tuple<std::string, int, TRgb>>{{"CrB", 85, Green}, {"Cr4", 135, Lime}}));
 }
 
 struct TLegendCase {
-    TDataMod Group;
+    TOutputGroup Group;
     std::vector<std::string> Names;
 };
 
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, LegendNames, testing::Values(
     TLegendCase{MakeGroup("Dw", {{5, {-1, -2}}}, 1), {}}));
 
 struct TAxisCase {
-    TDataMod Group;
+    TOutputGroup Group;
     char Sep;
     std::vector<std::tuple<std::string, int, int>> Labels;
     std::vector<int> Ticks;
@@ -172,7 +172,7 @@ TEST(DrawGraph, TimeAxisLabelsEveryStep)
 
 TEST(DrawGraph, TimeAxisFollowsNmBeyondTheRowsOfTheGroup)
 {
-    TDataMod d = MakeGroup("CrA", {{2, {1, 2}}}, 4);
+    TOutputGroup d = MakeGroup("CrA", {{2, {1, 2}}}, 4);
     d.Nm = 4;  // an input file opened after the group was read
     d.Tst = "Season";
     const TDrawing g = Draw(d);
@@ -214,7 +214,7 @@ TEST(DrawGraph, StepSeriesSkipRowZeroAndLineSeriesJoinEveryRow)
 
 TEST(DrawGraph, IrrigationSeriesAreOffsetSideBySide)
 {
-    const TDataMod d = MakeGroup("It", {{1, {0.3, 0.4}}, {2, {0.3, 0.4}}, {5, {0.3, 0.4}}}, 5);
+    const TOutputGroup d = MakeGroup("It", {{1, {0.3, 0.4}}, {2, {0.3, 0.4}}, {5, {0.3, 0.4}}}, 5);
     const TDrawing g = Draw(d);
     const int x0 = g.Scaling.RowPixelX[0], x1 = g.Scaling.RowPixelX[1], y = g.Scaling.ColumnPixelY[1][1];
     ASSERT_EQ(g.Scaling.ColumnPixelY[5][1], y);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, WaterLevelBars, testing::Values(
     TBarCase{{0, 0}, {{70, 220, 369, 222}, {370, 220, 669, 222}}}));
 
 struct TBlockCase {
-    TDataMod Group;
+    TOutputGroup Group;
     std::string Caption;
     int CaptionX, CaptionY;
     TRgb CaptionColor;
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, GroupBlock, testing::Values(
 
 struct TRefusalCase {
     std::string Name;
-    TDataMod Group;
+    TOutputGroup Group;
     TGraphOutcome Outcome;
     size_t DrawnBefore;  // 0: nothing at all; 3: the cleared surface and its two titles
 };
@@ -339,9 +339,9 @@ TEST_P(Refusal, ShowsTheMessageAndStops)
     EXPECT_EQ(g.Surface.Drawn.size(), e.DrawnBefore);
 }
 
-TDataMod WithoutSteps()
+TOutputGroup WithoutSteps()
 {
-    TDataMod d = MakeGroup("CrA", {{1, {1, 2}}}, 4);
+    TOutputGroup d = MakeGroup("CrA", {{1, {1, 2}}}, 4);
     d.Nm = 0;
     return d;
 }
@@ -376,7 +376,7 @@ TEST(DrawGraph, AKeyWithoutRulesDrawsAxesAndTitlesOnly)
 
 TEST(DrawGraph, DrawingTheSameGroupTwiceGivesTheSamePicture)
 {
-    const TDataMod d = MakeGroup("Cxf", {{1, {0.02, 0.05, 0.01}}, {5, {3, 1, 2}}, {7, {30, 10, 20}}}, 7);
+    const TOutputGroup d = MakeGroup("Cxf", {{1, {0.02, 0.05, 0.01}}, {5, {3, 1, 2}}, {7, {30, 10, 20}}}, 7);
     TDrawing g = Draw(d);
     const std::vector<TDrawn> first = g.Surface.Drawn;
     g.Surface.Drawn.clear();

@@ -12,7 +12,7 @@ using namespace kestramo::test;
 
 namespace {
 
-void Scale(const TDataMod& d, TGraphScaling& s)
+void Scale(const TOutputGroup& d, TGraphScaling& s)
 {
     FindColumnExtremes(d, s);
     ChooseScales(d, s);
@@ -30,7 +30,7 @@ class GeneralAxis : public testing::TestWithParam<TColumnCase> {};
 TEST_P(GeneralAxis, FollowsTheTableOfRanges)
 {
     const TColumnCase& e = GetParam();
-    const TDataMod d = MakeGroup("CrA", {{1, e.Values}}, 4);
+    const TOutputGroup d = MakeGroup("CrA", {{1, e.Values}}, 4);
     TGraphScaling s;
     Scale(d, s);
     EXPECT_NEAR(s.ColumnMax[1], e.Max, 1e-9);
@@ -70,7 +70,7 @@ class WaterLevelAxis : public testing::TestWithParam<TLevelCase> {};
 TEST_P(WaterLevelAxis, PutsTheSurfaceAtTheTopOrAboveIt)
 {
     const TLevelCase& e = GetParam();
-    const TDataMod d = MakeGroup("Dw", {{5, e.Levels}}, 1);
+    const TOutputGroup d = MakeGroup("Dw", {{5, e.Levels}}, 1);
     TGraphScaling s;
     Scale(d, s);
     EXPECT_NEAR(s.ColumnMax[5], e.Max, 1e-9);
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, WaterLevelAxis, testing::Values(
 
 TEST(GraphScaling, MagnifiesAWorkingCopyAndLeavesTheGroupAsItIs)
 {
-    const TDataMod d = MakeGroup("CrA", {{1, {0.0042, 0.03, 0.041}}}, 4);
+    const TOutputGroup d = MakeGroup("CrA", {{1, {0.0042, 0.03, 0.041}}}, 4);
     TGraphScaling s;
     Scale(d, s);
     const TGraphScaling first = s;
@@ -110,7 +110,7 @@ TEST(GraphScaling, MagnifiesAWorkingCopyAndLeavesTheGroupAsItIs)
 
 TEST(GraphScaling, LeavesAColumnWithoutPositiveValuesAlone)
 {
-    const TDataMod d = MakeGroup("CrA", {{1, {0.2, 1.8, 3.5}}, {2, {-1, 0, -1}}}, 4);
+    const TOutputGroup d = MakeGroup("CrA", {{1, {0.2, 1.8, 3.5}}, {2, {-1, 0, -1}}}, 4);
     TGraphScaling s;
     s.ColumnFactor[2] = s.AxisBottom[2] = s.AxisTop[2] = s.AxisDivisions[2] = s.AxisDecimals[2] = 77;
     Scale(d, s);
@@ -124,7 +124,7 @@ TEST(GraphScaling, LeavesAColumnWithoutPositiveValuesAlone)
 
 TEST(GraphScaling, PercentagesKeepTheirFactorButGetTheFixedAxis)
 {
-    TDataMod d = MakeGroup("FfA", {{1, {65, 80}}, {2, {0.5, 0.2}}, {3, {70, 90}}}, 5);
+    TOutputGroup d = MakeGroup("FfA", {{1, {65, 80}}, {2, {0.5, 0.2}}, {3, {70, 90}}}, 5);
     d.Tst = "Week";
     TGraphScaling s;
     Scale(d, s);
@@ -146,7 +146,7 @@ TEST(GraphScaling, MapsRowsAndValuesToPixels)
     values[2] = 0.5;   // 37.5 pixels up rounds to 38
     values[3] = 1.5;   // 112.5 rounds to 112
     values[4] = 3;
-    const TDataMod d = MakeGroup("CrA", {{1, values}}, 4);
+    const TOutputGroup d = MakeGroup("CrA", {{1, values}}, 4);
     TGraphScaling s;
     Scale(d, s);
     ASSERT_EQ(s.AxisTop[1], 4);
@@ -166,7 +166,7 @@ TEST(GraphScaling, MapsRowsAndValuesToPixels)
 TEST(GraphScaling, SeriesShareTheWidestRangeOfTheirAxes)
 {
     // Gd magnified by 1000 to an axis 2..5, Ga on its own axis 4..24: both map on 2..24.
-    const TDataMod d = MakeGroup("Gd", {{1, {0.002, 0.004}}, {2, {5, 20}}}, 6);
+    const TOutputGroup d = MakeGroup("Gd", {{1, {0.002, 0.004}}, {2, {5, 20}}}, 6);
     TGraphScaling s;
     Scale(d, s);
     ASSERT_EQ(s.ColumnFactor[1], 1000);
@@ -178,7 +178,7 @@ TEST(GraphScaling, SeriesShareTheWidestRangeOfTheirAxes)
 
 TEST(GraphScaling, AGroupFileKeyWithoutRulesGetsAPlainAxis)
 {
-    const TDataMod d = MakeGroup("Kr", {{1, {1.5, 2.5}}}, 1);
+    const TOutputGroup d = MakeGroup("Kr", {{1, {1.5, 2.5}}}, 1);
     TGraphScaling s;
     Scale(d, s);
     EXPECT_EQ(s.AxisBottom[5], 0);
@@ -190,7 +190,7 @@ TEST(GraphScaling, AGroupFileKeyWithoutRulesGetsAPlainAxis)
 
 TEST(GraphScaling, AbsurdValuesStayWithinTheIntegerRange)
 {
-    const TDataMod d = MakeGroup("Dw", {{5, {-1e300, 1e300}}}, 1);
+    const TOutputGroup d = MakeGroup("Dw", {{5, {-1e300, 1e300}}}, 1);
     TGraphScaling s;
     Scale(d, s);
     EXPECT_EQ(s.AxisBottom[5], INT_MIN);

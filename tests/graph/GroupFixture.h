@@ -1,7 +1,7 @@
 // Group tables for graph tests, filled directly as a table build would leave them.
 #pragma once
 
-#include "scenario/Scenario.h"
+#include "output/OutputGroup.h"
 
 #include <map>
 #include <string>
@@ -12,10 +12,10 @@ namespace kestramo::test {
 // A group of the given key whose columns hold the given values (one list per column, all of
 // the same length); a column is applicable when it holds a value above 0, the water level's
 // always. Nm is the row count, the steps are months.
-inline TDataMod MakeGroup(const std::string& key, const std::map<int, std::vector<double>>& columns,
+inline TOutputGroup MakeGroup(const std::string& key, const std::map<int, std::vector<double>>& columns,
                           int columnCount)
 {
-    TDataMod d;
+    TOutputGroup d;
     d.GroupKey = key;
     d.GroupColumnCount = columnCount;
     d.Tst = "Month";

@@ -1,6 +1,7 @@
 // The output analysis on result files the engine has just written: every group of every
 // example series, and each group saved and opened again.
 #include "OutputFixtures.h"
+#include "engine/RunFiles.h"
 #include "engine/Series.h"
 #include "scenario/InputFile.h"
 
@@ -18,24 +19,26 @@ TEST(EngineOutput, EveryGroupOfEveryExampleSeries)
     };
     const Case cases[] = {{"page-defaults", "Month", 12}, {"weekly-no-drains", "Week", 52}, {"daily-wells-reuse", "Day", 60}};
     for (const Case& c : cases) {
-        TDataMod run;
-        run.FileName = std::string(KESTRAMO_EXAMPLES) + "/" + c.Name + ".inp";
+        TScenario run;
         SilentPrompts silent;
-        ASSERT_TRUE(ReadInputFile(run, silent));
+        ASSERT_TRUE(ReadInputFile(run, std::string(KESTRAMO_EXAMPLES) + "/" + c.Name + ".inp", silent));
         TempDir dir;
         TCalcState s;
-        s.WarningListPath = dir.File("Warning.lst");
-        ASSERT_EQ(RunSeries(run, s, dir.File(std::string(c.Name) + ".inp")).StepsRun, c.Steps);
+        const std::string input = dir.File(std::string(c.Name) + ".inp");
+        const TSeriesResult series = RunSeries(run, s, input);
+        ASSERT_EQ(series.StepsRun, c.Steps);
+        TRunTexts texts;
+        AppendRecords(texts, series.Records.data(), series.Records.size(), input);
+        WriteRunTexts(texts, RunFilePath(input, ".res"), RunFilePath(input, ".frq"));
 
         for (const TOutputCategory& category : OutputCategories()) {
             const std::string what = c.Name + std::string(" ") + std::string(category.Caption);
-            TDataMod d;
-            d.FileName = dir.File(std::string(c.Name) + ".inp");
+            TOutputGroup d;
             ScriptedPrompts prompts;
-            const TGoResult r = RunOutputCategory(d, category, prompts, '.');
+            const TGoResult r = RunOutputCategory(input, 0, category, d, prompts, '.');
             ASSERT_TRUE(r.Shown) << what;
             EXPECT_TRUE(prompts.Messages.empty()) << what;
-            EXPECT_EQ(d.FileName, dir.File(std::string(c.Name) + ".res")) << what;
+            EXPECT_EQ(r.FileName, dir.File(std::string(c.Name) + ".res")) << what;
             if (r.FrequencyView) continue;
             EXPECT_EQ(r.Extraction, TExtractOutcome::Complete) << what;
             EXPECT_EQ(d.Tst, c.Tst) << what;

@@ -27,7 +27,7 @@ TFileDialog Choosing(std::deque<std::optional<std::string>> names)
 
 TEST(SaveGroupAs, NamesAsksAndReportsAsTheDesktopDoes)
 {
-    TDataMod d;
+    TOutputGroup d;
     GoOn(d, "day-3.res", "Dw");
     TempDir dir;
     WriteFile(dir.File("old.prn"), "old");
@@ -63,10 +63,8 @@ TEST(SaveGroupAs, NamesAsksAndReportsAsTheDesktopDoes)
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
         prompts.Answers = c.Answers;
-        const std::string fileName = d.FileName;
-        EXPECT_EQ(SaveGroupAs(d, false, Choosing(c.Names), prompts), c.Outcome) << c.What;
+        EXPECT_EQ(SaveGroupAs(d, {}, false, Choosing(c.Names), prompts), c.Outcome) << c.What;
         EXPECT_EQ(prompts.Log, c.Log) << c.What;
-        EXPECT_EQ(d.FileName, fileName);
         if (!c.Written.empty()) {
             EXPECT_EQ(ReadFile(c.Written), GroupFileText(d)) << c.What;
         }
@@ -74,23 +72,23 @@ TEST(SaveGroupAs, NamesAsksAndReportsAsTheDesktopDoes)
     EXPECT_EQ(ReadFile(dir.File("old.prn")), GroupFileText(d));
 }
 
-TEST(SaveGroupAs, SavesTheFrequencyViewsLinesThatExist)
+TEST(SaveGroupAs, SavesTheFrequencyViewsLines)
 {
-    TDataMod d;
+    TOutputGroup d;
     GoOn(d, "day-3.res", "A");
-    d.TextLineCount = 40;  // counted by an earlier file read; only six lines exist
+    const std::vector<std::string> lines = {"  FREQUENCY DISTRIBUTION OF SOIL SALINITY", "", "- #"};
     TempDir dir;
     ScriptedPrompts prompts;
-    EXPECT_EQ(SaveGroupAs(d, true, Choosing({dir.File("f")}), prompts), TGroupSaveOutcome::Saved);
-    EXPECT_EQ(ReadFile(dir.File("f.prn")), CrLfLines(d.TextLines));
+    EXPECT_EQ(SaveGroupAs(d, lines, true, Choosing({dir.File("f")}), prompts), TGroupSaveOutcome::Saved);
+    EXPECT_EQ(ReadFile(dir.File("f.prn")), CrLfLines(lines));
 }
 
 TEST(OpenGroupFile, LoadsAGroupFileForTheGraphs)
 {
-    TDataMod d;
+    TOutputGroup d;
     ScriptedPrompts prompts;
     const std::string path = Fixture("day-3-Dw.prn");
-    const TGroupOpenResult r = OpenGroupFile(d, path, prompts, ',');
+    const TGroupOpenResult r = OpenGroupFile(path, d, prompts, ',');
     EXPECT_EQ(r.Outcome, TGroupOpenOutcome::Loaded);
     EXPECT_TRUE(prompts.Messages.empty());
     EXPECT_EQ(r.FileLines.size(), 8u);
@@ -102,7 +100,7 @@ TEST(OpenGroupFile, LoadsAGroupFileForTheGraphs)
 
     // Saving the opened group gives the same file again.
     TempDir dir;
-    EXPECT_EQ(SaveGroupAs(d, false, Choosing({dir.File("again.prn")}), prompts), TGroupSaveOutcome::Saved);
+    EXPECT_EQ(SaveGroupAs(d, {}, false, Choosing({dir.File("again.prn")}), prompts), TGroupSaveOutcome::Saved);
     EXPECT_EQ(ReadFile(dir.File("again.prn")), ReadFile(path));
 }
 
@@ -127,14 +125,13 @@ TEST(OpenGroupFile, TellsWhyNoGroupWasLoaded)
          dir.File("bad.prn") + ", line 6: \"0;001\" is not a number (column 1).", 8},
     };
     for (const Case& c : cases) {
-        TDataMod d;
+        TOutputGroup d;
         d.GroupKey = "CrA";
         ScriptedPrompts prompts;
-        const TGroupOpenResult r = OpenGroupFile(d, c.Chosen, prompts, ',');
+        const TGroupOpenResult r = OpenGroupFile(c.Chosen, d, prompts, ',');
         EXPECT_EQ(r.Outcome, c.Outcome) << c.Message;
         EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.Message});
         EXPECT_EQ(r.FileLines.size(), c.FileLines) << c.Message;
-        EXPECT_FALSE(d.NotAGroupFile);
         EXPECT_EQ(d.GroupKey, "CrA");
     }
 }

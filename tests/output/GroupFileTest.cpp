@@ -22,14 +22,14 @@ TEST(WriteGroupFile, WritesTheGroupAsTheDesktopSavesIt)
         {"day-3.res", "Dw", ',', "day-3-Dw.prn"},
     };
     for (const Case& c : cases) {
-        TDataMod d;
+        TOutputGroup d;
         GoOn(d, c.Result, c.Key, c.Sep);
         const std::string text = GroupFileText(d);
         EXPECT_EQ(text.substr(0, text.find('\n') + 1), "\"Data from: " + Fixture(c.Result) + "\"\r\n");
         EXPECT_EQ(AfterFirstLine(text), AfterFirstLine(ReadFile(Fixture(c.Golden)))) << c.Golden;
     }
 
-    TDataMod d;
+    TOutputGroup d;
     GoOn(d, "month-13.res", "CrA");
     TempDir dir;
     ScriptedPrompts prompts;
@@ -45,17 +45,17 @@ TEST(WriteGroupFile, WritesTheGroupAsTheDesktopSavesIt)
 
 TEST(ReadGroupFile, ReadsASavedGroupBack)
 {
-    TDataMod d;
-    d.FileName = Fixture("month-13-CrA.prn");
+    TOutputGroup d;
     d.GroupHeader = "old";
     ScriptedPrompts prompts;
-    ASSERT_TRUE(ReadGroupFile(d, prompts, '.'));
+    ASSERT_EQ(ReadGroupFile(Fixture("month-13-CrA.prn"), d, prompts, '.'), TGroupRead::Read);
     EXPECT_TRUE(prompts.Messages.empty());
     EXPECT_EQ(d.GroupKey, "CrA");
     EXPECT_EQ(d.GroupColumnCount, 4);
     EXPECT_EQ(d.GroupRowCount, 13);
     EXPECT_EQ(d.Nm, 13);
-    EXPECT_EQ(d.TextLineCount, 18);
+    EXPECT_EQ(d.TextLines.size(), 16u);
+    EXPECT_EQ(d.FileName, Fixture("month-13-CrA.prn"));
     EXPECT_EQ(d.GroupSource, "\"Data from: /home/user/runs/month.res\"");
     EXPECT_EQ(d.GroupTitle2, "\"CrU (not irr.), Cr4 (full rotation), see symbols\" ");
     EXPECT_EQ(d.GroupHeader, " Month    CrA       CrB       CrU       Cr4");
@@ -64,9 +64,8 @@ TEST(ReadGroupFile, ReadsASavedGroupBack)
     // Saved again it gives the same file.
     EXPECT_EQ(GroupFileText(d), ReadFile(Fixture("month-13-CrA.prn")));
 
-    d.FileName = Fixture("day-3-Dw.prn");
     for (char sep : {',', '.'}) {
-        ASSERT_TRUE(ReadGroupFile(d, prompts, sep));
+        ASSERT_EQ(ReadGroupFile(Fixture("day-3-Dw.prn"), d, prompts, sep), TGroupRead::Read);
         EXPECT_EQ(d.GroupData[1], (std::vector<double>{-0.45, 0.001, 0}));
     }
 }
@@ -76,7 +75,7 @@ TEST(ReadGroupFile, RoundTripsEveryGroup)
     for (const char* result : {"month-13.res", "week-4.res", "day-3.res"}) {
         for (const TOutputCategory& category : OutputCategories()) {
             if (category.GroupKey.empty()) continue;
-            TDataMod shown;
+            TOutputGroup shown;
             GoOn(shown, result, std::string(category.GroupKey), ',');
             ExpectRoundTrip(shown, category, ',', result + std::string(" ") + std::string(category.GroupKey));
         }
@@ -101,7 +100,7 @@ TEST(ReadGroupFile, ReadsLongNumbersWhereTheWriterPutThem)
         std::vector<double> Values;
     };
     for (const Case& c : {Case{"Dw", 5, level}, Case{"CrA", 1, salinity}}) {
-        TDataMod d;
+        TOutputGroup d;
         d.Tst = "Day";
         d.GroupRowCount = rows;
         d.GroupColumnCount = c.Column == 5 ? 6 : 4;
@@ -112,9 +111,9 @@ TEST(ReadGroupFile, ReadsLongNumbersWhereTheWriterPutThem)
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rows + 5);
         EXPECT_EQ(text.substr(text.size() - 3), "#\r\n");
 
-        TDataMod opened;
+        TOutputGroup opened;
         ScriptedPrompts prompts;
-        ASSERT_TRUE(ReadGroupText(opened, text, prompts, '.')) << prompts.Messages.at(0);
+        ASSERT_EQ(ReadGroupText(text, "g.prn", opened, prompts, '.'), TGroupRead::Read) << prompts.Messages.at(0);
         EXPECT_EQ(opened.GroupData[1], c.Values) << c.Name;
     }
 }
@@ -144,16 +143,15 @@ TEST(ReadGroupFile, RefusesFilesThatAreNoGroupAndKeepsTheGroup)
         {"a row cut short", shortRow, "/runs/g.prn, line 6: \"\" is not a number (column 2).", false},
     };
     for (const Case& c : cases) {
-        TDataMod d;
-        d.FileName = name;
+        TOutputGroup d;
         d.GroupKey = "Gd";
         d.GroupRowCount = 2;
         d.GroupData[1] = {1, 2};
         d.TextLines = {"shown"};
         ScriptedPrompts prompts;
-        EXPECT_FALSE(ReadGroupText(d, c.Text, prompts, '.')) << c.What;
+        EXPECT_EQ(ReadGroupText(c.Text, name, d, prompts, '.'), c.NotAGroup ? TGroupRead::NotAGroupFile : TGroupRead::Failed)
+            << c.What;
         EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.Message}) << c.What;
-        EXPECT_EQ(d.NotAGroupFile, c.NotAGroup) << c.What;
         EXPECT_EQ(d.GroupKey, "Gd") << c.What;
         EXPECT_EQ(d.GroupRowCount, 2) << c.What;
         EXPECT_EQ(d.GroupData[1], (std::vector<double>{1, 2})) << c.What;
@@ -183,7 +181,7 @@ TEST(PlaceGroupColumns, PutsOneColumnGroupsWhereTheGraphsDrawThem)
         {"EaU", {0, 0.4}, 6, true},
     };
     for (const Case& c : cases) {
-        TDataMod d;
+        TOutputGroup d;
         d.GroupKey = c.Key;
         d.GroupColumnCount = 1;
         d.GroupRowCount = 2;

@@ -11,9 +11,9 @@ using namespace kestramo::test;
 namespace {
 
 // A group of the given extraction columns, as an extraction leaves it.
-TDataMod ExtractedGroup(const std::vector<std::vector<double>>& columns, const std::string& tst = "Month")
+TOutputGroup ExtractedGroup(const std::vector<std::vector<double>>& columns, const std::string& tst = "Month")
 {
-    TDataMod d;
+    TOutputGroup d;
     d.Tst = tst;
     d.FileName = "/runs/r.res";
     d.GroupColumnCount = static_cast<int>(columns.size());
@@ -57,7 +57,7 @@ TEST(BuildGroupTable, ShowsDashesAndNotApplicableByTheColumnsValues)
 {
     // A column with a value above 0 shows its negative values as "-"; a column without
     // shows "n.a." for negative values and "-" for zeros.
-    TDataMod d = ExtractedGroup({{0.5, -1}, {-1, -1}, {0, 0}, {0.12345, 2}});
+    TOutputGroup d = ExtractedGroup({{0.5, -1}, {-1, -1}, {0, 0}, {0.12345, 2}});
     const TGroupGrid grid = BuildGroupTable(d, "CrA", '.');
     EXPECT_EQ(d.TextLines, (std::vector<std::string>{
                                "\"Soil salinities of the root zone CrA (irr. A crops), CrB (irr. B crops),\" ",
@@ -84,38 +84,30 @@ TEST(BuildGroupTable, GivesTheGridItsGeometry)
     struct Case {
         const char* Key;
         const char* File;
-        int Columns, Rows, Left, Width, Height, FinalCount;
+        int Columns, Rows, FinalCount;
     };
     const Case cases[] = {
-        {"Gd", "month-13.res", 5, 14, 150, 309, 348, 4},
-        {"Cxf", "week-4.res", 8, 5, 60, 492, 132, 7},
-        {"It", "week-4.res", 6, 5, 120, 370, 132, 5},
-        {"Dw", "day-3.res", 2, 4, 240, 126, 108, 1},
-        {"A", "day-3.res", 4, 4, 180, 248, 108, 3},
+        {"Gd", "month-13.res", 5, 14, 4},
+        {"Cxf", "week-4.res", 8, 5, 7},
+        {"It", "week-4.res", 6, 5, 5},
+        {"Dw", "day-3.res", 2, 4, 1},
+        {"A", "day-3.res", 4, 4, 3},
     };
     for (const Case& c : cases) {
-        TDataMod d;
+        TOutputGroup d;
         const TGoResult r = GoOn(d, c.File, c.Key);
         ASSERT_TRUE(r.Shown) << c.Key;
         EXPECT_EQ(r.Grid.ColumnCount, c.Columns) << c.Key;
         EXPECT_EQ(r.Grid.RowCount, c.Rows) << c.Key;
-        EXPECT_EQ(r.Grid.Left, c.Left) << c.Key;
-        EXPECT_EQ(r.Grid.Width, c.Width) << c.Key;
-        EXPECT_EQ(r.Grid.Height, c.Height) << c.Key;
         EXPECT_EQ(d.GroupColumnCount, c.FinalCount) << c.Key;
         EXPECT_EQ(r.Grid.Cells.size(), static_cast<size_t>(c.Columns)) << c.Key;
         EXPECT_EQ(r.Grid.Cells[0].size(), static_cast<size_t>(c.Rows)) << c.Key;
-    }
-    for (const auto& [rows, height] : {std::pair{13, 348}, {14, 356}, {20, 356}}) {
-        TDataMod d = ExtractedGroup({std::vector<double>(static_cast<size_t>(rows), 0.1)});
-        d.GroupColumnCount = 4;
-        EXPECT_EQ(BuildGroupTable(d, "LrA", '.').Height, height) << rows;
     }
 }
 
 TEST(BuildGroupTable, LabelsRowsByTimeStep)
 {
-    TDataMod d;
+    TOutputGroup d;
     GoOn(d, "month-13.res", "Gd");
     ASSERT_EQ(d.TextLines.size(), 16u);
     EXPECT_EQ(d.TextLines[3].substr(0, 7), "  0    ");
@@ -145,12 +137,12 @@ TEST(BuildGroupTable, HeadersFollowTheTimeStepKind)
         {"EaU", "Day", "  Day     EaU"},
     };
     for (const Case& c : cases) {
-        TDataMod d = ExtractedGroup({{1}, {1}, {1}, {1}, {1}, {1}}, c.Tst);
+        TOutputGroup d = ExtractedGroup({{1}, {1}, {1}, {1}, {1}, {1}}, c.Tst);
         const TGroupGrid grid = BuildGroupTable(d, c.Name, '.');
         EXPECT_EQ(d.TextLines[2], c.Header) << c.Name << " " << c.Tst;
         EXPECT_EQ(grid.Cells[0][0], c.Tst);
     }
-    TDataMod d = ExtractedGroup({{0.5}, {0.3}, {0.2}});
+    TOutputGroup d = ExtractedGroup({{0.5}, {0.3}, {0.2}});
     BuildGroupTable(d, "A", '.');
     EXPECT_EQ(d.TextLines[0], "\"Area fraction of irrigated A land, B land,  un-irrigated land (U), see symbols list\" ");
     EXPECT_EQ(d.TextLines[1], "");
@@ -170,7 +162,7 @@ TEST(BuildGroupTable, OneColumnGroupsShowTheirColumnFirst)
         {"Dw", 5, {" Dw", "-0.45", "0.001", "0"}, "  0       -0.45  "},
     };
     for (const Case& c : cases) {
-        TDataMod d;
+        TOutputGroup d;
         const TGoResult r = GoOn(d, "day-3.res", c.Key);
         EXPECT_EQ(d.GroupColumnCount, 1);
         EXPECT_EQ(r.Grid.Cells[1], c.Grid) << c.Key;
@@ -181,7 +173,7 @@ TEST(BuildGroupTable, OneColumnGroupsShowTheirColumnFirst)
 
 TEST(ClipboardText, CopiesTheGridWithTabsAndCarriageReturns)
 {
-    TDataMod d;
+    TOutputGroup d;
     TGoResult r = GoOn(d, "week-4.res", "Dw");
     EXPECT_EQ(ClipboardText(r.Grid), "Week\t Dw\r0\t-1.5\r1\t-1.4\r2\t-1.3\r3\t-1.2");
     r.Grid.Cells[1][2] = "edited";

@@ -32,10 +32,11 @@ TEST(RunOutputCategory, TurnsFractionsIntoPercentagesAfterTheTable)
     };
     const Case cases[] = {{"FfA", 5, 65, 88, "0.65"}, {"A", 3, 50, 20, "0.5"}};
     for (const Case& c : cases) {
-        TDataMod d;
+        TOutputGroup d;
         const TGoResult r = GoOn(d, "month-13.res", c.Key);
         EXPECT_TRUE(r.GraphRequested);
-        EXPECT_EQ(r.MemoHeight, 75);
+        EXPECT_FALSE(r.FrequencyView);
+        EXPECT_EQ(r.FileName, Fixture("month-13.res"));
         EXPECT_EQ(r.MemoLines.front(), d.GroupSource);
         EXPECT_EQ(r.MemoLines.size(), 17u);
         EXPECT_EQ(d.GroupKey, c.Key);
@@ -44,45 +45,41 @@ TEST(RunOutputCategory, TurnsFractionsIntoPercentagesAfterTheTable)
         EXPECT_NE(d.TextLines[3].find(c.Cell), std::string::npos) << c.Key;
         EXPECT_DOUBLE_EQ(d.GroupData[c.Columns][0], c.Last) << c.Key;
     }
-    TDataMod d;
+    TOutputGroup d;
     GoOn(d, "month-13.res", "FfA");
     EXPECT_DOUBLE_EQ(d.GroupData[6][0], 0.35);  // EaU is carried along unscaled
 }
 
 TEST(RunOutputCategory, ShowsTheFrequencyFileBesideTheResultFile)
 {
-    TDataMod d;
-    d.FileName = Fixture("day-3.res");
+    TOutputGroup d;
     ScriptedPrompts prompts;
-    const TGoResult r = RunOutputCategory(d, OutputCategories()[11], prompts, '.');
+    const TGoResult r = RunOutputCategory(Fixture("day-3.res"), 0, OutputCategories()[11], d, prompts, '.');
     EXPECT_TRUE(r.Shown);
     EXPECT_TRUE(r.FrequencyView);
     EXPECT_FALSE(r.GraphRequested);
-    EXPECT_EQ(r.MemoHeight, 424);
     EXPECT_EQ(r.MemoLines.size(), 21u);
     EXPECT_EQ(r.MemoLines[0], "  FREQUENCY DISTRIBUTION OF SOIL SALINITY");
-    EXPECT_EQ(d.FileName, Fixture("day-3.res"));
+    EXPECT_EQ(r.FileName, Fixture("day-3.res"));
 
     TempDir dir;
-    d.FileName = dir.File("none.res");
-    const TGoResult missing = RunOutputCategory(d, OutputCategories()[11], prompts, '.');
+    const TGoResult missing = RunOutputCategory(dir.File("none.res"), 0, OutputCategories()[11], d, prompts, '.');
     EXPECT_FALSE(missing.Shown);
-    EXPECT_EQ(d.FileName, dir.File("none.frq"));
+    EXPECT_EQ(missing.FileName, dir.File("none.frq"));
     EXPECT_EQ(prompts.Messages.back(), "The file \"" + dir.File("none.frq") +
                                            "\"could not be opened. It may be damaged or in use by another program.");
 }
 
 TEST(RunOutputCategory, KeepsTheGroupShownWhenNothingCouldBeRead)
 {
-    TDataMod d;
+    TOutputGroup d;
     GoOn(d, "week-4.res", "Gd");
     const std::vector<std::string> lines = d.TextLines;
     TempDir dir;
     WriteFile(dir.File("words.res"), "not\r\na result\r\nfile\r\n");
     for (const char* name : {"gone.res", "words.res"}) {
-        d.FileName = dir.File(name);
         ScriptedPrompts prompts;
-        const TGoResult r = RunOutputCategory(d, *FindCategory("Dw"), prompts, '.');
+        const TGoResult r = RunOutputCategory(dir.File(name), 0, *FindCategory("Dw"), d, prompts, '.');
         EXPECT_FALSE(r.Shown) << name;
         EXPECT_EQ(prompts.Messages.size(), 1u) << name;
         EXPECT_EQ(d.GroupKey, "Gd") << name;

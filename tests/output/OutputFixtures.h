@@ -19,11 +19,10 @@ inline std::string Fixture(const std::string& name)
 }
 
 // "Go" for the group key on a fixture result file.
-inline TGoResult GoOn(TDataMod& d, const std::string& resultFile, const std::string& key, char sep = '.')
+inline TGoResult GoOn(TOutputGroup& g, const std::string& resultFile, const std::string& key, char sep = '.')
 {
     ScriptedPrompts prompts;
-    d.FileName = Fixture(resultFile);
-    return RunOutputCategory(d, *FindCategory(key), prompts, sep);
+    return RunOutputCategory(Fixture(resultFile), 0, *FindCategory(key), g, prompts, sep);
 }
 
 // The text after its first line.
@@ -35,11 +34,11 @@ inline std::string AfterFirstLine(const std::string& text)
 // Saves the group "Go" has shown and opens the file again: the key, the counts and every
 // shown value must come back (0 where the file shows "-" or "n.a."), a one-column group in the
 // column the graphs draw.
-inline void ExpectRoundTrip(const TDataMod& shown, const TOutputCategory& category, char sep, const std::string& what)
+inline void ExpectRoundTrip(const TOutputGroup& shown, const TOutputCategory& category, char sep, const std::string& what)
 {
-    TDataMod opened;
+    TOutputGroup opened;
     ScriptedPrompts prompts;
-    ASSERT_TRUE(ReadGroupText(opened, GroupFileText(shown), prompts, sep)) << what;
+    ASSERT_EQ(ReadGroupText(GroupFileText(shown), "g.prn", opened, prompts, sep), TGroupRead::Read) << what;
     PlaceGroupColumns(opened);
     EXPECT_EQ(opened.GroupKey, category.GroupKey) << what;
     EXPECT_EQ(opened.GroupColumnCount, shown.GroupColumnCount) << what;

@@ -29,43 +29,39 @@ const KindCase Kinds[] = {
 TEST(ReadTextFile, ReadsEveryLineAndTheTimeStepKindOfAResultFile)
 {
     for (const KindCase& k : Kinds) {
-        TDataMod d;
         ScriptedPrompts prompts;
-        ASSERT_TRUE(ReadTextFile(d, Fixture(k.File), prompts)) << k.File;
-        EXPECT_EQ(d.Tst, k.Tst) << k.File;
-        EXPECT_EQ(d.TextLineCount, k.Lines) << k.File;
-        EXPECT_EQ(d.TextLines[0], " TESSMIR: A predictive computation method for soil and groundwater,");
+        const std::optional<TTextFile> file = ReadTextFile(Fixture(k.File), prompts);
+        ASSERT_TRUE(file) << k.File;
+        EXPECT_EQ(file->Kind, k.Tst) << k.File;
+        EXPECT_EQ(file->Lines.size(), static_cast<size_t>(k.Lines)) << k.File;
+        EXPECT_EQ(file->Lines[0], " TESSMIR: A predictive computation method for soil and groundwater,");
         EXPECT_TRUE(prompts.Messages.empty());
     }
 }
 
-TEST(ReadTextFile, LeavesTheKindOfOtherFilesAndEverythingWhenTheFileIsMissing)
+TEST(ReadTextFile, GivesNoKindForOtherFilesAndTellsWhenTheFileIsMissing)
 {
-    TDataMod d;
-    d.Tst = "Week";
     ScriptedPrompts prompts;
-    ASSERT_TRUE(ReadTextFile(d, Fixture("day-3.frq"), prompts));
-    EXPECT_EQ(d.Tst, "Week");
-    EXPECT_EQ(d.TextLineCount, 21);
-    EXPECT_EQ(d.TextLines[3].substr(0, 13), "\" DAY:     0\"");
+    const std::optional<TTextFile> file = ReadTextFile(Fixture("day-3.frq"), prompts);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Kind, "");
+    EXPECT_EQ(file->Lines.size(), 21u);
+    EXPECT_EQ(file->Lines[3].substr(0, 13), "\" DAY:     0\"");
 
     const std::string missing = Fixture("none.res");
-    EXPECT_FALSE(ReadTextFile(d, missing, prompts));
+    EXPECT_FALSE(ReadTextFile(missing, prompts));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + missing +
                                                          "\"could not be opened. It may be damaged or in use by another program."});
-    EXPECT_EQ(d.TextLineCount, 21);
-    EXPECT_EQ(d.Tst, "Week");
 }
 
 TEST(ExtractGroup, CountsTheRecordsOfTheFileNotOfTheScenario)
 {
     for (const KindCase& k : Kinds) {
-        TDataMod d;
-        d.Nm = 40;
-        d.FileName = Fixture(k.File);
+        TOutputGroup d;
         ScriptedPrompts prompts;
-        EXPECT_EQ(ExtractGroup(d, "Gd", prompts), TExtractOutcome::Complete) << k.File;
+        EXPECT_EQ(ExtractGroup(Fixture(k.File), "Gd", 40, d, prompts), TExtractOutcome::Complete) << k.File;
         EXPECT_EQ(d.Tst, k.Tst) << k.File;
+        EXPECT_EQ(d.FileName, Fixture(k.File)) << k.File;
         EXPECT_EQ(d.Nm, k.Records) << k.File;
         EXPECT_EQ(d.GroupRowCount, k.Records) << k.File;
         EXPECT_EQ(d.GroupColumnCount, 6);
@@ -78,12 +74,26 @@ TEST(ExtractGroup, ReadsTheResultFileBesideTheFileNamed)
 {
     TempDir dir;
     WriteFile(dir.File("run.res"), ReadFile(Fixture("week-4.res")));
-    TDataMod d;
-    d.FileName = dir.File("run.inp");
+    TOutputGroup d;
     ScriptedPrompts prompts;
-    EXPECT_EQ(ExtractGroup(d, "A", prompts), TExtractOutcome::Complete);
-    EXPECT_EQ(d.FileName, dir.File("run.res"));
+    const TGoResult r = RunOutputCategory(dir.File("run.inp"), 0, *FindCategory("A"), d, prompts, '.');
+    EXPECT_EQ(r.Extraction, TExtractOutcome::Complete);
+    EXPECT_EQ(r.FileName, dir.File("run.res"));
     EXPECT_EQ(d.GroupRowCount, 4);
+}
+
+// A file whose only record follows no " #" line is counted from the scenario's step count.
+TEST(ExtractGroup, AFileOfOneRecordIsCountedFromTheScenario)
+{
+    const std::string month = ReadFile(Fixture("month-13.res"));
+    const std::string first = month.substr(0, month.find("  MONTH:    1"));
+    for (int scenarioNm : {0, 12}) {
+        TOutputGroup d;
+        ScriptedPrompts prompts;
+        const TExtractOutcome outcome = ExtractGroupFromText(first, "/r/one.res", "A", scenarioNm, d, prompts);
+        EXPECT_EQ(d.GroupRowCount, 1);
+        EXPECT_EQ(outcome, scenarioNm == 0 ? TExtractOutcome::Complete : TExtractOutcome::EndedEarly);
+    }
 }
 
 TEST(ExtractGroup, CutsEachGroupsFieldsIntoItsColumns)
@@ -106,10 +116,9 @@ TEST(ExtractGroup, CutsEachGroupsFieldsIntoItsColumns)
         {"Gd", 5, {0.0041, 0.0022, 0.0019, 0.1, 1.11, -1}},
     };
     for (const Case& c : cases) {
-        TDataMod d;
-        d.FileName = Fixture("month-13.res");
+        TOutputGroup d;
         ScriptedPrompts prompts;
-        ASSERT_EQ(ExtractGroup(d, c.Symbol, prompts), TExtractOutcome::Complete);
+        ASSERT_EQ(ExtractGroup(Fixture("month-13.res"), c.Symbol, 0, d, prompts), TExtractOutcome::Complete);
         ASSERT_EQ(d.GroupColumnCount, static_cast<int>(c.Columns.size())) << c.Symbol;
         for (int col = 1; col <= d.GroupColumnCount; ++col)
             EXPECT_DOUBLE_EQ(d.GroupData[col][static_cast<size_t>(c.Row)], c.Columns[static_cast<size_t>(col - 1)])
@@ -152,12 +161,11 @@ TEST(ExtractGroup, EndsOnAnyFileKeepingTheRowsReadAndTellingWhy)
          "The file \"/runs/cut.res\" holds no time-step records; it is not a result file."},
     };
     for (const Case& c : cases) {
-        TDataMod d;
-        d.FileName = name;
+        TOutputGroup d;
         d.GroupRowCount = 2;  // a group shown before
         d.GroupColumnCount = 4;
         ScriptedPrompts prompts;
-        EXPECT_EQ(ExtractGroupFromText(d, c.Text, "CrA", prompts), c.Outcome) << c.What;
+        EXPECT_EQ(ExtractGroupFromText(c.Text, name, "CrA", 0, d, prompts), c.Outcome) << c.What;
         EXPECT_EQ(d.GroupRowCount, c.Rows) << c.What;
         EXPECT_EQ(d.GroupData[1].size(), c.Outcome == TExtractOutcome::NoRecords ? 0u : static_cast<size_t>(c.Rows)) << c.What;
         EXPECT_EQ(prompts.Messages, c.Message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Message})
@@ -168,16 +176,14 @@ TEST(ExtractGroup, EndsOnAnyFileKeepingTheRowsReadAndTellingWhy)
 TEST(ExtractGroup, LeavesTheGroupAsItWasWhenTheFileCannotBeOpened)
 {
     TempDir dir;
-    TDataMod d;
-    d.FileName = dir.File("gone.inp");
+    TOutputGroup d;
     d.GroupRowCount = 3;
     d.GroupData[1] = {1, 2, 3};
     d.Tst = "Day";
     ScriptedPrompts prompts;
-    EXPECT_EQ(ExtractGroup(d, "CrA", prompts), TExtractOutcome::NotOpened);
+    EXPECT_EQ(ExtractGroup(dir.File("gone.res"), "CrA", 0, d, prompts), TExtractOutcome::NotOpened);
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + dir.File("gone.res") +
                                                          "\"could not be opened. It may be damaged or in use by another program."});
-    EXPECT_EQ(d.FileName, dir.File("gone.res"));
     EXPECT_EQ(d.GroupRowCount, 3);
     EXPECT_EQ(d.GroupData[1], (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(d.Tst, "Day");

@@ -11,7 +11,7 @@ TEST(DataMod, CroppedFractionCopesWithNotApplicable)
     };
     const Case cases[] = {{0.6, 0.3, 0.9}, {1, -1, 1}, {-1, 0.4, 0.4}, {-1, -1, -1}, {0.5, 0.5, 1}};
     for (const Case& c : cases) {
-        TDataMod d;
+        TScenario d;
         d.A[1] = c.a;
         d.B[1] = c.b;
         EXPECT_DOUBLE_EQ(CroppedFraction(d, 1), c.cropped);
@@ -21,7 +21,7 @@ TEST(DataMod, CroppedFractionCopesWithNotApplicable)
 
 TEST(DataMod, SeasonSlotsAreAddressedFromOneAndStartAtZero)
 {
-    TDataMod d;
+    TScenario d;
     d.A[1] = 0.5;
     EXPECT_EQ(d.A.Slot[0], 0.5);
     EXPECT_EQ(d.A[2], 0);
@@ -30,7 +30,7 @@ TEST(DataMod, SeasonSlotsAreAddressedFromOneAndStartAtZero)
 
 TEST(DataMod, PageDefaultsFillTheRecord)
 {
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     EXPECT_EQ(d.Tst, "Month");
     EXPECT_EQ(d.Kd, 1);

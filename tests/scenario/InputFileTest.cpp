@@ -64,18 +64,20 @@ const std::vector<std::string> PageDefaultLines = {
     "If the value -1 occurs it means: not applicable in this case.",
 };
 
-TDataMod Defaults()
+TScenario Defaults()
 {
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     d.Title1 = "Example scenario";
     d.Title2 = "Page defaults";
     return d;
 }
 
-TDataMod ReadText(const std::string& text, ScriptedPrompts& prompts, TDataMod d = TDataMod{})
+// The scenario read from text over d; lines gets the number of lines the reader counted.
+TScenario ReadText(const std::string& text, ScriptedPrompts& prompts, int* lines = nullptr, TScenario d = {})
 {
-    ReadInputText(d, text, "run1.inp", prompts);
+    const int count = ReadInputText(d, text, "run1.inp", prompts);
+    if (lines) *lines = count;
     return d;
 }
 
@@ -102,15 +104,16 @@ TEST(InputFile, TheExampleFileIsThePageDefaults)
 TEST(InputFile, ReadingTheExampleAndWritingItAgainGivesTheSameBytes)
 {
     ScriptedPrompts prompts;
-    const TDataMod d = ReadText(CrLfLines(PageDefaultLines), prompts);
+    int lines = 0;
+    const TScenario d = ReadText(CrLfLines(PageDefaultLines), prompts, &lines);
     EXPECT_TRUE(prompts.Messages.empty());
-    EXPECT_EQ(d.TextLineCount, 40);
+    EXPECT_EQ(lines, 40);
     EXPECT_EQ(InputFileText(d), CrLfLines(PageDefaultLines));
 }
 
 TEST(InputFile, WithoutDrainsTheFileHasThirtySixLinesAndShortForms)
 {
-    TDataMod d = Defaults();
+    TScenario d = Defaults();
     d.A[1] = 1;
     d.B[1] = -1;
     d.Kd = 0;
@@ -133,7 +136,7 @@ TEST(InputFile, WithoutDrainsTheFileHasThirtySixLinesAndShortForms)
 
 TEST(InputFile, DqOfTenMovesToTheWideColumnsAndKeepsTheLineLength)
 {
-    TDataMod d = Defaults();
+    TScenario d = Defaults();
     for (double dq : {9.5, 9.999, 10.0, 25.0}) {
         d.Dq = dq;
         const std::string line = SplitLines(InputFileText(d))[27];
@@ -159,7 +162,7 @@ TEST(InputFile, TimeStepTokenRules)
     };
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
-        const TDataMod d = ReadText(WithLine(3, c.line4), prompts);
+        const TScenario d = ReadText(WithLine(3, c.line4), prompts);
         EXPECT_EQ(d.Tst, c.tst) << c.line4;
         EXPECT_EQ(prompts.Messages.size(), c.olderMessage ? 1u : 0u) << c.line4;
         if (c.olderMessage) {
@@ -171,7 +174,7 @@ TEST(InputFile, TimeStepTokenRules)
 TEST(InputFile, WithoutDrainsTheDrainageFieldsKeepTheirValues)
 {
     ScriptedPrompts prompts;
-    TDataMod before;
+    TScenario before;
     before.Dd = 1.7;
     before.QH1 = 0.3;
     before.QH2 = 0.4;
@@ -179,7 +182,7 @@ TEST(InputFile, WithoutDrainsTheDrainageFieldsKeepTheirValues)
     before.Frd[1] = 0.2;
     before.Cxa0 = 3;
     before.Cxb0 = 4;
-    const TDataMod d = ReadText(WithLine(3, "       100.0    12       0       Month"), prompts, before);
+    const TScenario d = ReadText(WithLine(3, "       100.0    12       0       Month"), prompts, nullptr, before);
     EXPECT_EQ(d.Kd, 0);
     EXPECT_EQ(d.Dd, 1.7);
     EXPECT_EQ(d.QH1, 0.3);
@@ -193,28 +196,29 @@ TEST(InputFile, WithoutDrainsTheDrainageFieldsKeepTheirValues)
 TEST(InputFile, ExtraValuesAreSkippedAndMissingOnesAreLent)
 {
     ScriptedPrompts prompts;
-    const TDataMod extra = ReadText(WithLine(37, "      6.000   8.000   0.000   9.999"), prompts);
+    const TScenario extra = ReadText(WithLine(37, "      6.000   8.000   0.000   9.999"), prompts);
     EXPECT_EQ(InputFileText(extra), CrLfLines(PageDefaultLines));
 
     // A value line split over two lines lends its missing value from the next line.
     std::vector<std::string> lines = PageDefaultLines;
     lines[5] = "        0.50";
     lines.insert(lines.begin() + 6, "        0.30");
-    const TDataMod lent = ReadText(CrLfLines(lines), prompts);
-    EXPECT_EQ(lent.TextLineCount, 41);
+    int count = 0;
+    const TScenario lent = ReadText(CrLfLines(lines), prompts, &count);
+    EXPECT_EQ(count, 41);
     EXPECT_EQ(InputFileText(lent), CrLfLines(PageDefaultLines));
 }
 
 TEST(InputFile, ValuesComeBackWithTheDecimalsOfTheirColumn)
 {
-    TDataMod d = Defaults();
+    TScenario d = Defaults();
     d.Area = 123.456;
     d.A[1] = 0.4567;
     d.QH1 = 0.00123;
     d.SoB[1] = -1;
     d.B[1] = 0;
     ScriptedPrompts prompts;
-    const TDataMod back = ReadText(InputFileText(d), prompts);
+    const TScenario back = ReadText(InputFileText(d), prompts);
     EXPECT_DOUBLE_EQ(back.Area, 123.5);
     EXPECT_DOUBLE_EQ(back.A[1], 0.46);
     EXPECT_DOUBLE_EQ(back.QH1, 0.0012);
@@ -228,8 +232,9 @@ TEST(InputFile, LineEndsMayBeLfOrCrAlone)
         std::string text;
         for (const std::string& l : PageDefaultLines) text += l + end;
         ScriptedPrompts prompts;
-        const TDataMod d = ReadText(text, prompts);
-        EXPECT_EQ(d.TextLineCount, 40);
+        int lines = 0;
+        const TScenario d = ReadText(text, prompts, &lines);
+        EXPECT_EQ(lines, 40);
         EXPECT_EQ(InputFileText(d), CrLfLines(PageDefaultLines));
     }
 }
@@ -249,7 +254,7 @@ TEST(InputFile, ANonNumberNamesFileLineTextAndField)
     };
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
-        TDataMod d;
+        TScenario d;
         d.Cxa0 = 42;
         try {
             ReadInputText(d, WithLine(c.index, c.line), "run1.inp", prompts);
@@ -279,7 +284,7 @@ TEST(InputFile, BadFilesEndWithAClearResultNeverAHang)
     };
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
-        TDataMod d;
+        TScenario d;
         bool threw = false;
         try {
             ReadInputText(d, c.text, "bad.inp", prompts);
@@ -293,10 +298,9 @@ TEST(InputFile, BadFilesEndWithAClearResultNeverAHang)
 TEST(InputFile, ATruncatedFileReadsMissingNumbersAsZero)
 {
     ScriptedPrompts prompts;
-    TDataMod d;
+    TScenario d;
     d.Dc = 5;
-    ReadInputText(d, CrLfLines({PageDefaultLines.begin(), PageDefaultLines.begin() + 10}), "cut.inp", prompts);
-    EXPECT_EQ(d.TextLineCount, 10);
+    EXPECT_EQ(ReadInputText(d, CrLfLines({PageDefaultLines.begin(), PageDefaultLines.begin() + 10}), "cut.inp", prompts), 10);
     EXPECT_DOUBLE_EQ(d.Lc[1], 0.2);
     EXPECT_EQ(d.IaA[1], 0);
     EXPECT_EQ(d.Dc, 0);
@@ -307,13 +311,13 @@ TEST(InputFile, OpenFailuresGiveTheirTwoMessages)
 {
     TempDir dir;
     ScriptedPrompts prompts;
-    TDataMod d = Defaults();
-    d.FileName = dir.File("missing.inp");
-    EXPECT_FALSE(ReadInputFile(d, prompts));
+    TScenario d = Defaults();
+    const std::string missing = dir.File("missing.inp");
+    EXPECT_FALSE(ReadInputFile(d, missing, prompts));
     const std::string nowhere = dir.File("no/such/folder/x.inp");
     EXPECT_FALSE(WriteInputFile(d, nowhere, prompts));
     ASSERT_EQ(prompts.Messages.size(), 2u);
-    EXPECT_EQ(prompts.Messages[0], "The file \"" + d.FileName +
+    EXPECT_EQ(prompts.Messages[0], "The file \"" + missing +
                                        "\"could not be opened. It may be dameged or in use by another program.");
     EXPECT_EQ(prompts.Messages[1],
               "The file \"" + nowhere + "\"could not be opened. It may be damaged or in use by another program.");
@@ -323,7 +327,7 @@ TEST(InputFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFiles)
 {
     TempDir dir;
     ScriptedPrompts prompts;
-    TDataMod d = Defaults();
+    TScenario d = Defaults();
     const std::string path = dir.File("run.inp");
     test::WriteFile(path, "old contents");
     ASSERT_TRUE(WriteInputFile(d, path, prompts));
@@ -332,11 +336,9 @@ TEST(InputFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFiles)
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
 
-    d.FileName = path;
-    TDataMod back;
-    back.FileName = path;
-    ASSERT_TRUE(ReadInputFile(back, prompts));
-    EXPECT_EQ(back.TextLineCount, 40);
+    TScenario back;
+    ASSERT_TRUE(ReadInputFile(back, path, prompts));
+    EXPECT_EQ(InputFileText(back), InputFileText(d));
 }
 
 TEST(InputFile, AWriteThatFailsHalfWayLeavesTheOldFile)

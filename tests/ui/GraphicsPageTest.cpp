@@ -143,7 +143,7 @@ private slots:
             WriteFile(path, UnirrigatedAreaGroupFile());
             s.Program.Dialogs.Paths.push_back(path);
             s.Main().GroupOpen->trigger();
-            QCOMPARE(s.Program.Data().GroupKey, std::string("A"));
+            QCOMPARE(s.Program.Data().Group.GroupKey, std::string("A"));
         }
         s.Page().ViewGraphButton()->click();
         QCOMPARE(s.Log(), std::vector<std::string>({"Only zero data present. Graph is not made"}));

@@ -102,7 +102,7 @@ const QStringList AGroupRuledOut = {"AreaAEdit=-1:off", "IrrAEdit=-1:off", "Evap
 // An input file with A = 1, B not applicable and no drains.
 std::string ALandOnlyFile(const TempDir& dir)
 {
-    TDataMod d;
+    TScenario d;
     ApplyPageDefaults(d);
     d.Title1 = "A land only";
     d.Title2 = "no drains";
@@ -145,7 +145,7 @@ private slots:
         TempDir dir;
         ScriptedProgram program(dir.Path().string());
         program.Main().ShowPage(&Page(program));
-        TDataMod& d = program.Data();
+        ui::TDataMod& d = program.Data();
         QCOMPARE(d.NS, 1);
         QCOMPARE(d.Kd, 1);
         QCOMPARE(d.A[1], 0.5);

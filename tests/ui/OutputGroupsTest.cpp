@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(Q(grid.Cell(0, 0)), QString("Month"));
         QCOMPARE(Q(grid.Cell(4, 0)), QString(" Gw"));
         QCOMPARE(Q(grid.Cell(0, 13)), QString("12"));
-        QCOMPARE(Q(grid.Cell(1, 1)), QString::fromStdString(program.Data().GroupCellTexts[1][1]));
+        QCOMPARE(Q(grid.Cell(1, 1)), QString::fromStdString(program.Data().Group.GroupCellTexts[1][1]));
         QCOMPARE(grid.horizontalHeader()->defaultSectionSize(), 60);
         QVERIFY(grid.editTriggers() & QAbstractItemView::AnyKeyPressed);
 
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(page.ClipNote()->text().split('\n'),
                  QStringList({"To copy to", "clipboard", "click in the table,", "then use:", "\"to Clipboard\""}));
         QVERIFY(main.State.GraphRequested);
-        QCOMPARE(program.Data().GroupKey, std::string("Gd"));
+        QCOMPARE(program.Data().Group.GroupKey, std::string("Gd"));
     }
 
     void frequencyView()
@@ -233,9 +233,9 @@ private slots:
         QVERIFY(page.GroupButton()->isVisible() && !page.GroupButton()->isEnabled());
         QVERIFY(page.CloseButton()->isVisible() && page.SymbolsButton()->isVisible());
         QVERIFY(main.State.OutputLoaded);
-        QCOMPARE(s.Program.Data().GroupKey, std::string("CrA"));
-        QCOMPARE(s.Program.Data().GroupRowCount, 13);
-        QCOMPARE(s.Program.Data().GroupColumnCount, 4);
+        QCOMPARE(s.Program.Data().Group.GroupKey, std::string("CrA"));
+        QCOMPARE(s.Program.Data().Group.GroupRowCount, 13);
+        QCOMPARE(s.Program.Data().Group.GroupColumnCount, 4);
         QCOMPARE(s.Program.Data().FileName, path);
 
         // Another result file makes the groups available again.
@@ -286,7 +286,7 @@ private slots:
         for (const std::string& l : s.Log()) shown << Q(l);
         QCOMPARE(shown, log.replaceInStrings("%1", folder));
         QFETCH(QString, written);
-        if (!written.isEmpty()) QCOMPARE(Q(ReadFile(s.Start.File(written.toStdString()))), Q(GroupFileText(s.Program.Data())));
+        if (!written.isEmpty()) QCOMPARE(Q(ReadFile(s.Start.File(written.toStdString()))), Q(GroupFileText(s.Program.Data().Group)));
         else QCOMPARE(Q(ReadFile(s.Start.File("old.prn"))), QString("old"));
         QTEST(s.Program.Main().State.SaveDialogCancelled, "cancelled");
         QCOMPARE(s.Program.Data().FileName, Fixture("month-13.res"));
@@ -324,7 +324,6 @@ private slots:
             QCOMPARE(page.Memo()->toPlainText() + "\n", Q(ReadFile(path)).replace("\r\n", "\n"));
             QVERIFY(!page.ViewGraphButton()->isVisible() && !page.SaveGroupButton()->isVisible() &&
                     !page.GroupButton()->isVisible());
-            QVERIFY(!s.Program.Data().NotAGroupFile);
         } else {
             QVERIFY(page.GroupButton()->isVisible() && page.GroupButton()->isEnabled());
         }

@@ -3,6 +3,7 @@
 // runtime warnings, the bottom of the aquifer, and the rules for the file name.
 #include "ScriptedUi.h"
 #include "engine/Series.h"
+#include "engine/RunFiles.h"
 #include "engine/TimeStep.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
@@ -167,20 +168,23 @@ private slots:
         // The same two steps driven on the engine alone, with and without the new rainfall.
         const auto engineRecord2 = [&](double rain) {
             TempDir dir;
-            TDataMod d;
+            TScenario d;
             ApplyPageDefaults(d);
             d.Nm = 2;
+            TSeriesProgress p;
             TCalcState s;
-            s.WarningListPath = dir.File("Warning.lst");
             s.ResultBaseName = run.File("first.inp");
-            s.OutputFolder = dir.Path().string();
-            d.FirstStep = 1;
-            d.StepNo = 1;
-            CalcTimeStep(d, s);
-            d.StepNo = 2;
+            p.FirstStep = 1;
+            p.StepNo = 1;
+            std::vector<TStepRecord> records;
+            CalcStep(d, p, s, records);
+            p.StepNo = 2;
             d.Pp[1] = rain;
             d.A[1] = 0.6;
-            CalcTimeStep(d, s);
+            CalcStep(d, p, s, records);
+            TRunTexts texts;
+            AppendRecords(texts, records.data(), records.size(), s.ResultBaseName);
+            WriteRunTexts(texts, dir.File("first.res"), dir.File("first.frq"));
             return Record(dir.File("first.res"), 2);
         };
         QCOMPARE(record2.mid(3, 11), engineRecord2(0.1).mid(3, 11));

@@ -61,7 +61,7 @@ struct ScriptedProgram {
         Main().show();
     }
     ui::TMainForm& Main() { return App.MainForm(); }
-    TDataMod& Data() { return App.DataMod; }
+    ui::TDataMod& Data() { return App.DataMod; }
 
     ScriptedUiPrompts Prompts;
     ScriptedDialogs Dialogs;

@@ -37,7 +37,7 @@ QImage NewGraphImage()
     return image;
 }
 
-TGraphResult DrawGraphOnImage(QImage& image, const TDataMod& d, TGraphScaling& s, Prompts& prompts,
+TGraphResult DrawGraphOnImage(QImage& image, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
                               char decimalSeparator)
 {
     QPainter painter(&image);
@@ -45,7 +45,7 @@ TGraphResult DrawGraphOnImage(QImage& image, const TDataMod& d, TGraphScaling& s
     return DrawGraph(d, s, surface, prompts, decimalSeparator);
 }
 
-bool WriteGraphSvg(const std::string& path, const TDataMod& d, TGraphScaling& s, Prompts& prompts,
+bool WriteGraphSvg(const std::string& path, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
                    char decimalSeparator, TGraphResult& result)
 {
     QSaveFile file(ToPath(path));

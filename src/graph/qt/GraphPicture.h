@@ -15,12 +15,12 @@ QImage NewGraphImage();
 
 // Draws the current group on the image (of whatever size it has: a loaded bitmap stays the
 // surface). The image must not be null.
-TGraphResult DrawGraphOnImage(QImage& image, const TDataMod& d, TGraphScaling& s, Prompts& prompts,
+TGraphResult DrawGraphOnImage(QImage& image, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
                               char decimalSeparator);
 
 // Draws the current group as an SVG picture of 742 × 447 into the file. False when the file
 // could not be written; result then holds the drawing's outcome all the same.
-bool WriteGraphSvg(const std::string& path, const TDataMod& d, TGraphScaling& s, Prompts& prompts,
+bool WriteGraphSvg(const std::string& path, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
                    char decimalSeparator, TGraphResult& result);
 
 // Writes the image as a device-independent bitmap (24 bits a pixel) or a PNG file, replacing

@@ -1,0 +1,128 @@
+// ReportStep, in the order of its steps.
+#include "engine/StepReport.h"
+
+#include "engine/CarriedState.h"
+#include "engine/RecordLayout.h"
+
+#include <cmath>
+
+namespace kestramo {
+
+double FrequencySalinity(double C, double p, double Area)
+{
+    double a = 0.69, b = 0.52;
+    if (Area <= 100) {
+        a = 0.84;
+        b = 0.25;
+    } else if (Area <= 1000) {
+        a = 0.81;
+        b = 0.32;
+    }
+    return C * (a - b * std::log(-std::log(p)));
+}
+
+namespace {
+
+// Percolation netted against capillary rise once more for the report.
+void NetForReport(bool present, double& Lr, double& Rr)
+{
+    if (!present) {
+        Lr = 0;
+        Rr = 0;
+    } else if (Rr >= Lr) {
+        Rr = Rr - Lr;
+        Lr = 0;
+    } else {
+        Lr = Lr - Rr;
+        Rr = 0;
+    }
+}
+
+// The values of one value line of the record, with their applicability.
+void Take(TStepRecord& r, const TRecordLine& line, std::initializer_list<double> values, const TCalcState& s,
+          int Kd)
+{
+    int f = 0;
+    for (double v : values) {
+        const TRecordField& field = line.Fields[static_cast<size_t>(f++)];
+        r[field.Symbol] = v;
+        r.SetApplies(field.Symbol, RuleApplies(field.Rule, s.A, s.B, s.U, s.Zs, s.Gw, Kd));
+    }
+}
+
+TLandFrequency LandFrequency(double fraction, double Cr, double Area)
+{
+    TLandFrequency f;
+    f.Written = fraction > 0.001 && Cr > 0.001;
+    if (f.Written)
+        for (size_t i = 0; i < FrequencyShares.size(); ++i) f.Salinity[i] = FrequencySalinity(Cr, FrequencyShares[i], Area);
+    return f;
+}
+
+}  // namespace
+
+TStepRecord ReportStep(TScenario& d, const TSeriesProgress& p, TCalcState& s)
+{
+    TStepRecord r;
+    const int k = s.StepsDone;
+    r.Number = k;
+    r.Kind = StepKindOf(d.Tst);
+    r.Season = s.Season;
+    r.LastSeason = s.Season == d.NS;
+    const auto& lines = RecordValueLines;
+
+    if (s.Season == d.NS) s.StepsDone = s.StepsDone + 1;
+    if (s.A < 0.001) s.A = 0;
+    if (s.B < 0.001) s.B = 0;
+    // Record 0 reports the scenario's irrigation before well and drainage water.
+    if (k == 0) s.It = s.IaA * s.A + s.Lc + s.IaB * s.B;
+    const bool hasA = s.A > 0.001, hasB = s.B > 0.001, hasU = s.U > 0.001;
+    const double IA = hasA ? s.IaA : 0, IB = hasB ? s.IaB : 0;
+    if (IA + IB < 0.001) {
+        s.It = 0;
+        s.Is = 0;
+    }
+    Take(r, lines[0], {s.It, s.Is, s.IaA, s.IaB}, s, d.Kd);
+    Take(r, lines[1], {s.FfA, s.FfB, s.Fft, s.Io}, s, d.Kd);
+    Take(r, lines[2], {s.JsA, s.JsB, s.EaU}, s, d.Kd);
+
+    NetForReport(hasA, s.LrA, s.RrA);
+    NetForReport(hasB, s.LrB, s.RrB);
+    NetForReport(hasU, s.LrU, s.RrU);
+    s.LrT = s.A * s.LrA + s.B * s.LrB + s.U * s.LrU;
+    s.RrT = s.A * s.RrA + s.B * s.RrB + s.U * s.RrU;
+    Take(r, lines[3], {s.LrA, s.LrB, s.LrU, s.LrT}, s, d.Kd);
+    Take(r, lines[4], {s.RrA, s.RrB, s.RrU, s.RrT}, s, d.Kd);
+    Take(r, lines[5], {s.Gd, s.Ga, s.Gb}, s, d.Kd);
+
+    // The water table is kept out of the band between -1 mm and +1 mm (0 stays).
+    if (-0.001 < s.Dw && s.Dw < 0) s.Dw = -0.001;
+    if (0 < s.Dw && s.Dw < 0.001) s.Dw = 0.001;
+    Take(r, lines[6], {s.Gw, s.Dw, s.Zs}, s, d.Kd);
+    Take(r, lines[7], {s.A, s.B, s.U}, s, d.Kd);
+
+    if (s.CrA < 0.001) s.CrA = 0;
+    if (s.CrB < 0.001) s.CrB = 0;
+    if (s.CrU < 0.001) s.CrU = 0;
+    Take(r, lines[8], {s.CrA, s.CrB, s.CrU, 0}, s, d.Kd);
+    Take(r, lines[9], {s.Cxf, s.Cxa, s.Cxb, s.Cqf}, s, d.Kd);
+    Take(r, lines[10], {s.Ci, s.Cd, s.Cw}, s, d.Kd);
+
+    r.Frequencies = {LandFrequency(s.A, s.CrA, d.Area), LandFrequency(s.B, s.CrB, d.Area),
+                     LandFrequency(s.U, s.CrU, d.Area)};
+
+    if (s.Season == d.NS) {
+        // The transition zone's depth-weighted mean salinity; without drains one salinity.
+        if (d.Kd == 1 && d.Dx > 0.001)
+            s.Cxf = ((d.Dd - d.Dr) * s.Cxa + (d.Dx + d.Dr - d.Dd) * s.Cxb) / d.Dx;
+        if (d.Kd == 0) {
+            s.Cxa = s.Cxf;
+            s.Cxb = s.Cxf;
+            d.Dd = d.Dr;
+        }
+        SaveCarried(d, p, s);
+    }
+    return r;
+}
+
+}  // namespace kestramo
