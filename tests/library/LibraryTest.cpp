@@ -1,0 +1,122 @@
+// Kestramo as a library: the calls of its header, the example of its page, and two series on
+// two threads at once.
+#include "kestramo/Kestramo.h"
+
+#include "common/TextFile.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace kestramo::test {
+namespace {
+
+std::string Example(const std::string& name)
+{
+    return std::string(KESTRAMO_EXAMPLES) + "/" + name;
+}
+
+// The example of docs/library.md gives the files kestramo-cli gives for the same scenario.
+TEST(Library, ThePagesExampleRuns)
+{
+    TempDir dir;
+    TScenario changed = ReadScenario(Example("page-defaults.inp"));
+    changed.Lc[1] = 0.1;
+    WriteScenario(changed, dir.File("study.inp"));
+    const ProcessResult cli = RunProcess({KESTRAMO_CLI, "run", dir.File("study.inp")});
+    ASSERT_EQ(cli.ExitCode, 0) << cli.Err;
+    std::filesystem::rename(dir.File("study.res"), dir.File("cli.res"));
+
+    const ProcessResult r = RunProcess({KESTRAMO_LIBRARY_EXAMPLE, Example("page-defaults.inp"), dir.Path().string()});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> lines = SplitLines(r.Out);
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[0], "0 4");
+    EXPECT_EQ(lines[12].substr(0, 3), "12 ");
+    EXPECT_EQ(ReadFile(dir.File("study.res")), ReadFile(dir.File("cli.res")));
+}
+
+// Two different series at once on two threads give each exactly the files it gives alone.
+TEST(Library, TwoSeriesOnTwoThreads)
+{
+    const TScenario monthly = ReadScenario(Example("page-defaults.inp"));
+    const TScenario daily = ReadScenario(Example("daily-wells-reuse.inp"));
+    TempDir alone, together;
+    auto run = [](const TScenario& scenario, const std::string& folder, const char* name) {
+        const std::string input = folder + "/" + name;
+        WriteResultFiles(RunScenario(scenario, input).Records, input);
+    };
+    run(monthly, alone.Path().string(), "m.inp");
+    run(daily, alone.Path().string(), "d.inp");
+    for (int round = 0; round < 4; ++round) {
+        std::thread a(run, std::cref(monthly), together.Path().string(), "m.inp");
+        std::thread b(run, std::cref(daily), together.Path().string(), "d.inp");
+        a.join();
+        b.join();
+        for (const char* file : {"m.res", "m.frq", "d.res", "d.frq"}) {
+            std::string expected = ReadFile(alone.File(file));
+            const std::string folder = alone.Path().string();
+            for (size_t at = expected.find(folder); at != std::string::npos; at = expected.find(folder, at + 1))
+                expected.replace(at, folder.size(), together.Path().string());
+            ASSERT_EQ(ReadFile(together.File(file)), expected) << file << " round " << round;
+        }
+    }
+}
+
+// One step at a time: without changes the series of RunScenario; a change of the rainfall
+// counts from the next step on, a change of the area fractions does not.
+TEST(Library, StepsWithChangesInBetween)
+{
+    const TScenario scenario = ReadScenario(Example("page-defaults.inp"));
+    const TSeriesResult whole = RunScenario(scenario);
+    TSeriesSteps steps(scenario);
+    std::vector<TStepRecord> records;
+    while (steps.Next()) records.insert(records.end(), steps.Records().begin(), steps.Records().end());
+    EXPECT_EQ(steps.Stop(), TSeriesStop::Ended);
+    ASSERT_EQ(records.size(), whole.Records.size());
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].Values, whole.Records[i].Values) << i;
+    EXPECT_FALSE(steps.Next());
+
+    TSeriesSteps changed(scenario);
+    ASSERT_TRUE(changed.Next());
+    EXPECT_EQ(changed.Records().size(), 2u);
+    changed.Scenario().Pp[1] = 0.1;
+    changed.Scenario().A[1] = 0.7;
+    ASSERT_TRUE(changed.Next());
+    ASSERT_EQ(changed.Records().size(), 1u);
+    const TStepRecord& step2 = changed.Records()[0];
+    EXPECT_EQ(step2.Number, 2);
+    EXPECT_EQ(step2[TOut::A], 0.5);
+    EXPECT_NE(step2[TOut::Dw], whole.Records[2][TOut::Dw]);
+}
+
+TEST(Library, ChecksAndErrorsTellWhy)
+{
+    TScenario bad = ReadScenario(Example("page-defaults.inp"));
+    bad.Dr = 0.05;
+    bad.A[1] = 0.9;
+    const std::vector<std::string> problems = CheckScenario(bad);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0], "The sum of areas A and B in season 1 must >= 0 and <= 1");
+    EXPECT_EQ(problems[2], " Rootzone thickness Dr must be greater than 0.1 m.");
+    TSeriesSteps steps(bad);
+    EXPECT_FALSE(steps.Next());
+    EXPECT_EQ(steps.Stop(), TSeriesStop::InputErrors);
+    EXPECT_EQ(steps.Errors().size(), 2u);
+
+    TempDir dir;
+    EXPECT_THROW(ReadScenario(dir.File("none.inp")), FileError);
+    WriteFile(dir.File("bad.inp"), "t1\r\nt2\r\nheader\r\n100 x 1 Month\r\n");
+    try {
+        ReadScenario(dir.File("bad.inp"));
+        FAIL() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "bad.inp, line 4: \"x\" is not a whole number (Nm)");
+    }
+    EXPECT_THROW(ReadResultFile(dir.File("none.res")), FileError);
+}
+
+}  // namespace
+}  // namespace kestramo::test
