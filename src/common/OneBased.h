@@ -12,6 +12,7 @@ struct TOneBased {
     std::array<T, N> Slot{};
     T& operator[](int i) { return Slot[static_cast<std::size_t>(i - 1)]; }
     const T& operator[](int i) const { return Slot[static_cast<std::size_t>(i - 1)]; }
+    bool operator==(const TOneBased&) const = default;
     static constexpr int Size = N;
 };
 

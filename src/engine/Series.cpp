@@ -52,11 +52,21 @@ void TSeries::StartNew(const std::string& inputPath)
     S.ResultBaseName = inputPath;
 }
 
+const std::vector<std::string>& TSeries::Check()
+{
+    if (!Checked || !(CheckedScenario == D)) {
+        Violations = InputViolations(D);
+        CheckedScenario = D;
+        Checked = true;
+    }
+    return Violations;
+}
+
 TSeriesStop TSeries::Run(TSeriesControl& control)
 {
     for (;;) {
         control.BeforeStep();
-        const std::vector<std::string> violations = InputViolations(D);
+        const std::vector<std::string>& violations = Check();
         control.InputChecked(violations);
         if (!violations.empty()) return TSeriesStop::InputErrors;
 

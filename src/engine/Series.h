@@ -89,10 +89,17 @@ public:
     TSeriesStop Run(TSeriesControl& control);
 
 private:
+    // The full check of the scenario before a step; a scenario that did not change since the
+    // last check keeps its verdict.
+    const std::vector<std::string>& Check();
+
     TScenario& D;
     TSeriesProgress& P;
     TCalcState& S;
     std::vector<TStepRecord> Records;  // the records of the step being run
+    bool Checked = false;
+    TScenario CheckedScenario;
+    std::vector<std::string> Violations;
 };
 
 // A whole series in memory, run as the desktop program runs it when the user goes on after

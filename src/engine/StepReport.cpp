@@ -8,9 +8,12 @@
 
 namespace kestramo {
 
-double FrequencySalinity(double C, double p, double Area)
+namespace {
+
+// a and b of the distribution for an area of Area hectares.
+void FrequencyCoefficients(double Area, double& a, double& b)
 {
-    double a = 0.69, b = 0.52;
+    a = 0.69, b = 0.52;
     if (Area <= 100) {
         a = 0.84;
         b = 0.25;
@@ -18,6 +21,25 @@ double FrequencySalinity(double C, double p, double Area)
         a = 0.81;
         b = 0.32;
     }
+}
+
+// ln(-ln p) of the four shares, the same numbers at every step.
+const std::array<double, 4>& ShareTerms()
+{
+    static const std::array<double, 4> terms = [] {
+        std::array<double, 4> t{};
+        for (size_t i = 0; i < t.size(); ++i) t[i] = std::log(-std::log(FrequencyShares[i]));
+        return t;
+    }();
+    return terms;
+}
+
+}  // namespace
+
+double FrequencySalinity(double C, double p, double Area)
+{
+    double a = 0, b = 0;
+    FrequencyCoefficients(Area, a, b);
     return C * (a - b * std::log(-std::log(p)));
 }
 
@@ -38,15 +60,26 @@ void NetForReport(bool present, double& Lr, double& Rr)
     }
 }
 
-// The values of one value line of the record, with their applicability.
-void Take(TStepRecord& r, const TRecordLine& line, std::initializer_list<double> values, const TCalcState& s,
-          int Kd)
+// Which rules of applicability hold for the record, one flag per rule.
+using TRuleFlags = std::array<bool, static_cast<size_t>(TApplies::Never) + 1>;
+
+TRuleFlags RuleFlags(const TCalcState& s, int Kd)
 {
-    int f = 0;
-    for (double v : values) {
-        const TRecordField& field = line.Fields[static_cast<size_t>(f++)];
-        r[field.Symbol] = v;
-        r.SetApplies(field.Symbol, RuleApplies(field.Rule, s.A, s.B, s.U, s.Zs, s.Gw, Kd));
+    TRuleFlags flags{};
+    for (size_t rule = 0; rule < flags.size(); ++rule)
+        flags[rule] = RuleApplies(static_cast<TApplies>(rule), s.A, s.B, s.U, s.Zs, s.Gw, Kd);
+    return flags;
+}
+
+// The values of one value line of the record, with their applicability.
+template <size_t N>
+void Take(TStepRecord& r, const TRecordLine& line, const double (&values)[N], const TRuleFlags& flags)
+{
+    for (size_t f = 0; f < N; ++f) {
+        const TRecordField& field = line.Fields[f];
+        r[field.Symbol] = values[f];
+        if (flags[static_cast<size_t>(field.Rule)])
+            r.Applicable |= std::uint64_t{1} << static_cast<unsigned>(field.Symbol);
     }
 }
 
@@ -54,8 +87,11 @@ TLandFrequency LandFrequency(double fraction, double Cr, double Area)
 {
     TLandFrequency f;
     f.Written = fraction > 0.001 && Cr > 0.001;
-    if (f.Written)
-        for (size_t i = 0; i < FrequencyShares.size(); ++i) f.Salinity[i] = FrequencySalinity(Cr, FrequencyShares[i], Area);
+    if (!f.Written) return f;
+    double a = 0, b = 0;
+    FrequencyCoefficients(Area, a, b);
+    const std::array<double, 4>& terms = ShareTerms();
+    for (size_t i = 0; i < terms.size(); ++i) f.Salinity[i] = Cr * (a - b * terms[i]);
     return f;
 }
 
@@ -82,31 +118,33 @@ TStepRecord ReportStep(TScenario& d, const TSeriesProgress& p, TCalcState& s)
         s.It = 0;
         s.Is = 0;
     }
-    Take(r, lines[0], {s.It, s.Is, s.IaA, s.IaB}, s, d.Kd);
-    Take(r, lines[1], {s.FfA, s.FfB, s.Fft, s.Io}, s, d.Kd);
-    Take(r, lines[2], {s.JsA, s.JsB, s.EaU}, s, d.Kd);
+    // The rules of applicability hold from here on: the fractions, Zs, Gw and Kd stay as they are.
+    const TRuleFlags flags = RuleFlags(s, d.Kd);
+    Take(r, lines[0], {s.It, s.Is, s.IaA, s.IaB}, flags);
+    Take(r, lines[1], {s.FfA, s.FfB, s.Fft, s.Io}, flags);
+    Take(r, lines[2], {s.JsA, s.JsB, s.EaU}, flags);
 
     NetForReport(hasA, s.LrA, s.RrA);
     NetForReport(hasB, s.LrB, s.RrB);
     NetForReport(hasU, s.LrU, s.RrU);
     s.LrT = s.A * s.LrA + s.B * s.LrB + s.U * s.LrU;
     s.RrT = s.A * s.RrA + s.B * s.RrB + s.U * s.RrU;
-    Take(r, lines[3], {s.LrA, s.LrB, s.LrU, s.LrT}, s, d.Kd);
-    Take(r, lines[4], {s.RrA, s.RrB, s.RrU, s.RrT}, s, d.Kd);
-    Take(r, lines[5], {s.Gd, s.Ga, s.Gb}, s, d.Kd);
+    Take(r, lines[3], {s.LrA, s.LrB, s.LrU, s.LrT}, flags);
+    Take(r, lines[4], {s.RrA, s.RrB, s.RrU, s.RrT}, flags);
+    Take(r, lines[5], {s.Gd, s.Ga, s.Gb}, flags);
 
     // The water table is kept out of the band between -1 mm and +1 mm (0 stays).
     if (-0.001 < s.Dw && s.Dw < 0) s.Dw = -0.001;
     if (0 < s.Dw && s.Dw < 0.001) s.Dw = 0.001;
-    Take(r, lines[6], {s.Gw, s.Dw, s.Zs}, s, d.Kd);
-    Take(r, lines[7], {s.A, s.B, s.U}, s, d.Kd);
+    Take(r, lines[6], {s.Gw, s.Dw, s.Zs}, flags);
+    Take(r, lines[7], {s.A, s.B, s.U}, flags);
 
     if (s.CrA < 0.001) s.CrA = 0;
     if (s.CrB < 0.001) s.CrB = 0;
     if (s.CrU < 0.001) s.CrU = 0;
-    Take(r, lines[8], {s.CrA, s.CrB, s.CrU, 0}, s, d.Kd);
-    Take(r, lines[9], {s.Cxf, s.Cxa, s.Cxb, s.Cqf}, s, d.Kd);
-    Take(r, lines[10], {s.Ci, s.Cd, s.Cw}, s, d.Kd);
+    Take(r, lines[8], {s.CrA, s.CrB, s.CrU, 0.0}, flags);
+    Take(r, lines[9], {s.Cxf, s.Cxa, s.Cxb, s.Cqf}, flags);
+    Take(r, lines[10], {s.Ci, s.Cd, s.Cw}, flags);
 
     r.Frequencies = {LandFrequency(s.A, s.CrA, d.Area), LandFrequency(s.B, s.CrB, d.Area),
                      LandFrequency(s.U, s.CrU, d.Area)};

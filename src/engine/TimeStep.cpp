@@ -20,6 +20,15 @@ std::string OutOfRangeMessage(int stepNo)
 
 namespace {
 
+// x - x is 0 for every finite x and NaN for infinities and NaN; the loop has no branch.
+template <class Values>
+bool AllFiniteValues(const Values& values)
+{
+    double zero = 0;
+    for (double v : values) zero += v - v;
+    return zero == 0;
+}
+
 bool AllFinite(const TEngineState& s)
 {
     const double values[] = {
@@ -30,19 +39,14 @@ bool AllFinite(const TEngineState& s)
         s.RrA, s.RrB, s.RrU, s.RrT, s.Ga, s.Gb, s.Gd, s.SoAeff, s.SoBeff, s.SoUeff, s.FfA,
         s.FfB, s.Fft, s.JsA, s.JsB, s.Ci, s.Cd, s.Cw,
     };
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
+    return AllFiniteValues(values);
 }
 
 bool AllFinite(const TStepRecord& r)
 {
-    for (double v : r.Values)
-        if (!std::isfinite(v)) return false;
-    for (const TLandFrequency& f : r.Frequencies)
-        for (double v : f.Salinity)
-            if (!std::isfinite(v)) return false;
-    return true;
+    bool finite = AllFiniteValues(r.Values);
+    for (const TLandFrequency& f : r.Frequencies) finite = finite && AllFiniteValues(f.Salinity);
+    return finite;
 }
 
 // Stops the step before a record with a number out of range is reported.

@@ -34,6 +34,8 @@ struct TScenario {
     double Cx0 = 0, Cq0 = 0, Cic = 0, Ch = 0, Cp = 0;
     double CA0 = 0, CB0 = 0, CU0 = 0, Dw0 = 0, Dc = 0;
     double Dd = 0, QH1 = 0, QH2 = 0, Cxa0 = 0, Cxb0 = 0;
+
+    bool operator==(const TScenario&) const = default;
 };
 
 // A + B of a season; B alone when A is -1, A alone when B is -1 (so -1 when both are).
