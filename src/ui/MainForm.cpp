@@ -63,7 +63,18 @@ const char* IntroText =
 
 TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs& dialogs,
                      const std::string& startFolder, char decimalSeparator)
-    : DataMod(d), CalcState(s), Prompts(prompts), Dialogs(dialogs)
+    : DataMod(d),
+      CalcState(s),
+      Prompts(prompts),
+      Dialogs(dialogs),
+      Desktop{.DataMod = d,
+              .CalcState = s,
+              .State = State,
+              .Prompts = prompts,
+              .Dialogs = dialogs,
+              .Aux = Aux,
+              .ShowPage = [this](QWidget* page) { ShowPage(page); },
+              .ShowStatus = [this](const std::string& text) { ShowStatus(text); }}
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kestramo, Agro-Hydro-Salinity calculations"));
@@ -118,13 +129,15 @@ void TMainForm::CreateActions()
     GraphSave = MakeAction(this, "GraphSave", "g&RaphSave", QKeySequence(Qt::CTRL | Qt::Key_R), "");
     GroupSave = MakeAction(this, "GroupSave", "Save group", QKeySequence(), "Save the selected data to a *.PRN file");
     GraphSave->setEnabled(false);
+    Desktop.InputSave = InputSave;
+    Desktop.GraphSave = GraphSave;
 
     // The editing keys belong to the focused text field, which handles them itself; the
     // menu shows them. So Ctrl+X cuts in a text field and ends the program elsewhere.
     for (QAction* a : {EditCut1, EditCopy1, EditPaste1, EditDelete1})
         a->setShortcutContext(Qt::WidgetShortcut);
 
-    connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { InputOpen_Execute(); }); });
+    connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { Input_TabSheet->InputOpen_Execute(); }); });
     connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { OutputOpen_Execute(); }); });
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
     connect(GroupOpen, &QAction::triggered, this, [this] { Guarded([this] { GroupOpen_Execute(); }); });
@@ -202,8 +215,9 @@ void TMainForm::CreatePages()
     introRow->addWidget(picture, 2);
     introRow->addWidget(intro, 3);
 
-    Input_TabSheet = new TInputPage(DataMod, Prompts, State.SavedDecimalSeparator);
+    Input_TabSheet = new TInputPage(Desktop);
     Input_TabSheet->setObjectName(QStringLiteral("Input_TabSheet"));
+    Desktop.InputPage = Input_TabSheet;
     connect(Input_TabSheet->SaveRunButton(), &QPushButton::clicked, InputSave, &QAction::trigger);
     connect(InputSave, &QAction::enabledChanged, Input_TabSheet->SaveRunButton(), &QWidget::setEnabled);
     connect(Input_TabSheet->OpenButton(), &QPushButton::clicked, InputOpen, &QAction::trigger);
@@ -223,6 +237,7 @@ void TMainForm::CreatePages()
 
     Output_TabSheet = new TOutputPage;
     Output_TabSheet->setObjectName(QStringLiteral("Output_TabSheet"));
+    Desktop.OutputPage = Output_TabSheet;
     connect(Output_TabSheet->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
     connect(Output_TabSheet->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
     connect(Output_TabSheet->CloseButton(), &QPushButton::clicked, this,
@@ -239,6 +254,7 @@ void TMainForm::CreatePages()
 
     Graphics_TabSheet = new TGraphicsPage;
     Graphics_TabSheet->setObjectName(QStringLiteral("Graphics_TabSheet"));
+    Desktop.GraphicsPage = Graphics_TabSheet;
     TGraphicsPage& graphics = *Graphics_TabSheet;
     connect(graphics.GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
     connect(graphics.OutputFileButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
@@ -262,7 +278,7 @@ void TMainForm::PageChanged(int)
     QWidget* page = PageControl1->currentWidget();
     Guarded([this, page] {
         if (page == Intro_Tabsheet) Intro_TabsheetShow();
-        else if (page == Input_TabSheet) Input_TabSheetShow();
+        else if (page == Input_TabSheet) Input_TabSheet->Input_TabSheetShow();
         else if (page == Figure_TabSheet) Figure_TabSheetShow();
         else if (page == Output_TabSheet) Output_TabSheetShow();
         else if (page == Graphics_TabSheet) Graphics_TabSheetShow();
@@ -291,17 +307,9 @@ void TMainForm::Figure_TabSheetShow()
     ShowStatus("The figure gives explanations of symbols used in the input tabsheet");
 }
 
-void TMainForm::InputSymbols_ButtonClick()
-{
-    Aux.InputSymbolsForm->show();
-    Aux.InputSymbolsForm->raise();
-}
+void TMainForm::InputSymbols_ButtonClick() { ShowInFront(Aux.InputSymbolsForm); }
 
-void TMainForm::OutputSymbols_ButtonClick()
-{
-    Aux.OutputSymbolsForm->show();
-    Aux.OutputSymbolsForm->raise();
-}
+void TMainForm::OutputSymbols_ButtonClick() { ShowInFront(Aux.OutputSymbolsForm); }
 
 void TMainForm::EndProgram()
 {
@@ -316,8 +324,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    Aux.CloseForm->show();
-    Aux.CloseForm->raise();
+    ShowInFront(Aux.CloseForm);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

@@ -1,15 +1,13 @@
 // The main window: the menu with its actions, the status bar, and the five pages " Intro ",
-// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input
-// page's handlers are in InputActions.cpp, the output page's in OutputPage.cpp, GroupView.cpp
-// and GroupFileActions.cpp, the run control in RunControl.cpp.
+// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input page
+// has its own handlers; the output page's are in OutputPage.cpp, GroupView.cpp and
+// GroupFileActions.cpp, the run control in RunControl.cpp. What the pages share reaches them
+// through the main window's TDesktop.
 #pragma once
 
-#include "engine/TimeStep.h"
 #include "graph/GraphScaling.h"
-#include "ui/DataMod.h"
-#include "ui/FileDialogs.h"
-#include "ui/QtPrompts.h"
 #include "ui/BaseForm.h"
+#include "ui/Desktop.h"
 
 #include <functional>
 #include <string>
@@ -20,41 +18,6 @@ class QPushButton;
 class QTabWidget;
 
 namespace kestramo::ui {
-
-class TInputPage;
-class TOutputPage;
-class TGraphicsPage;
-class TCloseForm;
-class TInputSymbolsForm;
-class TOutputSymbolsForm;
-class TWarningForm;
-
-// The main window's flags and folders.
-struct TMainState {
-    bool NewSeriesPending = false;
-    bool RunDone = false;
-    bool ErrorsFound = false;
-    bool WarningsGiven = false;
-    bool OutputLoaded = false;
-    bool GraphRequested = false;
-    bool InputFileOpened = false;
-    bool SaveDialogCancelled = false;
-    bool GraphRefused = false;
-    int ErrorLineCount = 0;
-    int WarningLineCount = 0;
-    std::string StartFolder;
-    std::string CurrentFolder;
-    std::string RunFolder;
-    char SavedDecimalSeparator = '.';
-};
-
-// The windows beside the main window, created after it.
-struct TAuxWindows {
-    TCloseForm* CloseForm = nullptr;
-    TInputSymbolsForm* InputSymbolsForm = nullptr;
-    TOutputSymbolsForm* OutputSymbolsForm = nullptr;
-    TWarningForm* WarningForm = nullptr;
-};
 
 // Hands the file to the desktop's print command "lp" as its one argument, without a shell.
 void PrintWithLp(const std::string& path);
@@ -102,13 +65,11 @@ public:
 
     // Page show handlers.
     void Intro_TabsheetShow();
-    void Input_TabSheetShow();
     void Figure_TabSheetShow();
     void Output_TabSheetShow();
     void Graphics_TabSheetShow();
 
     // Handlers of actions and buttons.
-    void InputOpen_Execute();
     void OutputOpen_Execute();
     void CloseOutput_ButtonClick();
 
@@ -163,6 +124,7 @@ private:
     UiPrompts& Prompts;
     FileDialogs& Dialogs;
     TAuxWindows Aux;
+    TDesktop Desktop;
     std::function<void()> Quit;
     std::function<void(int)> Pause;
     std::function<void(const std::string&)> Print;
