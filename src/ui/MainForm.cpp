@@ -138,10 +138,10 @@ void TMainForm::CreateActions()
         a->setShortcutContext(Qt::WidgetShortcut);
 
     connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { Input_TabSheet->InputOpen_Execute(); }); });
-    connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { OutputOpen_Execute(); }); });
+    connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { Output_TabSheet->OutputOpen_Execute(); }); });
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
-    connect(GroupOpen, &QAction::triggered, this, [this] { Guarded([this] { GroupOpen_Execute(); }); });
-    connect(GroupSave, &QAction::triggered, this, [this] { Guarded([this] { GroupSave_Execute(); }); });
+    connect(GroupOpen, &QAction::triggered, this, [this] { Guarded([this] { Output_TabSheet->GroupOpen_Execute(); }); });
+    connect(GroupSave, &QAction::triggered, this, [this] { Guarded([this] { Output_TabSheet->GroupSave_Execute(); }); });
     connect(GraphOpen, &QAction::triggered, this, [this] { Guarded([this] { GraphOpen_Execute(); }); });
     connect(GraphSave, &QAction::triggered, this, [this] { Guarded([this] { GraphSave_Execute(); }); });
     connect(FilePrint, &QAction::triggered, this, [this] { FilePrint_Execute(); });
@@ -235,21 +235,23 @@ void TMainForm::CreatePages()
     figureRow->addWidget(diagram, 1);
     figureRow->addWidget(figureButton, 0, Qt::AlignBottom);
 
-    Output_TabSheet = new TOutputPage;
+    Output_TabSheet = new TOutputPage(Desktop);
     Output_TabSheet->setObjectName(QStringLiteral("Output_TabSheet"));
     Desktop.OutputPage = Output_TabSheet;
-    connect(Output_TabSheet->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
-    connect(Output_TabSheet->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
-    connect(Output_TabSheet->CloseButton(), &QPushButton::clicked, this,
-            [this] { Guarded([this] { CloseOutput_ButtonClick(); }); });
-    connect(Output_TabSheet->GroupButton(), &QPushButton::clicked, this, [this] { Group_ButtonClick(); });
-    connect(Output_TabSheet->CancelButton(), &QPushButton::clicked, this, [this] { Cancel_ButtonClick(); });
-    connect(Output_TabSheet->GoButton(), &QPushButton::clicked, this, [this] { Guarded([this] { Go_ButtonClick(); }); });
-    connect(Output_TabSheet->ClipButton(), &QPushButton::clicked, this, [this] { ClipButtonClick(); });
-    connect(Output_TabSheet->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
-    connect(Output_TabSheet->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
+    TOutputPage* output = Output_TabSheet;
+    connect(output->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
+    connect(output->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
+    connect(output->CloseButton(), &QPushButton::clicked, this,
+            [this, output] { Guarded([output] { output->CloseOutput_ButtonClick(); }); });
+    connect(output->GroupButton(), &QPushButton::clicked, this, [output] { output->Group_ButtonClick(); });
+    connect(output->CancelButton(), &QPushButton::clicked, this, [output] { output->Cancel_ButtonClick(); });
+    connect(output->GoButton(), &QPushButton::clicked, this,
+            [this, output] { Guarded([output] { output->Go_ButtonClick(); }); });
+    connect(output->ClipButton(), &QPushButton::clicked, this, [output] { output->ClipButtonClick(); });
+    connect(output->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
+    connect(output->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
 
-    connect(Output_TabSheet->ViewGraphButton(), &QPushButton::clicked, this,
+    connect(output->ViewGraphButton(), &QPushButton::clicked, this,
             [this] { Guarded([this] { ViewGraph_ButtonClick(); }); });
 
     Graphics_TabSheet = new TGraphicsPage;
@@ -280,7 +282,7 @@ void TMainForm::PageChanged(int)
         if (page == Intro_Tabsheet) Intro_TabsheetShow();
         else if (page == Input_TabSheet) Input_TabSheet->Input_TabSheetShow();
         else if (page == Figure_TabSheet) Figure_TabSheetShow();
-        else if (page == Output_TabSheet) Output_TabSheetShow();
+        else if (page == Output_TabSheet) Output_TabSheet->Output_TabSheetShow();
         else if (page == Graphics_TabSheet) Graphics_TabSheetShow();
     });
 }

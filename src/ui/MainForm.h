@@ -1,8 +1,7 @@
 // The main window: the menu with its actions, the status bar, and the five pages " Intro ",
-// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input page
-// has its own handlers; the output page's are in OutputPage.cpp, GroupView.cpp and
-// GroupFileActions.cpp, the run control in RunControl.cpp. What the pages share reaches them
-// through the main window's TDesktop.
+// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input and
+// output pages have their own handlers; the run control is in RunControl.cpp. What the pages
+// share reaches them through the main window's TDesktop.
 #pragma once
 
 #include "graph/GraphScaling.h"
@@ -66,20 +65,7 @@ public:
     // Page show handlers.
     void Intro_TabsheetShow();
     void Figure_TabSheetShow();
-    void Output_TabSheetShow();
     void Graphics_TabSheetShow();
-
-    // Handlers of actions and buttons.
-    void OutputOpen_Execute();
-    void CloseOutput_ButtonClick();
-
-    // The output groups (GroupView.cpp) and group files (GroupFileActions.cpp).
-    void Group_ButtonClick();
-    void Cancel_ButtonClick();
-    void Go_ButtonClick();
-    void ClipButtonClick();
-    void GroupSave_Execute();
-    void GroupOpen_Execute();
 
     // The graphics page (GraphicsActions.cpp).
     void DrawGraph();
@@ -115,9 +101,6 @@ private:
     void ShowInputErrors();
     void FinishStep();
     void ShowWarnings();
-    void ShowBottomMessage();
-    // Reads a text file into the text buffer; a result file also gives the time-step kind.
-    bool LoadTextFile(const std::string& path);
 
     TDataMod& DataMod;
     TCalcState& CalcState;

@@ -229,9 +229,4 @@ void TMainForm::ShowWarnings()
     Aux.WarningForm->show();
 }
 
-void TMainForm::ShowBottomMessage()
-{
-    if (CalcState.BottomReached && !DataMod.SeriesEnded) Prompts.ShowMessage(BottomReachedMessage);
-}
-
 }  // namespace kestramo::ui
