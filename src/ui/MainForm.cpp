@@ -80,7 +80,6 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
     setWindowTitle(QStringLiteral("Kestramo, Agro-Hydro-Salinity calculations"));
     Quit = [] { QCoreApplication::exit(0); };
     Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
-    Print = PrintWithLp;
     State.SavedDecimalSeparator = decimalSeparator;
 
     CreateActions();
@@ -142,9 +141,9 @@ void TMainForm::CreateActions()
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
     connect(GroupOpen, &QAction::triggered, this, [this] { Guarded([this] { Output_TabSheet->GroupOpen_Execute(); }); });
     connect(GroupSave, &QAction::triggered, this, [this] { Guarded([this] { Output_TabSheet->GroupSave_Execute(); }); });
-    connect(GraphOpen, &QAction::triggered, this, [this] { Guarded([this] { GraphOpen_Execute(); }); });
-    connect(GraphSave, &QAction::triggered, this, [this] { Guarded([this] { GraphSave_Execute(); }); });
-    connect(FilePrint, &QAction::triggered, this, [this] { FilePrint_Execute(); });
+    connect(GraphOpen, &QAction::triggered, this, [this] { Guarded([this] { Graphics_TabSheet->GraphOpen_Execute(); }); });
+    connect(GraphSave, &QAction::triggered, this, [this] { Guarded([this] { Graphics_TabSheet->GraphSave_Execute(); }); });
+    connect(FilePrint, &QAction::triggered, this, [this] { Graphics_TabSheet->FilePrint_Execute(); });
     connect(InputSave, &QAction::triggered, this, [this] {
         Guarded([this] {
             try {
@@ -251,18 +250,18 @@ void TMainForm::CreatePages()
     connect(output->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
     connect(output->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
 
-    connect(output->ViewGraphButton(), &QPushButton::clicked, this,
-            [this] { Guarded([this] { ViewGraph_ButtonClick(); }); });
-
-    Graphics_TabSheet = new TGraphicsPage;
+    Graphics_TabSheet = new TGraphicsPage(Desktop);
     Graphics_TabSheet->setObjectName(QStringLiteral("Graphics_TabSheet"));
     Desktop.GraphicsPage = Graphics_TabSheet;
-    TGraphicsPage& graphics = *Graphics_TabSheet;
-    connect(graphics.GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
-    connect(graphics.OutputFileButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
-    connect(graphics.ShowSymbolsButton(), &QPushButton::clicked, this, [this] { ShowSymbolsButtonClick(); });
-    connect(graphics.SaveGraphButton(), &QPushButton::clicked, GraphSave, &QAction::trigger);
-    connect(graphics.SeeGraphButton(), &QPushButton::clicked, GraphOpen, &QAction::trigger);
+    TGraphicsPage* graphics = Graphics_TabSheet;
+    // "See graph" stands on the output page and leads to the graphics page.
+    connect(output->ViewGraphButton(), &QPushButton::clicked, this,
+            [this, graphics] { Guarded([graphics] { graphics->ViewGraph_ButtonClick(); }); });
+    connect(graphics->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
+    connect(graphics->OutputFileButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
+    connect(graphics->ShowSymbolsButton(), &QPushButton::clicked, this, [graphics] { graphics->ShowSymbolsButtonClick(); });
+    connect(graphics->SaveGraphButton(), &QPushButton::clicked, GraphSave, &QAction::trigger);
+    connect(graphics->SeeGraphButton(), &QPushButton::clicked, GraphOpen, &QAction::trigger);
 
     PageControl1->addTab(Intro_Tabsheet, QStringLiteral(" Intro "));
     PageControl1->addTab(Input_TabSheet, QStringLiteral(" Input "));
@@ -283,7 +282,7 @@ void TMainForm::PageChanged(int)
         else if (page == Input_TabSheet) Input_TabSheet->Input_TabSheetShow();
         else if (page == Figure_TabSheet) Figure_TabSheetShow();
         else if (page == Output_TabSheet) Output_TabSheet->Output_TabSheetShow();
-        else if (page == Graphics_TabSheet) Graphics_TabSheetShow();
+        else if (page == Graphics_TabSheet) Graphics_TabSheet->Graphics_TabSheetShow();
     });
 }
 

@@ -1,10 +1,9 @@
 // The main window: the menu with its actions, the status bar, and the five pages " Intro ",
-// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input and
-// output pages have their own handlers; the run control is in RunControl.cpp. What the pages
-// share reaches them through the main window's TDesktop.
+// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input,
+// output and graphics pages have their own handlers; the run control is in RunControl.cpp.
+// What the pages share reaches them through the main window's TDesktop.
 #pragma once
 
-#include "graph/GraphScaling.h"
 #include "ui/BaseForm.h"
 #include "ui/Desktop.h"
 
@@ -17,9 +16,6 @@ class QPushButton;
 class QTabWidget;
 
 namespace kestramo::ui {
-
-// Hands the file to the desktop's print command "lp" as its one argument, without a shell.
-void PrintWithLp(const std::string& path);
 
 class TMainForm : public TBaseForm {
     Q_OBJECT
@@ -65,17 +61,6 @@ public:
     // Page show handlers.
     void Intro_TabsheetShow();
     void Figure_TabSheetShow();
-    void Graphics_TabSheetShow();
-
-    // The graphics page (GraphicsActions.cpp).
-    void DrawGraph();
-    void ViewGraph_ButtonClick();
-    void GraphOpen_Execute();
-    void GraphSave_Execute();
-    void FilePrint_Execute();
-    void ShowSymbolsButtonClick();
-    // What prints a file (lp in the program).
-    void SetPrint(std::function<void(const std::string&)> print) { Print = std::move(print); }
 
     // The run control (RunControl.cpp).
     void InputSave_Execute();
@@ -110,8 +95,6 @@ private:
     TDesktop Desktop;
     std::function<void()> Quit;
     std::function<void(int)> Pause;
-    std::function<void(const std::string&)> Print;
-    TGraphScaling Scaling;  // the scaling state of the last drawing
     bool Ending = false;
 
     QTabWidget* PageControl1 = nullptr;
