@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace kestramo::ui {
@@ -63,23 +62,19 @@ const char* IntroText =
 
 TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs& dialogs,
                      const std::string& startFolder, char decimalSeparator)
-    : DataMod(d),
-      CalcState(s),
-      Prompts(prompts),
-      Dialogs(dialogs),
-      Desktop{.DataMod = d,
+    : Desktop{.DataMod = d,
               .CalcState = s,
               .State = State,
               .Prompts = prompts,
               .Dialogs = dialogs,
               .Aux = Aux,
               .ShowPage = [this](QWidget* page) { ShowPage(page); },
-              .ShowStatus = [this](const std::string& text) { ShowStatus(text); }}
+              .ShowStatus = [this](const std::string& text) { ShowStatus(text); }},
+      RunControl(Desktop)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kestramo, Agro-Hydro-Salinity calculations"));
     Quit = [] { QCoreApplication::exit(0); };
-    Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     State.SavedDecimalSeparator = decimalSeparator;
 
     CreateActions();
@@ -91,8 +86,8 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
     Intro_TabsheetShow();
     Input_TabSheet->ScrollToTop();
     State.StartFolder = startFolder;
-    Dialogs.SetDialogFolders(State.StartFolder);
-    Dialogs.SetWorkingFolder(State.StartFolder);
+    dialogs.SetDialogFolders(State.StartFolder);
+    dialogs.SetWorkingFolder(State.StartFolder);
     InputSave->setEnabled(false);
     State.OutputLoaded = false;
     State.GraphRequested = false;
@@ -136,24 +131,23 @@ void TMainForm::CreateActions()
     for (QAction* a : {EditCut1, EditCopy1, EditPaste1, EditDelete1})
         a->setShortcutContext(Qt::WidgetShortcut);
 
-    connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { Input_TabSheet->InputOpen_Execute(); }); });
-    connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { Output_TabSheet->OutputOpen_Execute(); }); });
+    // The handlers belong to the pages, created next, and to the run control.
+    connect(InputOpen, &QAction::triggered, this, Guard([this] { Input_TabSheet->InputOpen_Execute(); }));
+    connect(OutputOpen, &QAction::triggered, this, Guard([this] { Output_TabSheet->OutputOpen_Execute(); }));
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
-    connect(GroupOpen, &QAction::triggered, this, [this] { Guarded([this] { Output_TabSheet->GroupOpen_Execute(); }); });
-    connect(GroupSave, &QAction::triggered, this, [this] { Guarded([this] { Output_TabSheet->GroupSave_Execute(); }); });
-    connect(GraphOpen, &QAction::triggered, this, [this] { Guarded([this] { Graphics_TabSheet->GraphOpen_Execute(); }); });
-    connect(GraphSave, &QAction::triggered, this, [this] { Guarded([this] { Graphics_TabSheet->GraphSave_Execute(); }); });
+    connect(GroupOpen, &QAction::triggered, this, Guard([this] { Output_TabSheet->GroupOpen_Execute(); }));
+    connect(GroupSave, &QAction::triggered, this, Guard([this] { Output_TabSheet->GroupSave_Execute(); }));
+    connect(GraphOpen, &QAction::triggered, this, Guard([this] { Graphics_TabSheet->GraphOpen_Execute(); }));
+    connect(GraphSave, &QAction::triggered, this, Guard([this] { Graphics_TabSheet->GraphSave_Execute(); }));
     connect(FilePrint, &QAction::triggered, this, [this] { Graphics_TabSheet->FilePrint_Execute(); });
-    connect(InputSave, &QAction::triggered, this, [this] {
-        Guarded([this] {
-            try {
-                InputSave_Execute();
-            } catch (...) {
-                Input_TabSheet->HideProgress();
-                throw;
-            }
-        });
-    });
+    connect(InputSave, &QAction::triggered, this, Guard([this] {
+                try {
+                    RunControl.InputSave_Execute();
+                } catch (...) {
+                    Input_TabSheet->HideProgress();
+                    throw;
+                }
+            }));
 
     // The standard editing actions work on the focused text field.
     const auto onFocused = [](auto line, auto text) {
@@ -241,11 +235,10 @@ void TMainForm::CreatePages()
     connect(output->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
     connect(output->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
     connect(output->CloseButton(), &QPushButton::clicked, this,
-            [this, output] { Guarded([output] { output->CloseOutput_ButtonClick(); }); });
+            Guard([output] { output->CloseOutput_ButtonClick(); }));
     connect(output->GroupButton(), &QPushButton::clicked, this, [output] { output->Group_ButtonClick(); });
     connect(output->CancelButton(), &QPushButton::clicked, this, [output] { output->Cancel_ButtonClick(); });
-    connect(output->GoButton(), &QPushButton::clicked, this,
-            [this, output] { Guarded([output] { output->Go_ButtonClick(); }); });
+    connect(output->GoButton(), &QPushButton::clicked, this, Guard([output] { output->Go_ButtonClick(); }));
     connect(output->ClipButton(), &QPushButton::clicked, this, [output] { output->ClipButtonClick(); });
     connect(output->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
     connect(output->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
@@ -256,10 +249,11 @@ void TMainForm::CreatePages()
     TGraphicsPage* graphics = Graphics_TabSheet;
     // "See graph" stands on the output page and leads to the graphics page.
     connect(output->ViewGraphButton(), &QPushButton::clicked, this,
-            [this, graphics] { Guarded([graphics] { graphics->ViewGraph_ButtonClick(); }); });
+            Guard([graphics] { graphics->ViewGraph_ButtonClick(); }));
     connect(graphics->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
     connect(graphics->OutputFileButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
-    connect(graphics->ShowSymbolsButton(), &QPushButton::clicked, this, [graphics] { graphics->ShowSymbolsButtonClick(); });
+    connect(graphics->ShowSymbolsButton(), &QPushButton::clicked, this,
+            [graphics] { graphics->ShowSymbolsButtonClick(); });
     connect(graphics->SaveGraphButton(), &QPushButton::clicked, GraphSave, &QAction::trigger);
     connect(graphics->SeeGraphButton(), &QPushButton::clicked, GraphOpen, &QAction::trigger);
 
@@ -291,16 +285,21 @@ void TMainForm::Guarded(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        Prompts.ShowError(e.what());
+        Desktop.Prompts.ShowError(e.what());
     }
+}
+
+std::function<void()> TMainForm::Guard(std::function<void()> handler)
+{
+    return [this, handler = std::move(handler)] { Guarded(handler); };
 }
 
 void TMainForm::Intro_TabsheetShow()
 {
     ShowStatus("Use the Input tabsheet to continue");
     InputSave->setEnabled(false);
-    DataMod.NS = 1;
-    DataMod.StepNo = 0;
+    Desktop.DataMod.NS = 1;
+    Desktop.DataMod.StepNo = 0;
 }
 
 void TMainForm::Figure_TabSheetShow()

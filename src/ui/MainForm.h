@@ -1,18 +1,19 @@
 // The main window: the menu with its actions, the status bar, and the five pages " Intro ",
-// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input,
-// output and graphics pages have their own handlers; the run control is in RunControl.cpp.
-// What the pages share reaches them through the main window's TDesktop.
+// " Input ", " Figure ", " Output " and " Graphics " with their show handlers, the buttons of
+// the symbol lists, and the way out through the exit window. The input, output and graphics
+// pages have their own handlers, and the run control has " Save / run "; the main window
+// creates them and connects its actions and their buttons to them. What they share reaches
+// them through the main window's TDesktop.
 #pragma once
 
 #include "ui/BaseForm.h"
 #include "ui/Desktop.h"
+#include "ui/RunControl.h"
 
 #include <functional>
 #include <string>
 
 class QAction;
-class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
 
 namespace kestramo::ui {
@@ -30,7 +31,7 @@ public:
     void SetQuit(std::function<void()> quit) { Quit = std::move(quit); }
     void EndProgram();
     // The pause of the progress box (500 ms in the program).
-    void SetPause(std::function<void(int)> pause) { Pause = std::move(pause); }
+    void SetPause(std::function<void(int)> pause) { RunControl.SetPause(std::move(pause)); }
 
     TMainState State;
 
@@ -62,11 +63,7 @@ public:
     void Intro_TabsheetShow();
     void Figure_TabSheetShow();
 
-    // The run control (RunControl.cpp).
-    void InputSave_Execute();
-    bool AskInputFileName();
-    std::string ErrorListPath() const;
-    std::string WarningListPath() const;
+    // The symbol lists.
     void InputSymbols_ButtonClick();
     void OutputSymbols_ButtonClick();
 
@@ -81,20 +78,13 @@ private:
     void PageChanged(int index);
     // Runs a handler; an error that ends it reaches the user as one message box.
     void Guarded(const std::function<void()>& handler);
-    bool PrepareSave();
-    class TStepDialogue;
-    void ShowInputErrors();
-    void FinishStep();
-    void ShowWarnings();
+    // The handler, to be run Guarded.
+    std::function<void()> Guard(std::function<void()> handler);
 
-    TDataMod& DataMod;
-    TCalcState& CalcState;
-    UiPrompts& Prompts;
-    FileDialogs& Dialogs;
     TAuxWindows Aux;
     TDesktop Desktop;
+    TRunControl RunControl;
     std::function<void()> Quit;
-    std::function<void(int)> Pause;
     bool Ending = false;
 
     QTabWidget* PageControl1 = nullptr;
