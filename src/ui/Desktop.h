@@ -69,6 +69,7 @@ struct TDesktop {
     QAction* InputSave = nullptr;
     QAction* GraphSave = nullptr;
 
+    // The pages, set as the main window creates them; a page reaches another through these.
     TInputPage* InputPage = nullptr;
     TOutputPage* OutputPage = nullptr;
     TGraphicsPage* GraphicsPage = nullptr;

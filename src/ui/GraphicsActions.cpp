@@ -8,9 +8,9 @@
 #include "ui/Application.h"
 #include "ui/GraphicsPage.h"
 #include "ui/OutputPage.h"
+#include "ui/OutputSymbolsForm.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
-#include "ui/OutputSymbolsForm.h"
 
 #include <QAction>
 #include <QProcess>

@@ -84,7 +84,7 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
 
     ShowPage(Intro_Tabsheet);
     Intro_TabsheetShow();
-    Input_TabSheet->ScrollToTop();
+    Desktop.InputPage->ScrollToTop();
     State.StartFolder = startFolder;
     dialogs.SetDialogFolders(State.StartFolder);
     dialogs.SetWorkingFolder(State.StartFolder);
@@ -131,23 +131,8 @@ void TMainForm::CreateActions()
     for (QAction* a : {EditCut1, EditCopy1, EditPaste1, EditDelete1})
         a->setShortcutContext(Qt::WidgetShortcut);
 
-    // The handlers belong to the pages, created next, and to the run control.
-    connect(InputOpen, &QAction::triggered, this, Guard([this] { Input_TabSheet->InputOpen_Execute(); }));
-    connect(OutputOpen, &QAction::triggered, this, Guard([this] { Output_TabSheet->OutputOpen_Execute(); }));
+    // The other actions' handlers belong to the pages and the run control (CreatePages).
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
-    connect(GroupOpen, &QAction::triggered, this, Guard([this] { Output_TabSheet->GroupOpen_Execute(); }));
-    connect(GroupSave, &QAction::triggered, this, Guard([this] { Output_TabSheet->GroupSave_Execute(); }));
-    connect(GraphOpen, &QAction::triggered, this, Guard([this] { Graphics_TabSheet->GraphOpen_Execute(); }));
-    connect(GraphSave, &QAction::triggered, this, Guard([this] { Graphics_TabSheet->GraphSave_Execute(); }));
-    connect(FilePrint, &QAction::triggered, this, [this] { Graphics_TabSheet->FilePrint_Execute(); });
-    connect(InputSave, &QAction::triggered, this, Guard([this] {
-                try {
-                    RunControl.InputSave_Execute();
-                } catch (...) {
-                    Input_TabSheet->HideProgress();
-                    throw;
-                }
-            }));
 
     // The standard editing actions work on the focused text field.
     const auto onFocused = [](auto line, auto text) {
@@ -208,13 +193,22 @@ void TMainForm::CreatePages()
     introRow->addWidget(picture, 2);
     introRow->addWidget(intro, 3);
 
-    Input_TabSheet = new TInputPage(Desktop);
-    Input_TabSheet->setObjectName(QStringLiteral("Input_TabSheet"));
-    Desktop.InputPage = Input_TabSheet;
-    connect(Input_TabSheet->SaveRunButton(), &QPushButton::clicked, InputSave, &QAction::trigger);
-    connect(InputSave, &QAction::enabledChanged, Input_TabSheet->SaveRunButton(), &QWidget::setEnabled);
-    connect(Input_TabSheet->OpenButton(), &QPushButton::clicked, InputOpen, &QAction::trigger);
-    connect(Input_TabSheet->SymbolsButton(), &QPushButton::clicked, this, [this] { InputSymbols_ButtonClick(); });
+    auto* input = new TInputPage(Desktop);
+    input->setObjectName(QStringLiteral("Input_TabSheet"));
+    Desktop.InputPage = input;
+    connect(InputOpen, &QAction::triggered, this, Guard([input] { input->InputOpen_Execute(); }));
+    connect(InputSave, &QAction::triggered, this, Guard([this, input] {
+                try {
+                    RunControl.InputSave_Execute();
+                } catch (...) {
+                    input->HideProgress();
+                    throw;
+                }
+            }));
+    connect(input->SaveRunButton(), &QPushButton::clicked, InputSave, &QAction::trigger);
+    connect(InputSave, &QAction::enabledChanged, input->SaveRunButton(), &QWidget::setEnabled);
+    connect(input->OpenButton(), &QPushButton::clicked, InputOpen, &QAction::trigger);
+    connect(input->SymbolsButton(), &QPushButton::clicked, this, [this] { InputSymbols_ButtonClick(); });
 
     Figure_TabSheet = new QWidget;
     Figure_TabSheet->setObjectName(QStringLiteral("Figure_TabSheet"));
@@ -228,10 +222,12 @@ void TMainForm::CreatePages()
     figureRow->addWidget(diagram, 1);
     figureRow->addWidget(figureButton, 0, Qt::AlignBottom);
 
-    Output_TabSheet = new TOutputPage(Desktop);
-    Output_TabSheet->setObjectName(QStringLiteral("Output_TabSheet"));
-    Desktop.OutputPage = Output_TabSheet;
-    TOutputPage* output = Output_TabSheet;
+    auto* output = new TOutputPage(Desktop);
+    output->setObjectName(QStringLiteral("Output_TabSheet"));
+    Desktop.OutputPage = output;
+    connect(OutputOpen, &QAction::triggered, this, Guard([output] { output->OutputOpen_Execute(); }));
+    connect(GroupOpen, &QAction::triggered, this, Guard([output] { output->GroupOpen_Execute(); }));
+    connect(GroupSave, &QAction::triggered, this, Guard([output] { output->GroupSave_Execute(); }));
     connect(output->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
     connect(output->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
     connect(output->CloseButton(), &QPushButton::clicked, this,
@@ -243,10 +239,12 @@ void TMainForm::CreatePages()
     connect(output->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
     connect(output->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
 
-    Graphics_TabSheet = new TGraphicsPage(Desktop);
-    Graphics_TabSheet->setObjectName(QStringLiteral("Graphics_TabSheet"));
-    Desktop.GraphicsPage = Graphics_TabSheet;
-    TGraphicsPage* graphics = Graphics_TabSheet;
+    auto* graphics = new TGraphicsPage(Desktop);
+    graphics->setObjectName(QStringLiteral("Graphics_TabSheet"));
+    Desktop.GraphicsPage = graphics;
+    connect(GraphOpen, &QAction::triggered, this, Guard([graphics] { graphics->GraphOpen_Execute(); }));
+    connect(GraphSave, &QAction::triggered, this, Guard([graphics] { graphics->GraphSave_Execute(); }));
+    connect(FilePrint, &QAction::triggered, this, [graphics] { graphics->FilePrint_Execute(); });
     // "See graph" stands on the output page and leads to the graphics page.
     connect(output->ViewGraphButton(), &QPushButton::clicked, this,
             Guard([graphics] { graphics->ViewGraph_ButtonClick(); }));
@@ -258,10 +256,10 @@ void TMainForm::CreatePages()
     connect(graphics->SeeGraphButton(), &QPushButton::clicked, GraphOpen, &QAction::trigger);
 
     PageControl1->addTab(Intro_Tabsheet, QStringLiteral(" Intro "));
-    PageControl1->addTab(Input_TabSheet, QStringLiteral(" Input "));
+    PageControl1->addTab(input, QStringLiteral(" Input "));
     PageControl1->addTab(Figure_TabSheet, QStringLiteral(" Figure "));
-    PageControl1->addTab(Output_TabSheet, QStringLiteral(" Output "));
-    PageControl1->addTab(Graphics_TabSheet, QStringLiteral(" Graphics "));
+    PageControl1->addTab(output, QStringLiteral(" Output "));
+    PageControl1->addTab(graphics, QStringLiteral(" Graphics "));
     setCentralWidget(PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TMainForm::PageChanged);
 }
@@ -273,10 +271,10 @@ void TMainForm::PageChanged(int)
     QWidget* page = PageControl1->currentWidget();
     Guarded([this, page] {
         if (page == Intro_Tabsheet) Intro_TabsheetShow();
-        else if (page == Input_TabSheet) Input_TabSheet->Input_TabSheetShow();
+        else if (page == Desktop.InputPage) Desktop.InputPage->Input_TabSheetShow();
         else if (page == Figure_TabSheet) Figure_TabSheetShow();
-        else if (page == Output_TabSheet) Output_TabSheet->Output_TabSheetShow();
-        else if (page == Graphics_TabSheet) Graphics_TabSheet->Graphics_TabSheetShow();
+        else if (page == Desktop.OutputPage) Desktop.OutputPage->Output_TabSheetShow();
+        else if (page == Desktop.GraphicsPage) Desktop.GraphicsPage->Graphics_TabSheetShow();
     });
 }
 

@@ -38,10 +38,10 @@ public:
     // Pages.
     QTabWidget* Pages() const { return PageControl1; }
     QWidget* IntroPage() const { return Intro_Tabsheet; }
-    TInputPage* InputPage() const { return Input_TabSheet; }
+    TInputPage* InputPage() const { return Desktop.InputPage; }
     QWidget* FigurePage() const { return Figure_TabSheet; }
-    TOutputPage* OutputPage() const { return Output_TabSheet; }
-    TGraphicsPage* GraphicsPage() const { return Graphics_TabSheet; }
+    TOutputPage* OutputPage() const { return Desktop.OutputPage; }
+    TGraphicsPage* GraphicsPage() const { return Desktop.GraphicsPage; }
     void ShowPage(QWidget* page);
 
     // Actions.
@@ -87,12 +87,10 @@ private:
     std::function<void()> Quit;
     bool Ending = false;
 
+    // The input, output and graphics pages are the TDesktop's.
     QTabWidget* PageControl1 = nullptr;
     QWidget* Intro_Tabsheet = nullptr;
-    TInputPage* Input_TabSheet = nullptr;
     QWidget* Figure_TabSheet = nullptr;
-    TOutputPage* Output_TabSheet = nullptr;
-    TGraphicsPage* Graphics_TabSheet = nullptr;
 };
 
 }  // namespace kestramo::ui

@@ -11,7 +11,6 @@
 #include "ui/OutputPage.h"
 #include "ui/WarningForm.h"
 
-#include <QAction>
 #include <QPushButton>
 #include <QThread>
 
