@@ -55,13 +55,14 @@ struct TAuxWindows {
 // Shows a window beside the main window and brings it to the front.
 void ShowInFront(QWidget* window);
 
+// The main window's shared parts as the pages and the run control see them.
 struct TDesktop {
     TDataMod& DataMod;
     TCalcState& CalcState;
     TMainState& State;
     UiPrompts& Prompts;
     FileDialogs& Dialogs;
-    const TAuxWindows& Aux;
+    const TAuxWindows& Aux;  // the main window's, set once the windows beside it exist
     std::function<void(QWidget*)> ShowPage;
     std::function<void(const std::string&)> ShowStatus;
 

@@ -197,14 +197,15 @@ void TMainForm::CreatePages()
     input->setObjectName(QStringLiteral("Input_TabSheet"));
     Desktop.InputPage = input;
     connect(InputOpen, &QAction::triggered, this, Guard([input] { input->InputOpen_Execute(); }));
+    // An error that ends " Save / run " takes the progress box away with it.
     connect(InputSave, &QAction::triggered, this, Guard([this, input] {
-                try {
-                    RunControl.InputSave_Execute();
-                } catch (...) {
-                    input->HideProgress();
-                    throw;
-                }
-            }));
+        try {
+            RunControl.InputSave_Execute();
+        } catch (...) {
+            input->HideProgress();
+            throw;
+        }
+    }));
     connect(input->SaveRunButton(), &QPushButton::clicked, InputSave, &QAction::trigger);
     connect(InputSave, &QAction::enabledChanged, input->SaveRunButton(), &QWidget::setEnabled);
     connect(input->OpenButton(), &QPushButton::clicked, InputOpen, &QAction::trigger);
