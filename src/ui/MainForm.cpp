@@ -1,7 +1,7 @@
-// The main window: start-up, actions and menu, pages, and the way out through the exit window.
+// The main window: start-up, actions and menu, the pages with their wiring, and the way out through
+// the exit window.
 #include "ui/MainForm.h"
 
-#include "common/Errors.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
@@ -10,7 +10,6 @@
 #include "ui/CloseForm.h"
 #include "ui/InputSymbolsForm.h"
 #include "ui/OutputSymbolsForm.h"
-#include "ui/WarningForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +21,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace kestramo::ui {
 
