@@ -1,4 +1,5 @@
 // The symbol lists and the warning window.
+#include "ui/Desktop.h"
 #include "ui/QtText.h"
 #include "ui/SymbolLists.h"
 #include "ui/InputSymbolsForm.h"
@@ -28,6 +29,12 @@ QPlainTextEdit* ListMemo(const char* name, const std::vector<std::string>& lines
 }
 
 }  // namespace
+
+void ShowInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+}
 
 TInputSymbolsForm::TInputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::Window)
 {

@@ -8,9 +8,9 @@
 #include "ui/Application.h"
 #include "ui/GraphicsPage.h"
 #include "ui/OutputPage.h"
+#include "ui/OutputSymbolsForm.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
-#include "ui/MainForm.h"
 
 #include <QAction>
 #include <QProcess>
@@ -26,62 +26,59 @@ constexpr const char* GraphSavedMessage = "The graph was saved in  ";
 
 }  // namespace
 
-void TMainForm::Graphics_TabSheetShow()
+void TGraphicsPage::Graphics_TabSheetShow()
 {
-    TGraphicsPage& page = *Graphics_TabSheet;
-    InputSave->setEnabled(false);
-    ShowStatus("Graphics presentations of output data can be seen and saved. Use \"Output file\" "
-               "to open an output file and make graphs.");
+    Desktop.InputSave->setEnabled(false);
+    Desktop.ShowStatus("Graphics presentations of output data can be seen and saved. Use \"Output file\" "
+                       "to open an output file and make graphs.");
     if (State.GraphRequested) {
-        page.SaltImage2()->hide();
+        SaltImage2()->hide();
         DrawGraph();
         return;
     }
-    page.GraphImage()->hide();
-    page.SaveGraphButton()->setEnabled(false);
-    page.ShowSymbolsButton()->setEnabled(false);
-    page.SaltImage2()->show();
+    GraphImage()->hide();
+    SaveGraphButton()->setEnabled(false);
+    ShowSymbolsButton()->setEnabled(false);
+    SaltImage2()->show();
 }
 
-void TMainForm::DrawGraph()
+void TGraphicsPage::DrawGraph()
 {
-    TGraphicsPage& page = *Graphics_TabSheet;
-    GraphSave->setEnabled(true);
+    Desktop.GraphSave->setEnabled(true);
     State.GraphRefused = false;
-    QImage& picture = page.GraphImage()->Picture();
+    QImage& picture = GraphImage()->Picture();
     if (picture.isNull()) picture = NewGraphImage();
     const TGraphResult result = DrawGraphOnImage(picture, DataMod.Group, Scaling, Prompts, LocaleDecimalSeparator());
-    page.GraphImage()->update();
+    GraphImage()->update();
     switch (result.Outcome) {
     case TGraphOutcome::Drawn:
-        page.GraphImage()->show();
-        page.SaveGraphButton()->setEnabled(true);
-        page.ShowSymbolsButton()->setEnabled(true);
+        GraphImage()->show();
+        SaveGraphButton()->setEnabled(true);
+        ShowSymbolsButton()->setEnabled(true);
         break;
     case TGraphOutcome::Refused:
         State.GraphRefused = true;
         break;
     case TGraphOutcome::RefusedShowOutput:
-        ShowPage(Output_TabSheet);
+        Desktop.ShowPage(Desktop.OutputPage);
         break;
     }
 }
 
-void TMainForm::ViewGraph_ButtonClick()
+void TGraphicsPage::ViewGraph_ButtonClick()
 {
     State.GraphRequested = true;
-    Graphics_TabSheet->SaltImage2()->hide();
-    if (!State.GraphRefused) ShowPage(Graphics_TabSheet);
-    if (State.GraphRefused) ShowPage(Output_TabSheet);
+    SaltImage2()->hide();
+    if (!State.GraphRefused) Desktop.ShowPage(this);
+    if (State.GraphRefused) Desktop.ShowPage(Desktop.OutputPage);
     State.GraphRefused = false;
 }
 
 // An opened bitmap stays in view: the request of a group graph is dropped, so that showing
 // the page does not draw over it.
-void TMainForm::GraphOpen_Execute()
+void TGraphicsPage::GraphOpen_Execute()
 {
-    TGraphicsPage& page = *Graphics_TabSheet;
-    const std::optional<std::string> path = Dialogs.Run(TFileDialog::GraphOpen);
+    const std::optional<std::string> path = Desktop.Dialogs.Run(TFileDialog::GraphOpen);
     if (!path) {
         Prompts.ShowMessage(NoImageMessage);
         return;
@@ -90,19 +87,19 @@ void TMainForm::GraphOpen_Execute()
         Prompts.ShowMessage(GroupFileMissingMessage);
         return;
     }
-    if (!LoadGraphBmp(*path, page.GraphImage()->Picture()))
+    if (!LoadGraphBmp(*path, GraphImage()->Picture()))
         throw FileError("The file \"" + *path + "\" is not a bitmap that can be read.");
     State.GraphRequested = false;
-    ShowPage(Graphics_TabSheet);
-    page.SaltImage2()->hide();
-    page.GraphImage()->show();
-    page.GraphImage()->update();
+    Desktop.ShowPage(this);
+    SaltImage2()->hide();
+    GraphImage()->show();
+    GraphImage()->update();
 }
 
-void TMainForm::GraphSave_Execute()
+void TGraphicsPage::GraphSave_Execute()
 {
     for (;;) {
-        const std::optional<std::string> path = Dialogs.Run(TFileDialog::GraphSave);
+        const std::optional<std::string> path = Desktop.Dialogs.Run(TFileDialog::GraphSave);
         if (!path) {
             Prompts.ShowMessage(GraphNotSavedMessage);
             return;
@@ -112,7 +109,7 @@ void TMainForm::GraphSave_Execute()
             Prompts.ShowMessage(TooManyDotsMessage);
             continue;
         }
-        const QImage& picture = Graphics_TabSheet->GraphImage()->Picture();
+        const QImage& picture = GraphImage()->Picture();
         if (!SaveGraphBmp(picture.isNull() ? NewGraphImage() : picture, *path))
             throw FileError(CouldNotOpenMessage(*path));
         Prompts.ShowMessage(GraphSavedMessage + *path);
@@ -120,9 +117,9 @@ void TMainForm::GraphSave_Execute()
     }
 }
 
-void TMainForm::FilePrint_Execute() { Print(DataMod.FileName); }
+void TGraphicsPage::FilePrint_Execute() { Print(DataMod.FileName); }
 
-void TMainForm::ShowSymbolsButtonClick() { OutputSymbols_ButtonClick(); }
+void TGraphicsPage::ShowSymbolsButtonClick() { ShowInFront(Desktop.Aux.OutputSymbolsForm); }
 
 // The desktop's print command, with the file as its one argument; whether it could be run
 // or succeeded is not reported.

@@ -27,7 +27,8 @@ void TGraphImage::paintEvent(QPaintEvent*)
     painter.drawImage(rect(), Image);
 }
 
-TGraphicsPage::TGraphicsPage(QWidget* parent) : QWidget(parent)
+TGraphicsPage::TGraphicsPage(TDesktop& desktop, QWidget* parent)
+    : QWidget(parent), Desktop(desktop), DataMod(desktop.DataMod), State(desktop.State), Prompts(desktop.Prompts)
 {
     Graph = new TGraphImage(this);
     Graph->setObjectName(QStringLiteral("GraphImage"));

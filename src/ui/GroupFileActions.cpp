@@ -5,7 +5,6 @@
 #include "ui/Application.h"
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
-#include "ui/MainForm.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -14,14 +13,14 @@
 
 namespace kestramo::ui {
 
-void TMainForm::GroupSave_Execute()
+void TOutputPage::GroupSave_Execute()
 {
-    ShowStatus(GroupSaveStatus);
+    Desktop.ShowStatus(GroupSaveStatus);
     // The writer follows the checked category, not what the page shows.
-    const size_t checked = static_cast<size_t>(Output_TabSheet->CheckedCategory());
+    const size_t checked = static_cast<size_t>(CheckedCategory());
     const bool frequencyView = OutputCategories()[checked].After == TAfterExtraction::ShowFrequencies;
     const auto dialog = [this] {
-        std::optional<std::string> chosen = Dialogs.Run(TFileDialog::GroupSave);
+        std::optional<std::string> chosen = Desktop.Dialogs.Run(TFileDialog::GroupSave);
         State.SaveDialogCancelled = !chosen;
         return chosen;
     };
@@ -31,10 +30,9 @@ void TMainForm::GroupSave_Execute()
     SaveGroupAs(DataMod.Group, frequencyLines, frequencyView, dialog, Prompts);
 }
 
-void TMainForm::GroupOpen_Execute()
+void TOutputPage::GroupOpen_Execute()
 {
-    TOutputPage& page = *Output_TabSheet;
-    const std::optional<std::string> chosen = Dialogs.Run(TFileDialog::GroupOpen);
+    const std::optional<std::string> chosen = Desktop.Dialogs.Run(TFileDialog::GroupOpen);
     if (chosen) DataMod.FileName = *chosen;
     const TGroupOpenResult opened = OpenGroupFile(chosen, DataMod.Group, Prompts, LocaleDecimalSeparator());
     if (opened.Outcome == TGroupOpenOutcome::Cancelled || opened.Outcome == TGroupOpenOutcome::Missing ||
@@ -52,8 +50,8 @@ void TMainForm::GroupOpen_Execute()
         break;
     case TGroupOpenOutcome::NotAGroupFile:
         State.OutputLoaded = false;
-        ShowPage(Output_TabSheet);
-        for (QPushButton* b : {page.ViewGraphButton(), page.SaveGroupButton(), page.GroupButton()}) b->hide();
+        Desktop.ShowPage(this);
+        for (QPushButton* b : {ViewGraphButton(), SaveGroupButton(), GroupButton()}) b->hide();
         break;
     case TGroupOpenOutcome::Loaded:
         // The data module keeps the group's step count and the group as text; the graph's
@@ -61,23 +59,23 @@ void TMainForm::GroupOpen_Execute()
         DataMod.Nm = DataMod.Group.Nm;
         DataMod.TextLines = DataMod.Group.TextLines;
         DataMod.Group.Tst = DataMod.Tst;
-        page.ViewGraphButton()->setEnabled(true);
-        for (QPushButton* b : {page.ViewGraphButton(), page.SaveGroupButton(), page.GroupButton(),
-                               page.CloseButton(), page.SymbolsButton()})
+        ViewGraphButton()->setEnabled(true);
+        for (QPushButton* b : {ViewGraphButton(), SaveGroupButton(), GroupButton(),
+                               CloseButton(), SymbolsButton()})
             b->show();
         // No result file to cut other groups from.
-        page.GroupButton()->setEnabled(false);
+        GroupButton()->setEnabled(false);
         State.OutputLoaded = true;
-        ShowPage(Output_TabSheet);
+        Desktop.ShowPage(this);
         break;
     }
     // The file as text in the full text box; a grid left from an earlier group would not
     // belong to it.
-    page.Panel()->hide();
-    page.SetGridVisible(false);
-    page.SetMemoHeight(TOutputPage::MemoFullHeight);
-    page.ShowLines(opened.FileLines, opened.FileLines.size());
-    page.Picture()->hide();
+    Panel()->hide();
+    SetGridVisible(false);
+    SetMemoHeight(MemoFullHeight);
+    ShowLines(opened.FileLines, opened.FileLines.size());
+    Picture()->hide();
 }
 
 }  // namespace kestramo::ui

@@ -6,7 +6,6 @@
 #include "ui/OutputPage.h"
 #include "ui/QtText.h"
 #include "ui/StringGrid.h"
-#include "ui/MainForm.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -15,23 +14,21 @@
 
 namespace kestramo::ui {
 
-void TMainForm::Group_ButtonClick()
+void TOutputPage::Group_ButtonClick()
 {
-    TOutputPage& page = *Output_TabSheet;
-    page.SaveGroupButton()->hide();
-    page.ViewGraphButton()->hide();
-    page.SetGridVisible(false);
-    page.Panel()->show();
-    page.Panel()->raise();
+    SaveGroupButton()->hide();
+    ViewGraphButton()->hide();
+    SetGridVisible(false);
+    Panel()->show();
+    Panel()->raise();
 }
 
-void TMainForm::Cancel_ButtonClick() { Output_TabSheet->Panel()->hide(); }
+void TOutputPage::Cancel_ButtonClick() { Panel()->hide(); }
 
 // A file that cannot be read leaves the page as it was; the user has had the message.
-void TMainForm::Go_ButtonClick()
+void TOutputPage::Go_ButtonClick()
 {
-    TOutputPage& page = *Output_TabSheet;
-    const TOutputCategory& category = OutputCategories()[static_cast<size_t>(page.CheckedCategory())];
+    const TOutputCategory& category = OutputCategories()[static_cast<size_t>(CheckedCategory())];
     TOutputGroup& group = DataMod.Group;
     const TGoResult go = RunOutputCategory(DataMod.FileName, DataMod.Nm, category, group, Prompts, LocaleDecimalSeparator());
     DataMod.FileName = go.FileName;
@@ -46,22 +43,22 @@ void TMainForm::Go_ButtonClick()
         DataMod.TextLines = group.TextLines;
     }
     if (!go.Shown) return;
-    page.Panel()->hide();
-    page.SaveGroupButton()->show();
-    page.ViewGraphButton()->show();
-    page.ViewGraphButton()->setEnabled(!go.FrequencyView);
-    page.SetMemoHeight(go.FrequencyView ? TOutputPage::MemoFullHeight : TOutputPage::MemoStripHeight);
-    page.ShowLines(go.MemoLines, go.MemoLines.size());
+    Panel()->hide();
+    SaveGroupButton()->show();
+    ViewGraphButton()->show();
+    ViewGraphButton()->setEnabled(!go.FrequencyView);
+    SetMemoHeight(go.FrequencyView ? MemoFullHeight : MemoStripHeight);
+    ShowLines(go.MemoLines, go.MemoLines.size());
     if (!go.FrequencyView) {
-        page.Grid()->ShowGrid(go.Grid);
-        page.SetGridVisible(true);
+        Grid()->ShowGrid(go.Grid);
+        SetGridVisible(true);
     }
     if (go.GraphRequested) State.GraphRequested = true;
 }
 
-void TMainForm::ClipButtonClick()
+void TOutputPage::ClipButtonClick()
 {
-    QGuiApplication::clipboard()->setText(ToQt(ClipboardText(Output_TabSheet->Grid()->Cells())));
+    QGuiApplication::clipboard()->setText(ToQt(ClipboardText(Grid()->Cells())));
     Prompts.ShowMessage(ClipboardMessage);
 }
 

@@ -2,7 +2,6 @@
 #include "scenario/InputFile.h"
 #include "common/TextFile.h"
 #include "ui/InputPage.h"
-#include "ui/MainForm.h"
 #include "ui/WarningForm.h"
 
 #include <QAction>
@@ -11,34 +10,34 @@
 
 namespace kestramo::ui {
 
-void TMainForm::Input_TabSheetShow()
+void TInputPage::Input_TabSheetShow()
 {
-    TInputPage& page = *Input_TabSheet;
-    page.ScrollToTop();
-    ShowStatus("Enter data or use \"Open\" to see examples of input files in any folder or to edit "
-               "existing files. Thereafter use \"Save / run\".");
-    InputSave->setEnabled(true);
-    if (State.OutputLoaded) RecordToPage(DataMod, page);
-    if (!State.InputFileOpened) {
+    const TMainState& state = Desktop.State;
+    ScrollToTop();
+    Desktop.ShowStatus("Enter data or use \"Open\" to see examples of input files in any folder or to edit "
+                       "existing files. Thereafter use \"Save / run\".");
+    Desktop.InputSave->setEnabled(true);
+    if (state.OutputLoaded) RecordToPage(DataMod, *this);
+    if (!state.InputFileOpened) {
         // Until a file is opened the page starts from the start defaults.
         DataMod.NS = 1;
         DataMod.Kd = 1;
         DataMod.A[1] = 0.5;
         DataMod.B[1] = 0.3;
-        page.SetEnabled(TPageControl::GrwtSalIn, false);
-        page.SetEnabled(TPageControl::InitSalTrans, false);
+        SetEnabled(TPageControl::GrwtSalIn, false);
+        SetEnabled(TPageControl::InitSalTrans, false);
         DataMod.Tst = "Month";
-        page.SetIndex(TPageControl::TimeStep, 0);
+        SetIndex(TPageControl::TimeStep, 0);
     } else {
         const int index = TimeStepIndex(DataMod.Tst);
-        if (index >= 0) page.SetIndex(TPageControl::TimeStep, index);
+        if (index >= 0) SetIndex(TPageControl::TimeStep, index);
     }
 }
 
-void TMainForm::InputOpen_Execute()
+void TInputPage::InputOpen_Execute()
 {
-    TInputPage& page = *Input_TabSheet;
-    const std::optional<std::string> path = Dialogs.Run(TFileDialog::InputOpen);
+    FileDialogs& dialogs = Desktop.Dialogs;
+    const std::optional<std::string> path = dialogs.Run(TFileDialog::InputOpen);
     if (!path) {
         Prompts.ShowMessage("No input file was selected");
         return;
@@ -52,22 +51,22 @@ void TMainForm::InputOpen_Execute()
 
     DataMod.Tst.erase(std::remove(DataMod.Tst.begin(), DataMod.Tst.end(), ' '), DataMod.Tst.end());
     const int index = TimeStepIndex(DataMod.Tst);
-    if (index >= 0) page.SetIndex(TPageControl::TimeStep, index);
-    RecordToPage(DataMod, page);
+    if (index >= 0) SetIndex(TPageControl::TimeStep, index);
+    RecordToPage(DataMod, *this);
 
-    CalcState.StepsDone = 0;
+    Desktop.CalcState.StepsDone = 0;
     DataMod.StepNo = 0;
-    State.NewSeriesPending = true;
+    Desktop.State.NewSeriesPending = true;
 
-    Aux.WarningForm->hide();
-    page.ShowFileName(DataMod.FileName);
-    ShowStatus("Edit the data.  Then use \"Save/run\", after which calculations will be done.");
-    page.SetText(TPageControl::Title1, DataMod.Title1);
-    page.SetText(TPageControl::Title2, DataMod.Title2);
+    Desktop.Aux.WarningForm->hide();
+    ShowFileName(DataMod.FileName);
+    Desktop.ShowStatus("Edit the data.  Then use \"Save/run\", after which calculations will be done.");
+    SetText(TPageControl::Title1, DataMod.Title1);
+    SetText(TPageControl::Title2, DataMod.Title2);
 
-    Dialogs.SetDialogFolders(Dialogs.WorkingFolder());
-    InputSave->setEnabled(true);
-    State.InputFileOpened = true;
+    dialogs.SetDialogFolders(dialogs.WorkingFolder());
+    Desktop.InputSave->setEnabled(true);
+    Desktop.State.InputFileOpened = true;
 }
 
 }  // namespace kestramo::ui

@@ -70,8 +70,12 @@ QLabel* HeadingLabel(const char* text, QWidget* parent)
 
 }  // namespace
 
-TInputPage::TInputPage(TDataMod& d, UiPrompts& prompts, char decimalSeparator, QWidget* parent)
-    : QWidget(parent), DataMod(d), Prompts(prompts), SavedDecimalSeparator(decimalSeparator)
+TInputPage::TInputPage(TDesktop& desktop, QWidget* parent)
+    : QWidget(parent),
+      Desktop(desktop),
+      DataMod(desktop.DataMod),
+      Prompts(desktop.Prompts),
+      SavedDecimalSeparator(desktop.State.SavedDecimalSeparator)
 {
     auto* explain = new QGridLayout;
     ExplainEdit1 = new QLineEdit(ToQt(ExplainStart1), this);

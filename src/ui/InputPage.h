@@ -1,12 +1,12 @@
 // The input page: one labelled field per scenario symbol in a scroll box, the two
 // explanation boxes, the buttons " Save / run ", " Open " and "Symbols", and the progress
-// box of a run. It is the Qt view that PageToRecord and RecordToPage work on, and it runs
-// the field checks of the page (FieldChecks.cpp).
+// box of a run. It is the Qt view that PageToRecord and RecordToPage work on, it runs the
+// field checks of the page (FieldChecks.cpp), and it has its show handler and the handler of
+// "&InputOpen" (InputActions.cpp). " Save / run " belongs to the run control.
 #pragma once
 
 #include "scenario/PageBinding.h"
-#include "ui/DataMod.h"
-#include "ui/QtPrompts.h"
+#include "ui/Desktop.h"
 
 #include <QWidget>
 
@@ -23,7 +23,10 @@ namespace kestramo::ui {
 class TInputPage : public QWidget, public TInputPageView {
     Q_OBJECT
 public:
-    TInputPage(TDataMod& d, UiPrompts& prompts, char decimalSeparator, QWidget* parent = nullptr);
+    explicit TInputPage(TDesktop& desktop, QWidget* parent = nullptr);
+
+    void Input_TabSheetShow();
+    void InputOpen_Execute();
 
     // The page view.
     std::string Text(TPageControl c) const override;
@@ -76,6 +79,7 @@ private:
     void SetULand(bool present);
     void SetGroup(TPageControl areaField, bool enabled);
 
+    TDesktop& Desktop;
     TDataMod& DataMod;
     UiPrompts& Prompts;
     const char SavedDecimalSeparator;

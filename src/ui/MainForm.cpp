@@ -1,7 +1,7 @@
-// The main window: start-up, actions and menu, pages, and the way out through the exit window.
+// The main window: start-up, actions and menu, the pages with their wiring, and the way out through
+// the exit window.
 #include "ui/MainForm.h"
 
-#include "common/Errors.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
@@ -10,7 +10,6 @@
 #include "ui/CloseForm.h"
 #include "ui/InputSymbolsForm.h"
 #include "ui/OutputSymbolsForm.h"
-#include "ui/WarningForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +21,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QThread>
-#include <QVBoxLayout>
 
 namespace kestramo::ui {
 
@@ -63,13 +60,19 @@ const char* IntroText =
 
 TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs& dialogs,
                      const std::string& startFolder, char decimalSeparator)
-    : DataMod(d), CalcState(s), Prompts(prompts), Dialogs(dialogs)
+    : Desktop{.DataMod = d,
+              .CalcState = s,
+              .State = State,
+              .Prompts = prompts,
+              .Dialogs = dialogs,
+              .Aux = Aux,
+              .ShowPage = [this](QWidget* page) { ShowPage(page); },
+              .ShowStatus = [this](const std::string& text) { ShowStatus(text); }},
+      RunControl(Desktop)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kestramo, Agro-Hydro-Salinity calculations"));
     Quit = [] { QCoreApplication::exit(0); };
-    Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
-    Print = PrintWithLp;
     State.SavedDecimalSeparator = decimalSeparator;
 
     CreateActions();
@@ -79,10 +82,10 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
 
     ShowPage(Intro_Tabsheet);
     Intro_TabsheetShow();
-    Input_TabSheet->ScrollToTop();
+    Desktop.InputPage->ScrollToTop();
     State.StartFolder = startFolder;
-    Dialogs.SetDialogFolders(State.StartFolder);
-    Dialogs.SetWorkingFolder(State.StartFolder);
+    dialogs.SetDialogFolders(State.StartFolder);
+    dialogs.SetWorkingFolder(State.StartFolder);
     InputSave->setEnabled(false);
     State.OutputLoaded = false;
     State.GraphRequested = false;
@@ -118,30 +121,16 @@ void TMainForm::CreateActions()
     GraphSave = MakeAction(this, "GraphSave", "g&RaphSave", QKeySequence(Qt::CTRL | Qt::Key_R), "");
     GroupSave = MakeAction(this, "GroupSave", "Save group", QKeySequence(), "Save the selected data to a *.PRN file");
     GraphSave->setEnabled(false);
+    Desktop.InputSave = InputSave;
+    Desktop.GraphSave = GraphSave;
 
     // The editing keys belong to the focused text field, which handles them itself; the
     // menu shows them. So Ctrl+X cuts in a text field and ends the program elsewhere.
     for (QAction* a : {EditCut1, EditCopy1, EditPaste1, EditDelete1})
         a->setShortcutContext(Qt::WidgetShortcut);
 
-    connect(InputOpen, &QAction::triggered, this, [this] { Guarded([this] { InputOpen_Execute(); }); });
-    connect(OutputOpen, &QAction::triggered, this, [this] { Guarded([this] { OutputOpen_Execute(); }); });
+    // The other actions' handlers belong to the pages and the run control (CreatePages).
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
-    connect(GroupOpen, &QAction::triggered, this, [this] { Guarded([this] { GroupOpen_Execute(); }); });
-    connect(GroupSave, &QAction::triggered, this, [this] { Guarded([this] { GroupSave_Execute(); }); });
-    connect(GraphOpen, &QAction::triggered, this, [this] { Guarded([this] { GraphOpen_Execute(); }); });
-    connect(GraphSave, &QAction::triggered, this, [this] { Guarded([this] { GraphSave_Execute(); }); });
-    connect(FilePrint, &QAction::triggered, this, [this] { FilePrint_Execute(); });
-    connect(InputSave, &QAction::triggered, this, [this] {
-        Guarded([this] {
-            try {
-                InputSave_Execute();
-            } catch (...) {
-                Input_TabSheet->HideProgress();
-                throw;
-            }
-        });
-    });
 
     // The standard editing actions work on the focused text field.
     const auto onFocused = [](auto line, auto text) {
@@ -202,12 +191,23 @@ void TMainForm::CreatePages()
     introRow->addWidget(picture, 2);
     introRow->addWidget(intro, 3);
 
-    Input_TabSheet = new TInputPage(DataMod, Prompts, State.SavedDecimalSeparator);
-    Input_TabSheet->setObjectName(QStringLiteral("Input_TabSheet"));
-    connect(Input_TabSheet->SaveRunButton(), &QPushButton::clicked, InputSave, &QAction::trigger);
-    connect(InputSave, &QAction::enabledChanged, Input_TabSheet->SaveRunButton(), &QWidget::setEnabled);
-    connect(Input_TabSheet->OpenButton(), &QPushButton::clicked, InputOpen, &QAction::trigger);
-    connect(Input_TabSheet->SymbolsButton(), &QPushButton::clicked, this, [this] { InputSymbols_ButtonClick(); });
+    auto* input = new TInputPage(Desktop);
+    input->setObjectName(QStringLiteral("Input_TabSheet"));
+    Desktop.InputPage = input;
+    connect(InputOpen, &QAction::triggered, this, Guard([input] { input->InputOpen_Execute(); }));
+    // An error that ends " Save / run " takes the progress box away with it.
+    connect(InputSave, &QAction::triggered, this, Guard([this, input] {
+        try {
+            RunControl.InputSave_Execute();
+        } catch (...) {
+            input->HideProgress();
+            throw;
+        }
+    }));
+    connect(input->SaveRunButton(), &QPushButton::clicked, InputSave, &QAction::trigger);
+    connect(InputSave, &QAction::enabledChanged, input->SaveRunButton(), &QWidget::setEnabled);
+    connect(input->OpenButton(), &QPushButton::clicked, InputOpen, &QAction::trigger);
+    connect(input->SymbolsButton(), &QPushButton::clicked, this, [this] { InputSymbols_ButtonClick(); });
 
     Figure_TabSheet = new QWidget;
     Figure_TabSheet->setObjectName(QStringLiteral("Figure_TabSheet"));
@@ -221,36 +221,44 @@ void TMainForm::CreatePages()
     figureRow->addWidget(diagram, 1);
     figureRow->addWidget(figureButton, 0, Qt::AlignBottom);
 
-    Output_TabSheet = new TOutputPage;
-    Output_TabSheet->setObjectName(QStringLiteral("Output_TabSheet"));
-    connect(Output_TabSheet->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
-    connect(Output_TabSheet->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
-    connect(Output_TabSheet->CloseButton(), &QPushButton::clicked, this,
-            [this] { Guarded([this] { CloseOutput_ButtonClick(); }); });
-    connect(Output_TabSheet->GroupButton(), &QPushButton::clicked, this, [this] { Group_ButtonClick(); });
-    connect(Output_TabSheet->CancelButton(), &QPushButton::clicked, this, [this] { Cancel_ButtonClick(); });
-    connect(Output_TabSheet->GoButton(), &QPushButton::clicked, this, [this] { Guarded([this] { Go_ButtonClick(); }); });
-    connect(Output_TabSheet->ClipButton(), &QPushButton::clicked, this, [this] { ClipButtonClick(); });
-    connect(Output_TabSheet->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
-    connect(Output_TabSheet->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
+    auto* output = new TOutputPage(Desktop);
+    output->setObjectName(QStringLiteral("Output_TabSheet"));
+    Desktop.OutputPage = output;
+    connect(OutputOpen, &QAction::triggered, this, Guard([output] { output->OutputOpen_Execute(); }));
+    connect(GroupOpen, &QAction::triggered, this, Guard([output] { output->GroupOpen_Execute(); }));
+    connect(GroupSave, &QAction::triggered, this, Guard([output] { output->GroupSave_Execute(); }));
+    connect(output->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
+    connect(output->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
+    connect(output->CloseButton(), &QPushButton::clicked, this,
+            Guard([output] { output->CloseOutput_ButtonClick(); }));
+    connect(output->GroupButton(), &QPushButton::clicked, this, [output] { output->Group_ButtonClick(); });
+    connect(output->CancelButton(), &QPushButton::clicked, this, [output] { output->Cancel_ButtonClick(); });
+    connect(output->GoButton(), &QPushButton::clicked, this, Guard([output] { output->Go_ButtonClick(); }));
+    connect(output->ClipButton(), &QPushButton::clicked, this, [output] { output->ClipButtonClick(); });
+    connect(output->SaveGroupButton(), &QPushButton::clicked, GroupSave, &QAction::trigger);
+    connect(output->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
 
-    connect(Output_TabSheet->ViewGraphButton(), &QPushButton::clicked, this,
-            [this] { Guarded([this] { ViewGraph_ButtonClick(); }); });
-
-    Graphics_TabSheet = new TGraphicsPage;
-    Graphics_TabSheet->setObjectName(QStringLiteral("Graphics_TabSheet"));
-    TGraphicsPage& graphics = *Graphics_TabSheet;
-    connect(graphics.GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
-    connect(graphics.OutputFileButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
-    connect(graphics.ShowSymbolsButton(), &QPushButton::clicked, this, [this] { ShowSymbolsButtonClick(); });
-    connect(graphics.SaveGraphButton(), &QPushButton::clicked, GraphSave, &QAction::trigger);
-    connect(graphics.SeeGraphButton(), &QPushButton::clicked, GraphOpen, &QAction::trigger);
+    auto* graphics = new TGraphicsPage(Desktop);
+    graphics->setObjectName(QStringLiteral("Graphics_TabSheet"));
+    Desktop.GraphicsPage = graphics;
+    connect(GraphOpen, &QAction::triggered, this, Guard([graphics] { graphics->GraphOpen_Execute(); }));
+    connect(GraphSave, &QAction::triggered, this, Guard([graphics] { graphics->GraphSave_Execute(); }));
+    connect(FilePrint, &QAction::triggered, this, [graphics] { graphics->FilePrint_Execute(); });
+    // "See graph" stands on the output page and leads to the graphics page.
+    connect(output->ViewGraphButton(), &QPushButton::clicked, this,
+            Guard([graphics] { graphics->ViewGraph_ButtonClick(); }));
+    connect(graphics->GroupFileButton(), &QPushButton::clicked, GroupOpen, &QAction::trigger);
+    connect(graphics->OutputFileButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
+    connect(graphics->ShowSymbolsButton(), &QPushButton::clicked, this,
+            [graphics] { graphics->ShowSymbolsButtonClick(); });
+    connect(graphics->SaveGraphButton(), &QPushButton::clicked, GraphSave, &QAction::trigger);
+    connect(graphics->SeeGraphButton(), &QPushButton::clicked, GraphOpen, &QAction::trigger);
 
     PageControl1->addTab(Intro_Tabsheet, QStringLiteral(" Intro "));
-    PageControl1->addTab(Input_TabSheet, QStringLiteral(" Input "));
+    PageControl1->addTab(input, QStringLiteral(" Input "));
     PageControl1->addTab(Figure_TabSheet, QStringLiteral(" Figure "));
-    PageControl1->addTab(Output_TabSheet, QStringLiteral(" Output "));
-    PageControl1->addTab(Graphics_TabSheet, QStringLiteral(" Graphics "));
+    PageControl1->addTab(output, QStringLiteral(" Output "));
+    PageControl1->addTab(graphics, QStringLiteral(" Graphics "));
     setCentralWidget(PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TMainForm::PageChanged);
 }
@@ -262,10 +270,10 @@ void TMainForm::PageChanged(int)
     QWidget* page = PageControl1->currentWidget();
     Guarded([this, page] {
         if (page == Intro_Tabsheet) Intro_TabsheetShow();
-        else if (page == Input_TabSheet) Input_TabSheetShow();
+        else if (page == Desktop.InputPage) Desktop.InputPage->Input_TabSheetShow();
         else if (page == Figure_TabSheet) Figure_TabSheetShow();
-        else if (page == Output_TabSheet) Output_TabSheetShow();
-        else if (page == Graphics_TabSheet) Graphics_TabSheetShow();
+        else if (page == Desktop.OutputPage) Desktop.OutputPage->Output_TabSheetShow();
+        else if (page == Desktop.GraphicsPage) Desktop.GraphicsPage->Graphics_TabSheetShow();
     });
 }
 
@@ -274,16 +282,21 @@ void TMainForm::Guarded(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        Prompts.ShowError(e.what());
+        Desktop.Prompts.ShowError(e.what());
     }
+}
+
+std::function<void()> TMainForm::Guard(std::function<void()> handler)
+{
+    return [this, handler = std::move(handler)] { Guarded(handler); };
 }
 
 void TMainForm::Intro_TabsheetShow()
 {
     ShowStatus("Use the Input tabsheet to continue");
     InputSave->setEnabled(false);
-    DataMod.NS = 1;
-    DataMod.StepNo = 0;
+    Desktop.DataMod.NS = 1;
+    Desktop.DataMod.StepNo = 0;
 }
 
 void TMainForm::Figure_TabSheetShow()
@@ -291,17 +304,9 @@ void TMainForm::Figure_TabSheetShow()
     ShowStatus("The figure gives explanations of symbols used in the input tabsheet");
 }
 
-void TMainForm::InputSymbols_ButtonClick()
-{
-    Aux.InputSymbolsForm->show();
-    Aux.InputSymbolsForm->raise();
-}
+void TMainForm::InputSymbols_ButtonClick() { ShowInFront(Aux.InputSymbolsForm); }
 
-void TMainForm::OutputSymbols_ButtonClick()
-{
-    Aux.OutputSymbolsForm->show();
-    Aux.OutputSymbolsForm->raise();
-}
+void TMainForm::OutputSymbols_ButtonClick() { ShowInFront(Aux.OutputSymbolsForm); }
 
 void TMainForm::EndProgram()
 {
@@ -316,8 +321,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    Aux.CloseForm->show();
-    Aux.CloseForm->raise();
+    ShowInFront(Aux.CloseForm);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

@@ -1,63 +1,22 @@
 // The main window: the menu with its actions, the status bar, and the five pages " Intro ",
-// " Input ", " Figure ", " Output " and " Graphics " with their show handlers. The input
-// page's handlers are in InputActions.cpp, the output page's in OutputPage.cpp, GroupView.cpp
-// and GroupFileActions.cpp, the run control in RunControl.cpp.
+// " Input ", " Figure ", " Output " and " Graphics " with their show handlers, the buttons of
+// the symbol lists, and the way out through the exit window. The input, output and graphics
+// pages have their own handlers, and the run control has " Save / run "; the main window
+// creates them and connects its actions and their buttons to them. What they share reaches
+// them through the main window's TDesktop.
 #pragma once
 
-#include "engine/TimeStep.h"
-#include "graph/GraphScaling.h"
-#include "ui/DataMod.h"
-#include "ui/FileDialogs.h"
-#include "ui/QtPrompts.h"
 #include "ui/BaseForm.h"
+#include "ui/Desktop.h"
+#include "ui/RunControl.h"
 
 #include <functional>
 #include <string>
 
 class QAction;
-class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
 
 namespace kestramo::ui {
-
-class TInputPage;
-class TOutputPage;
-class TGraphicsPage;
-class TCloseForm;
-class TInputSymbolsForm;
-class TOutputSymbolsForm;
-class TWarningForm;
-
-// The main window's flags and folders.
-struct TMainState {
-    bool NewSeriesPending = false;
-    bool RunDone = false;
-    bool ErrorsFound = false;
-    bool WarningsGiven = false;
-    bool OutputLoaded = false;
-    bool GraphRequested = false;
-    bool InputFileOpened = false;
-    bool SaveDialogCancelled = false;
-    bool GraphRefused = false;
-    int ErrorLineCount = 0;
-    int WarningLineCount = 0;
-    std::string StartFolder;
-    std::string CurrentFolder;
-    std::string RunFolder;
-    char SavedDecimalSeparator = '.';
-};
-
-// The windows beside the main window, created after it.
-struct TAuxWindows {
-    TCloseForm* CloseForm = nullptr;
-    TInputSymbolsForm* InputSymbolsForm = nullptr;
-    TOutputSymbolsForm* OutputSymbolsForm = nullptr;
-    TWarningForm* WarningForm = nullptr;
-};
-
-// Hands the file to the desktop's print command "lp" as its one argument, without a shell.
-void PrintWithLp(const std::string& path);
 
 class TMainForm : public TBaseForm {
     Q_OBJECT
@@ -72,17 +31,17 @@ public:
     void SetQuit(std::function<void()> quit) { Quit = std::move(quit); }
     void EndProgram();
     // The pause of the progress box (500 ms in the program).
-    void SetPause(std::function<void(int)> pause) { Pause = std::move(pause); }
+    void SetPause(std::function<void(int)> pause) { RunControl.SetPause(std::move(pause)); }
 
     TMainState State;
 
     // Pages.
     QTabWidget* Pages() const { return PageControl1; }
     QWidget* IntroPage() const { return Intro_Tabsheet; }
-    TInputPage* InputPage() const { return Input_TabSheet; }
+    TInputPage* InputPage() const { return Desktop.InputPage; }
     QWidget* FigurePage() const { return Figure_TabSheet; }
-    TOutputPage* OutputPage() const { return Output_TabSheet; }
-    TGraphicsPage* GraphicsPage() const { return Graphics_TabSheet; }
+    TOutputPage* OutputPage() const { return Desktop.OutputPage; }
+    TGraphicsPage* GraphicsPage() const { return Desktop.GraphicsPage; }
     void ShowPage(QWidget* page);
 
     // Actions.
@@ -102,39 +61,9 @@ public:
 
     // Page show handlers.
     void Intro_TabsheetShow();
-    void Input_TabSheetShow();
     void Figure_TabSheetShow();
-    void Output_TabSheetShow();
-    void Graphics_TabSheetShow();
 
-    // Handlers of actions and buttons.
-    void InputOpen_Execute();
-    void OutputOpen_Execute();
-    void CloseOutput_ButtonClick();
-
-    // The output groups (GroupView.cpp) and group files (GroupFileActions.cpp).
-    void Group_ButtonClick();
-    void Cancel_ButtonClick();
-    void Go_ButtonClick();
-    void ClipButtonClick();
-    void GroupSave_Execute();
-    void GroupOpen_Execute();
-
-    // The graphics page (GraphicsActions.cpp).
-    void DrawGraph();
-    void ViewGraph_ButtonClick();
-    void GraphOpen_Execute();
-    void GraphSave_Execute();
-    void FilePrint_Execute();
-    void ShowSymbolsButtonClick();
-    // What prints a file (lp in the program).
-    void SetPrint(std::function<void(const std::string&)> print) { Print = std::move(print); }
-
-    // The run control (RunControl.cpp).
-    void InputSave_Execute();
-    bool AskInputFileName();
-    std::string ErrorListPath() const;
-    std::string WarningListPath() const;
+    // The symbol lists.
     void InputSymbols_ButtonClick();
     void OutputSymbols_ButtonClick();
 
@@ -149,32 +78,19 @@ private:
     void PageChanged(int index);
     // Runs a handler; an error that ends it reaches the user as one message box.
     void Guarded(const std::function<void()>& handler);
-    bool PrepareSave();
-    class TStepDialogue;
-    void ShowInputErrors();
-    void FinishStep();
-    void ShowWarnings();
-    void ShowBottomMessage();
-    // Reads a text file into the text buffer; a result file also gives the time-step kind.
-    bool LoadTextFile(const std::string& path);
+    // The handler, to be run Guarded.
+    std::function<void()> Guard(std::function<void()> handler);
 
-    TDataMod& DataMod;
-    TCalcState& CalcState;
-    UiPrompts& Prompts;
-    FileDialogs& Dialogs;
     TAuxWindows Aux;
+    TDesktop Desktop;
+    TRunControl RunControl;
     std::function<void()> Quit;
-    std::function<void(int)> Pause;
-    std::function<void(const std::string&)> Print;
-    TGraphScaling Scaling;  // the scaling state of the last drawing
     bool Ending = false;
 
+    // The input, output and graphics pages are the TDesktop's.
     QTabWidget* PageControl1 = nullptr;
     QWidget* Intro_Tabsheet = nullptr;
-    TInputPage* Input_TabSheet = nullptr;
     QWidget* Figure_TabSheet = nullptr;
-    TOutputPage* Output_TabSheet = nullptr;
-    TGraphicsPage* Graphics_TabSheet = nullptr;
 };
 
 }  // namespace kestramo::ui

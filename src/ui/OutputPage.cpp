@@ -1,6 +1,7 @@
 // The output page: its widgets, its show handler, "Open output file" and "Close output".
 #include "ui/OutputPage.h"
 
+#include "engine/Series.h"
 #include "output/GroupTable.h"
 #include "output/OutputCategory.h"
 #include "output/ResultReader.h"
@@ -11,7 +12,6 @@
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
 #include "ui/StringGrid.h"
-#include "ui/MainForm.h"
 #include "ui/WarningForm.h"
 
 #include <QAction>
@@ -30,7 +30,8 @@
 
 namespace kestramo::ui {
 
-TOutputPage::TOutputPage(QWidget* parent) : QWidget(parent)
+TOutputPage::TOutputPage(TDesktop& desktop, QWidget* parent)
+    : QWidget(parent), Desktop(desktop), DataMod(desktop.DataMod), State(desktop.State), Prompts(desktop.Prompts)
 {
     SaltImage1 = new TPictureWidget(TPicture::OutputDecor, this);
     SaltImage1->setObjectName(QStringLiteral("SaltImage1"));
@@ -165,29 +166,28 @@ void TOutputPage::PlaceWidgets()
                             picture.height());
 }
 
-void TMainForm::Output_TabSheetShow()
+void TOutputPage::Output_TabSheetShow()
 {
-    TOutputPage& page = *Output_TabSheet;
-    InputSave->setEnabled(false);
-    ShowStatus("Click \"Output groups\" or \"Group file\" to see graphs. Alternatively click "
-               "\"Output file\" to open an output file to make graphs.");
-    if (!State.GraphRequested) page.Grid()->hide();
+    Desktop.InputSave->setEnabled(false);
+    Desktop.ShowStatus("Click \"Output groups\" or \"Group file\" to see graphs. Alternatively click "
+                       "\"Output file\" to open an output file to make graphs.");
+    if (!State.GraphRequested) Grid()->hide();
     State.GraphRequested = false;
-    page.GroupButton()->show();
-    page.ClipNote()->hide();
-    page.ClipButton()->hide();
+    GroupButton()->show();
+    ClipNote()->hide();
+    ClipButton()->hide();
     if (!State.OutputLoaded) {
-        for (QPushButton* b : {page.GroupButton(), page.SaveGroupButton(), page.ViewGraphButton(),
-                               page.CloseButton(), page.SymbolsButton()})
+        for (QPushButton* b : {GroupButton(), SaveGroupButton(), ViewGraphButton(),
+                               CloseButton(), SymbolsButton()})
             b->hide();
         if (!State.ErrorsFound) {
-            page.Memo()->hide();
-            page.Picture()->show();
+            Memo()->hide();
+            Picture()->show();
         }
     }
     if (!State.RunDone) return;
 
-    page.SetMemoHeight(TOutputPage::MemoFullHeight);
+    SetMemoHeight(MemoFullHeight);
     DataMod.FileName = ReplaceExtension(DataMod.SeriesFileName, ".res");
     if (State.ErrorsFound) {
         // A failed first step leaves no result file; a later one keeps the records written.
@@ -199,38 +199,37 @@ void TMainForm::Output_TabSheetShow()
                                        DataMod.ErrorLines.begin() +
                                            std::min<size_t>(State.ErrorLineCount, DataMod.ErrorLines.size()));
         lines.insert(lines.end(), {"", " CALCULATIONS COULD NOT BE DONE", " Please adjust the input."});
-        page.ShowLines(lines, lines.size());
-        page.Picture()->hide();
+        ShowLines(lines, lines.size());
+        Picture()->hide();
         DataMod.ErrorLines.resize(1);
         State.RunDone = false;
         return;
     }
     if (State.WarningsGiven) {
-        Aux.WarningForm->Fill(DataMod.WarningLines, static_cast<size_t>(State.WarningLineCount));
+        Desktop.Aux.WarningForm->Fill(DataMod.WarningLines, static_cast<size_t>(State.WarningLineCount));
         State.WarningsGiven = false;
     }
     ShowBottomMessage();
     if (!LoadTextFile(DataMod.FileName)) return;
-    page.ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
-    page.GroupFileButton()->show();
-    page.CloseButton()->show();
-    page.SymbolsButton()->show();
+    ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
+    GroupFileButton()->show();
+    CloseButton()->show();
+    SymbolsButton()->show();
     // A result file is shown: its groups can be cut, also after a group file was opened.
-    page.GroupButton()->setEnabled(true);
-    page.Picture()->hide();
-    page.ViewGraphButton()->hide();
-    page.SaveGroupButton()->hide();
+    GroupButton()->setEnabled(true);
+    Picture()->hide();
+    ViewGraphButton()->hide();
+    SaveGroupButton()->hide();
     State.RunDone = false;
 }
 
-void TMainForm::OutputOpen_Execute()
+void TOutputPage::OutputOpen_Execute()
 {
-    TOutputPage& page = *Output_TabSheet;
-    page.Memo()->hide();
-    page.Panel()->hide();
-    page.SaveGroupButton()->hide();
-    page.ViewGraphButton()->hide();
-    const std::optional<std::string> path = Dialogs.Run(TFileDialog::OutputOpen);
+    Memo()->hide();
+    Panel()->hide();
+    SaveGroupButton()->hide();
+    ViewGraphButton()->hide();
+    const std::optional<std::string> path = Desktop.Dialogs.Run(TFileDialog::OutputOpen);
     if (!path) {
         Prompts.ShowMessage("No output file was selected");
         State.OutputLoaded = false;
@@ -242,27 +241,27 @@ void TMainForm::OutputOpen_Execute()
         return;
     }
     LoadTextFile(DataMod.FileName);
-    ShowStatus("Click \"Output group\" or \"Group file\" to see graphs. Alternatively click "
-               "\"Output file\" to open an output file to make graphs.");
-    page.ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
+    Desktop.ShowStatus("Click \"Output group\" or \"Group file\" to see graphs. Alternatively click "
+                       "\"Output file\" to open an output file to make graphs.");
+    ShowLines(DataMod.TextLines, static_cast<size_t>(DataMod.TextLineCount));
 
     State.OutputLoaded = true;
-    for (QPushButton* b : {page.GroupFileButton(), page.CloseButton(), page.SymbolsButton(), page.GroupButton()})
+    for (QPushButton* b : {GroupFileButton(), CloseButton(), SymbolsButton(), GroupButton()})
         b->show();
-    page.GroupButton()->setEnabled(true);
-    page.ViewGraphButton()->hide();
-    page.Picture()->hide();
+    GroupButton()->setEnabled(true);
+    ViewGraphButton()->hide();
+    Picture()->hide();
     State.GraphRequested = false;
-    Aux.WarningForm->hide();
-    page.SetGridVisible(false);
+    Desktop.Aux.WarningForm->hide();
+    SetGridVisible(false);
 
-    State.CurrentFolder = Dialogs.WorkingFolder();
-    Dialogs.SetDialogFolders(State.CurrentFolder);
-    page.SetMemoHeight(TOutputPage::MemoFullHeight);
-    ShowPage(Output_TabSheet);
+    State.CurrentFolder = Desktop.Dialogs.WorkingFolder();
+    Desktop.Dialogs.SetDialogFolders(State.CurrentFolder);
+    SetMemoHeight(MemoFullHeight);
+    Desktop.ShowPage(this);
 }
 
-bool TMainForm::LoadTextFile(const std::string& path)
+bool TOutputPage::LoadTextFile(const std::string& path)
 {
     std::optional<TTextFile> file = ReadTextFile(path, Prompts);
     if (!file) return false;
@@ -272,11 +271,16 @@ bool TMainForm::LoadTextFile(const std::string& path)
     return true;
 }
 
-void TMainForm::CloseOutput_ButtonClick()
+void TOutputPage::ShowBottomMessage()
+{
+    if (Desktop.CalcState.BottomReached && !DataMod.SeriesEnded) Prompts.ShowMessage(BottomReachedMessage);
+}
+
+void TOutputPage::CloseOutput_ButtonClick()
 {
     DataMod.StepNo = 0;
     DataMod.SeriesEnded = false;
-    ShowPage(Input_TabSheet);
+    Desktop.ShowPage(Desktop.InputPage);
 }
 
 }  // namespace kestramo::ui

@@ -2,12 +2,13 @@
 // file or the error list of a failed run; the category panel with "Go" and "Cancel"; the
 // group's string grid with the clipboard note and "to Clipboard"; the buttons "Open output
 // file", "Output groups", "Save group", "See graph", "Group file", "Symbols" and "Close
-// output"; and a decorative picture. Its handlers, members of TMainForm, are in
-// OutputPage.cpp (the page and the output file), GroupView.cpp (groups) and
-// GroupFileActions.cpp (group files).
+// output"; and a decorative picture. Its handlers are in OutputPage.cpp (the page and the
+// output file), GroupView.cpp (groups) and GroupFileActions.cpp (group files); "See graph"
+// belongs to the graphics page.
 #pragma once
 
 #include "output/OutputGroups.h"
+#include "ui/Desktop.h"
 
 #include <QWidget>
 
@@ -29,7 +30,20 @@ class TStringGrid;
 class TOutputPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TOutputPage(QWidget* parent = nullptr);
+    explicit TOutputPage(TDesktop& desktop, QWidget* parent = nullptr);
+
+    // The page and the output file (OutputPage.cpp).
+    void Output_TabSheetShow();
+    void OutputOpen_Execute();
+    void CloseOutput_ButtonClick();
+
+    // The output groups (GroupView.cpp) and group files (GroupFileActions.cpp).
+    void Group_ButtonClick();
+    void Cancel_ButtonClick();
+    void Go_ButtonClick();
+    void ClipButtonClick();
+    void GroupSave_Execute();
+    void GroupOpen_Execute();
 
     QPlainTextEdit* Memo() const { return Output_Memo; }
     TPictureWidget* Picture() const { return SaltImage1; }
@@ -67,6 +81,14 @@ protected:
 private:
     void CreatePanel();
     void PlaceWidgets();
+    // Reads a text file into the text buffer; a result file also gives the time-step kind.
+    bool LoadTextFile(const std::string& path);
+    void ShowBottomMessage();
+
+    TDesktop& Desktop;
+    TDataMod& DataMod;
+    TMainState& State;
+    UiPrompts& Prompts;
 
     QPlainTextEdit* Output_Memo;
     TPictureWidget* SaltImage1;

@@ -1,7 +1,6 @@
-// The run control: " Save / run " saves the input page as an input file, checks it, computes
-// one time step and leads the user through the series: go on at once, change the input
-// first, or stop. The series driver runs the steps; the desktop's part in it is the progress
-// box, the error and warning lists, the step's files and the step dialogue.
+// The run control: the save, the step dialogue over the series driver, and the lists.
+#include "ui/RunControl.h"
+
 #include "engine/Series.h"
 #include "engine/RunFiles.h"
 #include "scenario/InputCheck.h"
@@ -10,11 +9,10 @@
 #include "common/TextFile.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
-#include "ui/MainForm.h"
 #include "ui/WarningForm.h"
 
-#include <QAction>
 #include <QPushButton>
+#include <QThread>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,13 +31,22 @@ void RemoveFile(const std::string& path)
 
 }  // namespace
 
-std::string TMainForm::ErrorListPath() const { return State.StartFolder + "/Error.lst"; }
-std::string TMainForm::WarningListPath() const { return State.StartFolder + "/Warning.lst"; }
+TRunControl::TRunControl(TDesktop& desktop)
+    : Desktop(desktop),
+      DataMod(desktop.DataMod),
+      State(desktop.State),
+      Prompts(desktop.Prompts),
+      Pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
+{
+}
 
-bool TMainForm::AskInputFileName()
+std::string TRunControl::ErrorListPath() const { return State.StartFolder + "/Error.lst"; }
+std::string TRunControl::WarningListPath() const { return State.StartFolder + "/Warning.lst"; }
+
+bool TRunControl::AskInputFileName()
 {
     State.SaveDialogCancelled = false;
-    const std::optional<std::string> path = Dialogs.Run(TFileDialog::InputSave);
+    const std::optional<std::string> path = Desktop.Dialogs.Run(TFileDialog::InputSave);
     if (!path) {
         State.SaveDialogCancelled = true;
         return false;
@@ -51,9 +58,9 @@ bool TMainForm::AskInputFileName()
 
 // Steps 1 to 8 of " Save / run ": the file name, the page copied into the record, the quick
 // check and the rules for the name; false when the save ends there.
-bool TMainForm::PrepareSave()
+bool TRunControl::PrepareSave()
 {
-    TInputPage& page = *Input_TabSheet;
+    TInputPage& page = *Desktop.InputPage;
     for (;;) {
         if (!AskInputFileName() || State.SaveDialogCancelled) {
             Prompts.ShowMessage("The input data were not saved");
@@ -71,7 +78,7 @@ bool TMainForm::PrepareSave()
             Prompts.ShowMessage("The number of dots (.) in the file name should not be greater than 1. Please adjust.");
             continue;
         }
-        Aux.WarningForm->hide();
+        Desktop.Aux.WarningForm->hide();
         if (DataMod.StepNo < 2) {
             DataMod.SeriesFileName = DataMod.FileName;
             State.RunFolder = FolderPart(DataMod.FileName);
@@ -82,7 +89,7 @@ bool TMainForm::PrepareSave()
             if (created) RemoveFile(DataMod.FileName);
             Prompts.ShowMessage(" During calculations with input changes, the data-path cannot be "
                                 "changed. Please save the input file in  " + seriesFolder);
-            Dialogs.SetInitialFolder(TFileDialog::InputSave, seriesFolder);
+            Desktop.Dialogs.SetInitialFolder(TFileDialog::InputSave, seriesFolder);
             continue;
         }
         return true;
@@ -90,33 +97,33 @@ bool TMainForm::PrepareSave()
 }
 
 // The desktop's part in a series.
-class TMainForm::TStepDialogue : public TSeriesControl {
+class TRunControl::TStepDialogue : public TSeriesControl {
 public:
-    explicit TStepDialogue(TMainForm& form) : Form(form) {}
+    explicit TStepDialogue(TRunControl& control) : Control(control) {}
 
     // Steps computed in this run; the handler reports the warnings once for each, as the
     // chain of steps always has.
     int Steps = 0;
 
-    void BeforeStep() override { Form.Input_TabSheet->ShowProgress(" Calculating ....."); }
+    void BeforeStep() override { Control.Desktop.InputPage->ShowProgress(" Calculating ....."); }
 
     void InputChecked(const std::vector<std::string>& violations) override
     {
-        TMainState& state = Form.State;
-        WriteErrorList(Form.ErrorListPath(), violations);
+        TMainState& state = Control.State;
+        WriteErrorList(Control.ErrorListPath(), violations);
         state.ErrorsFound = !violations.empty();
         if (state.ErrorsFound) {
-            Form.DataMod.ErrorLines = ErrorListLines(violations);
-            state.ErrorLineCount = static_cast<int>(Form.DataMod.ErrorLines.size());
+            Control.DataMod.ErrorLines = ErrorListLines(violations);
+            state.ErrorLineCount = static_cast<int>(Control.DataMod.ErrorLines.size());
         }
-        RemoveFile(Form.ErrorListPath());
+        RemoveFile(Control.ErrorListPath());
         state.RunDone = true;
-        if (state.ErrorsFound) Form.ShowInputErrors();
+        if (state.ErrorsFound) Control.ShowInputErrors();
     }
 
     void ComputeStep(TScenario&, TSeriesProgress&, TCalcState&, std::vector<TStepRecord>& records) override
     {
-        CalcTimeStep(Form.DataMod, Form.CalcState, Form.WarningListPath(), records);
+        CalcTimeStep(Control.DataMod, Control.Desktop.CalcState, Control.WarningListPath(), records);
     }
 
     void StepDone(const std::vector<TStepRecord>& records) override
@@ -125,24 +132,25 @@ public:
         std::string warnings;
         for (const TStepRecord& r : records) warnings += r.Warnings;
         std::vector<std::string> lines = WarningListLines(warnings);
-        Form.State.WarningsGiven = lines.size() > 2;
-        if (Form.State.WarningsGiven) {
-            Form.State.WarningLineCount = static_cast<int>(lines.size());
-            Form.DataMod.WarningLines = std::move(lines);
+        Control.State.WarningsGiven = lines.size() > 2;
+        if (Control.State.WarningsGiven) {
+            Control.State.WarningLineCount = static_cast<int>(lines.size());
+            Control.DataMod.WarningLines = std::move(lines);
         }
-        RemoveFile(Form.WarningListPath());
-        TOutputPage& output = *Form.Output_TabSheet;
+        RemoveFile(Control.WarningListPath());
+        TOutputPage& output = *Control.Desktop.OutputPage;
         output.CloseButton()->show();
         output.SymbolsButton()->show();
-        Form.FinishStep();
+        Control.FinishStep();
     }
 
     TNextStep Decide(int n) override
     {
-        TDataMod& d = Form.DataMod;
-        UiPrompts& prompts = Form.Prompts;
+        TDataMod& d = Control.DataMod;
+        UiPrompts& prompts = Control.Prompts;
         const std::string result = ReplaceExtension(d.SeriesFileName, ".res");
-        prompts.ShowMessage(StepEndMessage(ReplaceExtension(Form.CalcState.ResultBaseName, ".INP"), d.Nm, n, result));
+        const std::string input = ReplaceExtension(Control.Desktop.CalcState.ResultBaseName, ".INP");
+        prompts.ShowMessage(StepEndMessage(input, d.Nm, n, result));
         if (!prompts.AskYesNo(ContinueQuestion(n + 1))) {
             prompts.ShowMessage(SeriesDiscontinuedMessage(result));
             return TNextStep::Stop;
@@ -156,21 +164,21 @@ public:
 
     void SeriesEnded() override
     {
-        Form.Prompts.ShowMessage(SeriesEndMessage(ReplaceExtension(Form.DataMod.SeriesFileName, ".res")));
+        Control.Prompts.ShowMessage(SeriesEndMessage(ReplaceExtension(Control.DataMod.SeriesFileName, ".res")));
     }
 
 private:
-    TMainForm& Form;
+    TRunControl& Control;
 };
 
-void TMainForm::InputSave_Execute()
+void TRunControl::InputSave_Execute()
 {
-    TInputPage& page = *Input_TabSheet;
+    TInputPage& page = *Desktop.InputPage;
     if (!PrepareSave()) return;
 
-    Dialogs.SetDialogFolders(Dialogs.WorkingFolder());
+    Desktop.Dialogs.SetDialogFolders(Desktop.Dialogs.WorkingFolder());
     DataMod.SeriesEnded = false;
-    TSeries series(DataMod, DataMod, CalcState);
+    TSeries series(DataMod, DataMod, Desktop.CalcState);
     if (State.NewSeriesPending) {
         series.StartNew(DataMod.FileName);
         State.NewSeriesPending = false;
@@ -189,23 +197,23 @@ void TMainForm::InputSave_Execute()
     series.Run(steps);
     if (steps.Steps == 0) return;  // the input errors are on the output page
     for (int step = 0; step < steps.Steps && State.WarningsGiven; ++step) ShowWarnings();
-    if (DataMod.SeriesEnded || CalcState.BottomReached) {
+    if (DataMod.SeriesEnded || Desktop.CalcState.BottomReached) {
         State.OutputLoaded = true;
-        ShowPage(Output_TabSheet);
+        Desktop.ShowPage(Desktop.OutputPage);
     }
 }
 
 // A failed full check: the output page lists the errors. A first step leaves no result files;
 // a later one keeps the records already written.
-void TMainForm::ShowInputErrors()
+void TRunControl::ShowInputErrors()
 {
-    TOutputPage& output = *Output_TabSheet;
+    TOutputPage& output = *Desktop.OutputPage;
     Prompts.ShowMessage("One or more errors in the input were detected.");
     State.OutputLoaded = false;
     output.CloseButton()->hide();
     output.SymbolsButton()->hide();
-    ShowPage(Output_TabSheet);
-    Input_TabSheet->HideProgress();
+    Desktop.ShowPage(Desktop.OutputPage);
+    Desktop.InputPage->HideProgress();
     if (DataMod.StepNo < 2) {
         RemoveFile(ReplaceExtension(DataMod.FileName, ".res"));
         DataMod.FileName = ReplaceExtension(DataMod.FileName, ".frq");
@@ -214,24 +222,19 @@ void TMainForm::ShowInputErrors()
     RemoveFile(WarningListPath());
 }
 
-void TMainForm::FinishStep()
+void TRunControl::FinishStep()
 {
-    Input_TabSheet->AddProgress(" Finalizing ......");
+    Desktop.InputPage->AddProgress(" Finalizing ......");
     Pause(ProgressPause);
-    Input_TabSheet->HideProgress();
+    Desktop.InputPage->HideProgress();
 }
 
 // The warning window gets the last step's warnings before it is shown.
-void TMainForm::ShowWarnings()
+void TRunControl::ShowWarnings()
 {
     Prompts.ShowMessage(RuntimeWarningsMessage);
-    Aux.WarningForm->Fill(DataMod.WarningLines, static_cast<size_t>(State.WarningLineCount));
-    Aux.WarningForm->show();
-}
-
-void TMainForm::ShowBottomMessage()
-{
-    if (CalcState.BottomReached && !DataMod.SeriesEnded) Prompts.ShowMessage(BottomReachedMessage);
+    Desktop.Aux.WarningForm->Fill(DataMod.WarningLines, static_cast<size_t>(State.WarningLineCount));
+    Desktop.Aux.WarningForm->show();
 }
 
 }  // namespace kestramo::ui
