@@ -129,6 +129,44 @@ TEST(WaterBalance, StopsAtTheFirstReversal)
     }
 }
 
+// Drains that carry no water (no conductance, far below the water table) leave every number
+// of the iteration as it is without drains, over deep falls and rises, through the ranges of
+// the capillary factor, of the canal loss and of the drainable porosities, and above the surface.
+TEST(WaterBalance, DrainsWithoutConductanceChangeNothing)
+{
+    const struct {
+        const char* name;
+        double Dw0, Gi, Go, Dc;
+    } cases[] = {
+        {"fall into the aquifer", 2.0, 0, 3.0, 1.5},
+        {"rise from the aquifer to ponding", 20, 4.0, 0, 1.5},
+        {"rise that ends where capillary rise begins", 5, 0, 0, 1.5},
+        {"fall from full into partial capillary rise", 0.1, 0, 0.1, 1.5},
+        {"fall from ponding into the root zone", -0.1, 0, 0.2, 1.5},
+        {"fall from ponding above 0.2 m", -0.3, 0, 0.4, 1.5},
+        {"full capillary rise everywhere, rise into the root zone", 5, 0.2, 0, 0.3},
+        {"full capillary rise everywhere, rise to ponding above 0.2 m", 0.5, 0.5, 0, 0.3},
+    };
+    for (const auto& c : cases) {
+        TBalance none, idle;
+        for (TBalance* b : {&none, &idle}) {
+            b->d.Dw0 = c.Dw0, b->d.Gi[1] = c.Gi, b->d.Go[1] = c.Go, b->d.Dc = c.Dc;
+        }
+        none.d.Kd = 0;
+        idle.d.Kd = 1, idle.d.QH1 = 0, idle.d.QH2 = 0, idle.d.Dd = 2000;
+        none.Run();
+        idle.Run();
+        EXPECT_GT(none.s.IterationPasses, 100) << c.name;
+        EXPECT_EQ(none.s.IterationPasses, idle.s.IterationPasses) << c.name;
+        const double TCalcState::*fields[] = {
+            &TCalcState::Dw,  &TCalcState::It,  &TCalcState::Is,  &TCalcState::EaA, &TCalcState::EaB,
+            &TCalcState::EaU, &TCalcState::LrA, &TCalcState::LrB, &TCalcState::LrU, &TCalcState::LrT,
+            &TCalcState::RrA, &TCalcState::RrB, &TCalcState::RrU, &TCalcState::RrT, &TCalcState::Gd,
+        };
+        for (const auto field : fields) EXPECT_EQ(none.s.*field, idle.s.*field) << c.name;
+    }
+}
+
 TEST(WaterBalance, OnlyLandTypesThatExistPercolate)
 {
     TBalance b;
