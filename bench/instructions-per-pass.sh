@@ -2,10 +2,11 @@
 # Whole-process instructions per pass of the 1 mm water-table iteration: runs
 # `kestramo-cli run` on a series under callgrind and divides the instructions executed (Ir)
 # by the passes of that series. Usage: bench/instructions-per-pass.sh [FILE.inp] [BUILD_DIR]
-# (defaults: bench/deep-drawdown.inp and build-bench, the Release build of scripts/bench).
+# (defaults: bench/deep-drawdown.inp and build-bench, the Release build of scripts/bench;
+# BUILD_DIR is relative to the repository).
 set -euo pipefail
+input=$(realpath "${1:-$(dirname "$0")/deep-drawdown.inp}")
 cd "$(dirname "$0")/.."
-input=$(realpath "${1:-bench/deep-drawdown.inp}")
 build=${2:-build-bench}
 source scripts/lib/deps.sh
 ensure_packages "${KESTRAMO_BUILD_PACKAGES[@]}" "${KESTRAMO_BENCH_PACKAGES[@]}" valgrind
