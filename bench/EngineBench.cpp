@@ -96,14 +96,13 @@ void DailySeries365EngineOnly(benchmark::State& state)
 }
 BENCHMARK(DailySeries365EngineOnly)->Unit(benchmark::kMillisecond);
 
-// The water balance of one step whose water table rises 3 m: nearly all of it is the
-// iteration, so the time per pass is the time of one pass.
-void IterationPass(benchmark::State& state)
+// The water balance of one step whose water table rises a few metres: nearly all of it is
+// the iteration, so the time per pass is the time of one pass.
+void RunIteration(benchmark::State& state, void (*scenario)(TDataMod&))
 {
     TDataMod d;
     ApplyPageDefaults(d);
-    d.Dw0 = 3.5;
-    d.Gi[1] = 0.3;
+    scenario(d);
     d.StepNo = 2;
     std::string warnings;
     std::int64_t passes = 0;
@@ -120,7 +119,30 @@ void IterationPass(benchmark::State& state)
     state.counters["per_pass"] =
         benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// A rise of 3 m: from 3.5 m to the critical depth every pass is the same but for Dw and
+// the storage (steady passes), above it capillary rise and drains change from pass to pass.
+void IterationPass(benchmark::State& state)
+{
+    RunIteration(state, [](TDataMod& d) {
+        d.Dw0 = 3.5;
+        d.Gi[1] = 0.3;
+    });
+}
 BENCHMARK(IterationPass)->Unit(benchmark::kMicrosecond);
+
+// A rise of 2.3 m with drains deep in a thick transition zone: they discharge at every
+// depth passed, so every pass is a full one.
+void IterationFullPass(benchmark::State& state)
+{
+    RunIteration(state, [](TDataMod& d) {
+        d.Dw0 = 3.5;
+        d.Gi[1] = 0.3;
+        d.Dx = 4;
+        d.Dd = 4;
+    });
+}
+BENCHMARK(IterationFullPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kestramo
