@@ -65,6 +65,31 @@ double DaysPerStep(const std::string& Tst)
     return 30;
 }
 
+// Step 7: the drain discharges Ga and Gb and their sum Gd at depth Dw, h = Dd − Dw above
+// the drains; perHH and perH are (1 − Frd)·QH2 and (1 − Frd)·QH1.
+struct TDrainage {
+    double Ga = 0, Gb = 0, Gd = 0;
+};
+
+TDrainage Drainage(int Kd, double perHH, double perH, double days, double h, double Dw)
+{
+    TDrainage g;
+    if (h <= 0 || Kd == 0) return g;
+    g.Ga = perHH * (h * h) * days;
+    g.Gb = perH * h * days;
+    if (Dw <= -0.1) g.Ga = 2 * g.Ga;
+    g.Gd = g.Ga + g.Gb;
+    return g;
+}
+
+// Step 8: the first reduction of the drainage reuse in a time step is reported.
+void ReportReuseReduced(const TDataMod& d, TCalcState& s, std::string& warnings)
+{
+    if (s.ReuseWarned[s.Season]) return;
+    WarnReuse(d, s.Season, warnings);
+    s.ReuseWarned[s.Season] = true;
+}
+
 // The root zone of one land type during the iteration. Its water W, Fs·W and whether Ep/Fs
 // is within W do not change from pass to pass, so Ea and Rr are fixed for the whole iteration
 // unless the land type is short of water: then they follow the capillary factor and whether
@@ -112,11 +137,13 @@ struct TRootZone {
 //
 // Only Storage and Dw carry over from one pass to the next; all other quantities of a pass
 // follow from Dw, Gu and LcEff. Over wide ranges of depth they do not depend on Dw at all:
-// below the critical depth (no capillary rise), below the drains or without drains, and
-// within one of the ranges in which LcEff is fixed. In such a range the passes after a full
-// one only move Dw, add to Storage and test for the end (the steady passes below); they go
-// back to full passes as soon as Dw leaves the range. Every number is computed with the same
-// operands in the same order as a full pass would use, so the results are the same to the bit.
+// below the critical depth (no capillary rise) or within full capillary rise, below the
+// drains or without drains, within one of the ranges in which LcEff is fixed, and on one
+// side of the surface. In such a range the passes after a full one only move Dw, add to
+// Storage and test for the end (steady passes); where the drains discharge, they also
+// recompute the drainage and the reuse (drain passes). They go back to full passes as soon
+// as Dw leaves the range. Every number is computed from the same operands in the same order
+// as in a full pass, so the results are the same to the bit.
 void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
 {
     const int season = s.Season;
@@ -188,6 +215,8 @@ void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
     bool up = false, down = false;
     std::int64_t passes = 0;
 
+    auto drainage = [=](double Dw) { return Drainage(Kd, perHH, perH, days, Dd - Dw, Dw); };
+
     // A pass with numbers out of range, or one too many, ends the iteration with the numbers
     // of that pass in the state.
     bool runaway = false;
@@ -218,28 +247,19 @@ void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
         LrB = percolatesB ? PpIaB - b.Ea - SoBeff : 0;
         LrU = percolatesU ? Pp - u.Ea + SiU - SoUeff : 0;
         // 7. Subsurface drainage.
-        const double h = Dd - Dw;
-        if (h <= 0 || Kd == 0) {
-            Ga = 0, Gb = 0, Gd = 0;
-        } else {
-            Ga = perHH * (h * h) * days;
-            Gb = perH * h * days;
-            if (Dw <= -0.1) Ga = 2 * Ga;
-            Gd = Ga + Gb;
-        }
+        const TDrainage g = drainage(Dw);
+        Ga = g.Ga, Gb = g.Gb, Gd = g.Gd;
         // 8. Drainage reuse cannot exceed the drainage.
         if (Gd < Gu) {
-            if (!s.ReuseWarned[season]) {
-                WarnReuse(d, season, warnings);
-                s.ReuseWarned[season] = true;
-            }
+            ReportReuseReduced(d, s, warnings);
             Gu = Gd;
         }
         // 9. Totals over the area.
         RrT = a.Rr * A + b.Rr * B + u.Rr * U;
         LrT = LrA * A + LrB * B + LrU * U;
-        // 10.
-        const double Balance = LcEff + LrT + Gi - Go - Gw - RrT - Gd;
+        // 10. (Balance is evaluated left to right, Gd last.)
+        const double BeforeGd = LcEff + LrT + Gi - Go - Gw - RrT;
+        const double Balance = BeforeGd - Gd;
         if (!std::isfinite(Balance)) {
             runaway = true;
             break;
@@ -264,13 +284,11 @@ void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
             break;
         }
 
-        // The range of depths [Lo, Hi) in which a pass gives the same numbers as this one.
-        // After this pass Gd < Gu no longer holds for the same Gd, so Gu stays as it is.
+        // The range of depths [Lo, Hi) in which a pass gives the same numbers as this one,
+        // but for the drainage while the drains discharge.
         double Lo = -INFINITY, Hi = INFINITY;
-        if (Kd != 0) {  // drains: no discharge from Dd down
-            if (!(DwPass >= Dd)) continue;
-            Lo = Dd;
-        }
+        const bool drainsFlow = Kd != 0 && !(DwPass >= Dd);
+        if (Kd != 0 && !drainsFlow) Lo = Dd;  // no discharge from Dd down
         if (anyShort) {
             if (DwPass < 0) {
                 Hi = std::min(Hi, 0.0);  // Ea = Ep, Rr = 0 above the surface
@@ -292,12 +310,52 @@ void IterateWaterTable(const TDataMod& d, TCalcState& s, std::string& warnings)
             Hi = std::min(Hi, Dr);
         }
 
+        bool finished = false;
+        if (drainsFlow) {
+            // Drain passes: only the drainage and what follows from it change.
+            while (Dw >= Lo && Dw < Hi) {
+                ++passes;
+                GuStart = Gu;
+                const TDrainage g = drainage(Dw);
+                Ga = g.Ga, Gb = g.Gb, Gd = g.Gd;
+                if (Gd < Gu) {
+                    ReportReuseReduced(d, s, warnings);
+                    Gu = Gd;
+                }
+                const double Balance = BeforeGd - Gd;
+                if (!std::isfinite(Balance)) {
+                    runaway = finished = true;
+                    break;
+                }
+                double dir;
+                if (Balance > Storage) {
+                    up = true;
+                    dir = +1;
+                } else {
+                    down = true;
+                    dir = -1;
+                }
+                if ((up && down) || std::abs(Balance - Storage) < 0.001) {
+                    finished = true;
+                    break;
+                }
+                Dw = Dw - 0.001 * dir;
+                Storage = Storage + 0.001 * dir * porosity(Dw);
+                if (passes >= MaxIterationPasses) {
+                    runaway = finished = true;
+                    break;
+                }
+            }
+            if (finished) break;
+            continue;
+        }
+
         // Steady passes, in the direction of this pass (a reversal ends the iteration).
+        // After this pass Gd < Gu no longer holds for the same Gd, so Gu stays as it is.
         // Balance is fixed, so a pass ends the iteration when the difference between
         // Storage and Balance in the direction of the movement falls below 1 mm or turns:
         // |Balance − Storage| equals Storage − Balance when Balance <= Storage.
         GuStart = Gu;
-        bool finished = false;
         if (dir < 0) {  // falling: Dw grows, up to Hi
             // Down to the aquifer the porosity is chosen pass by pass; in it, Pe is Peq.
             while (Dw < Hi && !(Dw > PeqFrom)) {

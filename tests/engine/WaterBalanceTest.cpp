@@ -81,18 +81,28 @@ TEST(WaterBalance, LimitsSurfaceDrainageAndWarnsOnce)
 
 TEST(WaterBalance, ReducesReuseToTheDrainageWithOneWarning)
 {
-    TBalance b;
-    b.d.Gu[1] = 0.5;
-    b.Run();
-    EXPECT_EQ(b.warnings,
-              " The total drainage in year :  7, season : 1 is less than the amount of drainage.\r\n"
-              " The drainage re-use (DRR) is reduced to equal the drainage.\r\n\r\n");
-    EXPECT_LT(b.s.Gu, 0.5);  // cut to the drainage of the pass that found it short
-    EXPECT_LE(b.s.Gu, b.s.Gd);
-    EXPECT_TRUE(b.s.ReuseWarned[1]);
-    EXPECT_GT(b.s.IterationPasses, 2);  // reduced again in later passes, without a message
-    // The irrigation keeps the reuse water it was given before the reduction.
-    EXPECT_DOUBLE_EQ(b.s.IaA, 0.8 + 0.5 / 0.8);
+    // With Dc = 0.3 the capillary factor is 1 at every depth: in a fall towards the drains
+    // only the drainage changes from pass to pass, and the reuse with it.
+    const struct {
+        double Dc, Go;
+    } cases[] = {{1.5, 0.1}, {0.3, 0.65}};
+    for (const auto [Dc, Go] : cases) {
+        TBalance b;
+        b.d.Gu[1] = 0.5;
+        b.d.Dc = Dc;
+        b.d.Go[1] = Go;
+        b.Run();
+        EXPECT_EQ(b.warnings,
+                  " The total drainage in year :  7, season : 1 is less than the amount of drainage.\r\n"
+                  " The drainage re-use (DRR) is reduced to equal the drainage.\r\n\r\n")
+            << Dc;
+        EXPECT_LT(b.s.Gu, 0.5) << Dc;  // cut to the drainage of the pass that found it short
+        EXPECT_LE(b.s.Gu, b.s.Gd) << Dc;
+        EXPECT_TRUE(b.s.ReuseWarned[1]) << Dc;
+        EXPECT_GT(b.s.IterationPasses, 2) << Dc;  // reduced again in later passes, without a message
+        // The irrigation keeps the reuse water it was given before the reduction.
+        EXPECT_DOUBLE_EQ(b.s.IaA, 0.8 + 0.5 / 0.8) << Dc;
+    }
 }
 
 TEST(WaterBalance, DrainageFollowsTheFinalWaterTable)
