@@ -131,8 +131,21 @@ void IterationPass(benchmark::State& state)
 }
 BENCHMARK(IterationPass)->Unit(benchmark::kMicrosecond);
 
-// A rise of 2.3 m with drains deep in a thick transition zone: they discharge at every
-// depth passed, so every pass is a full one.
+// Drains deep in a thick transition zone discharge at every depth passed. In a rise of
+// 2.3 m from 3.5 m, the passes until the water table reaches the critical depth of 1.5 m
+// change only in the drainage (drain passes); with a critical depth of 5 m the capillary
+// rise changes too, and every pass is a full one.
+void IterationDrainPass(benchmark::State& state)
+{
+    RunIteration(state, [](TDataMod& d) {
+        d.Dw0 = 3.5;
+        d.Gi[1] = 0.3;
+        d.Dx = 4;
+        d.Dd = 4;
+    });
+}
+BENCHMARK(IterationDrainPass)->Unit(benchmark::kMicrosecond);
+
 void IterationFullPass(benchmark::State& state)
 {
     RunIteration(state, [](TDataMod& d) {
@@ -140,6 +153,7 @@ void IterationFullPass(benchmark::State& state)
         d.Gi[1] = 0.3;
         d.Dx = 4;
         d.Dd = 4;
+        d.Dc = 5;
     });
 }
 BENCHMARK(IterationFullPass)->Unit(benchmark::kMicrosecond);
