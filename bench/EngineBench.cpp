@@ -120,14 +120,13 @@ void DailySeries365StepByStep(benchmark::State& state)
 }
 BENCHMARK(DailySeries365StepByStep)->Unit(benchmark::kMillisecond);
 
-// The water balance of one step whose water table rises 3 m: nearly all of it is the
-// iteration, so the time per pass is the time of one pass.
-void IterationPass(benchmark::State& state)
+// The water balance of one step whose water table rises a few metres: nearly all of it is
+// the iteration, so the time per pass is the time of one pass.
+void RunIteration(benchmark::State& state, void (*scenario)(TScenario&))
 {
     TScenario d;
     ApplyPageDefaults(d);
-    d.Dw0 = 3.5;
-    d.Gi[1] = 0.3;
+    scenario(d);
     std::string warnings;
     std::int64_t passes = 0;
     for (auto _ : state) {
@@ -143,7 +142,44 @@ void IterationPass(benchmark::State& state)
     state.counters["per_pass"] =
         benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// A rise of 3 m: from 3.5 m to the critical depth every pass is the same but for Dw and
+// the storage (steady passes), above it capillary rise and drains change from pass to pass.
+void IterationPass(benchmark::State& state)
+{
+    RunIteration(state, [](TScenario& d) {
+        d.Dw0 = 3.5;
+        d.Gi[1] = 0.3;
+    });
+}
 BENCHMARK(IterationPass)->Unit(benchmark::kMicrosecond);
+
+// Drains deep in a thick transition zone discharge at every depth passed. In a rise of
+// 2.3 m from 3.5 m, the passes until the water table reaches the critical depth of 1.5 m
+// change only in the drainage (drain passes); with a critical depth of 5 m the capillary
+// rise changes too, and every pass is a full one.
+void IterationDrainPass(benchmark::State& state)
+{
+    RunIteration(state, [](TScenario& d) {
+        d.Dw0 = 3.5;
+        d.Gi[1] = 0.3;
+        d.Dx = 4;
+        d.Dd = 4;
+    });
+}
+BENCHMARK(IterationDrainPass)->Unit(benchmark::kMicrosecond);
+
+void IterationFullPass(benchmark::State& state)
+{
+    RunIteration(state, [](TScenario& d) {
+        d.Dw0 = 3.5;
+        d.Gi[1] = 0.3;
+        d.Dx = 4;
+        d.Dd = 4;
+        d.Dc = 5;
+    });
+}
+BENCHMARK(IterationFullPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kestramo

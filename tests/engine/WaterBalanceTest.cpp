@@ -78,18 +78,28 @@ TEST(WaterBalance, LimitsSurfaceDrainageAndWarnsOnce)
 
 TEST(WaterBalance, ReducesReuseToTheDrainageWithOneWarning)
 {
-    TBalance b;
-    b.d.Gu[1] = 0.5;
-    b.Run();
-    EXPECT_EQ(b.warnings,
-              " The total drainage in year :  7, season : 1 is less than the amount of drainage.\r\n"
-              " The drainage re-use (DRR) is reduced to equal the drainage.\r\n\r\n");
-    EXPECT_LT(b.s.Gu, 0.5);  // cut to the drainage of the pass that found it short
-    EXPECT_LE(b.s.Gu, b.s.Gd);
-    EXPECT_TRUE(b.s.ReuseWarned[1]);
-    EXPECT_GT(b.s.IterationPasses, 2);  // reduced again in later passes, without a message
-    // The irrigation keeps the reuse water it was given before the reduction.
-    EXPECT_DOUBLE_EQ(b.s.IaA, 0.8 + 0.5 / 0.8);
+    // With Dc = 0.3 the capillary factor is 1 at every depth: in a fall towards the drains
+    // only the drainage changes from pass to pass, and the reuse with it.
+    const struct {
+        double Dc, Go;
+    } cases[] = {{1.5, 0.1}, {0.3, 0.65}};
+    for (const auto [Dc, Go] : cases) {
+        TBalance b;
+        b.d.Gu[1] = 0.5;
+        b.d.Dc = Dc;
+        b.d.Go[1] = Go;
+        b.Run();
+        EXPECT_EQ(b.warnings,
+                  " The total drainage in year :  7, season : 1 is less than the amount of drainage.\r\n"
+                  " The drainage re-use (DRR) is reduced to equal the drainage.\r\n\r\n")
+            << Dc;
+        EXPECT_LT(b.s.Gu, 0.5) << Dc;  // cut to the drainage of the pass that found it short
+        EXPECT_LE(b.s.Gu, b.s.Gd) << Dc;
+        EXPECT_TRUE(b.s.ReuseWarned[1]) << Dc;
+        EXPECT_GT(b.s.IterationPasses, 2) << Dc;  // reduced again in later passes, without a message
+        // The irrigation keeps the reuse water it was given before the reduction.
+        EXPECT_DOUBLE_EQ(b.s.IaA, 0.8 + 0.5 / 0.8) << Dc;
+    }
 }
 
 TEST(WaterBalance, DrainageFollowsTheFinalWaterTable)
@@ -123,6 +133,44 @@ TEST(WaterBalance, StopsAtTheFirstReversal)
         // One pass per millimetre moved, and the pass that turns back.
         const double moved = std::abs(b.s.Dw - b.d.Dw0);
         EXPECT_EQ(b.s.IterationPasses, std::llround(moved / 0.001) + 1) << Go;
+    }
+}
+
+// Drains that carry no water (no conductance, far below the water table) leave every number
+// of the iteration as it is without drains, over deep falls and rises, through the ranges of
+// the capillary factor, of the canal loss and of the drainable porosities, and above the surface.
+TEST(WaterBalance, DrainsWithoutConductanceChangeNothing)
+{
+    const struct {
+        const char* name;
+        double Dw0, Gi, Go, Dc;
+    } cases[] = {
+        {"fall into the aquifer", 2.0, 0, 3.0, 1.5},
+        {"rise from the aquifer to ponding", 20, 4.0, 0, 1.5},
+        {"rise that ends where capillary rise begins", 5, 0, 0, 1.5},
+        {"fall from full into partial capillary rise", 0.1, 0, 0.1, 1.5},
+        {"fall from ponding into the root zone", -0.1, 0, 0.2, 1.5},
+        {"fall from ponding above 0.2 m", -0.3, 0, 0.4, 1.5},
+        {"full capillary rise everywhere, rise into the root zone", 5, 0.2, 0, 0.3},
+        {"full capillary rise everywhere, rise to ponding above 0.2 m", 0.5, 0.5, 0, 0.3},
+    };
+    for (const auto& c : cases) {
+        TBalance none, idle;
+        for (TBalance* b : {&none, &idle}) {
+            b->d.Dw0 = c.Dw0, b->d.Gi[1] = c.Gi, b->d.Go[1] = c.Go, b->d.Dc = c.Dc;
+        }
+        none.d.Kd = 0;
+        idle.d.Kd = 1, idle.d.QH1 = 0, idle.d.QH2 = 0, idle.d.Dd = 2000;
+        none.Run();
+        idle.Run();
+        EXPECT_GT(none.s.IterationPasses, 100) << c.name;
+        EXPECT_EQ(none.s.IterationPasses, idle.s.IterationPasses) << c.name;
+        const double TCalcState::*fields[] = {
+            &TCalcState::Dw,  &TCalcState::It,  &TCalcState::Is,  &TCalcState::EaA, &TCalcState::EaB,
+            &TCalcState::EaU, &TCalcState::LrA, &TCalcState::LrB, &TCalcState::LrU, &TCalcState::LrT,
+            &TCalcState::RrA, &TCalcState::RrB, &TCalcState::RrU, &TCalcState::RrT, &TCalcState::Gd,
+        };
+        for (const auto field : fields) EXPECT_EQ(none.s.*field, idle.s.*field) << c.name;
     }
 }
 
