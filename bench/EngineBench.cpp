@@ -72,6 +72,7 @@ void RunWholeSeries(benchmark::State& state, TScenario (*scenario)(), bool files
         TCalcState s;
         if (files) {
             TRunTexts texts;
+            texts.Reserve(static_cast<size_t>(d.Nm) + 1, input);
             const TSeriesResult r =
                 RunSeries(d, s, input, [&](const TStepRecord& record) { AppendRecords(texts, &record, 1, input); }, false);
             WriteRunTexts(texts, RunFilePath(input, ".res"), RunFilePath(input, ".frq"));
@@ -93,6 +94,33 @@ void DailySeries365InMemory(benchmark::State& state) { RunWholeSeries(state, Dai
 BENCHMARK(MonthlySeries120)->Unit(benchmark::kMillisecond);
 BENCHMARK(DailySeries365)->Unit(benchmark::kMillisecond);
 BENCHMARK(DailySeries365InMemory)->Unit(benchmark::kMillisecond);
+
+// The parts of the series with files: formatting the records, and writing the texts.
+void DailySeries365Format(benchmark::State& state)
+{
+    TScenario d = DailyScenario();
+    TCalcState s;
+    const TSeriesResult r = RunSeries(d, s, "/bench/series.inp");
+    for (auto _ : state) {
+        TRunTexts texts;
+        AppendRecords(texts, r.Records.data(), r.Records.size(), "/bench/series.inp");
+        benchmark::DoNotOptimize(texts.Result.data());
+    }
+}
+BENCHMARK(DailySeries365Format)->Unit(benchmark::kMillisecond);
+
+void DailySeries365Write(benchmark::State& state)
+{
+    TBenchFolder folder;
+    TScenario d = DailyScenario();
+    TCalcState s;
+    const std::string input = folder.Path + "/series.inp";
+    const TSeriesResult r = RunSeries(d, s, input);
+    TRunTexts texts;
+    AppendRecords(texts, r.Records.data(), r.Records.size(), input);
+    for (auto _ : state) WriteRunTexts(texts, RunFilePath(input, ".res"), RunFilePath(input, ".frq"));
+}
+BENCHMARK(DailySeries365Write)->Unit(benchmark::kMillisecond);
 
 // The desktop's steps: each opens, appends to and closes the result and frequency files and
 // rewrites Warning.lst.

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -109,6 +110,7 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
     const std::string input = fs::absolute(path).lexically_normal().string();
     TCalcState s;
     TRunTexts texts;
+    texts.Reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1, input);
     // The records are formatted as they come, and the files written once the series stops,
     // also when a step fails: they then hold the records before it.
     const auto report = [&](const TStepRecord& r) {

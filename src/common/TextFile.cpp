@@ -109,6 +109,7 @@ bool WriteFileSafely(const std::string& path, std::string_view content, bool flu
         throw FileError("Writing \"" + path + "\" failed: " + std::strerror(ok ? errno : savedErrno) +
                         ". The file was left as it was.");
     }
+    if (!flush && exists) ::unlink(path.c_str());
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const int e = errno;
         ::unlink(tmp.c_str());

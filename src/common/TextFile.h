@@ -23,9 +23,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Writes content to a temporary file in the target's folder and renames it over the target
 // only when everything is written, so a failed write leaves an existing file as it was.
 // Returns false when the file cannot be created (nothing is changed); throws FileError when
-// writing fails after that. With flush, the new text reaches the disk before the rename;
-// without it the rename still replaces the file whole, and the system writes it out in its
-// own time (results that a run can make again need not wait for the disk).
+// writing fails after that. With flush, the new text reaches the disk before it replaces the
+// old file, in one rename. Without it (results that a run can make again) the new file is
+// complete before the old one is removed and the new one takes its name, and the system
+// writes it out in its own time: replacing a file by a rename would make it write at once.
 bool WriteFileSafely(const std::string& path, std::string_view content, bool flush = true);
 
 // Creates or overwrites a file directly; false when it cannot be created, FileError when a

@@ -8,11 +8,16 @@
 #include "engine/TimeStep.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace kestramo {
 
-void AppendResultNumber(std::string& out, double x)
+namespace {
+
+// Writes x through the library's exact conversion: for the numbers the fast way cannot settle.
+char* WriteResultNumberExactly(char* p, double x)
 {
     char digits[48];
     const auto r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific, 2);
@@ -33,31 +38,117 @@ void AppendResultNumber(std::string& out, double x)
         std::memcpy(text + n, e + 2, expDigits);
         n += expDigits;
     }
-    if (n < 10) out.append(10 - n, ' ');
-    out.append(text, n);
+    for (size_t i = n; i < 10; ++i) *p++ = ' ';
+    std::memcpy(p, text, n);
+    return p + n;
 }
 
-namespace {
+// The powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-void EndLine(std::string& out)
+// Writes x in the result file's ten characters and returns the end. The three digits are |x|
+// scaled into [100, 1000) and rounded. With an exact power of ten the scaling is one correctly
+// rounded operation, off by less than 1e-13; unless the scaled number lies that close to a
+// half, rounding it gives the digits of |x| itself. Numbers too near a half, too large, too
+// small or not finite go the exact way.
+char* WriteResultNumber(char* p, double x)
 {
-    out += CrLf;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) {
+        if ((bits << 1) == 0) {  // zero, with its sign
+            std::memcpy(p, (bits >> 63) ? "-0.00E+000" : " 0.00E+000", 10);
+            return p + 10;
+        }
+        return WriteResultNumberExactly(p, x);  // subnormal, infinite or not a number
+    }
+    const double a = std::fabs(x);
+    // floor(log10(a)), or one less: 78913 / 2^18 lies just below log10(2).
+    int e = ((biased - 1023) * 78913) >> 18;
+    double y = 0;
+    for (int tries = 0; tries < 3; ++tries) {
+        const int shift = 2 - e;
+        if (shift > 22 || shift < -22) return WriteResultNumberExactly(p, x);
+        y = shift >= 0 ? a * ExactPowersOfTen[shift] : a / ExactPowersOfTen[-shift];
+        if (y < 100) --e;
+        else if (y >= 1000) ++e;
+        else break;
+    }
+    const double whole = std::floor(y);
+    const double fraction = y - whole;
+    if (!(y >= 100 && y < 1000) || std::fabs(fraction - 0.5) < 1e-9) return WriteResultNumberExactly(p, x);
+    int k = static_cast<int>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (k == 1000) {
+        k = 100;
+        ++e;
+    }
+    const int ae = e < 0 ? -e : e;
+    p[0] = x < 0 ? '-' : ' ';
+    p[1] = static_cast<char>('0' + k / 100);
+    p[2] = '.';
+    p[3] = static_cast<char>('0' + k / 10 % 10);
+    p[4] = static_cast<char>('0' + k % 10);
+    p[5] = 'E';
+    p[6] = e < 0 ? '-' : '+';
+    p[7] = static_cast<char>('0' + ae / 100);
+    p[8] = static_cast<char>('0' + ae / 10 % 10);
+    p[9] = static_cast<char>('0' + ae % 10);
+    return p + 10;
 }
 
-void AppendValue(std::string& out, std::string_view label, double x, bool applies)
-{
-    out += label;
-    if (applies) AppendResultNumber(out, x);
-    else out += NotApplicableText;
-}
+// Room made at the end of a string beforehand, written through a pointer and cut to what was
+// written when done: a record's lines are put together without growing the string piece by
+// piece.
+class TTextRoom {
+public:
+    TTextRoom(std::string& out, size_t room) : Out(out)
+    {
+        const size_t start = out.size();
+        out.resize(start + room);
+        P = out.data() + start;
+    }
+    ~TTextRoom() { Out.resize(static_cast<size_t>(P - Out.data())); }
+    TTextRoom(const TTextRoom&) = delete;
+    TTextRoom& operator=(const TTextRoom&) = delete;
 
-constexpr std::array<const char*, LandCount> FrequencyLines = {
+    void Put(std::string_view text)
+    {
+        std::memcpy(P, text.data(), text.size());
+        P += text.size();
+    }
+    void Number(double x) { P = WriteResultNumber(P, x); }
+    // A label and x, or the label and the dash when the value does not apply.
+    void Value(std::string_view label, double x, bool applies)
+    {
+        Put(label);
+        if (applies) Number(x);
+        else Put(NotApplicableText);
+    }
+    // n right-aligned in width characters (more when it needs them).
+    void Int(int n, int width)
+    {
+        char digits[16];
+        const auto r = std::to_chars(digits, digits + sizeof digits, n);
+        const int length = static_cast<int>(r.ptr - digits);
+        for (int i = length; i < width; ++i) *P++ = ' ';
+        Put(std::string_view(digits, static_cast<size_t>(length)));
+    }
+    void EndLine() { Put(CrLf); }
+
+private:
+    std::string& Out;
+    char* P = nullptr;
+};
+
+constexpr std::array<std::string_view, LandCount> FrequencyLines = {
     "Cumulative frequency distribution of CrA",
     "Cumulative frequency distribution of CrB",
     "Cumulative frequency distribution of CrU",
 };
-constexpr std::array<const char*, LandCount> FrequencyRows = {"-  CrA        -", "-  CrB        -", "-  CrU        -"};
-constexpr std::array<const char*, 4> ShareLabels = {"  20%   ", "  40%   ", "  60%   ", "  80%   "};
+constexpr std::array<std::string_view, LandCount> FrequencyRows = {"-  CrA        -", "-  CrB        -", "-  CrU        -"};
+constexpr std::array<std::string_view, 4> ShareLabels = {"  20%   ", "  40%   ", "  60%   ", "  80%   "};
 
 // The marker of a record's title in the frequency file; the heading's is in capitals.
 std::string_view FrequencyTitleMarker(TStepKind kind, bool heading)
@@ -70,7 +161,18 @@ std::string_view FrequencyTitleMarker(TStepKind kind, bool heading)
     return heading ? "MONTH:  " : "Month:  ";
 }
 
+void EndLine(std::string& out)
+{
+    out += CrLf;
+}
+
 }  // namespace
+
+void AppendResultNumber(std::string& out, double x)
+{
+    char text[48];
+    out.append(text, static_cast<size_t>(WriteResultNumber(text, x) - text));
+}
 
 void AppendBanner(std::string& out, const std::string& resultBaseName)
 {
@@ -100,82 +202,95 @@ void AppendBanner(std::string& out, const std::string& resultBaseName)
 
 void AppendResultRecord(std::string& out, const TStepRecord& r, std::string_view inputFile)
 {
-    EndLine(out);
-    out += StepMarker(r.Kind);
-    out += IntText(r.Number, 4);
-    out += "   Name of input (data) file used:";
-    out += inputFile;
-    EndLine(out);
-    out += AsteriskLine;
-    EndLine(out);
+    // 22 lines, none longer than 80 characters but the one naming the input file.
+    TTextRoom room(out, RecordLineCount * 82 + 16 + inputFile.size());
+    room.EndLine();
+    room.Put(StepMarker(r.Kind));
+    room.Int(r.Number, 4);
+    room.Put("   Name of input (data) file used:");
+    room.Put(inputFile);
+    room.EndLine();
+    room.Put(AsteriskLine);
+    room.EndLine();
     for (const TRecordLine& line : RecordValueLines) {
         for (int f = 0; f < line.Count; ++f) {
             const TRecordField& field = line.Fields[static_cast<size_t>(f)];
-            AppendValue(out, field.Label, r[field.Symbol], r.Applies(field.Symbol));
+            room.Value(field.Label, r[field.Symbol], r.Applies(field.Symbol));
         }
-        EndLine(out);
+        room.EndLine();
     }
-    out += RecordEndText;
-    EndLine(out);
+    room.Put(RecordEndText);
+    room.EndLine();
     // Six lines of frequencies: two per land type, empty where its distribution is not written.
     for (size_t land = 0; land < LandCount; ++land) {
         const TLandFrequency& f = r.Frequencies[land];
         if (f.Written) {
-            out += FrequencyLines[land];
-            EndLine(out);
-            for (size_t i = 0; i < ShareLabels.size(); ++i) AppendValue(out, ShareLabels[i], f.Salinity[i], true);
+            room.Put(FrequencyLines[land]);
+            room.EndLine();
+            for (size_t i = 0; i < ShareLabels.size(); ++i) room.Value(ShareLabels[i], f.Salinity[i], true);
         } else {
-            EndLine(out);
+            room.EndLine();
         }
-        EndLine(out);
+        room.EndLine();
     }
-    EndLine(out);
+    room.EndLine();
 }
 
 void AppendFrequencyBlock(std::string& out, const TStepRecord& r, std::string_view inputFile)
 {
+    // At most 12 lines, none longer than 80 characters but the one naming the input file.
+    TTextRoom room(out, 12 * 82 + 16 + inputFile.size());
     const int k = r.Number;
     if (k == 0 && r.Season == 1) {
-        out += "  FREQUENCY DISTRIBUTION OF SOIL SALINITY";
-        EndLine(out);
-        out += "  \"(meant for\" spreadsheet use)";
-        EndLine(out);
-        EndLine(out);
-        out += "\"";
-        out += FrequencyTitleMarker(r.Kind, true);
-        out += IntText(k, 4);
-        out += "\" -  -  \"Name of\"  \"input\"  \"file:\" ";
-        out += inputFile;
-        EndLine(out);
+        room.Put("  FREQUENCY DISTRIBUTION OF SOIL SALINITY");
+        room.EndLine();
+        room.Put("  \"(meant for\" spreadsheet use)");
+        room.EndLine();
+        room.EndLine();
+        room.Put("\"");
+        room.Put(FrequencyTitleMarker(r.Kind, true));
+        room.Int(k, 4);
+        room.Put("\" -  -  \"Name of\"  \"input\"  \"file:\" ");
+        room.Put(inputFile);
+        room.EndLine();
     }
     if ((k > 0 || (k == 0 && r.Season > 1)) && r.Season == 1) {
-        out += "\"";
-        out += FrequencyTitleMarker(r.Kind, false);
-        out += IntText(k, 4);
-        out += "\"";
-        EndLine(out);
+        room.Put("\"");
+        room.Put(FrequencyTitleMarker(r.Kind, false));
+        room.Int(k, 4);
+        room.Put("\"");
+        room.EndLine();
     }
-    out += "- - -            Cumulative \"frequency of\" \"soil salinity\"";
-    EndLine(out);
-    out += "- Salinity    -    20%       40%       60%       80%    ";
-    EndLine(out);
+    room.Put("- - -            Cumulative \"frequency of\" \"soil salinity\"");
+    room.EndLine();
+    room.Put("- Salinity    -    20%       40%       60%       80%    ");
+    room.EndLine();
     for (size_t land = 0; land < LandCount; ++land) {
         const TLandFrequency& f = r.Frequencies[land];
         if (!f.Written) continue;
-        out += FrequencyRows[land];
-        for (double c : f.Salinity) AppendResultNumber(out, c);
-        EndLine(out);
+        room.Put(FrequencyRows[land]);
+        for (double c : f.Salinity) room.Number(c);
+        room.EndLine();
     }
     if (r.LastSeason) {
-        out += RecordEndText;
-        EndLine(out);
+        room.Put(RecordEndText);
+        room.EndLine();
     }
-    EndLine(out);
+    room.EndLine();
+}
+
+void TRunTexts::Reserve(size_t records, const std::string& resultBaseName)
+{
+    // A record takes at most 22 lines of 80 characters and the input file's name, its block of
+    // the frequency file at most 12 such lines; the banner and the heading come once.
+    Result.reserve(Result.size() + 1200 + records * (RecordLineCount * 82 + 16 + resultBaseName.size()));
+    Frequency.reserve(Frequency.size() + records * (12 * 82) + 16 + resultBaseName.size());
 }
 
 void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName)
 {
     const std::string inputFile = ReplaceExtension(resultBaseName, ".INP");
+    if (count > 1) texts.Reserve(count, resultBaseName);
     for (size_t i = 0; i < count; ++i) {
         const TStepRecord& r = records[i];
         if (r.Number == 0 && r.Season == 1) AppendBanner(texts.Result, resultBaseName);

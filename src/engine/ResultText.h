@@ -35,6 +35,9 @@ void AppendFrequencyBlock(std::string& out, const TStepRecord& r, std::string_vi
 struct TRunTexts {
     std::string Result;
     std::string Frequency;
+    // Makes room for the texts of a series of this many records named after resultBaseName,
+    // so that they need not grow while the records are appended one by one.
+    void Reserve(size_t records, const std::string& resultBaseName);
 };
 void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName);
 

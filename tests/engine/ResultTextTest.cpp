@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -44,6 +45,23 @@ TEST(ResultText, AgreesWithPrintfOverManyValues)
     for (int i = -5000; i <= 5000; ++i) {  // halves and near-halves at two decimals
         const double x = i / 800.0;
         ASSERT_EQ(Appended(x), ResultNumber(x)) << x;
+    }
+    // Any double, from the smallest to the largest, and the neighbours of exact halves such
+    // as 1.125 and 2.5e-5, which a scaled value can hardly tell apart.
+    std::uniform_int_distribution<std::uint64_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t b = bits(random);
+        double x = 0;
+        std::memcpy(&x, &b, sizeof x);
+        if (!std::isfinite(x)) continue;
+        ASSERT_EQ(Appended(x), ResultNumber(x)) << x;
+    }
+    for (int digits = 100; digits < 1000; ++digits) {
+        for (int power = -8; power <= 8; ++power) {
+            const double half = (digits + 0.5) * std::pow(10.0, power - 2);
+            for (double x : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)})
+                ASSERT_EQ(Appended(x), ResultNumber(x)) << x;
+        }
     }
 }
 
