@@ -67,13 +67,6 @@ int LoadGroup(const TGraphOptions& o, TOutputGroup& d, Prompts& prompts)
     const TGroupOpenResult opened = OpenGroupFile(path, d, prompts, o.Separator);
     if (opened.Outcome == TGroupOpenOutcome::NotAGroupFile) return ExitRefused;
     if (opened.Outcome != TGroupOpenOutcome::Loaded) return -1;
-    // Without a scenario the time-step kind comes from the group's header line.
-    for (const char* kind : {"Month", "Week", "Day"}) {
-        if (d.GroupHeader.find(kind) != std::string::npos) {
-            d.Tst = kind;
-            break;
-        }
-    }
     return ExitOk;
 }
 

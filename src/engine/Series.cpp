@@ -49,6 +49,8 @@ void TSeries::StartNew(const std::string& inputPath)
 {
     P.FirstStep = 1;
     P.StepNo = 1;
+    // Nothing of an earlier series reaches the new one: its record 0 is that of a fresh start.
+    S = TCalcState{};
     S.ResultBaseName = inputPath;
 }
 
@@ -136,7 +138,6 @@ TSeriesResult RunSeries(TScenario& d, TCalcState& s, const std::string& inputPat
     // As after opening the input file and saving it: a new series is pending.
     TSeriesProgress progress;
     progress.SeriesFileName = inputPath;
-    s.StepsDone = 0;
     TSeries series(d, progress, s);
     series.StartNew(inputPath);
     TMemoryControl control(result, observer, keepRecords);

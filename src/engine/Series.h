@@ -79,8 +79,8 @@ class TSeries {
 public:
     TSeries(TScenario& d, TSeriesProgress& p, TCalcState& s) : D(d), P(p), S(s) {}
 
-    // Makes the next step start a new series from the scenario's initial values, reported to
-    // the files named after inputPath.
+    // Makes the next step start a new series from the scenario's initial values and a fresh
+    // engine state, reported to the files named after inputPath.
     void StartNew(const std::string& inputPath);
 
     // Runs steps from the progress's StepNo: the full check, the step, then the decision on

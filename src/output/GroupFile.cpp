@@ -138,6 +138,14 @@ TGroupRead ReadGroupText(std::string_view text, const std::string& path, TOutput
     g.GroupColumnCount = columns;
     g.GroupRowCount = static_cast<int>(end - 4);
     g.Nm = g.GroupRowCount;
+    // The time-step kind is the one the header line names.
+    g.Tst.clear();
+    for (const char* kind : {"Month", "Week", "Day"}) {
+        if (g.GroupHeader.find(kind) != std::string::npos) {
+            g.Tst = kind;
+            break;
+        }
+    }
     g.FileName = path;
     for (int c = 1; c <= GroupColumns; ++c) g.GroupData[c] = std::move(data[c]);
     g.TextLines.assign(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(end));

@@ -73,7 +73,6 @@ TGroupOpenResult OpenGroupFile(const std::optional<std::string>& chosen, TOutput
         return result;
     }
     result.FileLines = std::move(file->Lines);
-    result.Kind = std::move(file->Kind);
     switch (ReadGroupFile(*chosen, g, prompts, sep)) {
     case TGroupRead::Read:
         PlaceGroupColumns(g);

@@ -47,7 +47,6 @@ enum class TGroupOpenOutcome { Cancelled, Missing, NotReadable, NotAGroupFile, N
 struct TGroupOpenResult {
     TGroupOpenOutcome Outcome = TGroupOpenOutcome::Cancelled;
     std::vector<std::string> FileLines;  // the file as text, for the text box (when it could be read)
-    std::string Kind;  // the time-step kind when the file turned out to be a result file
 };
 
 // "Group file": the chosen file is read as text, then into the group with ColumnApplicable and

@@ -40,7 +40,6 @@ void TOutputPage::GroupOpen_Execute()
         return;
     DataMod.TextLines = opened.FileLines;
     DataMod.TextLineCount = static_cast<int>(opened.FileLines.size());
-    if (!opened.Kind.empty()) DataMod.Tst = opened.Kind;
     switch (opened.Outcome) {
     case TGroupOpenOutcome::Cancelled:
     case TGroupOpenOutcome::Missing:
@@ -54,11 +53,9 @@ void TOutputPage::GroupOpen_Execute()
         for (QPushButton* b : {ViewGraphButton(), SaveGroupButton(), GroupButton()}) b->hide();
         break;
     case TGroupOpenOutcome::Loaded:
-        // The data module keeps the group's step count and the group as text; the graph's
-        // time-step caption follows the scenario's kind.
-        DataMod.Nm = DataMod.Group.Nm;
+        // The data module keeps the group as text; the group has its own row count and
+        // time-step kind, and the scenario stays as the user left it.
         DataMod.TextLines = DataMod.Group.TextLines;
-        DataMod.Group.Tst = DataMod.Tst;
         ViewGraphButton()->setEnabled(true);
         for (QPushButton* b : {ViewGraphButton(), SaveGroupButton(), GroupButton(),
                                CloseButton(), SymbolsButton()})

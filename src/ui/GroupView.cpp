@@ -36,12 +36,9 @@ void TOutputPage::Go_ButtonClick()
         DataMod.TextLines = go.MemoLines;
         DataMod.TextLineCount = static_cast<int>(go.MemoLines.size());
     }
-    if (!go.FrequencyView && GroupTableFilled(go.Extraction)) {
-        // The data module keeps what the cut found and the group as text.
-        DataMod.Nm = group.Nm;
-        DataMod.Tst = group.Tst;
-        DataMod.TextLines = group.TextLines;
-    }
+    // The data module keeps the group as text; the group keeps its own row count and time-step
+    // kind, and the scenario stays as the user left it.
+    if (!go.FrequencyView && GroupTableFilled(go.Extraction)) DataMod.TextLines = group.TextLines;
     if (!go.Shown) return;
     Panel()->hide();
     SaveGroupButton()->show();

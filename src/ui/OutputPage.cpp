@@ -267,7 +267,6 @@ bool TOutputPage::LoadTextFile(const std::string& path)
     if (!file) return false;
     DataMod.TextLines = std::move(file->Lines);
     DataMod.TextLineCount = static_cast<int>(DataMod.TextLines.size());
-    if (!file->Kind.empty()) DataMod.Tst = file->Kind;
     return true;
 }
 

@@ -4,14 +4,42 @@
 
 #include "common/Prompts.h"
 
+#include <memory>
+#include <string>
+
 class QWidget;
 
 namespace kestramo::ui {
 
-// Prompts that can also report an error that ended an operation.
+// The answers to the question whether to go on with the next time step.
+enum class TContinueAnswer {
+    Yes,       // the next step, then the question again
+    No,        // discontinue the series
+    RunToEnd,  // every remaining step without questions
+};
+inline constexpr const char* RunToEndCaption = "Run to the end";
+
+// The progress of steps run without questions: "Time step n of Nm", a bar and Cancel.
+class StepProgress {
+public:
+    virtual ~StepProgress() = default;
+    // Step n of total is being computed.
+    virtual void SetStep(int n, int total) = 0;
+    // True once the user has asked to cancel; lets the user's clicks through first.
+    virtual bool Cancelled() = 0;
+};
+
+// "Time step " + n + " of " + total.
+std::string StepProgressText(int n, int total);
+
+// Prompts that can also report an error that ended an operation, ask whether to go on with
+// the next time step, and show the progress of a run to the end.
 class UiPrompts : public Prompts {
 public:
     virtual void ShowError(const std::string& text) = 0;
+    // The question text with the answers Yes, No and "Run to the end".
+    virtual TContinueAnswer AskContinue(const std::string& text) = 0;
+    virtual std::unique_ptr<StepProgress> StartProgress(int total) = 0;
 };
 
 class QtPrompts : public UiPrompts {
@@ -22,6 +50,8 @@ public:
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     void ShowError(const std::string& text) override;
+    TContinueAnswer AskContinue(const std::string& text) override;
+    std::unique_ptr<StepProgress> StartProgress(int total) override;
 
 private:
     QWidget* Parent;

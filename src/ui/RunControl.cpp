@@ -11,6 +11,7 @@
 #include "ui/OutputPage.h"
 #include "ui/WarningForm.h"
 
+#include <QFrame>
 #include <QPushButton>
 #include <QThread>
 
@@ -96,16 +97,21 @@ bool TRunControl::PrepareSave()
     }
 }
 
-// The desktop's part in a series.
+// The desktop's part in a series: the progress box, the lists, the step's files and the
+// step dialogue. After "Run to the end" the remaining steps run without questions and without
+// pauses under a progress dialogue whose Cancel stops the series as No would.
 class TRunControl::TStepDialogue : public TSeriesControl {
 public:
     explicit TStepDialogue(TRunControl& control) : Control(control) {}
 
-    // Steps computed in this run; the handler reports the warnings once for each, as the
-    // chain of steps always has.
-    int Steps = 0;
+    int Steps = 0;         // steps computed in this chain
+    std::string Warnings;  // the warnings of those steps, in order
 
-    void BeforeStep() override { Control.Desktop.InputPage->ShowProgress(" Calculating ....."); }
+    void BeforeStep() override
+    {
+        Control.Desktop.InputPage->ShowProgress(" Calculating .....");
+        if (Progress) Progress->SetStep(Control.DataMod.StepNo, Control.DataMod.Nm);
+    }
 
     void InputChecked(const std::vector<std::string>& violations) override
     {
@@ -129,19 +135,15 @@ public:
     void StepDone(const std::vector<TStepRecord>& records) override
     {
         ++Steps;
-        std::string warnings;
-        for (const TStepRecord& r : records) warnings += r.Warnings;
-        std::vector<std::string> lines = WarningListLines(warnings);
-        Control.State.WarningsGiven = lines.size() > 2;
-        if (Control.State.WarningsGiven) {
-            Control.State.WarningLineCount = static_cast<int>(lines.size());
-            Control.DataMod.WarningLines = std::move(lines);
-        }
+        for (const TStepRecord& r : records) Warnings += r.Warnings;
         RemoveFile(Control.WarningListPath());
         TOutputPage& output = *Control.Desktop.OutputPage;
-        output.CloseButton()->show();
-        output.SymbolsButton()->show();
-        Control.FinishStep();
+        for (QPushButton* b : {output.GroupFileButton(), output.CloseButton(), output.SymbolsButton()}) b->show();
+        if (Progress) {
+            Control.Desktop.InputPage->HideProgress();
+        } else {
+            Control.FinishStep();
+        }
     }
 
     TNextStep Decide(int n) override
@@ -149,26 +151,44 @@ public:
         TDataMod& d = Control.DataMod;
         UiPrompts& prompts = Control.Prompts;
         const std::string result = ReplaceExtension(d.SeriesFileName, ".res");
-        const std::string input = ReplaceExtension(Control.Desktop.CalcState.ResultBaseName, ".INP");
-        prompts.ShowMessage(StepEndMessage(input, d.Nm, n, result));
-        if (!prompts.AskYesNo(ContinueQuestion(n + 1))) {
+        if (Progress) {
+            if (!Progress->Cancelled()) return TNextStep::Continue;
             prompts.ShowMessage(SeriesDiscontinuedMessage(result));
             return TNextStep::Stop;
+        }
+        const std::string input = ReplaceExtension(Control.Desktop.CalcState.ResultBaseName, ".INP");
+        prompts.ShowMessage(StepEndMessage(input, d.Nm, n, result));
+        switch (prompts.AskContinue(ContinueQuestion(n + 1))) {
+        case TContinueAnswer::No:
+            prompts.ShowMessage(SeriesDiscontinuedMessage(result));
+            return TNextStep::Stop;
+        case TContinueAnswer::RunToEnd:
+            Progress = prompts.StartProgress(d.Nm);
+            Control.Desktop.OutputPage->SetGridVisible(false);
+            return TNextStep::Continue;
+        case TContinueAnswer::Yes:
+            break;
         }
         if (prompts.AskYesNo(InputChangesQuestion)) {
             prompts.ShowMessage(InputChangesMessage);
             return TNextStep::ChangeInput;
         }
+        Control.Desktop.OutputPage->SetGridVisible(false);
         return TNextStep::Continue;
     }
 
     void SeriesEnded() override
     {
+        Progress.reset();
         Control.Prompts.ShowMessage(SeriesEndMessage(ReplaceExtension(Control.DataMod.SeriesFileName, ".res")));
     }
 
+    // Closes the progress dialogue of a run to the end.
+    void EndProgress() { Progress.reset(); }
+
 private:
     TRunControl& Control;
+    std::unique_ptr<StepProgress> Progress;
 };
 
 void TRunControl::InputSave_Execute()
@@ -194,13 +214,26 @@ void TRunControl::InputSave_Execute()
         return;
     }
     TStepDialogue steps(*this);
-    series.Run(steps);
+    try {
+        series.Run(steps);
+    } catch (...) {
+        // A step that failed: the warnings of the steps before it are still reported.
+        steps.EndProgress();
+        page.HideProgress();
+        ReportWarnings(steps.Warnings);
+        throw;
+    }
+    steps.EndProgress();
     if (steps.Steps == 0) return;  // the input errors are on the output page
-    for (int step = 0; step < steps.Steps && State.WarningsGiven; ++step) ShowWarnings();
+    ReportWarnings(steps.Warnings);
+    TOutputPage& output = *Desktop.OutputPage;
     if (DataMod.SeriesEnded || Desktop.CalcState.BottomReached) {
         State.OutputLoaded = true;
+        output.SaveGroupButton()->hide();
+        output.ViewGraphButton()->hide();
         Desktop.ShowPage(Desktop.OutputPage);
     }
+    output.Panel()->hide();
 }
 
 // A failed full check: the output page lists the errors. A first step leaves no result files;
@@ -210,8 +243,7 @@ void TRunControl::ShowInputErrors()
     TOutputPage& output = *Desktop.OutputPage;
     Prompts.ShowMessage("One or more errors in the input were detected.");
     State.OutputLoaded = false;
-    output.CloseButton()->hide();
-    output.SymbolsButton()->hide();
+    for (QPushButton* b : {output.GroupFileButton(), output.CloseButton(), output.SymbolsButton()}) b->hide();
     Desktop.ShowPage(Desktop.OutputPage);
     Desktop.InputPage->HideProgress();
     if (DataMod.StepNo < 2) {
@@ -229,9 +261,15 @@ void TRunControl::FinishStep()
     Desktop.InputPage->HideProgress();
 }
 
-// The warning window gets the last step's warnings before it is shown.
-void TRunControl::ShowWarnings()
+// The warnings of a chain of steps, reported once when it ends: the message, then the warning
+// window with every step's lines in order.
+void TRunControl::ReportWarnings(const std::string& warnings)
 {
+    std::vector<std::string> lines = WarningListLines(warnings);
+    State.WarningsGiven = lines.size() > 2;
+    if (!State.WarningsGiven) return;
+    State.WarningLineCount = static_cast<int>(lines.size());
+    DataMod.WarningLines = std::move(lines);
     Prompts.ShowMessage(RuntimeWarningsMessage);
     Desktop.Aux.WarningForm->Fill(DataMod.WarningLines, static_cast<size_t>(State.WarningLineCount));
     Desktop.Aux.WarningForm->show();

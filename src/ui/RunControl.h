@@ -28,7 +28,7 @@ private:
     class TStepDialogue;
     void ShowInputErrors();
     void FinishStep();
-    void ShowWarnings();
+    void ReportWarnings(const std::string& warnings);
 
     TDesktop& Desktop;
     TDataMod& DataMod;

@@ -200,6 +200,7 @@ private slots:
         ui::TMainForm& main = program.Main();
         const std::string result = dir.File("run.res");
         WriteFile(result, WeeklyResultText());
+        const std::string tst = program.Data().Tst;
         program.App.WarningForm().show();
         main.ShowPage(main.OutputPage());
         program.Dialogs.Paths.push_back(result);
@@ -215,7 +216,7 @@ private slots:
                  QStringList({"Close output", "Group file", "Open output file", "Output groups", "Symbols"}));
         QVERIFY(!main.OutputPage()->Picture()->isVisible());
         QVERIFY(main.State.OutputLoaded);
-        QCOMPARE(program.Data().Tst, std::string("Week"));
+        QCOMPARE(program.Data().Tst, tst);  // the scenario's, not the file's
         QCOMPARE(program.Data().FileName, result);
         QVERIFY(!program.App.WarningForm().isVisible());
         QCOMPARE(main.StatusText(), QString("Click \"Output group\" or \"Group file\" to see graphs. "

@@ -292,6 +292,40 @@ private slots:
         QCOMPARE(s.Program.Data().FileName, Fixture("month-13.res"));
     }
 
+    // A daily result and its group file keep their own step count and kind; the scenario and
+    // the input page stay as the user left them, and the graph names the group's kind.
+    void viewingOutputKeepsTheScenario()
+    {
+        OutputSession s(Fixture("day-3.res"));
+        ui::TMainForm& main = s.Main();
+        main.ShowPage(main.InputPage());
+        main.ShowPage(main.OutputPage());
+        const auto page = [&](const char* name) { return main.InputPage()->findChild<QLineEdit*>(name)->text(); };
+        const QString months = page("MonthsEdit");
+        const std::string tst = s.Program.Data().Tst;
+        const int nm = s.Program.Data().Nm;
+        const auto unchanged = [&] {
+            QCOMPARE(s.Program.Data().Nm, nm);
+            QCOMPARE(s.Program.Data().Tst, tst);
+            QCOMPARE(page("MonthsEdit"), months);
+        };
+        unchanged();
+
+        s.Go("Dw");
+        QCOMPARE(s.Program.Data().Group.Tst, std::string("Day"));
+        QCOMPARE(s.Program.Data().Group.Nm, s.Program.Data().Group.GroupRowCount);
+        QVERIFY(s.Program.Data().Group.Nm != nm);
+        unchanged();
+
+        s.Program.Dialogs.Paths.push_back(Fixture("day-3-Dw.prn"));
+        main.GroupOpen->trigger();
+        QCOMPARE(s.Program.Data().Group.Tst, std::string("Day"));
+        QCOMPARE(s.Program.Data().Group.Nm, s.Program.Data().Group.GroupRowCount);
+        unchanged();
+        main.ShowPage(main.InputPage());
+        unchanged();
+    }
+
     void openGroupFileRefused_data()
     {
         QTest::addColumn<QString>("how");

@@ -80,6 +80,13 @@ QString StepEnd(const std::string& input, int nm, int n, const std::string& resu
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+QStringList ToList(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    for (const std::string& l : lines) out << Q(l);
+    return out;
+}
+
 // The lines of record k of a result file (22 lines from its empty first line).
 QStringList Record(const std::string& resultPath, int k)
 {
@@ -93,6 +100,45 @@ int RecordCount(const std::string& resultPath)
     for (const QString& line : QString::fromStdString(ReadFile(resultPath)).split("\r\n"))
         if (line.startsWith("  MONTH:")) ++n;
     return n;
+}
+
+// What the engine alone writes for a whole series of the scenario d, named after inputPath:
+// the result and frequency texts as the command-line tool writes them, and the warnings.
+struct TEngineFiles {
+    std::string Result, Frequency, Warnings;
+};
+
+TEngineFiles EngineRun(const TScenario& scenario, const std::string& inputPath)
+{
+    TScenario d = scenario;
+    TCalcState s;
+    const TSeriesResult series = RunSeries(d, s, inputPath);
+    TRunTexts texts;
+    AppendRecords(texts, series.Records.data(), series.Records.size(), inputPath);
+    TEngineFiles files{texts.Result, texts.Frequency, {}};
+    for (const TStepRecord& r : series.Records) files.Warnings += r.Warnings;
+    return files;
+}
+
+// The warning window's text for the given warnings: its list's lines between empty lines.
+std::string WarningText(const std::string& warnings)
+{
+    std::string text;
+    for (const std::string& line : WarningListLines(warnings)) text += "\n" + line;
+    return text + "\n";
+}
+
+std::string WarningsOfEngineRun(Run& run, const std::string& name, int nm)
+{
+    TScenario d = run.Program.Data();
+    d.Nm = nm;
+    return WarningText(EngineRun(d, run.File(name + ".INP")).Warnings);
+}
+
+void OpenExample(Run& run, const std::string& name)
+{
+    run.Program.Dialogs.Paths.push_back(std::string(KESTRAMO_EXAMPLES) + "/" + name);
+    run.Program.Main().InputOpen->trigger();
 }
 
 }  // namespace
@@ -227,18 +273,86 @@ private slots:
         QVERIFY(!warnings.isVisible());
     }
 
-    // Steps computed one after the other without input changes end one by one, each
-    // reporting the warnings of the last step: three steps, three messages after the end.
+    // Steps computed one after the other without input changes report their warnings once,
+    // when the chain ends: one message after the end message, every step's lines in order.
     void warningsAtTheEndOfAChainOfSteps()
     {
         Run run({"MonthsEdit=3", "SurfDrAEdit=5"});
         run.SaveRun({run.File("wet.inp")}, {true, true, false, true, false});
         const QStringList log = run.Log();
         const QString end = Q("The end of the time series is reached. The results can be seen in  " + run.File("wet.res"));
-        const int at = log.indexOf(end);
-        QVERIFY(at > 0);
-        QCOMPARE(log.mid(at + 1), QStringList(3, "One or more runtime warnings are given."));
-        QVERIFY(!log.mid(0, at).contains("One or more runtime warnings are given."));
+        QCOMPARE(log.mid(log.indexOf(end)), QStringList({end, "One or more runtime warnings are given."}));
+        QCOMPARE(log.count("One or more runtime warnings are given."), 1);
+        QCOMPARE(run.Program.App.WarningForm().Memo()->toPlainText(), Q(WarningsOfEngineRun(run, "wet", 3)));
+    }
+
+    // "Run to the end" after the first step of a daily year whose steps warn: no question more,
+    // a progress dialogue, the end message once, then the warnings of every step once. The
+    // files are those of the same series run on the engine alone, as the command-line tool
+    // writes them.
+    void runToTheEnd()
+    {
+        Run run;
+        OpenExample(run, "daily-wells-reuse.inp");
+        run.Set({"MonthsEdit=365"});
+        run.Program.Prompts.ContinueAnswers.push_back(ui::TContinueAnswer::RunToEnd);
+        run.SaveRun({run.File("year.inp")}, {true});
+
+        const std::string result = run.File("year.res");
+        QCOMPARE(run.Log(), QStringList({
+            QString(Calculate).arg(Q(run.File("year.INP"))),
+            StepEnd(run.File("year.INP"), 365, 1, result),
+            "?: Do you wish to continue with the next time step 2",
+            Q("The end of the time series is reached. The results can be seen in  " + result),
+            "One or more runtime warnings are given."}));
+        QCOMPARE(run.Program.Prompts.ProgressDialogs, 1);
+        QCOMPARE(Q(run.Program.Prompts.ProgressTexts.front()), QString("Time step 2 of 365"));
+        QCOMPARE(Q(run.Program.Prompts.ProgressTexts.back()), QString("Time step 365 of 365"));
+
+        const TEngineFiles engine = EngineRun(run.Program.Data(), run.File("year.INP"));
+        QVERIFY(ReadFile(result) == engine.Result);
+        QVERIFY(ReadFile(run.File("year.frq")) == engine.Frequency);
+        const QString warnings = run.Program.App.WarningForm().Memo()->toPlainText();
+        QCOMPARE(warnings.count("The drainage re-use (DRR) is reduced"), 10);  // days 1 to 10
+        QVERIFY(warnings.contains("year :  1,") && warnings.contains("year : 10,"));
+        QCOMPARE(warnings, Q(WarningText(engine.Warnings)));
+        QVERIFY(run.Program.App.WarningForm().isVisible());
+        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
+        QVERIFY(run.Program.Data().SeriesEnded);
+        QCOMPARE(run.Program.Data().StepNo, 1);
+    }
+
+    // Cancel in the progress dialogue stops after the step being computed, as No would there.
+    void cancelARunToTheEnd()
+    {
+        Run run({"MonthsEdit=10"});
+        run.Program.Prompts.ContinueAnswers.push_back(ui::TContinueAnswer::Yes);
+        run.Program.Prompts.ContinueAnswers.push_back(ui::TContinueAnswer::RunToEnd);
+        run.Program.Prompts.CancelAtStep = 5;
+        run.SaveRun({run.File("stop.inp")}, {true, false});
+        const QStringList log = run.Log();
+        QCOMPARE(log.mid(log.size() - 2), QStringList({"?: Do you wish to continue with the next time step 3",
+            Q("The calculations for the time series are discontinued. Yet the intermediate results can be seen in  " +
+              run.File("stop.res"))}));
+        QCOMPARE(ToList(run.Program.Prompts.ProgressTexts), QStringList({"Time step 3 of 10", "Time step 4 of 10", "Time step 5 of 10"}));
+        QCOMPARE(RecordCount(run.File("stop.res")), 6);
+        QCOMPARE(run.Program.Data().StepNo, 1);
+        QVERIFY(run.Program.Data().SeriesEnded);
+    }
+
+    // A series started after an input file was opened begins as in a fresh program: record 0
+    // carries nothing of the series before, and the files equal the engine's own run.
+    void newSeriesAfterOpenStartsClean()
+    {
+        Run run({"MonthsEdit=2", "SurfDrAEdit=5"});
+        run.SaveRun({run.File("before.inp")}, {true, true, false});
+        OpenExample(run, "page-defaults.inp");
+        run.Set({"MonthsEdit=2"});
+        run.SaveRun({run.File("after.inp")}, {true, true, false});
+
+        const TEngineFiles engine = EngineRun(run.Program.Data(), run.File("after.INP"));
+        QCOMPARE(Q(ReadFile(run.File("after.res"))), Q(engine.Result));
+        QCOMPARE(Q(ReadFile(run.File("after.frq"))), Q(engine.Frequency));
     }
 
     void bottomOfTheAquifer()

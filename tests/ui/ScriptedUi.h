@@ -20,6 +20,27 @@ class ScriptedUiPrompts : public ui::UiPrompts {
 public:
     ScriptedPrompts Script;              // Messages, Questions, Log and Answers
     std::vector<std::string> Errors;     // error reports, also in Script.Log after "!: "
+    // Answers to the question whether to go on; when none is left, Script's Yes or No.
+    std::deque<ui::TContinueAnswer> ContinueAnswers;
+    std::vector<std::string> ProgressTexts;  // what the progress dialogue showed, in order
+    int ProgressDialogs = 0;                 // progress dialogues opened
+    int CancelAtStep = 0;                    // Cancel is pressed while this step is computed
+
+    ui::TContinueAnswer AskContinue(const std::string& text) override
+    {
+        if (ContinueAnswers.empty())
+            return Script.AskYesNo(text) ? ui::TContinueAnswer::Yes : ui::TContinueAnswer::No;
+        Script.Questions.push_back(text);
+        Script.Log.push_back("?: " + text);
+        const ui::TContinueAnswer a = ContinueAnswers.front();
+        ContinueAnswers.pop_front();
+        return a;
+    }
+    std::unique_ptr<ui::StepProgress> StartProgress(int) override
+    {
+        ++ProgressDialogs;
+        return std::make_unique<Progress>(*this);
+    }
 
     void ShowMessage(const std::string& text) override { Script.ShowMessage(text); }
     bool AskYesNo(const std::string& text) override { return Script.AskYesNo(text); }
@@ -28,6 +49,22 @@ public:
         Errors.push_back(text);
         Script.Log.push_back("!: " + text);
     }
+
+private:
+    class Progress : public ui::StepProgress {
+    public:
+        explicit Progress(ScriptedUiPrompts& owner) : Owner(owner) {}
+        void SetStep(int n, int total) override
+        {
+            Step = n;
+            Owner.ProgressTexts.push_back(ui::StepProgressText(n, total));
+        }
+        bool Cancelled() override { return Owner.CancelAtStep != 0 && Step == Owner.CancelAtStep; }
+
+    private:
+        ScriptedUiPrompts& Owner;
+        int Step = 0;
+    };
 };
 
 class ScriptedDialogs : public ui::FileDialogs {
