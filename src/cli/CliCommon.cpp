@@ -5,8 +5,12 @@
 #include "scenario/InputFile.h"
 #include "common/Prompts.h"
 
+#include "common/TextFile.h"
+#include "output/ResultReader.h"
+
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 
 namespace kestramo::cli {
 
@@ -44,16 +48,59 @@ std::string SplitCommandLine(const Args& args, const std::vector<std::string>& v
     return {};
 }
 
-bool LoadScenario(const std::string& path, TScenario& d)
+bool CheckResultFile(const std::string& path)
 {
-    d = TScenario{};
-    TextPrompts prompts(std::cerr, false, path + ": ");
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) {
+        PrintError(CouldNotOpenMessage(path, false, reason));
+        return false;
+    }
+    if (const std::string damaged = DamagedRecordMessage(text, path); !damaged.empty()) {
+        PrintError(damaged);
+        return false;
+    }
+    return true;
+}
+
+bool WriteOutput(const std::string& path, std::string_view content)
+{
     try {
-        return ReadInputFile(d, path, prompts);
+        WriteOutputFile(path, content);
+        return true;
     } catch (const KestramoError& e) {
         PrintError(e.what());
         return false;
     }
+}
+
+bool ReadScenarioFile(const std::string& path, TScenario& d, std::vector<std::string>& messages)
+{
+    d = TScenario{};
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) {
+        messages.push_back(CouldNotOpenMessage(path, true, reason));
+        return false;
+    }
+    // The reader names the file in its messages of a value that is not a number; the others
+    // get its name in front.
+    std::stringstream notes;
+    TextPrompts prompts(notes, false, path + ": ");
+    try {
+        ReadInputText(d, text, path, prompts);
+    } catch (const KestramoError& e) {
+        messages.push_back(e.what());
+        return false;
+    }
+    for (std::string line; std::getline(notes, line);) messages.push_back(line);
+    return true;
+}
+
+bool LoadScenario(const std::string& path, TScenario& d)
+{
+    std::vector<std::string> messages;
+    const bool read = ReadScenarioFile(path, d, messages);
+    for (const std::string& m : messages) std::cerr << m << '\n';
+    return read;
 }
 
 }  // namespace kestramo::cli

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestramo::cli {
@@ -17,6 +18,7 @@ enum ExitCode : int {
     ExitInputErrors = 2,  // the scenario has input errors
     ExitFileError = 3,    // a file could not be read or written, or held a value that is not a number
     ExitRefused = 4,      // a graph was refused: nothing to draw
+    ExitBottom = 5,       // a series stopped where the water table reached the bottom of the aquifer
 };
 
 using Args = std::vector<std::string>;
@@ -43,9 +45,19 @@ struct TCommandLine {
 // what is wrong.
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
 
-// Reads an input file into a fresh record, messages of the reader on standard error. Returns
-// false (after printing why) when it could not be read.
+// Reads an input file into a fresh record; the reader's messages, each naming the file once,
+// go to messages. False when the file could not be read or held a value that is not a number.
+bool ReadScenarioFile(const std::string& path, TScenario& d, std::vector<std::string>& messages);
+// The same, with the messages on standard error.
 bool LoadScenario(const std::string& path, TScenario& d);
+
+// A result file whose step markers are in order; false, with the reason on standard error,
+// when it is damaged or cannot be read.
+bool CheckResultFile(const std::string& path);
+
+// Writes an output file the user named (see WriteOutputFile); false, with the reason on
+// standard error, when it could not be written.
+bool WriteOutput(const std::string& path, std::string_view content);
 
 // Prints "kestramo-cli: " and the text on standard error.
 void PrintError(const std::string& text);

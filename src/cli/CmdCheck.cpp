@@ -14,6 +14,10 @@ int CmdCheck(const Args& args)
     TScenario d;
     if (!LoadScenario(args[0], d)) return ExitFileError;
     const std::vector<std::string> violations = InputViolations(d);
+    if (violations.empty()) {
+        std::cout << args[0] << ": no input errors\n";
+        return ExitOk;
+    }
     std::cout << ErrorListHeading << "\n\n";
     for (const std::string& line : violations) std::cout << line << '\n';
     return violations.empty() ? ExitOk : ExitInputErrors;

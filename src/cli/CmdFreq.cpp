@@ -7,6 +7,8 @@
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 
+#include <cctype>
+#include <filesystem>
 #include <iostream>
 
 namespace kestramo::cli {
@@ -15,7 +17,12 @@ int CmdFreq(const Args& args)
 {
     if (args.size() != 1) return UsageError("freq", "freq takes one result file");
     TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
-    const std::optional<TTextFile> file = ReadTextFile(ReplaceExtension(args[0], ".frq"), prompts);
+    // A result file stands for the frequency file beside it; any other name is read as given.
+    std::string ext = std::filesystem::path(args[0]).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool result = ext == ".res";
+    if (result && !CheckResultFile(args[0])) return ExitFileError;
+    const std::optional<TTextFile> file = ReadTextFile(result ? ReplaceExtension(args[0], ".frq") : args[0], prompts);
     if (!file) return ExitFileError;
     std::cout << TextLinesText(file->Lines);
     return ExitOk;

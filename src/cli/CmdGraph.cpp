@@ -59,7 +59,8 @@ int LoadGroup(const TGraphOptions& o, TOutputGroup& d, Prompts& prompts)
 {
     const std::string path = std::filesystem::absolute(o.Input).lexically_normal().string();
     if (!o.Key.empty()) {
-        const TGoResult go = RunOutputCategory(path, 0, *FindCategory(o.Key), d, prompts, o.Separator);
+        if (!CheckResultFile(path)) return -1;
+        const TGoResult go = RunOutputCategory(path, 0, *FindCategory(o.Key), d, prompts, o.Separator, true);
         if (!go.Shown) return -1;
         // A result file that ended early still gives the graph of the steps before the fault.
         return go.Extraction == TExtractOutcome::Complete ? ExitOk : ExitFileError;
@@ -70,21 +71,21 @@ int LoadGroup(const TGraphOptions& o, TOutputGroup& d, Prompts& prompts)
     return ExitOk;
 }
 
-bool WritePicture(const TGraphOptions& o, const QImage& image, const TOutputGroup& d)
+std::string PictureBytes(const TGraphOptions& o, const QImage& image, const TOutputGroup& d)
 {
     switch (o.Format) {
     case TPictureFormat::Bmp:
-        return SaveGraphBmp(image, o.Output);
+        return GraphBmpBytes(image);
     case TPictureFormat::Png:
-        return SaveGraphPng(image, o.Output);
+        return GraphPngBytes(image);
     case TPictureFormat::Svg: {
         TGraphScaling s;
         SilentPrompts silent;
         TGraphResult result;
-        return WriteGraphSvg(o.Output, d, s, silent, o.Separator, result);
+        return GraphSvgBytes(d, s, silent, o.Separator, result);
     }
     }
-    return false;
+    return {};
 }
 
 }  // namespace
@@ -118,10 +119,7 @@ int CmdGraph(const Args& args)
     QImage image = NewGraphImage();
     TGraphScaling s;
     if (DrawGraphOnImage(image, d, s, prompts, o.Separator).Outcome != TGraphOutcome::Drawn) return ExitRefused;
-    if (!WritePicture(o, image, d)) {
-        PrintError(CouldNotOpenMessage(o.Output));
-        return ExitFileError;
-    }
+    if (!WriteOutput(o.Output, PictureBytes(o, image, d))) return ExitFileError;
     return loaded;
 }
 

@@ -55,17 +55,18 @@ int CmdGroup(const Args& args)
 
     // The desktop program names the result file by its full path in the group file.
     const std::string path = std::filesystem::absolute(o.ResultFile).lexically_normal().string();
+    if (!CheckResultFile(path)) return ExitFileError;
     TOutputGroup g;
     TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
     TExtractOutcome outcome;
     std::string text;
     if (o.Csv) {
-        outcome = ExtractCategory(ReplaceExtension(path, ".res"), 0, *category, g, prompts);
+        outcome = ExtractCategory(path, 0, *category, g, prompts);
         if (!GroupTableFilled(outcome)) return ExitFileError;
         BuildGroupTable(g, std::string(category->TableName), o.Separator);
         text = GroupCsvText(g, *category);
     } else {
-        const TGoResult result = RunOutputCategory(path, 0, *category, g, prompts, o.Separator);
+        const TGoResult result = RunOutputCategory(path, 0, *category, g, prompts, o.Separator, true);
         outcome = result.Extraction;
         if (!result.Shown) return ExitFileError;
         text = GroupFileText(g);
@@ -73,8 +74,7 @@ int CmdGroup(const Args& args)
 
     if (o.Output.empty()) {
         std::cout << text;
-    } else if (!WriteFileSafely(o.Output, text)) {
-        PrintError(CouldNotOpenMessage(o.Output));
+    } else if (!WriteOutput(o.Output, text)) {
         return ExitFileError;
     }
     // A file that ended early or held a bad cell still gives the time steps before the fault.

@@ -4,7 +4,7 @@
 
 #include "common/Errors.h"
 #include "scenario/InputFile.h"
-#include "common/Prompts.h"
+#include "common/TextFile.h"
 
 #include <iostream>
 
@@ -15,9 +15,8 @@ int CmdNormalize(const Args& args)
     if (args.size() != 2) return UsageError("normalize", "normalize takes an input and an output file");
     TScenario d;
     if (!LoadScenario(args[0], d)) return ExitFileError;
-    TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
     try {
-        if (!WriteInputFile(d, args[1], prompts)) return ExitFileError;
+        WriteOutputFile(args[1], InputFileText(d));
     } catch (const KestramoError& e) {
         PrintError(e.what());
         return ExitFileError;

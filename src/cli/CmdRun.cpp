@@ -12,6 +12,7 @@
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +22,10 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace kestramo::cli {
 
@@ -84,15 +87,9 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
 {
     const std::string name = path + ": ";
     TScenario d;
-    std::stringstream readerMessages;
-    bool read = false;
-    try {
-        TextPrompts readerPrompts(readerMessages, false, name);
-        read = ReadInputFile(d, path, readerPrompts);
-    } catch (const KestramoError& e) {
-        readerMessages << name << e.what() << '\n';
-    }
-    for (std::string line; std::getline(readerMessages, line);) console.Err(line);
+    std::vector<std::string> readerMessages;
+    const bool read = ReadScenarioFile(path, d, readerMessages);
+    for (const std::string& line : readerMessages) console.Err(line);
     if (!read) return ExitFileError;
 
     std::stringstream refusal;
@@ -108,13 +105,15 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
     }
 
     const std::string input = fs::absolute(path).lexically_normal().string();
+    // The banner names the result file where it is written.
+    const std::string resultName = outDir.empty() ? std::string() : RunFilePath(input, ".RES", outDir);
     TCalcState s;
     TRunTexts texts;
     texts.Reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1, input);
     // The records are formatted as they come, and the files written once the series stops,
     // also when a step fails: they then hold the records before it.
     const auto report = [&](const TStepRecord& r) {
-        AppendRecords(texts, &r, 1, input);
+        AppendRecords(texts, &r, 1, input, resultName);
         for (const std::string& line : SplitLines(r.Warnings))
             if (!line.empty()) console.Err(name + line);
     };
@@ -140,11 +139,70 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
         console.Out(path + ": " + std::to_string(r.StepsRun) + " steps, Dw = " + FixedText(s.Dw, 0, 3) +
                     " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
                     ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
+        return r.BottomReached() ? ExitBottom : ExitOk;
     } catch (const std::exception& e) {  // KestramoError, or a failure of the file system
         console.Err(name + e.what());
         return ExitFileError;
     }
-    return ExitOk;
+}
+
+// A file's identity: two paths name the same file when these are equal, whatever their
+// spelling (links, "..", folders reached twice).
+struct TFileId {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool operator<(const TFileId& o) const { return std::tie(Device, Inode) < std::tie(o.Device, o.Inode); }
+};
+
+std::optional<TFileId> FileIdOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return TFileId{st.st_dev, st.st_ino};
+}
+
+// The inputs that may run: each file once, none whose name holds a control character, none
+// whose result or frequency file would be an input of the run or whose result file another
+// input writes too. Messages go to standard error; returns the exit code that stands when
+// something is refused (ExitOk when nothing is), with the files to run in torun.
+int PlanRun(const TRunOptions& o, std::vector<std::string>& torun)
+{
+    int code = ExitOk;
+    std::map<TFileId, std::string> inputs;
+    for (const std::string& f : o.Files) {
+        if (HasControlCharacter(f)) {
+            PrintError(ControlCharacterMessage(f));
+            code = std::max<int>(code, ExitFileError);
+            continue;
+        }
+        if (const std::optional<TFileId> id = FileIdOf(f)) {
+            const auto [it, fresh] = inputs.emplace(*id, f);
+            if (!fresh) {
+                PrintError(f + " is the same file as " + it->second + "; it is run once");
+                continue;
+            }
+        }
+        torun.push_back(f);
+    }
+    std::map<std::string, std::string> targets;
+    std::map<TFileId, std::string> written;
+    for (const std::string& f : torun) {
+        const std::string input = fs::absolute(f).lexically_normal().string();
+        for (const char* ext : {".res", ".frq"}) {
+            const std::string out = RunFilePath(input, ext, o.OutDir);
+            const std::string target = fs::absolute(FollowLinks(out)).lexically_normal().string();
+            const auto [it, fresh] = targets.emplace(target, f);
+            if (!fresh) return UsageError("run", f + " and " + it->second + " would both write " + out);
+            if (const std::optional<TFileId> id = FileIdOf(target)) {
+                if (const auto in = inputs.find(*id); in != inputs.end())
+                    return UsageError("run", f + " would write its " + std::string(ext + 1) + " file over the input file " +
+                                                 in->second);
+                if (const auto [w, first] = written.emplace(*id, f); !first)
+                    return UsageError("run", f + " and " + w->second + " would both write " + out);
+            }
+        }
+    }
+    return code;
 }
 
 bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
@@ -195,22 +253,22 @@ int CmdRun(const Args& args)
         }
         o.OutDir = fs::absolute(o.OutDir).lexically_normal().string();
     }
-    // Two inputs that would write the same result file would overwrite each other.
-    std::map<std::string, std::string> targets;
-    for (const std::string& f : o.Files) {
-        const std::string res = RunFilePath(fs::absolute(f).lexically_normal().string(), ".res", o.OutDir);
-        const auto [it, fresh] = targets.emplace(res, f);
-        if (!fresh) return UsageError("run", f + " and " + it->second + " would both write " + res);
+    if (HasControlCharacter(o.OutDir)) {
+        PrintError(ControlCharacterMessage(o.OutDir));
+        return ExitFileError;
     }
+    std::vector<std::string> files;
+    const int refused = PlanRun(o, files);
+    if (refused == ExitUsage) return ExitUsage;
 
     TConsole console;
-    const size_t count = o.Files.size();
+    const size_t count = files.size();
     const bool progress = count > 1 && ::isatty(STDERR_FILENO);
     std::vector<int> codes(count, ExitOk);
     std::atomic<size_t> next{0}, done{0};
     auto worker = [&] {
         for (size_t i = next++; i < count; i = next++) {
-            codes[i] = RunOneFile(o.Files[i], o.OutDir, console);
+            codes[i] = RunOneFile(files[i], o.OutDir, console);
             const size_t n = ++done;
             if (progress) console.Progress("kestramo-cli run: " + std::to_string(n) + " of " + std::to_string(count) + " files done");
         }
@@ -222,11 +280,9 @@ int CmdRun(const Args& args)
     for (std::thread& t : pool) t.join();
     if (progress) console.EndProgress();
 
-    int code = ExitOk;
-    for (int c : codes) {
-        if (c == ExitInputErrors && code == ExitOk) code = ExitInputErrors;
-        if (c == ExitFileError) code = ExitFileError;
-    }
+    // A batch ends with the highest code of its files.
+    int code = refused;
+    for (int c : codes) code = std::max(code, c);
     return code;
 }
 

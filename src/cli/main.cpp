@@ -4,12 +4,59 @@
 
 #include "common/Version.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <iostream>
+
+namespace {
+
+// A standard stream that was closed when the program started gets a descriptor on which every
+// write fails: no file the program opens can take its number, and writing to it is an error.
+void HoldClosedStreams()
+{
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1) continue;
+        const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+// The exit code once everything is written: a write to standard output or standard error
+// that failed (a full disk, a closed pipe) turns success into a file error.
+int Finish(int code)
+{
+    using namespace kestramo::cli;
+    std::cout.flush();
+    std::cerr.flush();
+    const bool outFailed = !std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout);
+    const bool errFailed = !std::cerr.good() || std::fflush(stderr) != 0 || std::ferror(stderr);
+    if (outFailed || errFailed) {
+        if (!errFailed) std::cerr << "kestramo-cli: writing to standard output failed\n";
+        return code > ExitFileError ? code : ExitFileError;
+    }
+    return code;
+}
+
+int Run(const kestramo::cli::Args& args);
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    HoldClosedStreams();
+    return Finish(Run(kestramo::cli::Args(argv + 1, argv + argc)));
+}
+
+namespace {
+
+int Run(const kestramo::cli::Args& args)
+{
     using namespace kestramo::cli;
-    Args args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintHelp(std::cerr);
         return ExitUsage;
@@ -27,3 +74,5 @@ int main(int argc, char** argv)
     PrintError("unknown command \"" + args[0] + "\"; see kestramo-cli --help");
     return ExitUsage;
 }
+
+}  // namespace

@@ -9,12 +9,58 @@ namespace kestramo {
 
 inline constexpr const char* CrLf = "\r\n";
 
-// "The file "NAME"could not be opened. It may be damaged or in use by another program."
+// "The file "NAME"could not be opened. It may be damaged or in use by another program.",
+// followed by the reason in brackets when one is given ("No such file or directory").
 // The input-file reader has always written "dameged"; pass misspelled = true for it.
-std::string CouldNotOpenMessage(const std::string& name, bool misspelled = false);
+std::string CouldNotOpenMessage(const std::string& name, bool misspelled = false, const std::string& reason = {});
+// The system's text for an error number ("Permission denied").
+std::string SystemReason(int error);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& content);
+// Reads a whole regular file; false when it cannot be opened or read, or is not a regular file
+// (a folder, a FIFO, a device), with the reason in *reason when asked for. A FIFO is never
+// waited on.
+bool ReadWholeFile(const std::string& path, std::string& content, std::string* reason = nullptr);
+
+// A path that no file name of the program may hold: one with a control character (a line
+// break, a carriage return, a tab ...), which would break the lines of the files that name it.
+bool HasControlCharacter(std::string_view path);
+// "The file name "NAME" holds a control character (a line break or a tab); please choose
+// another name."
+std::string ControlCharacterMessage(const std::string& path);
+
+// Writes an output file the user named: "-" is standard output; a FIFO or a character device
+// is written as a stream; a symbolic link is followed and its target replaced; a regular file
+// (or a new one) is replaced only when the new content is complete, as WriteFileSafely does.
+// Nothing else (a folder, a socket, a block device) is ever replaced. Throws FileError with a
+// message that names the file and the reason.
+void WriteOutputFile(const std::string& path, std::string_view content, bool flush = true);
+
+// The file a path names once symbolic links are followed (the last one may point to a file
+// that does not exist yet); the path itself when it is not a link.
+std::string FollowLinks(const std::string& path);
+
+// New files that replace old ones together: each text is written to a temporary file beside
+// its target first, and only when all are complete do they take their targets' names. When
+// writing any of them fails, every target stays as it was and no temporary file is left.
+class TFileReplacement {
+public:
+    TFileReplacement() = default;
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+    ~TFileReplacement();
+    // Writes the temporary file of path (links followed); throws FileError when it cannot.
+    // With flush, the text reaches the disk before it replaces the old file.
+    void Add(const std::string& path, std::string_view content, bool flush);
+    // Gives every new file its name; throws FileError when one cannot be renamed.
+    void Commit();
+
+private:
+    struct TPending {
+        std::string Target, Temporary;
+        bool Flush;
+    };
+    std::vector<TPending> Pending;
+};
 
 // Splits text into lines as a text-file reader does: a line ends at CR LF, at a lone LF or
 // at a lone CR; a last line without an end counts too.
@@ -22,8 +68,9 @@ std::vector<std::string> SplitLines(std::string_view text);
 
 // Writes content to a temporary file in the target's folder and renames it over the target
 // only when everything is written, so a failed write leaves an existing file as it was.
-// Returns false when the file cannot be created (nothing is changed); throws FileError when
-// writing fails after that. With flush, the new text reaches the disk before it replaces the
+// A symbolic link is followed: its target is replaced and the link kept. Returns false, errno
+// telling why, when the file cannot be created or is not a regular file (nothing is changed);
+// throws FileError when writing fails after that. With flush, the new text reaches the disk before it replaces the
 // old file, in one rename. Without it (results that a run can make again) the new file is
 // complete before the old one is removed and the new one takes its name, and the system
 // writes it out in its own time: replacing a file by a rename would make it write at once.

@@ -174,7 +174,7 @@ void AppendResultNumber(std::string& out, double x)
     out.append(text, static_cast<size_t>(WriteResultNumber(text, x) - text));
 }
 
-void AppendBanner(std::string& out, const std::string& resultBaseName)
+void AppendBanner(std::string& out, const std::string& resultBaseName, const std::string& resultFile)
 {
     const char* const lines[] = {
         " TESSMIR: A predictive computation method for soil and groundwater,",
@@ -192,7 +192,8 @@ void AppendBanner(std::string& out, const std::string& resultBaseName)
         out += line;
         EndLine(out);
     }
-    out += " Name of this output (result) file: " + ReplaceExtension(resultBaseName, ".RES");
+    out += " Name of this output (result) file: " +
+           (resultFile.empty() ? ReplaceExtension(resultBaseName, ".RES") : resultFile);
     EndLine(out);
     out += " Name of input (data) file used   : " + ReplaceExtension(resultBaseName, ".INP");
     EndLine(out);
@@ -287,13 +288,14 @@ void TRunTexts::Reserve(size_t records, const std::string& resultBaseName)
     Frequency.reserve(Frequency.size() + records * (12 * 82) + 16 + resultBaseName.size());
 }
 
-void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName)
+void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName,
+                   const std::string& resultFile)
 {
     const std::string inputFile = ReplaceExtension(resultBaseName, ".INP");
     if (count > 1) texts.Reserve(count, resultBaseName);
     for (size_t i = 0; i < count; ++i) {
         const TStepRecord& r = records[i];
-        if (r.Number == 0 && r.Season == 1) AppendBanner(texts.Result, resultBaseName);
+        if (r.Number == 0 && r.Season == 1) AppendBanner(texts.Result, resultBaseName, resultFile);
         AppendResultRecord(texts.Result, r, inputFile);
         AppendFrequencyBlock(texts.Frequency, r, inputFile);
     }

@@ -19,8 +19,9 @@ inline constexpr std::string_view NotApplicableText = "     -    ";
 // The same text as ResultNumber, without going through printf.
 void AppendResultNumber(std::string& out, double x);
 
-// Appends the 13 banner lines of a series started with the input file resultBaseName.
-void AppendBanner(std::string& out, const std::string& resultBaseName);
+// Appends the 13 banner lines of a series started with the input file resultBaseName, whose
+// result file is resultFile (empty: the input file's name with the extension ".RES").
+void AppendBanner(std::string& out, const std::string& resultBaseName, const std::string& resultFile = {});
 
 // Appends the 22 lines of a record; inputFile is the input file as the records name it (the
 // series' input file with the extension ".INP").
@@ -39,7 +40,8 @@ struct TRunTexts {
     // so that they need not grow while the records are appended one by one.
     void Reserve(size_t records, const std::string& resultBaseName);
 };
-void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName);
+void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName,
+                   const std::string& resultFile = {});
 
 // Warning.lst: its heading line, then the warnings (CR LF lines).
 std::string WarningListText(std::string_view warnings);

@@ -6,6 +6,7 @@
 #include "common/TextFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,7 @@ private:
     struct TFile {
         int Fd = -1;
         bool Rewrite = false;
+        off_t Length = 0;  // of a file appended to, when it was opened
         std::string Path;
     };
 
@@ -71,7 +73,9 @@ private:
         file.Path = path;
         file.Rewrite = !append;
         file.Fd = ::open(path.c_str(), flags, 0644);
-        if (file.Fd < 0) throw FileError(CouldNotOpenMessage(path));
+        if (file.Fd < 0) throw FileError(CouldNotOpenMessage(path, false, SystemReason(errno)));
+        struct stat st {};
+        file.Length = append && ::fstat(file.Fd, &st) == 0 ? st.st_size : 0;
     }
 
     static void WriteAndClose(TFile& file, std::string_view text)
@@ -82,6 +86,10 @@ private:
         bool written = WriteAll(fd, text, file.Rewrite);
         if (written && file.Rewrite) written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
         const int e = errno;
+        // A step's records are appended whole or not at all.
+        if (!written && !file.Rewrite) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, file.Length);
+        }
         if (::close(fd) != 0 || !written)
             throw FileError("Writing \"" + file.Path + "\" failed: " + std::strerror(written ? errno : e));
     }
@@ -126,9 +134,10 @@ void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalc
 
 void WriteRunTexts(const TRunTexts& texts, const std::string& resultPath, const std::string& frequencyPath)
 {
-    for (const auto& [path, text] : {std::pair{&resultPath, &texts.Result}, std::pair{&frequencyPath, &texts.Frequency}}) {
-        if (!WriteFileSafely(*path, *text, false)) throw FileError(CouldNotOpenMessage(*path));
-    }
+    TFileReplacement files;
+    files.Add(resultPath, texts.Result, false);
+    files.Add(frequencyPath, texts.Frequency, false);
+    files.Commit();
 }
 
 }  // namespace kestramo

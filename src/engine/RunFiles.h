@@ -29,8 +29,9 @@ std::string RunFilePath(const std::string& resultBaseName, const std::string& ex
 void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalcState& s,
                   const std::string& warningListPath, std::vector<TStepRecord>& records);
 
-// Writes the result and frequency texts of a whole series at once, each file replaced only
-// when its new text is complete (without waiting for the disk: the run can be made again).
+// Writes the result and frequency texts of a whole series at once: both files are replaced
+// only when both new texts are complete (without waiting for the disk: the run can be made
+// again); when either cannot be written, both stay as they were. Symbolic links are followed.
 // Throws FileError naming the file that could not be written.
 void WriteRunTexts(const TRunTexts& texts, const std::string& resultPath, const std::string& frequencyPath);
 

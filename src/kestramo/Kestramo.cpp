@@ -93,14 +93,16 @@ void WriteResultFiles(const std::vector<TStepRecord>& records, const std::string
                       const std::string& outputFolder)
 {
     TRunTexts texts;
-    AppendRecords(texts, records.data(), records.size(), inputPath);
+    // The banner names the result file where it is written.
+    AppendRecords(texts, records.data(), records.size(), inputPath,
+                  outputFolder.empty() ? std::string() : RunFilePath(inputPath, ".RES", outputFolder));
     WriteRunTexts(texts, RunFilePath(inputPath, ".res", outputFolder), RunFilePath(inputPath, ".frq", outputFolder));
 }
 
 std::vector<TStepRecord> ReadResultFile(const std::string& path)
 {
-    std::string text;
-    if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
     return ReadResultRecords(text, path);
 }
 

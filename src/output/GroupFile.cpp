@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "common/TextFile.h"
 
+#include <cerrno>
 #include <algorithm>
 #include <vector>
 
@@ -45,7 +46,7 @@ size_t FirstCellPosition(std::string_view row)
 bool WriteText(const std::string& path, const std::string& text, Prompts& prompts)
 {
     if (WriteFileSafely(path, text)) return true;
-    prompts.ShowMessage(CouldNotOpenMessage(path));
+    prompts.ShowMessage(CouldNotOpenMessage(path, false, SystemReason(errno)));
     return false;
 }
 
@@ -87,9 +88,9 @@ int GroupFileColumnCount(std::string_view key)
 
 TGroupRead ReadGroupFile(const std::string& path, TOutputGroup& g, Prompts& prompts, char sep)
 {
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        prompts.ShowMessage(CouldNotOpenMessage(path));
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) {
+        prompts.ShowMessage(CouldNotOpenMessage(path, false, reason));
         return TGroupRead::Failed;
     }
     return ReadGroupText(text, path, g, prompts, sep);

@@ -24,7 +24,7 @@ void ApplyPercentages(TOutputGroup& g, const TOutputCategory& category)
 }
 
 TGoResult RunOutputCategory(const std::string& fileName, int scenarioNm, const TOutputCategory& category,
-                            TOutputGroup& g, Prompts& prompts, char sep)
+                            TOutputGroup& g, Prompts& prompts, char sep, bool exactPath)
 {
     TGoResult result;
     if (category.After == TAfterExtraction::ShowFrequencies) {
@@ -37,7 +37,7 @@ TGoResult RunOutputCategory(const std::string& fileName, int scenarioNm, const T
         result.FileName = ReplaceExtension(result.FileName, ".res");
         return result;
     }
-    result.FileName = ReplaceExtension(fileName, ".res");
+    result.FileName = exactPath ? fileName : ReplaceExtension(fileName, ".res");
     result.Extraction = ExtractCategory(result.FileName, scenarioNm, category, g, prompts);
     if (!GroupTableFilled(result.Extraction)) return result;
     result.Grid = BuildGroupTable(g, std::string(category.TableName), sep);

@@ -39,9 +39,10 @@ TExtractOutcome ExtractCategory(const std::string& resultPath, int scenarioNm, c
 void ApplyPercentages(TOutputGroup& g, const TOutputCategory& category);
 
 // Runs "Go" for a category on the results of the file fileName (any extension: the result file
-// beside it is read). For a group: extraction, table build with sep as decimal separator,
-// percentages. For the frequency view: the ".frq" file beside it is read.
+// beside it is read; with exactPath a group is read from fileName itself). For a group:
+// extraction, table build with sep as decimal separator, percentages. For the frequency view:
+// the ".frq" file beside it is read.
 TGoResult RunOutputCategory(const std::string& fileName, int scenarioNm, const TOutputCategory& category,
-                            TOutputGroup& g, Prompts& prompts, char sep);
+                            TOutputGroup& g, Prompts& prompts, char sep, bool exactPath = false);
 
 }  // namespace kestramo

@@ -137,9 +137,9 @@ bool ConvertRecord(const Lines& lines, size_t marker, const TExtraction& rule, c
 
 std::optional<TTextFile> ReadTextFile(const std::string& path, Prompts& prompts)
 {
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        prompts.ShowMessage(CouldNotOpenMessage(path));
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) {
+        prompts.ShowMessage(CouldNotOpenMessage(path, false, reason));
         return std::nullopt;
     }
     TTextFile file;
@@ -159,9 +159,9 @@ double ParseNumber(std::string_view text, char sep)
 TExtractOutcome ExtractGroup(const std::string& resultPath, const std::string& symbol, int scenarioNm,
                              TOutputGroup& g, Prompts& prompts)
 {
-    std::string text;
-    if (!ReadWholeFile(resultPath, text)) {
-        prompts.ShowMessage(CouldNotOpenMessage(resultPath));
+    std::string text, reason;
+    if (!ReadWholeFile(resultPath, text, &reason)) {
+        prompts.ShowMessage(CouldNotOpenMessage(resultPath, false, reason));
         return TExtractOutcome::NotOpened;
     }
     return ExtractGroupFromText(text, resultPath, symbol, scenarioNm, g, prompts);
@@ -237,6 +237,33 @@ double ReadCell(const std::string& name, size_t lineIndex, std::string_view line
 }
 
 }  // namespace
+
+std::string DamagedRecordMessage(std::string_view text, const std::string& path)
+{
+    const Lines lines = SplitLines(text);
+    const std::string_view marker = FindRecordMarker(lines);
+    if (marker.empty()) return {};  // not a result file: the reader says so
+    long long expected = 0;
+    size_t end = 0;
+    for (size_t m = 0; m < lines.size(); ++m) {
+        if (!KindOfMarker(MarkerOf(lines[m]))) continue;
+        long long number = -1;
+        const bool numbered = ReadStepNumber(lines[m], number);
+        const bool placed = expected == 0 || m == end + MarkerAfterRecordEnd;
+        if (MarkerOf(lines[m]) != marker || !numbered || number != expected || !placed) {
+            return "The result file \"" + path + "\" is damaged at record " + std::to_string(expected) + " (line " +
+                   std::to_string(m + 1) + ": \"" + lines[m] + "\"); its time steps are not numbered 0, 1, 2 ... " +
+                   "one after the other.";
+        }
+        end = NextRecordEnd(lines, m);
+        ++expected;
+    }
+    // A record after the last one whose " #" line stands but whose marker is gone.
+    if (expected > 0 && NextRecordEnd(lines, end + 1) < lines.size())
+        return "The result file \"" + path + "\" is damaged at record " + std::to_string(expected) + " (line " +
+               std::to_string(end + MarkerAfterRecordEnd + 1) + "): its step marker is missing.";
+    return {};
+}
 
 std::vector<TStepRecord> ReadResultRecords(std::string_view text, const std::string& name)
 {

@@ -57,6 +57,11 @@ TExtractOutcome ExtractGroup(const std::string& resultPath, const std::string& s
 TExtractOutcome ExtractGroupFromText(std::string_view text, const std::string& path, const std::string& symbol,
                                      int scenarioNm, TOutputGroup& g, Prompts& prompts);
 
+// Where a result file's text is damaged: empty when its step markers count up from 0 one by
+// one, each where the record before it ends; else a message naming the file (path) and the
+// first record whose marker is wrong or missing.
+std::string DamagedRecordMessage(std::string_view text, const std::string& path);
+
 // Every record of a result file's text as a step record: number, kind, every value with its
 // applicability (a dash does not apply) and the frequency lines. Warnings are not in the file.
 // Throws ConversionError naming the file (name), line, text and symbol of a value that is

@@ -5,6 +5,8 @@
 #include "common/NumberText.h"
 #include "common/TextFile.h"
 
+#include <cerrno>
+
 namespace kestramo {
 
 namespace {
@@ -229,9 +231,9 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
 
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
 {
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        prompts.ShowMessage(CouldNotOpenMessage(path, true));
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) {
+        prompts.ShowMessage(CouldNotOpenMessage(path, true, reason));
         return false;
     }
     ReadInputText(d, text, FileNamePart(path), prompts);
@@ -329,7 +331,7 @@ std::string InputFileText(const TScenario& d)
 bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts)
 {
     if (!WriteFileSafely(path, InputFileText(d))) {
-        prompts.ShowMessage(CouldNotOpenMessage(path));
+        prompts.ShowMessage(CouldNotOpenMessage(path, false, SystemReason(errno)));
         return false;
     }
     return true;

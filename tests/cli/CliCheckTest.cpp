@@ -23,7 +23,7 @@ TEST(CliCheck, ExitCodesFollowTheOutcome)
 
     const ProcessResult ok = RunProcess({Cli, "check", Example}, dir.Path());
     EXPECT_EQ(ok.ExitCode, 0);
-    EXPECT_EQ(ok.Out, " THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:\n\n");
+    EXPECT_EQ(ok.Out, std::string(Example) + ": no input errors\n");
 
     const ProcessResult errors = RunProcess({Cli, "check", bad}, dir.Path());
     EXPECT_EQ(errors.ExitCode, 2);

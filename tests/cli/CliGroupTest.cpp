@@ -98,7 +98,7 @@ TEST(CliGroup, RefusesBadUsageAndTellsAboutBadFiles)
     const ProcessResult missing = RunProcess({Cli, "group", "CrA", dir.File("none.res")});
     EXPECT_EQ(missing.ExitCode, 3);
     EXPECT_EQ(missing.Err, "kestramo-cli: The file \"" + dir.File("none.res") +
-                               "\"could not be opened. It may be damaged or in use by another program.\n");
+                               "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)\n");
     EXPECT_EQ(missing.Out, "");
 
     const ProcessResult words = RunProcess({Cli, "group", "CrA", dir.File("words.res")});

@@ -64,7 +64,12 @@ TEST(CliRun, WritesIntoTheOutputFolder)
     const ProcessResult r = RunProcess({Cli, "run", "--out-dir", folder, Example("page-defaults.inp")},
                                        work.Path().string());
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(ReadFile(folder + "/page-defaults.res"), Golden("page-defaults.res", KESTRAMO_EXAMPLES));
+    // The banner names the result file where it was written.
+    std::string expected = Golden("page-defaults.res", KESTRAMO_EXAMPLES);
+    const std::string named = " Name of this output (result) file: ";
+    const size_t at = expected.find(named) + named.size();
+    expected.replace(at, expected.find('\r', at) - at, folder + "/page-defaults.RES");
+    EXPECT_EQ(ReadFile(folder + "/page-defaults.res"), expected);
     EXPECT_EQ(SplitLines(ReadFile(folder + "/page-defaults.res")).size(), 299u);
     EXPECT_TRUE(fs::is_empty(work.Path()));
 }
@@ -121,7 +126,7 @@ TEST(CliRun, UsageAndFileErrors)
     }
 }
 
-TEST(CliRun, BottomOfTheAquiferEndsTheRunNormally)
+TEST(CliRun, BottomOfTheAquiferEndsTheRunWithItsOwnCode)
 {
     TempDir dir;
     TScenario d;
@@ -131,7 +136,7 @@ TEST(CliRun, BottomOfTheAquiferEndsTheRunNormally)
     SilentPrompts prompts;
     ASSERT_TRUE(WriteInputFile(d, dir.File("deep.inp"), prompts));
     const ProcessResult r = RunProcess({Cli, "run", "deep.inp"}, dir.Path().string());
-    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.ExitCode, 5) << r.Err;
     EXPECT_NE(r.Err.find("deep.inp: The watertable reached the bottom of the aquifer."), std::string::npos) << r.Err;
 }
 

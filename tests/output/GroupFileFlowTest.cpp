@@ -57,7 +57,7 @@ TEST(SaveGroupAs, NamesAsksAndReportsAsTheDesktopDoes)
          dotted},
         {"a folder that does not exist", {dir.File("no/such/g.prn")}, {}, TGroupSaveOutcome::WriteFailed,
          {"The file \"" + dir.File("no/such/g.prn") +
-          "\"could not be opened. It may be damaged or in use by another program."},
+          "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)"},
          ""},
     };
     for (const Case& c : cases) {

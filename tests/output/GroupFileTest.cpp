@@ -40,7 +40,7 @@ TEST(WriteGroupFile, WritesTheGroupAsTheDesktopSavesIt)
 
     EXPECT_FALSE(WriteGroupFile(d, dir.File("no/such/g.prn"), prompts));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + dir.File("no/such/g.prn") +
-                                                         "\"could not be opened. It may be damaged or in use by another program."});
+                                                         "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)"});
 }
 
 TEST(ReadGroupFile, ReadsASavedGroupBack)

@@ -67,7 +67,7 @@ TEST(RunOutputCategory, ShowsTheFrequencyFileBesideTheResultFile)
     EXPECT_FALSE(missing.Shown);
     EXPECT_EQ(missing.FileName, dir.File("none.frq"));
     EXPECT_EQ(prompts.Messages.back(), "The file \"" + dir.File("none.frq") +
-                                           "\"could not be opened. It may be damaged or in use by another program.");
+                                           "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)");
 }
 
 TEST(RunOutputCategory, KeepsTheGroupShownWhenNothingCouldBeRead)

@@ -51,7 +51,7 @@ TEST(ReadTextFile, GivesNoKindForOtherFilesAndTellsWhenTheFileIsMissing)
     const std::string missing = Fixture("none.res");
     EXPECT_FALSE(ReadTextFile(missing, prompts));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + missing +
-                                                         "\"could not be opened. It may be damaged or in use by another program."});
+                                                         "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)"});
 }
 
 TEST(ExtractGroup, CountsTheRecordsOfTheFileNotOfTheScenario)
@@ -183,7 +183,7 @@ TEST(ExtractGroup, LeavesTheGroupAsItWasWhenTheFileCannotBeOpened)
     ScriptedPrompts prompts;
     EXPECT_EQ(ExtractGroup(dir.File("gone.res"), "CrA", 0, d, prompts), TExtractOutcome::NotOpened);
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + dir.File("gone.res") +
-                                                         "\"could not be opened. It may be damaged or in use by another program."});
+                                                         "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)"});
     EXPECT_EQ(d.GroupRowCount, 3);
     EXPECT_EQ(d.GroupData[1], (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(d.Tst, "Day");

@@ -318,9 +318,9 @@ TEST(InputFile, OpenFailuresGiveTheirTwoMessages)
     EXPECT_FALSE(WriteInputFile(d, nowhere, prompts));
     ASSERT_EQ(prompts.Messages.size(), 2u);
     EXPECT_EQ(prompts.Messages[0], "The file \"" + missing +
-                                       "\"could not be opened. It may be dameged or in use by another program.");
+                                       "\"could not be opened. It may be dameged or in use by another program. (No such file or directory)");
     EXPECT_EQ(prompts.Messages[1],
-              "The file \"" + nowhere + "\"could not be opened. It may be damaged or in use by another program.");
+              "The file \"" + nowhere + "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)");
 }
 
 TEST(InputFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFiles)

@@ -149,7 +149,7 @@ private slots:
         OutputSession s(result);
         std::filesystem::remove(result);
         s.Go(key);
-        QCOMPARE(s.Log(), std::vector<std::string>({CouldNotOpenMessage(dir.File(missing.toStdString()))}));
+        QCOMPARE(s.Log(), std::vector<std::string>({CouldNotOpenMessage(dir.File(missing.toStdString()), false, "No such file or directory")}));
         QVERIFY(s.Page().Panel()->isVisible());
         QVERIFY(!s.Page().Grid()->isVisible() && !s.Page().ViewGraphButton()->isVisible());
         QCOMPARE(s.Page().Memo()->height(), 424);

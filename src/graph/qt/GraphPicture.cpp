@@ -3,9 +3,12 @@
 
 #include "graph/qt/QtSurface.h"
 
+#include "common/Errors.h"
+#include "common/TextFile.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace kestramo {
@@ -17,15 +20,23 @@ QString ToPath(const std::string& path)
     return QString::fromStdString(path);
 }
 
-bool SaveImage(const QImage& image, const std::string& path, const char* format)
+std::string ImageBytes(const QImage& image, const char* format)
 {
-    QSaveFile file(ToPath(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, format)) {
-        file.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+// Replaces the file (a link's target) once the new one is complete; false when it cannot.
+bool SaveBytes(const std::string& path, const std::string& bytes)
+{
+    try {
+        return !bytes.empty() && WriteFileSafely(path, bytes);
+    } catch (const KestramoError&) {
         return false;
     }
-    return file.commit();
 }
 
 }  // namespace
@@ -48,8 +59,15 @@ TGraphResult DrawGraphOnImage(QImage& image, const TOutputGroup& d, TGraphScalin
 bool WriteGraphSvg(const std::string& path, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
                    char decimalSeparator, TGraphResult& result)
 {
-    QSaveFile file(ToPath(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    return SaveBytes(path, GraphSvgBytes(d, s, prompts, decimalSeparator, result));
+}
+
+std::string GraphSvgBytes(const TOutputGroup& d, TGraphScaling& s, Prompts& prompts, char decimalSeparator,
+                          TGraphResult& result)
+{
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&file);
     generator.setSize(QSize(GraphWidth, GraphHeight));
@@ -60,18 +78,29 @@ bool WriteGraphSvg(const std::string& path, const TOutputGroup& d, TGraphScaling
         TQtSurface surface(painter, GraphWidth, GraphHeight);
         result = DrawGraph(d, s, surface, prompts, decimalSeparator);
     }
-    return file.commit();
+    file.close();
+    return bytes.toStdString();
+}
+
+std::string GraphBmpBytes(const QImage& image)
+{
+    // Qt writes 24-bit BMP files from 32-bit RGB images.
+    return ImageBytes(image.convertToFormat(QImage::Format_RGB32), "BMP");
+}
+
+std::string GraphPngBytes(const QImage& image)
+{
+    return ImageBytes(image, "PNG");
 }
 
 bool SaveGraphBmp(const QImage& image, const std::string& path)
 {
-    // Qt writes 24-bit BMP files from 32-bit RGB images.
-    return SaveImage(image.convertToFormat(QImage::Format_RGB32), path, "BMP");
+    return SaveBytes(path, GraphBmpBytes(image));
 }
 
 bool SaveGraphPng(const QImage& image, const std::string& path)
 {
-    return SaveImage(image, path, "PNG");
+    return SaveBytes(path, GraphPngBytes(image));
 }
 
 bool LoadGraphBmp(const std::string& path, QImage& image)

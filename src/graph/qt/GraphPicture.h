@@ -23,6 +23,13 @@ TGraphResult DrawGraphOnImage(QImage& image, const TOutputGroup& d, TGraphScalin
 bool WriteGraphSvg(const std::string& path, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
                    char decimalSeparator, TGraphResult& result);
 
+// The SVG picture of the current group (742 × 447), and the bytes of the image as a 24-bit
+// bitmap file and as a PNG file.
+std::string GraphSvgBytes(const TOutputGroup& d, TGraphScaling& s, Prompts& prompts, char decimalSeparator,
+                          TGraphResult& result);
+std::string GraphBmpBytes(const QImage& image);
+std::string GraphPngBytes(const QImage& image);
+
 // Writes the image as a device-independent bitmap (24 bits a pixel) or a PNG file, replacing
 // the file only once the new one is complete. False when it could not be written.
 bool SaveGraphBmp(const QImage& image, const std::string& path);
