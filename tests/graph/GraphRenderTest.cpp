@@ -144,7 +144,10 @@ TEST(DrawGraph, AxisLabelsUseFixedNotation)
 {
     const std::tuple<double, int, char, std::string> cases[] = {
         {12, 1, '.', "12.0"}, {5, 0, '.', " 5"},    {2.4, 2, '.', "2.40"}, {-1.5, 1, ',', "-1,5"},
-        {120, 1, '.', "120.0"}, {-4e-16, 1, '.', "0.0"}, {-0.2, 0, '.', " 0"}};
+        {120, 1, '.', "120.0"}, {-4e-16, 1, '.', "0.0"}, {-1e-12, 0, '.', " 0"},
+        // One decimal more where the axis's decimals would round the value.
+        {1.25, 1, '.', "1.25"}, {-0.75, 1, ',', "-0,75"}, {27.5, 0, '.', "27.5"}, {0.1 * 3, 1, '.', "0.3"},
+        {1.0 / 3, 1, '.', "0.33"}, {1.0 / 3, 2, '.', "0.333"}};
     for (const auto& [value, decimals, sep, text] : cases)
         EXPECT_EQ(AxisLabel(value, decimals, sep), text) << value << " " << decimals;
 }
