@@ -28,7 +28,8 @@ public:
     virtual void SetFontBold(bool bold) = 0;
     virtual void SetFontColor(TRgb color) = 0;
 
-    // A line with the pen from (x1, y1) to (x2, y2).
+    // A line with the pen from (x1, y1) to (x2, y2), both ends included: a line from a point
+    // to itself is that one point.
     virtual void Line(int x1, int y1, int x2, int y2) = 0;
     // Fills with the brush the pixels from (left, top) up to, not including, right and
     // bottom; nothing when right <= left or bottom <= top.

@@ -7,6 +7,10 @@ namespace kestramo {
 
 namespace {
 
+constexpr int LegendPitch = 50;
+// The blank kept between two legend names.
+constexpr int LegendGap = 6;
+
 // The last row a series or a bar reaches: rows up to lastStep that the group has.
 long long LastRow(const TOutputGroup& d, long long lastStep)
 {
@@ -28,6 +32,13 @@ void DrawSeries(const TOutputGroup& d, const TGraphScaling& s, int c, const TSer
     }
 }
 
+// A bar at least one pixel wide: on a long series a time step is narrower than the gap a
+// bar keeps to the next one.
+void Bar(TDrawingSurface& surface, int left, int top, int right, int bottom)
+{
+    surface.FillRect(left, top, std::max(right, left + 1), bottom);
+}
+
 // The water level as bars between the surface line and the level of each row.
 void DrawWaterLevelBars(const TOutputGroup& d, const TGraphScaling& s, TDrawingSurface& surface)
 {
@@ -38,13 +49,13 @@ void DrawWaterLevelBars(const TOutputGroup& d, const TGraphScaling& s, TDrawingS
     const std::vector<int>& y = s.ColumnPixelY[5];
     const std::vector<double>& level = s.DrawnValues[5];
     surface.SetBrushColor(Colors::BarGreen);
-    surface.FillRect(FrameLeft, surfaceY, x[0] - 1, y[0] + 2);
+    Bar(surface, FrameLeft, surfaceY, x[0] - 1, y[0] + 2);
     const long long last = LastRow(d, static_cast<long long>(d.Nm) * d.NS - 1);
     for (size_t k = 1; static_cast<long long>(k) <= last; ++k) {
         if (level[k] <= 0)
-            surface.FillRect(x[k - 1], surfaceY, x[k] - 1, y[k] + 2);
+            Bar(surface, x[k - 1], surfaceY, x[k] - 1, y[k] + 2);
         else
-            surface.FillRect(x[k - 1], y[k], x[k] - 2, surfaceY + 2);
+            Bar(surface, x[k - 1], y[k], x[k] - 2, surfaceY + 2);
     }
     surface.SetBrushColor(Colors::TextBackground);
     surface.SetFontColor(Colors::Maroon);
@@ -71,15 +82,17 @@ void DrawGroupBlock(const TOutputGroup& d, const TGraphScaling& s, const TGroupL
     }
     if (look.PenWidth > 0) surface.SetPenWidth(look.PenWidth);
 
+    // Legend names stand 50 pixels apart, or further when a name with its factor is wider.
     const TSeriesPlan plan = SeriesPlan(d);
-    int slot = 0;
+    int legendX = 85;
     for (int c = plan.First; c <= plan.Last; ++c) {
         if (!SeriesApplicable(d, plan, c)) continue;
-        ++slot;
         const TSeriesLook& series = look.Column(c);
         surface.SetPenColor(series.Color);
         surface.SetFontColor(series.Color);
-        surface.Text(85 + 50 * (slot - 1), 70, LegendName(look, c, s.ColumnFactor[c]));
+        const std::string name = LegendName(look, c, s.ColumnFactor[c]);
+        surface.Text(legendX, 70, name);
+        legendX += std::max(LegendPitch, surface.TextWidth(name) + LegendGap);
         DrawSeries(d, s, c, series, surface);
     }
 

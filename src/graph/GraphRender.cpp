@@ -5,6 +5,8 @@
 #include "graph/GraphStyles.h"
 #include "common/NumberText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kestramo {
@@ -51,6 +53,14 @@ bool AnyPercentageColumn(const TOutputGroup& d, const TSeriesPlan& plan)
     return false;
 }
 
+// Whether the value reads exactly with the given decimals (up to the rounding of the axis's
+// arithmetic).
+bool ShowsExactly(double value, int decimals)
+{
+    const double scaled = value * std::pow(10.0, decimals);
+    return std::abs(scaled - std::nearbyint(scaled)) <= std::max(1e-6, std::abs(scaled) * 1e-12);
+}
+
 void DrawValueAxis(const TValueAxis& axis, const TSeriesPlan& plan, char sep, TDrawingSurface& surface)
 {
     const int n = axis.Divisions;
@@ -68,18 +78,56 @@ void DrawValueAxis(const TValueAxis& axis, const TSeriesPlan& plan, char sep, TD
     }
 }
 
+// The blank kept between two neighbouring time-axis labels.
+constexpr int TimeLabelGap = 4;
+// Unlabelled steps keep a short tick only while ticks stand this far apart.
+constexpr int MinorTickPitch = 4;
+
+// The x pixel of the last season of step g (from 1).
+int StepPixel(const TOutputGroup& d, int g)
+{
+    return TimePixel((g - 1) * d.NS + d.NS - 1, d.Nm);
+}
+
+// The next of the round counts 1, 2, 5, 10, 20, 50, ...
+long long NextRoundCount(long long n)
+{
+    long long power = 1;
+    while (power * 10 <= n) power *= 10;
+    return n / power == 2 ? n / 2 * 5 : n * 2;
+}
+
+// Every how many steps the time axis is labelled: the first round count at which every label
+// ends at least TimeLabelGap pixels before the next one starts. A daily series gets a number
+// every 20 days instead of a strip of 365 numbers run into each other.
+int TimeLabelEvery(const TOutputGroup& d, TDrawingSurface& surface)
+{
+    long long every = 1;
+    for (; every < d.Nm; every = NextRoundCount(every)) {
+        bool fits = true;
+        for (long long g = every; g + every <= d.Nm && fits; g += every) {
+            const int next = StepPixel(d, static_cast<int>(g + every));
+            fits = next - StepPixel(d, static_cast<int>(g)) >= surface.TextWidth(std::to_string(g)) + TimeLabelGap;
+        }
+        if (fits) break;
+    }
+    return static_cast<int>(std::min<long long>(every, d.Nm));
+}
+
 void DrawTimeAxis(const TOutputGroup& d, TDrawingSurface& surface)
 {
     if (d.Tst == "Month" || d.Tst == "Week" || d.Tst == "Day") surface.Text(625, 395, d.Tst);
+    const int every = TimeLabelEvery(d, surface);
+    const bool minorTicks = every == 1 || 600.0 / d.Nm >= MinorTickPitch;
     int k = 0;
     for (int g = 1; g <= d.Nm; ++g) {
         for (int season = 1; season <= d.NS; ++season, ++k) {
             // The formula of the row pixels, also for steps past the group's last row.
             const int x = TimePixel(k, d.Nm);
-            if (season == d.NS) {
+            if (season == d.NS && g % every == 0) {
                 surface.Text(x - 5, 380, std::to_string(g));
                 surface.Line(x, FrameBottom, x, FrameBottom + 6);
-            } else {
+            } else if (minorTicks) {
                 surface.Line(x, FrameBottom, x, FrameBottom + 4);
             }
         }
@@ -96,6 +144,8 @@ TGraphResult Refuse(Prompts& prompts, TGraphOutcome outcome)
 
 std::string AxisLabel(double value, int decimals, char sep)
 {
+    // A value the axis's decimals cannot show exactly (1.25 with one) gets one more.
+    if (!ShowsExactly(value, decimals)) ++decimals;
     std::string text = FixedText(value, decimals + 2, decimals);
     // A value that rounds to zero reads without a sign.
     if (text.find_first_of("123456789") == std::string::npos) {

@@ -35,7 +35,8 @@ TGraphResult DrawGraph(const TOutputGroup& d, TGraphScaling& s, TDrawingSurface&
                        char decimalSeparator);
 
 // A value-axis label: fixed notation with the given decimals, at least decimals + 2
-// characters wide, with sep as the decimal separator ("12.0", " 5", "2.40").
+// characters wide, with sep as the decimal separator ("12.0", " 5", "2.40"); a value those
+// decimals cannot show exactly gets one decimal more ("1.25" where the axis has one).
 std::string AxisLabel(double value, int decimals, char sep);
 
 }  // namespace kestramo

@@ -1,7 +1,11 @@
+#include "output/GroupTable.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+using namespace kestramo;
 using namespace kestramo::test;
 
 namespace {
@@ -39,6 +43,34 @@ TEST(CliGraph, WritesThePictureTheExtensionAsksFor)
     const std::string svg = ReadFile(dir.File("level.svg"));
     EXPECT_NE(svg.find("Tessmir: " + Data("day-3-Dw.prn")), std::string::npos);
     EXPECT_NE(svg.find(">Day<"), std::string::npos);  // the time-step caption, from the group's header
+}
+
+// A group file of 10,000 daily water levels, all below the surface: every part of the time
+// axis shows its bars, the last days included.
+TEST(CliGraph, DrawsAGroupFileOfTenThousandRows)
+{
+    TempDir dir;
+    std::vector<std::string> lines = {
+        "\"Data from: /runs/long.res\"",
+        "\"Level of water the table (LWT in m) relative to the soil surface\" ",
+        "\"When the watertable is below soil surface the depth is given as a negative value\" ", "  Day     Dw"};
+    for (int step = 0; step <= 10000; ++step)
+        lines.push_back(RowLabel(step) + NumberCell(-1.2 + 0.5 * std::sin(step / 300.0), '.').Cell);
+    lines.push_back("#");
+    WriteFile(dir.File("long.prn"), CrLfLines(lines));
+
+    const ProcessResult r = RunProcess({Cli, "graph", dir.File("long.prn"), "-o", dir.File("long.bmp")});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::string bmp = ReadFile(dir.File("long.bmp"));
+    ASSERT_EQ(bmp.size(), 54u + 2228u * 447u);
+    // Rows stored bottom-up, blue, green, red; the bars hang from y = 70 below y = 160.
+    const auto pixel = [&bmp](int x, int y) {
+        const size_t at = 54 + static_cast<size_t>(446 - y) * 2228 + static_cast<size_t>(x) * 3;
+        return std::make_tuple(static_cast<unsigned char>(bmp[at + 2]), static_cast<unsigned char>(bmp[at + 1]),
+                               static_cast<unsigned char>(bmp[at]));
+    };
+    for (int x = 72; x <= 668; x += 4)
+        EXPECT_EQ(pixel(x, 160), std::make_tuple(192, 220, 192)) << x;
 }
 
 TEST(CliGraph, RefusalsAndBadUsage)

@@ -1,4 +1,5 @@
 #include "graph/qt/GraphPicture.h"
+#include "graph/qt/QtSurface.h"
 
 #include "graph/GroupFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -6,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QSet>
+
+#include <cmath>
 #include <cstdint>
 
 using namespace kestramo;
@@ -65,6 +70,85 @@ TEST(GraphPicture, SavesAStandardBitmapWithTheAxesInBlueAndTheTitlesInTeal)
         }
     EXPECT_GT(tealRows[0], 20);
     EXPECT_GT(tealRows[1], 20);
+}
+
+// A year of daily water levels: a time step is 1 or 2 pixels wide, yet every day shows its
+// bar, and the day numbers stand apart.
+TEST(GraphPicture, DailyWaterLevelsShowABarForEveryDay)
+{
+    std::vector<double> levels(366);
+    for (size_t k = 0; k < levels.size(); ++k) levels[k] = -1.2 + 0.5 * std::sin(static_cast<double>(k) / 30);
+    TOutputGroup d = MakeGroup("Dw", {{5, levels}}, 1);
+    d.Tst = "Day";
+    QImage image = NewGraphImage();
+    TGraphScaling s;
+    ScriptedPrompts prompts;
+    ASSERT_EQ(DrawGraphOnImage(image, d, s, prompts, '.').Outcome, TGraphOutcome::Drawn);
+
+    // The bars hang from the surface (y = 70) below y = 170 at least.
+    const QRgb bar = qRgb(192, 220, 192);
+    for (size_t k = 1; k < levels.size(); ++k)
+        for (int y : {71, 120, 170}) ASSERT_EQ(image.pixel(s.RowPixelX[k - 1], y), bar) << k << " " << y;
+
+    // The numbers under the time axis: separate runs of columns with ink, one per number.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 60; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 380; y < 394 && !ink; ++y) ink = image.pixel(x, y) != White;
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+        else runs.emplace_back(x, x);
+    }
+    ASSERT_EQ(runs.size(), 18u);  // 20, 40, ..., 360
+    EXPECT_EQ(runs.front().first, s.RowPixelX[19] - 5);
+    EXPECT_EQ(runs.back().first, s.RowPixelX[359] - 5);
+}
+
+// Antialiased texts in which no stroke goes missing: the dot of an "i" stands apart from its
+// stem (it used to vanish, "Draln" for "Drain"), in regular and bold.
+TEST(GraphPicture, TextsAreSmoothAndKeepTheDotsOfTheirLetters)
+{
+    for (bool bold : {false, true}) {
+        QImage image = NewGraphImage();
+        {
+            QPainter painter(&image);
+            TQtSurface surface(painter, image.width(), image.height());
+            surface.SetBrushColor({255, 255, 255});
+            surface.SetFontColor({0, 0, 0});
+            surface.SetFontBold(bold);
+            surface.Text(10, 10, "i");
+            surface.Text(40, 10, "Drain discharge");
+        }
+        // The rows of the "i" with ink, top to bottom: the dot, a blank row, the stem.
+        std::vector<bool> inked;
+        for (int y = 10; y < 30; ++y) {
+            bool ink = false;
+            for (int x = 10; x < 20; ++x) ink = ink || qGray(image.pixel(x, y)) < 160;
+            inked.push_back(ink);
+        }
+        int parts = 0;
+        for (size_t y = 0; y < inked.size(); ++y) parts += inked[y] && (y == 0 || !inked[y - 1]);
+        EXPECT_EQ(parts, 2) << "bold " << bold;
+
+        QSet<QRgb> shades;
+        for (int y = 10; y < 30; ++y)
+            for (int x = 40; x < 140; ++x) shades.insert(image.pixel(x, y));
+        EXPECT_GT(shades.size(), 5) << "bold " << bold;
+    }
+}
+
+// A line from a point to itself is that point: the step of a time step narrower than a pixel.
+TEST(GraphPicture, ALineToItsOwnStartIsOnePixel)
+{
+    QImage image = NewGraphImage();
+    {
+        QPainter painter(&image);
+        TQtSurface surface(painter, image.width(), image.height());
+        surface.SetPenColor({0, 0, 255});
+        surface.Line(20, 30, 20, 30);
+    }
+    for (int y = 28; y <= 32; ++y)
+        for (int x = 18; x <= 22; ++x) EXPECT_EQ(image.pixel(x, y), x == 20 && y == 30 ? Blue : White) << x << "," << y;
 }
 
 TEST(GraphPicture, WritesPngAndSvgAndRefusesToLoadWhatIsNoBitmap)

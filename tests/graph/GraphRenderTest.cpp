@@ -82,6 +82,16 @@ TEST(DrawGraph, LegendSlotsCountApplicableColumnsAndColoursFollowTheColumn)
               (std::vector<std::tuple<std::string, int, TRgb>>{{"CrB", 85, Green}, {"Cr4", 135, Lime}}));
 }
 
+TEST(DrawGraph, LegendNamesWiderThanTheirSlotPushTheNextOnesRight)
+{
+    // 6 pixels a character: "LrB*1000" (48) and "LrAve*1000" (60) need more than 50 pixels
+    // with the 6-pixel gap; "LrA" and "LrU*10" keep the 50-pixel slot.
+    const TOutputGroup d = MakeGroup("LrA", {{1, {2, 3}}, {2, {0.005, 0}}, {3, {0.3, 0}}, {4, {0.004, 0}}}, 4);
+    EXPECT_EQ(Legend(Draw(d).Surface),
+              (std::vector<std::tuple<std::string, int, TRgb>>{
+                  {"LrA", 85, Blue}, {"LrB*1000", 135, Green}, {"LrU*10", 189, Red}, {"LrAve*1000", 239, Lime}}));
+}
+
 struct TLegendCase {
     TOutputGroup Group;
     std::vector<std::string> Names;
@@ -131,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Axes, ValueAxis, testing::Values(
     TAxisCase{MakeGroup("Dw", {{5, {-1.8, -1.2, -0.9}}}, 1), '.',
               {{"0.0", 46, 64}, {"-0.5", 40, 139}, {"-1.0", 40, 214}, {"-1.5", 40, 289}, {"-2.0", 40, 364}},
               {70, 145, 220, 295, 370}},
+    // A metre in 4 intervals: the quarters get a second decimal, the halves keep one.
+    TAxisCase{MakeGroup("Dw", {{5, {-0.9, -0.6, -0.3}}}, 1), '.',
+              {{"0.0", 46, 64}, {"-0.25", 34, 139}, {"-0.5", 40, 214}, {"-0.75", 34, 289}, {"-1.0", 40, 364}},
+              {70, 145, 220, 295, 370}},
     // Percentages: nothing at the top (120), the user's separator.
     TAxisCase{MakeGroup("FfA", {{1, {65, 80}}, {2, {50, 70}}}, 5), ',',
               {{"100,0", 34, 114}, {"80,0", 40, 164}, {"60,0", 40, 214}, {"40,0", 40, 264}, {"20,0", 40, 314}},
@@ -144,7 +158,10 @@ TEST(DrawGraph, AxisLabelsUseFixedNotation)
 {
     const std::tuple<double, int, char, std::string> cases[] = {
         {12, 1, '.', "12.0"}, {5, 0, '.', " 5"},    {2.4, 2, '.', "2.40"}, {-1.5, 1, ',', "-1,5"},
-        {120, 1, '.', "120.0"}, {-4e-16, 1, '.', "0.0"}, {-0.2, 0, '.', " 0"}};
+        {120, 1, '.', "120.0"}, {-4e-16, 1, '.', "0.0"}, {-1e-12, 0, '.', " 0"},
+        // One decimal more where the axis's decimals would round the value.
+        {1.25, 1, '.', "1.25"}, {-0.75, 1, ',', "-0,75"}, {27.5, 0, '.', "27.5"}, {0.1 * 3, 1, '.', "0.3"},
+        {1.0 / 3, 1, '.', "0.33"}, {1.0 / 3, 2, '.', "0.333"}};
     for (const auto& [value, decimals, sep, text] : cases)
         EXPECT_EQ(AxisLabel(value, decimals, sep), text) << value << " " << decimals;
 }
@@ -169,6 +186,47 @@ TEST(DrawGraph, TimeAxisLabelsEveryStep)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(std::make_pair(caption->X1, caption->Y1), std::make_pair(625, 395));
 }
+
+struct TThinningCase {
+    int Steps;
+    int Every;         // every how many steps a number stands
+    bool MinorTicks;   // the steps between keep a short tick
+};
+
+class TimeAxisThinning : public testing::TestWithParam<TThinningCase> {};
+
+// Long series are numbered every k-th step (k one of 1, 2, 5, 10, 20, ...), so that no two
+// numbers touch; the ticks of the numbered steps stand under them.
+TEST_P(TimeAxisThinning, NumbersNeverOverlap)
+{
+    const TThinningCase& e = GetParam();
+    const TDrawing g = Draw(MakeGroup("Dw", {{5, Repeat(-1, e.Steps)}}, 1));
+    std::vector<const TDrawn*> numbers;
+    for (const TDrawn& t : g.Surface.Of(TDrawn::Text))
+        if (t.Y1 == 380) numbers.push_back(&t);
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(e.Steps / e.Every));
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int step = e.Every * static_cast<int>(i + 1);
+        EXPECT_EQ(numbers[i]->Str, std::to_string(step));
+        EXPECT_EQ(numbers[i]->X1, TimePixel(step - 1, e.Steps) - 5) << step;
+        if (i > 0) {
+            const TDrawn& before = *numbers[i - 1];
+            EXPECT_GE(numbers[i]->X1, before.X1 + 6 * static_cast<int>(before.Str.size()) + 4) << step;
+        }
+    }
+    size_t labelled = 0, minor = 0;
+    for (const TDrawn& l : g.Surface.Of(TDrawn::Line)) {
+        if (l.X1 != l.X2 || l.Y1 != 370) continue;
+        if (l.Y2 == 376) ++labelled;
+        if (l.Y2 == 374) ++minor;
+    }
+    EXPECT_EQ(labelled, numbers.size());
+    EXPECT_EQ(minor, e.MinorTicks ? static_cast<size_t>(e.Steps) - numbers.size() : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TimeAxisThinning, testing::Values(
+    TThinningCase{2, 1, false}, TThinningCase{13, 1, false}, TThinningCase{53, 2, true},
+    TThinningCase{61, 2, true}, TThinningCase{366, 20, false}, TThinningCase{10001, 500, false}));
 
 TEST(DrawGraph, TimeAxisFollowsNmBeyondTheRowsOfTheGroup)
 {
@@ -247,6 +305,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, WaterLevelBars, testing::Values(
     TBarCase{{-0.6, 0.4, -0.2}, {{70, 220, 269, 312}, {270, 160, 468, 222}, {470, 220, 669, 252}}},
     // At the surface throughout: the axis around 0 puts the surface in the middle.
     TBarCase{{0, 0}, {{70, 220, 369, 222}, {370, 220, 669, 222}}}));
+
+// A daily series: a time step is 1 or 2 pixels wide, less than the gap a bar keeps to the
+// next one, yet every row keeps a bar of at least 1 pixel at its own place.
+TEST(DrawGraph, WaterLevelBarsOfLongSeriesAreAtLeastOnePixelWide)
+{
+    for (int rows : {366, 10001}) {
+        std::vector<double> levels(static_cast<size_t>(rows));
+        for (size_t k = 0; k < levels.size(); ++k) levels[k] = k % 3 == 1 ? 0.4 : -0.8;
+        const TDrawing g = Draw(MakeGroup("Dw", {{5, levels}}, 1));
+        const std::vector<int>& x = g.Scaling.RowPixelX;
+        std::vector<TDrawn> bars;
+        for (const TDrawn& f : g.Surface.Of(TDrawn::Fill))
+            if (f.Brush == BarGreen) bars.push_back(f);
+        ASSERT_EQ(bars.size(), levels.size()) << rows;
+        for (size_t k = 0; k < bars.size(); ++k) {
+            const TDrawn& b = bars[k];
+            EXPECT_EQ(b.X1, k == 0 ? 70 : x[k - 1]) << rows << " " << k;
+            // Wide enough steps keep the gap of 1 (below) or 2 pixels (above the surface).
+            const int right = k == 0 ? x[0] - 1 : x[k] - (levels[k] > 0 ? 2 : 1);
+            EXPECT_EQ(b.X2, std::max(right, b.X1 + 1)) << rows << " " << k;
+            EXPECT_LT(b.Y1, b.Y2) << rows << " " << k;
+        }
+    }
+}
 
 struct TBlockCase {
     TOutputGroup Group;

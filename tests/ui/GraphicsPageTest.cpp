@@ -124,6 +124,49 @@ private slots:
         QVERIFY(s.Main().GraphSave->isEnabled());
     }
 
+    // kestramo-cli graph draws the picture the page shows, for a daily run of an example, a
+    // monthly group and a group of two rows; the bars of the water level are all there.
+    void sameAsTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("input");  // an example to run, or a result file of the fixtures
+        QTest::addColumn<int>("barRow");     // a row every bar of the water level crosses; -1: none
+        QTest::addColumn<int>("bars");
+        QTest::newRow("daily water table") << "Dw" << "daily-wells-reuse.inp" << 221 << 61;
+        QTest::newRow("monthly salinities") << "CrA" << "month-13.res" << -1 << 0;
+        QTest::newRow("two rows") << "Dw" << "month-2.res" << 71 << 2;
+    }
+    void sameAsTheCommandLine()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, input);
+        QFETCH(int, barRow);
+        QFETCH(int, bars);
+        TempDir runs;
+        std::string result = Fixture(input.toStdString());
+        if (input.endsWith(".inp")) {
+            const ProcessResult run = RunProcess({KESTRAMO_CLI, "run", "--out-dir", runs.Path().string(),
+                                                  std::string(KESTRAMO_EXAMPLES) + "/" + input.toStdString()});
+            QCOMPARE(run.ExitCode, 0);
+            result = runs.File(QString(input).replace(".inp", ".res").toStdString());
+        }
+        GraphSession s(key, result);
+        s.Page().ViewGraphButton()->click();
+        const QImage page = s.Picture();
+        QCOMPARE(page.size(), QSize(742, 447));
+
+        const std::string png = runs.File("graph.png");
+        const ProcessResult graph = RunProcess({KESTRAMO_CLI, "graph", key.toStdString(), result, "-o", png});
+        QCOMPARE(graph.ExitCode, 0);
+        QCOMPARE(QImage(Q(png)).convertToFormat(QImage::Format_RGB32), page);
+
+        if (barRow < 0) return;
+        int runsOfBar = 0;
+        for (int x = 70; x <= 670; ++x)
+            runsOfBar += page.pixel(x, barRow) == qRgb(192, 220, 192) && page.pixel(x - 1, barRow) != qRgb(192, 220, 192);
+        QCOMPARE(runsOfBar, bars);
+    }
+
     // Nothing to draw: the message, and "See graph" leaves the user on the output page.
     void seeGraphRefused_data()
     {

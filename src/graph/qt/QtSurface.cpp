@@ -23,19 +23,24 @@ QString ToQString(const std::string& text)
 
 QFont GraphFont()
 {
-    // Narrow enough for the longest note to end inside the picture.
+    // Narrow enough for the longest note to end inside the picture. Grey-scale antialiasing
+    // keeps every stroke of a 12-pixel letter (the dot of an "i" included) without colour
+    // fringes, and a fixed hinting keeps the letters where they are on every display, so that
+    // the desktop program and the command-line tool draw the same picture.
     QFont font;
     font.setPixelSize(12);
     font.setStretch(QFont::SemiCondensed);
-    font.setStyleStrategy(QFont::NoAntialias);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
 TQtSurface::TQtSurface(QPainter& painter, int width, int height)
     : Painter(painter), SurfaceWidth(width), SurfaceHeight(height), Font(GraphFont())
 {
+    // Lines and fills stay sharp in the graph's own colours; only texts are smoothed.
     Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.setRenderHint(QPainter::TextAntialiasing, false);
+    Painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 void TQtSurface::SetPenColor(TRgb color)

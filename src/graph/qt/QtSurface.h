@@ -1,6 +1,6 @@
 // The drawing surface on a Qt paint device (an image or an SVG generator) through an active
-// QPainter. Texts use one fixed pixel-sized font without antialiasing, so that every pixel of
-// a picture has one of the graph's colours.
+// QPainter. Texts use one fixed pixel-sized font, antialiased; lines and fills are not, so
+// that they keep exactly the graph's colours.
 #pragma once
 
 #include "graph/DrawingSurface.h"
