@@ -11,8 +11,9 @@ const std::vector<TCommand>& Commands()
 {
     static const std::vector<TCommand> table = {
         {"check", "check FILE.inp",
-         "Reads an input file and prints the lines of the full input check (the error list).\n"
-         "Exit code 0 when the scenario has no input error, 2 when it has.",
+         "Reads an input file and prints the lines of the full input check (the error list),\n"
+         "or \"FILE: no input errors\". Exit code 0 when the scenario has no input error, 2\n"
+         "when it has. Only regular files are read (not folders, FIFOs or devices).",
          CmdCheck},
         {"normalize", "normalize IN.inp OUT.inp",
          "Reads an input file and writes it again in the program's own layout.", CmdNormalize},
@@ -21,8 +22,12 @@ const std::vector<TCommand>& Commands()
          "does when it goes on after every step without input changes, and writes NAME.res and\n"
          "NAME.frq beside the input file (or in DIR). Runtime warnings go to standard error,\n"
          "one summary line per file to standard output. --jobs N runs up to N files at once.\n"
+         "A file named twice (also through links) runs once; an input that its own result or\n"
+         "frequency file would overwrite, or a name with a line break or a tab, is refused.\n"
+         "Both files of a series are replaced together when it stops, or neither is.\n"
          "Exit code 2 when a file has input errors (it is skipped), 3 when a file could not be\n"
-         "read or written or a step could not be computed.",
+         "read or written or a step could not be computed, 5 when a series stopped because the\n"
+         "water table reached the bottom of the aquifer; a batch exits with its highest code.",
          CmdRun},
         {"group", "group KEY FILE.res [-o OUT.prn] [--decimal ,] [--format csv]",
          "Cuts one output group out of a result file and writes its group file, byte for byte\n"
@@ -31,11 +36,13 @@ const std::vector<TCommand>& Commands()
          "separator unless --decimal , asks for the comma. --format csv writes the group as\n"
          "CSV instead: a header row of the symbols, one row per time step, empty cells where\n"
          "the group file shows \"-\" or \"n.a.\", numbers in full precision with a point.\n"
-         "Exit code 3 when the result file could not be read whole (the time steps read\n"
-         "before the fault are still written).",
+         "The file given is read, whatever its extension. Exit code 3 when the result file\n"
+         "could not be read whole (the time steps read before the fault are still written) or\n"
+         "its step markers are damaged.",
          CmdGroup},
         {"freq", "freq FILE.res",
-         "Prints the frequency file (.frq) that belongs to a result file.", CmdFreq},
+         "Prints the frequency file (.frq) that belongs to a result file (.res); a file with\n"
+         "another extension is printed as the frequency file itself.", CmdFreq},
 #ifdef KESTRAMO_GRAPH_COMMAND
         // Drawn by a helper program that loads Qt, so that the other commands start without it.
         {"graph", "graph {KEY FILE.res | FILE.prn} -o OUT.bmp|OUT.png|OUT.svg [--decimal ,]",
@@ -70,9 +77,13 @@ void PrintHelp(std::ostream& out)
         }
         out << '\n';
     }
-    out << "Exit codes: 0 success, 1 wrong usage, 2 the scenario has input errors,\n"
-           "3 a file could not be read or written or held a value that is not a number,\n"
-           "4 a graph was refused (nothing to draw).\n";
+    out << "Outputs (-o, normalize's OUT): a regular file is replaced only once the new one is\n"
+           "complete; a symbolic link is followed and its target replaced; a FIFO, a device or\n"
+           "- (standard output) is written as a stream; nothing else is replaced.\n\n"
+           "Exit codes: 0 success, 1 wrong usage, 2 the scenario has input errors,\n"
+           "3 a file could not be read or written or held a value that is not a number (also a\n"
+           "failed write to standard output), 4 a graph was refused (nothing to draw),\n"
+           "5 a series stopped at the bottom of the aquifer.\n";
 }
 
 int RunCommand(const TCommand& command, const Args& args)

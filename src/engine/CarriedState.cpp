@@ -20,7 +20,7 @@ void SaveCarried(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
     c.U = s.U;
     c.Dd = d.Dd;
     c.FirstStep = static_cast<std::uint8_t>(p.FirstStep);
-    c.Kd = static_cast<std::uint8_t>(d.Kd);
+    c.Kd = d.Kd;
     c.StepsDone = s.StepsDone;
 }
 

@@ -25,7 +25,7 @@ struct TCarriedState {
     double A = 0, B = 0, U = 0;
     double Dd = 0;
     std::uint8_t FirstStep = 0;
-    std::uint8_t Kd = 0;
+    int Kd = 0;
     int StepsDone = 0;  // 32 bits: a daily series numbers its records 0 to 365
 };
 

@@ -92,6 +92,8 @@ bool TSeriesSteps::Next()
 void WriteResultFiles(const std::vector<TStepRecord>& records, const std::string& inputPath,
                       const std::string& outputFolder)
 {
+    if (HasControlCharacter(inputPath) || HasControlCharacter(outputFolder))
+        throw FileError(ControlCharacterMessage(HasControlCharacter(inputPath) ? inputPath : outputFolder));
     TRunTexts texts;
     // The banner names the result file where it is written.
     AppendRecords(texts, records.data(), records.size(), inputPath,

@@ -113,6 +113,23 @@ std::vector<std::string> InputViolations(const TScenario& d)
         for (int i = 1; i <= ns; ++i)  // m
             addInSeason(d.Frd[i] < 0 || d.Frd[i] > 1, " The drainage control factor Frd in season", i, " must be between 0 and 1.");
     }
+
+    // Values that cannot be, judged where the field applies; they come after the rules above,
+    // so a scenario that breaks none of these gives the same list as before.
+    add(d.Kd != 0 && d.Kd != 1, " The drainage index Kd must be 0 or 1.");
+    add(!(d.Area > 0), " The total area Area must be > 0.");
+    for (int i = 1; i <= ns; ++i) {
+        addInSeason(d.Gw[i] < 0, " Pumping from wells Gw in season", i, " must be >= 0.");
+        addInSeason(d.Kd == 1 && d.Gu[i] < 0, " Reuse of drainage water Gu in season", i, " must be >= 0.");
+    }
+    add(d.Cq0 < 0, " The initial salinity Cq0 of the aquifer must be >= 0.");
+    add(d.Cic < 0, " The salinity Cic of the irrigation water must be >= 0.");
+    add(ns >= 1 && d.Gi[1] > 0 && d.Ch < 0, " The salinity Chi of the incoming ground water must be >= 0.");
+    add(d.Cp < 0, " The salinity Cp of the rain water must be >= 0.");
+    add(ns >= 1 && d.A[1] > 0 && d.CA0 < 0, " The initial salinity Ca0 of the root zone of A land must be >= 0.");
+    add(ns >= 1 && d.B[1] > 0 && d.CB0 < 0, " The initial salinity Cb0 of the root zone of B land must be >= 0.");
+    add(ns >= 1 && UnirrigatedFraction(d, 1) > 0 && d.CU0 < 0,
+        " The initial salinity Cu0 of the root zone of U land must be >= 0.");
     return out;
 }
 

@@ -67,6 +67,11 @@ bool TRunControl::PrepareSave()
             Prompts.ShowMessage("The input data were not saved");
             return false;
         }
+        // A name with a line break or a tab would break the lines of the files that name it.
+        if (HasControlCharacter(DataMod.FileName)) {
+            Prompts.ShowMessage(ControlCharacterMessage(DataMod.FileName));
+            continue;
+        }
         DataMod.Title1 = page.Text(TPageControl::Title1);
         DataMod.Title2 = page.Text(TPageControl::Title2);
         PageToRecord(DataMod, page);

@@ -1,0 +1,199 @@
+// kestramo-cli against hostile input: files that must not be replaced, the same file named
+// twice, outputs that are links, FIFOs and devices, failed writes to standard output, damaged
+// result files, names with line breaks, special files as inputs, values that cannot be.
+#include "common/TextFile.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace kestramo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Cli = KESTRAMO_CLI;
+const std::string Defaults = std::string(KESTRAMO_EXAMPLES) + "/page-defaults.inp";
+
+// A shell command line run in dir, with the tool as $K.
+ProcessResult Shell(const std::string& dir, const std::string& command)
+{
+    return RunProcess({"/bin/sh", "-c", "K='" + Cli + "'; " + command}, dir);
+}
+
+// The page defaults with one value line replaced ("12.0000   12  1 Month" style lines are
+// matched by their start).
+std::string Changed(const std::string& from, const std::string& to)
+{
+    std::string text = ReadFile(Defaults);
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    return text;
+}
+
+struct TCase {
+    const char* Name;
+    std::function<void(TempDir&)> Prepare;  // writes the files of the case
+    std::string Command;                     // run by the shell in the case's folder
+    int Exit;
+    std::string Err;                          // a text standard error must hold ("" = any)
+    std::function<void(TempDir&, const ProcessResult&)> Check;  // what must hold afterwards
+};
+
+void CopyDefaults(TempDir& dir, const std::string& name) { WriteFile(dir.File(name), ReadFile(Defaults)); }
+
+const std::vector<TCase>& Cases()
+{
+    static const std::vector<TCase> cases = {
+        {"input named like its own result file",
+         [](TempDir& d) { CopyDefaults(d, "scen.res"); }, "$K run scen.res", 1,
+         "would write its res file over the input file scen.res",
+         [](TempDir& d, const ProcessResult&) { EXPECT_EQ(ReadFile(d.File("scen.res")), ReadFile(Defaults)); }},
+        {"the same input through a linked folder",
+         [](TempDir& d) {
+             fs::create_directory(d.Path() / "d1");
+             CopyDefaults(d, "d1/a.inp");
+             fs::create_directory_symlink("d1", d.Path() / "d2");
+         },
+         "$K run --jobs 2 d1/a.inp d2/a.inp", 0, "d2/a.inp is the same file as d1/a.inp; it is run once",
+         [](TempDir& d, const ProcessResult& r) {
+             EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 1);
+             const std::string res = ReadFile(d.File("d1/a.res"));
+             EXPECT_EQ(res.find("  MONTH:   12"), res.rfind("  MONTH:   12"));
+         }},
+        {"normalize through a link keeps the link",
+         [](TempDir& d) {
+             WriteFile(d.File("target.inp"), "old");
+             fs::create_symlink("target.inp", d.Path() / "link.inp");
+         },
+         "$K normalize '" + Defaults + "' link.inp", 0, "",
+         [](TempDir& d, const ProcessResult&) {
+             EXPECT_TRUE(fs::is_symlink(d.Path() / "link.inp"));
+             EXPECT_NE(ReadFile(d.File("target.inp")), "old");
+         }},
+        {"group onto a device is a stream", [](TempDir&) {}, "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) +
+                                                                "/month-13.res' -o /dev/null", 0, "",
+         [](TempDir&, const ProcessResult&) {
+             struct stat st {};
+             ASSERT_EQ(::stat("/dev/null", &st), 0);
+             EXPECT_TRUE(S_ISCHR(st.st_mode));
+         }},
+        {"group onto a folder is refused", [](TempDir& d) { fs::create_directory(d.Path() / "out.prn"); },
+         "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' -o out.prn", 3, "Is a directory",
+         [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(fs::is_directory(d.Path() / "out.prn")); }},
+        {"a full standard output", [](TempDir&) {},
+         "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' > /dev/full", 3,
+         "writing to standard output failed", {}},
+        {"help onto a full standard output", [](TempDir&) {}, "$K --help > /dev/full", 3, "", {}},
+        {"a closed standard output", [](TempDir&) {}, "$K check '" + Defaults + "' >&-", 3, "", {}},
+        {"Kd of 2", [](TempDir& d) { WriteFile(d.File("kd.inp"), Changed("    12       1", "    12       2")); },
+         "$K check kd.inp", 2, "",
+         [](TempDir&, const ProcessResult& r) {
+             EXPECT_NE(r.Out.find(" The drainage index Kd must be 0 or 1."), std::string::npos) << r.Out;
+         }},
+        {"a result file with a step marker edited",
+         [](TempDir& d) {
+             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             text.replace(text.find("  MONTH:    2"), 13, "  MONTH:    3");
+             WriteFile(d.File("edited.res"), text);
+         },
+         "$K group CrA edited.res", 3, "is damaged at record 2", {}},
+        {"an input name with a line break", [](TempDir& d) { CopyDefaults(d, "a\nb.inp"); },
+         "$K run \"$(printf 'a\\nb.inp')\"", 3, "holds a control character",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("a\nb.res"))); }},
+        {"a result file that cannot be written keeps the old ones",
+         [](TempDir& d) {
+             CopyDefaults(d, "keep.inp");
+             WriteFile(d.File("keep.res"), "old result");
+             fs::create_directory(d.Path() / "keep.frq");
+         },
+         "$K run keep.inp", 3, "keep.frq",
+         [](TempDir& d, const ProcessResult&) {
+             EXPECT_EQ(ReadFile(d.File("keep.res")), "old result");
+             for (const auto& e : fs::directory_iterator(d.Path()))
+                 EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+         }},
+        {"a device as input", [](TempDir&) {}, "$K check /dev/zero", 3, "It is a device, not a regular file", {}},
+        {"a FIFO as input", [](TempDir& d) { ASSERT_EQ(::mkfifo(d.File("pipe.inp").c_str(), 0600), 0); },
+         "$K check pipe.inp", 3, "It is a FIFO, not a regular file", {}},
+        {"the group of the file given, not of its .res twin",
+         [](TempDir& d) {
+             WriteFile(d.File("run.txt"), ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res"));
+             WriteFile(d.File("run.res"), "not a result file");
+         },
+         "$K group CrA run.txt", 0, "", [](TempDir&, const ProcessResult& r) { EXPECT_NE(r.Out.find("CrA"), std::string::npos); }},
+        {"a missing file says why", [](TempDir&) {}, "$K check none.inp", 3, "(No such file or directory)", {}},
+        {"a folder as input says why", [](TempDir& d) { fs::create_directory(d.Path() / "dir.inp"); },
+         "$K check dir.inp", 3, "(Is a directory)", {}},
+        {"run names the file once",
+         [](TempDir& d) { WriteFile(d.File("f.inp"), Changed("    12       1", "    1x       1")); }, "$K run f.inp", 3, "",
+         [](TempDir&, const ProcessResult& r) {
+             EXPECT_EQ(r.Err.find("f.inp: f.inp"), std::string::npos) << r.Err;
+             EXPECT_NE(r.Err.find("f.inp, line 4"), std::string::npos) << r.Err;
+         }},
+        {"a negative initial salinity",
+         [](TempDir& d) { WriteFile(d.File("salt.inp"), Changed("   4.000   5.000   6.000", "  -4.000   5.000   6.000")); },
+         "$K check salt.inp", 2, "",
+         [](TempDir&, const ProcessResult& r) {
+             EXPECT_NE(r.Out.find(" The initial salinity Ca0 of the root zone of A land must be >= 0."), std::string::npos)
+                 << r.Out;
+         }},
+    };
+    return cases;
+}
+
+class CliBadInput : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(CliBadInput, IsRefusedOrHandledSafely)
+{
+    const TCase& c = Cases()[GetParam()];
+    TempDir dir;
+    c.Prepare(dir);
+    const ProcessResult r = Shell(dir.Path().string(), c.Command);
+    EXPECT_EQ(r.ExitCode, c.Exit) << c.Name << "\n" << r.Err;
+    if (!c.Err.empty()) EXPECT_NE(r.Err.find(c.Err), std::string::npos) << c.Name << "\n" << r.Err;
+    if (c.Check) c.Check(dir, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput, ::testing::Range<size_t>(0, Cases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name = Cases()[info.param].Name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// A FIFO given as the output of a command is written as a stream to whoever reads it.
+TEST(CliOutputs, AFifoIsWrittenAsAStream)
+{
+    TempDir dir;
+    const std::string fifo = dir.File("out.prn");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        read = all.str();
+    });
+    const ProcessResult r =
+        RunProcess({Cli, "group", "CrA", std::string(KESTRAMO_TEST_DATA) + "/month-13.res", "-o", fifo});
+    reader.join();
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(read.find("CrA"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace
+}  // namespace kestramo::test
