@@ -20,6 +20,11 @@ class QScrollArea;
 
 namespace kestramo::ui {
 
+// The progress box's line once " Save / run " has written the input file.
+inline constexpr const char* SavingTheDataLine = " Saving the data";
+
+class TPathLabel;
+
 class TInputPage : public QWidget, public TInputPageView {
     Q_OBJECT
 public:
@@ -48,7 +53,7 @@ public:
     void AddProgress(const std::string& line);
     void HideProgress();
 
-    // "File" and the name of the input file opened last, hidden until a file is opened.
+    // "File" and the name of the input file opened or saved last, hidden until there is one.
     void ShowFileName(const std::string& path);
 
     QPushButton* SaveRunButton() const { return SaveRun; }
@@ -92,7 +97,7 @@ private:
     QLineEdit* ExplainEdit2 = nullptr;
     QLabel* Progress = nullptr;
     QLabel* Filename_Label = nullptr;
-    QLabel* FileNameLabel = nullptr;
+    TPathLabel* FileNameLabel = nullptr;
     QPushButton* SaveRun = nullptr;
     QPushButton* Open = nullptr;
     QPushButton* Symbols = nullptr;
