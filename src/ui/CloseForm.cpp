@@ -6,7 +6,11 @@
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+
+#include <cmath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,15 +18,22 @@ namespace kestramo::ui {
 
 namespace {
 
-// The size at which a text box shows its lines whole, without wrapping or scrolling.
+// The size at which a text box shows its lines whole, without wrapping or scrolling: its
+// widest line, and its lines as the box lays them out, with the frame and the document's
+// margins around them.
 QSize TextBoxSize(const QPlainTextEdit& memo, const std::vector<std::string>& lines)
 {
     const QFontMetrics metrics(memo.font());
     int width = 0;
     for (const std::string& line : lines) width = std::max(width, metrics.horizontalAdvance(ToQt(line)));
-    // The frame and the document's margin on both sides, and room for the cursor.
-    const int edges = 2 * (memo.frameWidth() + static_cast<int>(memo.document()->documentMargin())) + 2;
-    return {width + edges + metrics.averageCharWidth(), metrics.lineSpacing() * static_cast<int>(lines.size()) + edges};
+    const QTextDocument& text = *memo.document();
+    qreal height = 0;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
+        height += text.documentLayout()->blockBoundingRect(block).height();
+    const int frame = 2 * memo.frameWidth();
+    const int margin = static_cast<int>(std::ceil(text.documentMargin()));
+    // The box scrolls once its lines reach its bottom margin and the pixel above it.
+    return {width + 2 * margin + frame + metrics.averageCharWidth(), static_cast<int>(std::ceil(height)) + 2 * margin + 1 + frame};
 }
 
 }  // namespace
