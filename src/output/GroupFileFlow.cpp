@@ -9,14 +9,16 @@
 #include "common/TextFile.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace kestramo {
 
 bool IsCsvFileName(const std::string& name)
 {
-    const std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
-    return ext.size() == 4 && ext[0] == '.' && (ext[1] | 0x20) == 'c' && (ext[2] | 0x20) == 's' &&
-           (ext[3] | 0x20) == 'v';
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".csv";
 }
 
 std::string GroupFileName(const std::string& chosen, bool csvAllowed)

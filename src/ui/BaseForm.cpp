@@ -36,8 +36,8 @@ protected:
 private:
     void UpdateTip()
     {
-        const int room = contentsRect().width();
-        const bool fits = room <= 0 || heightForWidth(width()) <= height();
+        // Before the bar is laid out there is nothing to measure.
+        const bool fits = width() <= 0 || heightForWidth(width()) <= height();
         setToolTip(fits ? QString() : text());
     }
 };

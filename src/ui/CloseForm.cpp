@@ -4,15 +4,16 @@
 #include "ui/QtText.h"
 #include "ui/SymbolLists.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
-#include <QAbstractTextDocumentLayout>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
-
-#include <cmath>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kestramo::ui {
 
@@ -33,7 +34,8 @@ QSize TextBoxSize(const QPlainTextEdit& memo, const std::vector<std::string>& li
     const int frame = 2 * memo.frameWidth();
     const int margin = static_cast<int>(std::ceil(text.documentMargin()));
     // The box scrolls once its lines reach its bottom margin and the pixel above it.
-    return {width + 2 * margin + frame + metrics.averageCharWidth(), static_cast<int>(std::ceil(height)) + 2 * margin + 1 + frame};
+    return {width + 2 * margin + frame + metrics.averageCharWidth(),
+            static_cast<int>(std::ceil(height)) + 2 * margin + 1 + frame};
 }
 
 }  // namespace

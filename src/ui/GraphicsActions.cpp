@@ -16,10 +16,10 @@
 #include <QAction>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
-#include <QRegularExpression>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cctype>
@@ -50,6 +50,30 @@ TOutputGroup GraphOf(const TOutputGroup& g)
     graph.NS = g.NS;
     graph.FileName = g.FileName;
     return graph;
+}
+
+// The picture's file type: the one its extension names, else the one selected in the dialogue.
+TPictureType PictureTypeOf(const std::string& path, size_t selectedType)
+{
+    std::string ext = FileNamePart(path);
+    ext = ext.find('.') == std::string::npos ? std::string() : ext.substr(ext.rfind('.') + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "bmp") return TPictureType::Bmp;
+    if (ext == "png") return TPictureType::Png;
+    if (ext == "svg") return TPictureType::Svg;
+    return selectedType < 3 ? static_cast<TPictureType>(selectedType) : TPictureType::Bmp;
+}
+
+// What the status bar says once lp has taken the file: the printer named by lp's request id
+// ("request id is Office-12 (1 file(s))"), or the default printer when lp names none.
+std::string PrintedStatus(const std::string& path, const std::string& lpOutput)
+{
+    // The request id is the printer's name, a hyphen and the number of the job.
+    static const QRegularExpression requestId(QStringLiteral("([^\\s()]+)-(\\d+)"));
+    const QRegularExpressionMatch m = requestId.match(ToQt(lpOutput));
+    if (!m.hasMatch()) return "The file \"" + path + "\" was sent to the default printer.";
+    return "The file \"" + path + "\" was sent to the printer " + FromQt(m.captured(1)) + " (request " +
+           FromQt(m.captured(0)) + ").";
 }
 
 }  // namespace
@@ -127,18 +151,6 @@ void TGraphicsPage::GraphOpen_Execute()
     GraphImage()->update();
 }
 
-// The picture's file type: the one its extension names, else the one selected in the dialogue.
-TPictureType PictureTypeOf(const std::string& path, size_t selectedType)
-{
-    std::string ext = FileNamePart(path);
-    ext = ext.find('.') == std::string::npos ? std::string() : ext.substr(ext.rfind('.') + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == "bmp") return TPictureType::Bmp;
-    if (ext == "png") return TPictureType::Png;
-    if (ext == "svg") return TPictureType::Svg;
-    return selectedType < 3 ? static_cast<TPictureType>(selectedType) : TPictureType::Bmp;
-}
-
 void TGraphicsPage::GraphSave_Execute()
 {
     for (;;) {
@@ -203,16 +215,6 @@ void TGraphicsPage::FilePrint_Execute()
 }
 
 void TGraphicsPage::ShowSymbolsButtonClick() { ShowInFront(Desktop.Aux.OutputSymbolsForm); }
-
-std::string PrintedStatus(const std::string& path, const std::string& lpOutput)
-{
-    // The request id is the printer's name, a hyphen and the number of the job.
-    static const QRegularExpression requestId(QStringLiteral("([^\\s()]+)-(\\d+)"));
-    const QRegularExpressionMatch m = requestId.match(ToQt(lpOutput));
-    if (!m.hasMatch()) return "The file \"" + path + "\" was sent to the default printer.";
-    return "The file \"" + path + "\" was sent to the printer " + FromQt(m.captured(1)) + " (request " +
-           FromQt(m.captured(0)) + ").";
-}
 
 // A print command still running when the program ends is stopped, and says nothing.
 TGraphicsPage::~TGraphicsPage()

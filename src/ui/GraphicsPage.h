@@ -22,14 +22,9 @@ class TPictureWidget;
 
 // The file types "Save graph" writes, in the order its dialogue offers them.
 enum class TPictureType { Bmp, Png, Svg };
-TPictureType PictureTypeOf(const std::string& path, size_t selectedType);
 
 // "File&Print" without a current file.
 inline constexpr const char* NoFileToPrintMessage = "There is no current file to print. Open or save a file first.";
-
-// What the status bar says once lp has taken the file: the printer named by lp's request id
-// ("request id is Office-12 (1 file(s))"), or the default printer when lp names none.
-std::string PrintedStatus(const std::string& path, const std::string& lpOutput);
 
 // An image area: its picture drawn stretched to the area.
 class TGraphImage : public QWidget {
