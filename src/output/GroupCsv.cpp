@@ -22,6 +22,17 @@ std::string FullPrecision(double v)
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
+// The number of up to 15 significant digits nearest to v: a fraction made a percentage and
+// back again is the fraction read from the file.
+double Rounded15(double v)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    double r = v;
+    if (ec == std::errc()) std::from_chars(buf, end, r);
+    return r;
+}
+
 }  // namespace
 
 std::string GroupCsvText(const TOutputGroup& d, const TOutputCategory& category)
@@ -47,6 +58,24 @@ std::string GroupCsvText(const TOutputGroup& d, const TOutputCategory& category)
         text += CrLf;
     }
     return text;
+}
+
+std::string CurrentGroupCsvText(const TOutputGroup& g)
+{
+    const TOutputCategory* category = FindCategory(g.GroupKey);
+    if (category == nullptr) return {};
+    if (category->After != TAfterExtraction::PercentAfterBuild) return GroupCsvText(g, *category);
+    TOutputGroup fractions = g;
+    for (int c = 1; c <= GroupColumns; ++c)
+        for (double& v : fractions.GroupData[c]) v = Rounded15(v / 100);
+    return GroupCsvText(fractions, *category);
+}
+
+bool WriteGroupCsv(const TOutputGroup& g, const std::string& path, Prompts& prompts)
+{
+    if (WriteFileSafely(path, CurrentGroupCsvText(g))) return true;
+    prompts.ShowMessage(CouldNotOpenMessage(path));
+    return false;
 }
 
 }  // namespace kestramo

@@ -1,6 +1,7 @@
 // Saving and opening group files; see GroupFileFlow.h.
 #include "output/GroupFileFlow.h"
 
+#include "output/GroupCsv.h"
 #include "output/GroupFile.h"
 #include "output/ResultReader.h"
 #include "common/Errors.h"
@@ -8,11 +9,21 @@
 #include "common/TextFile.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace kestramo {
 
-std::string GroupFileName(const std::string& chosen)
+bool IsCsvFileName(const std::string& name)
 {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".csv";
+}
+
+std::string GroupFileName(const std::string& chosen, bool csvAllowed)
+{
+    if (csvAllowed && IsCsvFileName(chosen)) return chosen;
     return ReplaceExtension(chosen, ".prn");
 }
 
@@ -21,11 +32,11 @@ bool TooManyDots(const std::string& path)
     return std::count(path.begin(), path.end(), '.') > 1;
 }
 
-std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& prompts)
+std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& prompts, bool csvAllowed)
 {
     const std::optional<std::string> chosen = dialog();
     if (!chosen) return std::nullopt;
-    const std::string name = GroupFileName(*chosen);
+    const std::string name = GroupFileName(*chosen, csvAllowed);
     if (FileExists(name) && !prompts.AskYesNo(OverwriteQuestion)) return std::nullopt;
     return name;
 }
@@ -34,14 +45,16 @@ TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::stri
                               bool frequencyView, const TFileDialog& dialog, Prompts& prompts)
 {
     for (;;) {
-        const std::optional<std::string> name = AskGroupFileName(dialog, prompts);
+        const std::optional<std::string> name = AskGroupFileName(dialog, prompts, !frequencyView);
         if (!name) {
             prompts.ShowMessage(GroupNotSavedMessage);
             return TGroupSaveOutcome::NotSaved;
         }
         bool written = false;
         try {
-            written = frequencyView ? WriteTextLines(frequencyLines, *name, prompts) : WriteGroupFile(g, *name, prompts);
+            if (frequencyView) written = WriteTextLines(frequencyLines, *name, prompts);
+            else if (IsCsvFileName(*name)) written = WriteGroupCsv(g, *name, prompts);
+            else written = WriteGroupFile(g, *name, prompts);
         } catch (const FileError& e) {
             prompts.ShowMessage(e.what());
         }

@@ -25,20 +25,25 @@ inline constexpr const char* GroupFileMissingMessage = "File does not exist, ple
 // A save or open dialogue: the chosen file name, or nothing when the user cancelled.
 using TFileDialog = std::function<std::optional<std::string>()>;
 
-// The name a group file is saved under: the chosen name with the extension ".prn".
-std::string GroupFileName(const std::string& chosen);
+// The name a group file is saved under: the chosen name with the extension ".prn", or, when
+// CSV files may be written, a chosen name that ends in ".csv" as it is.
+std::string GroupFileName(const std::string& chosen, bool csvAllowed = false);
+
+// A name that ends in ".csv", in any case: the group is saved as CSV.
+bool IsCsvFileName(const std::string& name);
 
 // More than one full stop in the whole path, folders included.
 bool TooManyDots(const std::string& path);
 
-// Runs the save dialogue; the ".prn" name when the user chose one and, for an existing file,
-// agreed to overwrite it.
-std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& prompts);
+// Runs the save dialogue; the name to save under (GroupFileName) when the user chose one
+// and, for an existing file, agreed to overwrite it.
+std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& prompts, bool csvAllowed = false);
 
 enum class TGroupSaveOutcome { Saved, NotSaved, WriteFailed };
 
-// "Save group": asks for a name, writes the frequency view's text lines (frequencyView) or the
-// group's file, and asks again while the path has more than one full stop.
+// "Save group": asks for a name, writes the frequency view's text lines (frequencyView), the
+// group's file, or, for a name that ends in ".csv", the group as CSV (not in the frequency
+// view); and asks again while the path has more than one full stop.
 TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::string>& frequencyLines,
                               bool frequencyView, const TFileDialog& dialog, Prompts& prompts);
 

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kestramo::ui {
@@ -68,6 +69,9 @@ TOutputSymbolsForm::TOutputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::
     box->setWidget(OutputSymbolsMemo);
     box->setMinimumSize(713, 425);
     setCentralWidget(box);
+    // Escape closes the list as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 TWarningForm::TWarningForm(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -4,6 +4,7 @@
 #include "graph/qt/GraphPicture.h"
 #include "output/GroupFileFlow.h"
 #include "common/Errors.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "ui/Application.h"
 #include "ui/GraphicsPage.h"
@@ -13,8 +14,15 @@
 #include "ui/QtText.h"
 
 #include <QAction>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cctype>
 
 namespace kestramo::ui {
 
@@ -23,6 +31,50 @@ namespace {
 constexpr const char* NoImageMessage = "No image file was selected";
 constexpr const char* GraphNotSavedMessage = "The graph was not saved";
 constexpr const char* GraphSavedMessage = "The graph was saved in  ";
+
+// What the graph of a group is drawn from: the group without its texts.
+TOutputGroup GraphOf(const TOutputGroup& g)
+{
+    TOutputGroup graph;
+    graph.GroupKey = g.GroupKey;
+    graph.GroupData = g.GroupData;
+    graph.GroupRowCount = g.GroupRowCount;
+    graph.GroupColumnCount = g.GroupColumnCount;
+    graph.GroupTitle1 = g.GroupTitle1;
+    graph.GroupTitle2 = g.GroupTitle2;
+    graph.GroupHeader = g.GroupHeader;
+    graph.GroupSource = g.GroupSource;
+    graph.ColumnApplicable = g.ColumnApplicable;
+    graph.Tst = g.Tst;
+    graph.Nm = g.Nm;
+    graph.NS = g.NS;
+    graph.FileName = g.FileName;
+    return graph;
+}
+
+// The picture's file type: the one its extension names, else the one selected in the dialogue.
+TPictureType PictureTypeOf(const std::string& path, size_t selectedType)
+{
+    std::string ext = FileNamePart(path);
+    ext = ext.find('.') == std::string::npos ? std::string() : ext.substr(ext.rfind('.') + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "bmp") return TPictureType::Bmp;
+    if (ext == "png") return TPictureType::Png;
+    if (ext == "svg") return TPictureType::Svg;
+    return selectedType < 3 ? static_cast<TPictureType>(selectedType) : TPictureType::Bmp;
+}
+
+// What the status bar says once lp has taken the file: the printer named by lp's request id
+// ("request id is Office-12 (1 file(s))"), or the default printer when lp names none.
+std::string PrintedStatus(const std::string& path, const std::string& lpOutput)
+{
+    // The request id is the printer's name, a hyphen and the number of the job.
+    static const QRegularExpression requestId(QStringLiteral("([^\\s()]+)-(\\d+)"));
+    const QRegularExpressionMatch m = requestId.match(ToQt(lpOutput));
+    if (!m.hasMatch()) return "The file \"" + path + "\" was sent to the default printer.";
+    return "The file \"" + path + "\" was sent to the printer " + FromQt(m.captured(1)) + " (request " +
+           FromQt(m.captured(0)) + ").";
+}
 
 }  // namespace
 
@@ -50,8 +102,10 @@ void TGraphicsPage::DrawGraph()
     if (picture.isNull()) picture = NewGraphImage();
     const TGraphResult result = DrawGraphOnImage(picture, DataMod.Group, Scaling, Prompts, LocaleDecimalSeparator());
     GraphImage()->update();
+    DrawnGroup.reset();
     switch (result.Outcome) {
     case TGraphOutcome::Drawn:
+        DrawnGroup = GraphOf(DataMod.Group);
         GraphImage()->show();
         SaveGraphButton()->setEnabled(true);
         ShowSymbolsButton()->setEnabled(true);
@@ -90,6 +144,7 @@ void TGraphicsPage::GraphOpen_Execute()
     if (!LoadGraphBmp(*path, GraphImage()->Picture()))
         throw FileError("The file \"" + *path + "\" is not a bitmap that can be read.");
     State.GraphRequested = false;
+    DrawnGroup.reset();
     Desktop.ShowPage(this);
     SaltImage2()->hide();
     GraphImage()->show();
@@ -99,33 +154,101 @@ void TGraphicsPage::GraphOpen_Execute()
 void TGraphicsPage::GraphSave_Execute()
 {
     for (;;) {
-        const std::optional<std::string> path = Desktop.Dialogs.Run(TFileDialog::GraphSave);
-        if (!path) {
+        const std::optional<TChosenFile> chosen = Desktop.Dialogs.Choose(TFileDialog::GraphSave);
+        if (!chosen) {
             Prompts.ShowMessage(GraphNotSavedMessage);
             return;
         }
-        if (FileExists(*path) && !Prompts.AskYesNo(OverwriteQuestion)) return;
-        if (TooManyDots(*path)) {
+        const std::string& path = chosen->Path;
+        if (FileExists(path) && !Prompts.AskYesNo(OverwriteQuestion)) return;
+        if (TooManyDots(path)) {
             Prompts.ShowMessage(TooManyDotsMessage);
             continue;
         }
-        const QImage& picture = GraphImage()->Picture();
-        if (!SaveGraphBmp(picture.isNull() ? NewGraphImage() : picture, *path))
-            throw FileError(CouldNotOpenMessage(*path));
-        Prompts.ShowMessage(GraphSavedMessage + *path);
+        if (!SavePicture(path, PictureTypeOf(path, chosen->Type))) throw FileError(CouldNotOpenMessage(path));
+        Prompts.ShowMessage(GraphSavedMessage + path);
         return;
     }
 }
 
-void TGraphicsPage::FilePrint_Execute() { Print(DataMod.FileName); }
+// A bitmap or PNG file holds the picture as it is. An SVG file holds the graph drawn anew as
+// lines and texts, as kestramo-cli draws it; a picture that is not a drawn graph (an opened
+// bitmap) is put into the SVG file as it is.
+bool TGraphicsPage::SavePicture(const std::string& path, TPictureType type) const
+{
+    const QImage& shown = GraphImage()->Picture();
+    const QImage picture = shown.isNull() ? NewGraphImage() : shown;
+    switch (type) {
+    case TPictureType::Bmp:
+        return SaveGraphBmp(picture, path);
+    case TPictureType::Png:
+        return SaveGraphPng(picture, path);
+    case TPictureType::Svg:
+        break;
+    }
+    if (DrawnGroup) {
+        TGraphScaling scaling;
+        SilentPrompts silent;
+        TGraphResult result;
+        return WriteGraphSvg(path, *DrawnGroup, scaling, silent, LocaleDecimalSeparator(), result);
+    }
+    QSaveFile file(ToQt(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setSize(picture.size());
+    generator.setViewBox(QRect(QPoint(0, 0), picture.size()));
+    {
+        QPainter painter(&generator);
+        painter.drawImage(0, 0, picture);
+    }
+    return file.commit();
+}
+
+void TGraphicsPage::FilePrint_Execute()
+{
+    if (DataMod.FileName.empty()) {
+        Prompts.ShowMessage(NoFileToPrintMessage);
+        return;
+    }
+    PrintFile(DataMod.FileName);
+}
 
 void TGraphicsPage::ShowSymbolsButtonClick() { ShowInFront(Desktop.Aux.OutputSymbolsForm); }
 
-// The desktop's print command, with the file as its one argument; whether it could be run
-// or succeeded is not reported.
-void PrintWithLp(const std::string& path)
+// A print command still running when the program ends is stopped, and says nothing.
+TGraphicsPage::~TGraphicsPage()
 {
-    QProcess::startDetached(QStringLiteral("lp"), {ToQt(path)});
+    for (QProcess* lp : findChildren<QProcess*>()) QObject::disconnect(lp, nullptr, this, nullptr);
+}
+
+void TGraphicsPage::PrintFile(const std::string& path)
+{
+    auto* lp = new QProcess(this);
+    lp->setProgram(QStringLiteral("lp"));
+    // A name that begins with a hyphen would be taken for an option.
+    QString file = ToQt(path);
+    if (file.startsWith('-')) file.prepend(QStringLiteral("./"));
+    lp->setArguments({file});
+    const auto notPrinted = [this, path](const std::string& why) {
+        Prompts.ShowError("The file \"" + path + "\" was not printed: " + why);
+    };
+    // A crash ends with finished as well; only a start that failed ends here.
+    connect(lp, &QProcess::errorOccurred, this, [lp, notPrinted](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        lp->deleteLater();
+        notPrinted("the print command lp could not be started (" + FromQt(lp->errorString()) + ").");
+    });
+    connect(lp, &QProcess::finished, this, [this, lp, path, notPrinted](int code, QProcess::ExitStatus status) {
+        lp->deleteLater();
+        const std::string out = FromQt(QString::fromLocal8Bit(lp->readAllStandardOutput()));
+        const std::string err = FromQt(QString::fromLocal8Bit(lp->readAllStandardError()).trimmed());
+        if (status == QProcess::CrashExit) notPrinted("the print command lp stopped unexpectedly.");
+        else if (code != 0) notPrinted(err.empty() ? "lp ended with exit code " + std::to_string(code) + "." : err);
+        else Desktop.ShowStatus(PrintedStatus(path, out));
+    });
+    lp->start();
+    lp->closeWriteChannel();
 }
 
 }  // namespace kestramo::ui

@@ -5,12 +5,13 @@
 #pragma once
 
 #include "graph/GraphScaling.h"
+#include "output/OutputGroup.h"
 #include "ui/Desktop.h"
 
 #include <QImage>
 #include <QWidget>
 
-#include <functional>
+#include <optional>
 #include <string>
 
 class QPushButton;
@@ -19,8 +20,11 @@ namespace kestramo::ui {
 
 class TPictureWidget;
 
-// Hands the file to the desktop's print command "lp" as its one argument, without a shell.
-void PrintWithLp(const std::string& path);
+// The file types "Save graph" writes, in the order its dialogue offers them.
+enum class TPictureType { Bmp, Png, Svg };
+
+// "File&Print" without a current file.
+inline constexpr const char* NoFileToPrintMessage = "There is no current file to print. Open or save a file first.";
 
 // An image area: its picture drawn stretched to the area.
 class TGraphImage : public QWidget {
@@ -42,6 +46,7 @@ class TGraphicsPage : public QWidget {
     Q_OBJECT
 public:
     explicit TGraphicsPage(TDesktop& desktop, QWidget* parent = nullptr);
+    ~TGraphicsPage() override;
 
     void Graphics_TabSheetShow();
     void DrawGraph();
@@ -50,8 +55,10 @@ public:
     void GraphSave_Execute();
     void FilePrint_Execute();
     void ShowSymbolsButtonClick();
-    // What prints a file (lp in the program).
-    void SetPrint(std::function<void(const std::string&)> print) { Print = std::move(print); }
+    // Hands the file to the print command lp as its one argument, without a shell; lp runs
+    // beside the program, and when it has ended the status bar names the printer, or an error
+    // box gives lp's own message.
+    void PrintFile(const std::string& path);
 
     TGraphImage* GraphImage() const { return Graph; }
     TPictureWidget* SaltImage2() const { return Salt; }
@@ -66,13 +73,16 @@ protected:
 
 private:
     void PlaceWidgets();
+    bool SavePicture(const std::string& path, TPictureType type) const;
 
     TDesktop& Desktop;
     TDataMod& DataMod;
     TMainState& State;
     UiPrompts& Prompts;
-    std::function<void(const std::string&)> Print = PrintWithLp;
     TGraphScaling Scaling;  // the scaling state of the last drawing
+    // The group whose graph the picture shows, without its texts; none for an opened bitmap
+    // or a refused drawing.
+    std::optional<TOutputGroup> DrawnGroup;
 
     TGraphImage* Graph;
     TPictureWidget* Salt;

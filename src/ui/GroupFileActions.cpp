@@ -2,6 +2,7 @@
 // steps, which give every message.
 #include "output/GroupFileFlow.h"
 #include "output/OutputCategory.h"
+#include "common/NumberText.h"
 #include "ui/Application.h"
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
@@ -13,16 +14,26 @@
 
 namespace kestramo::ui {
 
+namespace {
+
+// The CSV type, after the PRN files, in the "Save group" dialogue.
+constexpr size_t GroupCsvType = 1;
+
+}  // namespace
+
 void TOutputPage::GroupSave_Execute()
 {
     Desktop.ShowStatus(GroupSaveStatus);
     // The writer follows the checked category, not what the page shows.
     const size_t checked = static_cast<size_t>(CheckedCategory());
     const bool frequencyView = OutputCategories()[checked].After == TAfterExtraction::ShowFrequencies;
-    const auto dialog = [this] {
-        std::optional<std::string> chosen = Desktop.Dialogs.Run(TFileDialog::GroupSave);
+    // A group is also offered as CSV; a name of the CSV type selected gets its extension.
+    const auto dialog = [this, frequencyView]() -> std::optional<std::string> {
+        const std::optional<TChosenFile> chosen = Desktop.Dialogs.Choose(TFileDialog::GroupSave, frequencyView ? 1 : 2);
         State.SaveDialogCancelled = !chosen;
-        return chosen;
+        if (!chosen) return std::nullopt;
+        if (chosen->Type == GroupCsvType && !IsCsvFileName(chosen->Path)) return ReplaceExtension(chosen->Path, ".csv");
+        return chosen->Path;
     };
     const std::vector<std::string> frequencyLines(
         DataMod.TextLines.begin(),

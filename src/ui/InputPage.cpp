@@ -1,6 +1,7 @@
 // The input page's widgets and its view of the controls.
 #include "ui/InputPage.h"
 
+#include "common/NumberText.h"
 #include "ui/Explanations.h"
 #include "ui/QtText.h"
 
@@ -11,12 +12,33 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kestramo::ui {
+
+// A path too long for its room shows its start and end with an ellipsis in the middle; the
+// whole path is the tooltip. It never asks for more room than a few characters.
+class TPathLabel : public QLabel {
+public:
+    explicit TPathLabel(QWidget* parent) : QLabel(parent) {}
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().averageCharWidth() * 8, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+};
 
 namespace {
 
@@ -113,7 +135,7 @@ TInputPage::TInputPage(TDesktop& desktop, QWidget* parent)
     Symbols->setToolTip(QStringLiteral("Shows a list of symbols used in the input file"));
     Filename_Label = new QLabel(QStringLiteral("File"), this);
     Filename_Label->setObjectName(QStringLiteral("Filename_Label"));
-    FileNameLabel = new QLabel(this);
+    FileNameLabel = new TPathLabel(this);
     FileNameLabel->setObjectName(QStringLiteral("FileNameLabel"));
     Filename_Label->hide();
     FileNameLabel->hide();
@@ -287,8 +309,11 @@ void TInputPage::ShowExplanation(const std::string& text)
 void TInputPage::ShowFileName(const std::string& path)
 {
     FileNameLabel->setText(ToQt(path));
+    FileNameLabel->setToolTip(ToQt(path));
     FileNameLabel->show();
     Filename_Label->show();
+    // " Save / run " proposes the name of the file last opened or saved.
+    Desktop.Dialogs.SetProposedName(TFileDialog::InputSave, FileNamePart(path));
 }
 
 void TInputPage::ShowProgress(const std::string& firstLine)

@@ -20,6 +20,10 @@ class QScrollArea;
 
 namespace kestramo::ui {
 
+// The progress box's line once " Save / run " has written the input file.
+
+class TPathLabel;
+
 class TInputPage : public QWidget, public TInputPageView {
     Q_OBJECT
 public:
@@ -48,7 +52,7 @@ public:
     void AddProgress(const std::string& line);
     void HideProgress();
 
-    // "File" and the name of the input file opened last, hidden until a file is opened.
+    // "File" and the name of the input file opened or saved last, hidden until there is one.
     void ShowFileName(const std::string& path);
 
     QPushButton* SaveRunButton() const { return SaveRun; }
@@ -92,7 +96,7 @@ private:
     QLineEdit* ExplainEdit2 = nullptr;
     QLabel* Progress = nullptr;
     QLabel* Filename_Label = nullptr;
-    QLabel* FileNameLabel = nullptr;
+    TPathLabel* FileNameLabel = nullptr;
     QPushButton* SaveRun = nullptr;
     QPushButton* Open = nullptr;
     QPushButton* Symbols = nullptr;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -78,7 +79,9 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
     CreateActions();
     CreateMenu();
     CreatePages();
-    resize(750, 537 + menuBar()->sizeHint().height());
+    // The client area of 750 × 537, with room for the status bar's second line.
+    const int statusLine = StatusPanel()->fontMetrics().lineSpacing();
+    resize(750, 537 + menuBar()->sizeHint().height() + (StatusLines - 1) * statusLine);
 
     ShowPage(Intro_Tabsheet);
     Intro_TabsheetShow();

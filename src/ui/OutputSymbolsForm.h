@@ -1,5 +1,5 @@
 // The output symbol list: a fixed reference text in a scroll box; modeless, closed with its
-// close box.
+// close box or Escape.
 #pragma once
 
 #include "ui/BaseForm.h"

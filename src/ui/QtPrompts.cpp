@@ -1,35 +1,55 @@
 // Modal Qt message boxes for the prompts.
 #include "ui/QtPrompts.h"
 
+#include "ui/MessageKinds.h"
 #include "ui/QtText.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 
 namespace kestramo::ui {
 
+namespace {
+
+QMessageBox::Icon IconOf(TMessageKind kind)
+{
+    switch (kind) {
+    case TMessageKind::Information:
+        return QMessageBox::Information;
+    case TMessageKind::Warning:
+        return QMessageBox::Warning;
+    case TMessageKind::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::Information;
+}
+
+}  // namespace
+
+// Every box is titled with the application's title.
+int QtPrompts::Show(QMessageBox::Icon icon, const std::string& text, QMessageBox::StandardButtons buttons,
+                    QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, QCoreApplication::applicationName(), ToQt(text), buttons, Parent);
+    box.setDefaultButton(defaultButton);
+    return Runner ? Runner(box) : box.exec();
+}
+
 void QtPrompts::ShowMessage(const std::string& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQt(text),
-                    QMessageBox::Ok, Parent);
-    box.exec();
+    Show(IconOf(MessageKindOf(text)), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompts::AskYesNo(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), ToQt(text),
-                    QMessageBox::Yes | QMessageBox::No, Parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
 }
 
 void QtPrompts::ShowError(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), ToQt(text), QMessageBox::Ok,
-                    Parent);
-    box.exec();
+    Show(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 std::string StepProgressText(int n, int total)
@@ -39,11 +59,12 @@ std::string StepProgressText(int n, int total)
 
 TContinueAnswer QtPrompts::AskContinue(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), ToQt(text),
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), ToQt(text),
                     QMessageBox::Yes | QMessageBox::No, Parent);
     QPushButton* toEnd = box.addButton(QString::fromUtf8(RunToEndCaption), QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Yes);
-    box.exec();
+    if (Runner) Runner(box);
+    else box.exec();
     if (box.clickedButton() == toEnd) return TContinueAnswer::RunToEnd;
     return box.clickedButton() == box.button(QMessageBox::Yes) ? TContinueAnswer::Yes : TContinueAnswer::No;
 }

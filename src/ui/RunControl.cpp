@@ -210,6 +210,7 @@ void TRunControl::InputSave_Execute()
     }
     // A file that cannot be written ends the save with its message: nothing was saved.
     if (!WriteInputFile(DataMod, DataMod.FileName, Prompts)) return;
+    page.ShowFileName(DataMod.FileName);
 
     page.ShowProgress(" Saving the data");
     Pause(ProgressPause);

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 
@@ -18,15 +20,80 @@ constexpr int RowHeight = 24;
 
 QString ItemText(const QTableWidgetItem* item) { return item ? item->text() : QString(); }
 
+// Where an item view puts the text of a cell: the blanks around a cell's text left out, the
+// text at the right with the style's margin, in the middle of the cell above its grid line.
+class TCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return QStyledItemDelegate::displayText(value, locale).trimmed();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+// The fixed column: the header's sections, each with its time step drawn where the cells of
+// its row draw their texts, so that the two stand on one line.
+class TRowLabels : public QHeaderView {
+public:
+    explicit TRowLabels(QTableView* table) : QHeaderView(Qt::Vertical, table), Table(table) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        const QString text = model() ? model()->headerData(logicalIndex, Qt::Vertical).toString() : QString();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        // The style changes the painter's state as it draws; the label is drawn on the state
+        // the section began with.
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+
+        // The label drawn as the table draws a cell's text: in the section above the grid
+        // line, with the table's font and the style's margins.
+        QStyleOptionViewItem item;
+        item.initFrom(Table);
+        item.rect = rect.adjusted(0, 0, 0, Table->showGrid() ? -1 : 0);
+        item.font = Table->font();
+        item.fontMetrics = QFontMetrics(item.font);
+        item.text = text;
+        item.features = QStyleOptionViewItem::HasDisplay;
+        item.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        item.textElideMode = Qt::ElideNone;
+        item.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        item.palette.setColor(QPalette::Text, palette().color(QPalette::ButtonText));
+        painter->save();
+        Table->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, Table);
+        painter->restore();
+    }
+
+private:
+    QTableView* Table;
+};
+
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
 {
+    setVerticalHeader(new TRowLabels(this));
+    setItemDelegate(new TCellDelegate(this));
     horizontalHeader()->setDefaultSectionSize(GridDefaultColumnWidth);
     horizontalHeader()->setMinimumSectionSize(8);
     horizontalHeader()->setFixedHeight(RowHeight);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     horizontalHeader()->setSectionsClickable(false);
+    // The last column takes what the grid's width leaves.
+    horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalHeader()->setDefaultSectionSize(RowHeight);
     verticalHeader()->setMinimumSectionSize(8);
     verticalHeader()->setFixedWidth(GridDefaultColumnWidth);
@@ -38,12 +105,14 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
     if (Corner) Corner->installEventFilter(this);
 }
 
-TGridPlace GridPlace(int n, int rows)
+TGridPlace GridPlace(int n, int rows, int frame, int scrollBar)
 {
     TGridPlace place;
     place.Left = (7 - n) * 30 + 60;
     place.Width = (n + 1) * 61 + 4;
-    place.Height = static_cast<int>(std::min<long long>((rows + 1LL) * 24 + 12, GridMaxHeight));
+    const long long height = (rows + 1LL) * RowHeight + 2LL * frame;
+    place.Height = static_cast<int>(std::min<long long>(height, GridMaxHeight));
+    if (height > GridMaxHeight) place.Width += scrollBar;
     return place;
 }
 
@@ -63,7 +132,8 @@ void TStringGrid::ShowGrid(const TGroupGrid& grid)
         setVerticalHeaderItem(r - 1, new QTableWidgetItem(cell(0, r)));
         for (int c = 1; c < grid.ColumnCount; ++c) setItem(r - 1, c - 1, new QTableWidgetItem(cell(c, r)));
     }
-    const TGridPlace place = GridPlace(grid.ColumnCount - 1, grid.RowCount - 1);
+    const TGridPlace place = GridPlace(grid.ColumnCount - 1, grid.RowCount - 1, frameWidth(),
+                                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
     setGeometry(place.Left, GridTop, place.Width, place.Height);
     scrollToTop();
 }

@@ -1,6 +1,7 @@
 // OutGrid, the output page's string grid: one fixed row and one fixed column that stay in
 // view while the cells scroll, editable cells of 60 pixels, placed by the number of columns and
-// rows of the group it shows.
+// rows of the group it shows. The cells' texts stand at the right, as numbers do; the time
+// steps of the fixed column stand on the same line as the cells' texts.
 #pragma once
 
 #include "output/GroupTable.h"
@@ -18,13 +19,15 @@ inline constexpr int GridMaxHeight = 356;
 inline constexpr int GridDefaultColumnWidth = 60;
 
 // The grid's place for a group of n data columns and rows time steps: left edge, width and
-// height (the top edge is GridTop).
+// height (the top edge is GridTop). The grid is as high as its rows and its frame of frame
+// pixels, up to GridMaxHeight; when its rows need more, it is wider by the vertical scroll
+// bar's width scrollBar.
 struct TGridPlace {
     int Left = 0;
     int Width = 0;
     int Height = 0;
 };
-TGridPlace GridPlace(int n, int rows);
+TGridPlace GridPlace(int n, int rows, int frame, int scrollBar);
 
 class TStringGrid : public QTableWidget {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // The graphics page: its buttons, its show handler and the drawing of the requested group,
-// "See graph" with refused groups, "Save graph" with the dots rule, "Open graph " keeping the
-// opened bitmap in view, and printing through lp without a shell.
+// "See graph" with refused groups, "Save graph" with the dots rule and its file types, "Open
+// graph " keeping the opened bitmap in view, and printing through lp without a shell.
 #include "OutputSession.h"
 #include "output/GroupTable.h"
 #include "common/TextFile.h"
@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -315,27 +316,120 @@ private slots:
         QVERIFY(s.Picture().isNull());
     }
 
-    // lp gets the current file as its one argument, blanks and shell characters included;
-    // without lp nothing is reported.
+    // "Save graph" offers BMP files first, then PNG and SVG. The type follows the name's
+    // extension, else the type selected; the files are those kestramo-cli graph makes.
+    void saveGraphTypes_data()
+    {
+        QTest::addColumn<int>("type");  // selected in the dialogue
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("bitmap") << 0 << "g" << "g.bmp" << "bmp";
+        QTest::newRow("PNG selected") << 1 << "g" << "g.png" << "png";
+        QTest::newRow("SVG selected") << 2 << "g" << "g.svg" << "svg";
+        QTest::newRow("SVG by its extension") << 0 << "g.SVG" << "g.SVG" << "svg";
+        QTest::newRow("PNG selected, another extension") << 1 << "g.pic" << "g.pic" << "png";
+    }
+    void saveGraphTypes()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(QString, format);
+        GraphSession s("FfA");
+        s.Page().ViewGraphButton()->click();
+        s.Program.Dialogs.Paths.push_back(s.Start.File(typed.toStdString()));
+        s.Program.Dialogs.Types.push_back(static_cast<size_t>(type));
+        s.Graphics().SaveGraphButton()->click();
+        const std::string path = s.Start.File(saved.toStdString());
+        QCOMPARE(s.Log(), std::vector<std::string>({"The graph was saved in  " + path}));
+        QCOMPARE(s.Program.Dialogs.Shown.back().Types,
+                 std::vector<std::string>({"Image files (*.bmp)", "PNG images (*.png)", "SVG pictures (*.svg)"}));
+
+        const std::string cli = s.Start.File("cli." + format.toStdString());
+        const ProcessResult r = RunProcess({KESTRAMO_CLI, "graph", "FfA", Fixture("month-13.res"), "-o", cli});
+        QCOMPARE(r.ExitCode, 0);
+        QVERIFY(ReadFile(path) == ReadFile(cli));
+    }
+
+    // An opened bitmap has no lines to draw anew: its SVG file holds the picture.
+    void saveOpenedBitmapAsSvg()
+    {
+        GraphSession s("Gd");
+        s.Page().ViewGraphButton()->click();
+        const std::string bmp = s.Start.File("gd.bmp");
+        s.Program.Dialogs.Paths.push_back(bmp);
+        s.Main().GraphSave->trigger();
+        s.Program.Dialogs.Paths.push_back(bmp);
+        s.Main().GraphOpen->trigger();
+        s.Program.Dialogs.Paths.push_back(s.Start.File("gd.svg"));
+        s.Main().GraphSave->trigger();
+        const std::string svg = ReadFile(s.Start.File("gd.svg"));
+        QVERIFY(svg.find("<image") != std::string::npos);
+        QVERIFY(svg.find("<polyline") == std::string::npos && svg.find("<text") == std::string::npos);
+    }
+
+    // lp gets the current file as its one argument, blanks and shell characters included, and
+    // runs beside the program. The status bar then names the printer; a failure gives one
+    // error box with lp's own message; without a current file nothing is run.
+    void print_data()
+    {
+        QTest::addColumn<QString>("lp");  // what the stand-in lp does; "" for no lp at all
+        QTest::addColumn<bool>("currentFile");
+        QTest::addColumn<QString>("status");  // %1: the file
+        QTest::addColumn<QString>("error");   // the start of the error report
+        const QString printed = "echo 'request id is Office-2nd-12 (1 file(s))'";
+        QTest::newRow("printed") << printed << true
+                                 << "The file \"%1\" was sent to the printer Office-2nd (request Office-2nd-12)." << "";
+        QTest::newRow("no request id") << "true" << true << "The file \"%1\" was sent to the default printer." << "";
+        QTest::newRow("lp fails") << "echo 'lp: Error - No default destination.' >&2; exit 1" << true << ""
+                                  << "The file \"%1\" was not printed: lp: Error - No default destination.";
+        QTest::newRow("lp fails silently") << "exit 2" << true << ""
+                                           << "The file \"%1\" was not printed: lp ended with exit code 2.";
+        QTest::newRow("no lp") << "" << true << ""
+                               << "The file \"%1\" was not printed: the print command lp could not be started (";
+        QTest::newRow("no current file") << printed << false << "" << "";
+    }
     void print()
     {
+        QFETCH(QString, lp);
+        QFETCH(bool, currentFile);
+        QFETCH(QString, status);
+        QFETCH(QString, error);
         TempDir bin;
-        const QByteArray path = qgetenv("PATH");
         GraphSession s("CrA");
-        const std::string odd = s.Start.File("a b;c'd.res");
-        s.Program.Data().FileName = odd;
-        const std::string out = bin.File("lp.out");
-        WriteFile(bin.File("lp"), "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + "'\n");
-        std::filesystem::permissions(bin.File("lp"), std::filesystem::perms::owner_all);
+        const std::string file = s.Start.File("a b;c'd.res");
+        s.Program.Data().FileName = currentFile ? file : std::string();
+        const QString before = s.Main().StatusText();
+        const std::string args = bin.File("lp.args");
+        if (!lp.isEmpty()) {
+            WriteFile(bin.File("lp"), "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + args + "'\n" + lp.toStdString() + "\n");
+            std::filesystem::permissions(bin.File("lp"), std::filesystem::perms::owner_all);
+        }
+        const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(bin.Path().string()));
         s.Main().FilePrint->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(FileExists(out) && ReadFile(out).size() > 2, 10000);
-        QCOMPARE(Q(ReadFile(out)), Q("1\n" + odd + "\n"));
-
-        std::filesystem::remove(bin.File("lp"));
-        s.Main().FilePrint->trigger();
         qputenv("PATH", path);
-        QVERIFY(s.Log().empty() && s.Program.Prompts.Errors.empty());
+
+        ui::TGraphicsPage& page = s.Graphics();
+        if (!currentFile) {
+            QVERIFY(page.findChildren<QProcess*>().isEmpty());
+            QCOMPARE(s.Log(), std::vector<std::string>({ui::NoFileToPrintMessage}));
+            return;
+        }
+        // lp has ended once its process is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(page.findChildren<QProcess*>().isEmpty(), 10000);
+        if (!lp.isEmpty()) QCOMPARE(Q(ReadFile(args)), Q("1\n" + file + "\n"));
+        QVERIFY(s.Program.Prompts.Script.Messages.empty());
+        const std::vector<std::string>& errors = s.Program.Prompts.Errors;
+        if (error.isEmpty()) {
+            QVERIFY(errors.empty());
+            QCOMPARE(s.Main().StatusText(), status.arg(Q(file)));
+        } else {
+            QCOMPARE(errors.size(), size_t(1));
+            QVERIFY2(Q(errors[0]).startsWith(error.arg(Q(file))), errors[0].c_str());
+            QCOMPARE(s.Main().StatusText(), before);
+        }
     }
 };
 

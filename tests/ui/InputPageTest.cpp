@@ -427,6 +427,32 @@ private slots:
         CheckControls(program, controls.mid(0, 2));
     }
 
+    // The File label names the input file opened or saved last, and " Save / run " proposes
+    // its name; a save that is cancelled changes neither.
+    void fileLabelAndProposedName()
+    {
+        TempDir start, data;
+        ScriptedProgram program(start.Path().string());
+        ui::TMainForm& main = program.Main();
+        auto* label = Page(program).findChild<QLabel*>("FileNameLabel");
+        const std::string opened = KESTRAMO_EXAMPLES "/page-defaults.inp";
+        program.Dialogs.Paths.push_back(opened);
+        main.InputOpen->trigger();
+        QCOMPARE(label->text(), QString::fromStdString(opened));
+
+        program.Dialogs.Paths.push_back(data.File("saved"));
+        program.Prompts.Script.Answers.push_back(false);  // no calculations
+        Page(program).SaveRunButton()->click();
+        QCOMPARE(program.Dialogs.Shown.back().ProposedName, std::string("page-defaults.inp"));
+        QCOMPARE(label->text(), QString::fromStdString(data.File("saved.INP")));
+        QVERIFY(!label->isHidden());
+
+        Page(program).SaveRunButton()->click();  // cancelled
+        QCOMPARE(program.Dialogs.Shown.back().ProposedName, std::string("saved.INP"));
+        QCOMPARE(program.Prompts.Script.Messages.back(), std::string("The input data were not saved"));
+        QCOMPARE(label->text(), QString::fromStdString(data.File("saved.INP")));
+    }
+
     void openInputFileRefused_data()
     {
         QTest::addColumn<bool>("cancel");

@@ -1,7 +1,9 @@
 // The main window: start-up state, menu and actions, the file dialogues' common folder, the
-// output page, "Open output file", "Close output", the symbol lists and the exit flow.
+// output page, "Open output file", "Close output", the symbol lists, the status texts and the
+// exit flow.
 #include "ScriptedUi.h"
 #include "support/TestFiles.h"
+#include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
@@ -17,8 +19,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace kestramo;
@@ -292,6 +296,55 @@ private slots:
         QCOMPARE(output[4], QString(16, ' ') + "A3 or A4, depending on the month, or determined by eqn. 106 when the key for farmers'");
         QCOMPARE(output.last(), QString("Zs           Amount of salt stored above the soil surface (m.dS/m)"));
         QCOMPARE(output.count(QString()), 3);
+
+        // Escape closes the output list as its close box does.
+        auto& outputList = program.App.OutputSymbolsForm();
+        QVERIFY(outputList.isVisible());
+        QApplication::setActiveWindow(&outputList);
+        QTest::keyClick(outputList.Memo(), Qt::Key_Escape);
+        QVERIFY(!outputList.isVisible());
+    }
+
+    // Every page's status text is seen whole on the status bar's two lines, and so is the exit
+    // window's; a window too narrow for a text shows it whole as the tooltip.
+    void statusTextsShownWhole()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        QLabel& status = *main.StatusPanel();
+        const auto fits = [](const QLabel& label) {
+            return label.heightForWidth(label.width()) <= label.height() && label.toolTip().isEmpty();
+        };
+        const QList<QWidget*> pages = {main.InputPage(), main.FigurePage(), main.OutputPage(), main.GraphicsPage(),
+                                       main.IntroPage()};
+        for (QWidget* page : pages) {
+            main.ShowPage(page);
+            QVERIFY2(fits(status), qPrintable(status.text()));
+        }
+        main.ShowPage(main.InputPage());
+        status.resize(200, status.height());
+        QCOMPARE(status.toolTip(), status.text());
+
+        main.FileExit1->trigger();
+        ui::TCloseForm& exit = program.App.CloseForm();
+        QVERIFY(fits(*exit.StatusPanel()));
+    }
+
+    // The exit window's text box holds its text without wrapping or scrolling.
+    void exitTextFitsItsBox()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().FileExit1->trigger();
+        auto& memo = *program.App.CloseForm().findChild<QPlainTextEdit*>("Finish_MemoMemo");
+        QVERIFY(memo.width() >= 201 && memo.height() >= 113);
+        QCOMPARE(memo.document()->lineCount(), memo.document()->blockCount());
+        QCOMPARE(memo.verticalScrollBar()->maximum(), 0);
+        QCOMPARE(memo.horizontalScrollBar()->maximum(), 0);
+        const QFontMetrics metrics(memo.font());
+        for (const QString& line : memo.toPlainText().split('\n'))
+            QVERIFY(metrics.horizontalAdvance(line) < memo.viewport()->width());
     }
 
     void exitFlow_data()

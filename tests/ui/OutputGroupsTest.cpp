@@ -1,5 +1,6 @@
 // The output groups on the output page: the category panel, "Go" with the group as text and
-// as a grid, the frequency view, "to Clipboard", "Save group" and "Group file".
+// as a grid, the grid's texts and size, the frequency view, "to Clipboard", "Save group" with
+// its file types and "Group file".
 #include "OutputSession.h"
 #include "output/GroupFile.h"
 #include "output/GroupFileFlow.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -30,6 +32,26 @@ using namespace kestramo::test;
 namespace {
 
 QStringList Lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
+
+// Where a rectangle of a picture holds text: its first and last rows and its last column of
+// dark pixels; -1 when there are none.
+struct TInk {
+    int Top = -1;
+    int Bottom = -1;
+    int Right = -1;
+};
+TInk InkIn(const QImage& image, const QRect& r)
+{
+    TInk ink;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (ink.Top < 0) ink.Top = y;
+                ink.Bottom = y;
+                ink.Right = std::max(ink.Right, x);
+            }
+    return ink;
+}
 
 }  // namespace
 
@@ -91,7 +113,8 @@ private slots:
         QVERIFY(grid.isVisible());
         QCOMPARE(grid.ColCount(), 5);
         QCOMPARE(grid.RowCount(), 14);
-        QCOMPARE(grid.geometry(), QRect(150, 104, 309, 348));
+        // As high as its 14 rows and its frame: no empty strip under the last row.
+        QCOMPARE(grid.geometry(), QRect(150, 104, 309, 14 * 24 + 2 * grid.frameWidth()));
         QCOMPARE(Q(grid.Cell(0, 0)), QString("Month"));
         QCOMPARE(Q(grid.Cell(4, 0)), QString(" Gw"));
         QCOMPARE(Q(grid.Cell(0, 13)), QString("12"));
@@ -198,6 +221,115 @@ private slots:
         main.ShowPage(main.FigurePage());
         main.ShowPage(main.OutputPage());
         QVERIFY(!s.Page().Grid()->isVisible());
+    }
+
+    // The numbers stand at the right of their cells, and the time steps of the fixed column on
+    // the line of their row's numbers.
+    void gridTexts()
+    {
+        OutputSession s;
+        s.Go("CrA");
+        ui::TStringGrid& grid = *s.Page().Grid();
+        const QImage picture = grid.grab().toImage();
+        QHeaderView& labels = *grid.verticalHeader();
+        const QPoint cells = grid.viewport()->pos();
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const QRect label(labels.x() + 2, labels.y() + labels.sectionViewportPosition(row) + 2, labels.width() - 4,
+                              labels.sectionSize(row) - 4);
+            const TInk step = InkIn(picture, label);
+            for (int column = 0; column < 3; ++column) {
+                const QRect cell = grid.visualRect(grid.model()->index(row, column)).translated(cells).adjusted(2, 2, -2, -2);
+                const TInk number = InkIn(picture, cell);
+                const QString where = QString("row %1, column %2").arg(row).arg(column);
+                QVERIFY2(number.Top >= 0 && step.Top >= 0, qPrintable(where));
+                QVERIFY2(number.Top == step.Top && number.Bottom == step.Bottom, qPrintable(where));
+                QVERIFY2(cell.right() - number.Right <= 6, qPrintable(where));
+            }
+        }
+    }
+
+    // The grid is as high as its rows up to its highest; beyond, it scrolls and is wider by
+    // the scroll bar, so that every column shows whole.
+    void gridOfManyRows_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::newRow("13") << 13;
+        QTest::newRow("20") << 20;
+        QTest::newRow("10000") << 10000;
+    }
+    void gridOfManyRows()
+    {
+        QFETCH(int, steps);
+        TempDir dir;
+        const std::string result = dir.File("long.res");
+        WriteFile(result, RepeatedMonths(steps));
+        OutputSession s(result);
+        s.Go("Cxf");
+        ui::TStringGrid& grid = *s.Page().Grid();
+        QCOMPARE(grid.RowCount(), steps + 1);
+        QCOMPARE(Q(grid.Cell(0, steps)), QString::number(steps - 1));
+        QCOMPARE(grid.height(), std::min(ui::GridMaxHeight, (steps + 1) * 24 + 2 * grid.frameWidth()));
+        QCOMPARE(grid.verticalScrollBar()->isVisible(), grid.height() == ui::GridMaxHeight);
+        QVERIFY(!grid.horizontalScrollBar()->isVisible());
+        QHeaderView& columns = *grid.horizontalHeader();
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            QVERIFY(columns.sectionSize(c) >= 60);
+            QVERIFY(columns.sectionViewportPosition(c) + columns.sectionSize(c) <= grid.viewport()->width());
+        }
+        QCOMPARE(s.Page().Memo()->blockCount(), 1 + 3 + steps);
+    }
+
+    // "Save group" offers PRN files first, then CSV; a CSV file holds what kestramo-cli group
+    // --format csv writes. The frequency view is saved as it is read, under ".prn".
+    void saveGroupTypes_data()
+    {
+        QTest::addColumn<QString>("key");    // "" for the frequency view
+        QTest::addColumn<bool>("opened");    // the group opened from its group file
+        QTest::addColumn<int>("type");       // selected in the dialogue
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("CrA as CSV") << "CrA" << false << 1 << "g" << "g.csv";
+        QTest::newRow("FfA, percentages") << "FfA" << false << 1 << "g.txt" << "g.csv";
+        QTest::newRow("Dw by the extension") << "Dw" << false << 0 << "g.CSV" << "g.CSV";
+        QTest::newRow("A, from its group file") << "A" << true << 1 << "g" << "g.csv";
+        QTest::newRow("PRN selected") << "Gd" << false << 0 << "g" << "g.prn";
+        QTest::newRow("frequency view") << "" << false << 0 << "f.csv" << "f.prn";
+    }
+    void saveGroupTypes()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, opened);
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        // The frequency file of the daily series lies beside its result file.
+        OutputSession s(Fixture(key.isEmpty() ? "day-3.res" : "month-13.res"));
+        s.Go(key);
+        ScriptedDialogs& dialogs = s.Program.Dialogs;
+        if (opened) {
+            dialogs.Paths.push_back(s.Start.File("opened.prn"));
+            s.Page().SaveGroupButton()->click();
+            dialogs.Paths.push_back(s.Start.File("opened.prn"));
+            s.Main().GroupOpen->trigger();
+            s.Program.Prompts.Script.Log.clear();
+        }
+        dialogs.Paths.push_back(s.Start.File(typed.toStdString()));
+        dialogs.Types.push_back(static_cast<size_t>(type));
+        s.Page().SaveGroupButton()->click();
+        const std::string path = s.Start.File(saved.toStdString());
+        QCOMPARE(s.Log(), std::vector<std::string>({"The group data are saved in " + path}));
+        QCOMPARE(dialogs.Shown.back().Types,
+                 key.isEmpty() ? std::vector<std::string>({"PRN files (*.prn)"})
+                               : std::vector<std::string>({"PRN files (*.prn)", "CSV files (*.csv)"}));
+
+        if (key.isEmpty()) {
+            QVERIFY(ReadFile(path) == ReadFile(Fixture("day-3.frq")));
+            return;
+        }
+        const std::string format = saved.endsWith(".csv", Qt::CaseInsensitive) ? "csv" : "prn";
+        const ProcessResult r = RunProcess({KESTRAMO_CLI, "group", key.toStdString(), Fixture("month-13.res"), "--format", format});
+        QCOMPARE(r.ExitCode, 0);
+        QCOMPARE(Q(ReadFile(path)), Q(r.Out));
     }
 
     void saveAndReopenGroup()

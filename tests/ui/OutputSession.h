@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,23 @@ namespace kestramo::test {
 inline std::string Fixture(const std::string& name) { return std::string(KESTRAMO_TEST_DATA) + "/" + name; }
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A monthly result file of count records: the banner of month-13.res and its first record
+// again and again under the numbers 0 to count - 1.
+inline std::string RepeatedMonths(int count)
+{
+    const std::string text = ReadFile(Fixture("month-13.res"));
+    const size_t first = text.find("  MONTH:    0");
+    const size_t second = text.find("  MONTH:", first + 1);
+    const std::string record = text.substr(first, second - first);
+    std::string result = text.substr(0, first);
+    for (int n = 0; n < count; ++n) {
+        std::string number = std::to_string(n);
+        number.insert(0, 5 - std::min<size_t>(number.size(), 5), ' ');
+        result += "  MONTH:" + number + record.substr(13);
+    }
+    return result;
+}
 
 // The radio button of a group key, in the order of the categories; "" is the frequency view.
 inline int CategoryOf(const QString& key)

@@ -72,18 +72,29 @@ public:
     struct TShown {
         ui::TFileDialog Which;
         std::string InitialFolder;
+        std::string ProposedName;
+        std::vector<std::string> Types;  // the descriptions of the types offered
     };
     std::deque<std::optional<std::string>> Paths;  // nothing: the user cancels
+    std::deque<size_t> Types;                      // the type selected with each path; the first when none
     std::vector<TShown> Shown;
 
 protected:
-    std::optional<std::string> Show(const ui::TFileDialogSetup& setup, const std::string& folder) override
+    std::optional<ui::TChosenFile> Show(const ui::TFileDialogRequest& request) override
     {
-        Shown.push_back({setup.Which, folder});
+        std::vector<std::string> types;
+        for (const ui::TFileType& t : request.Types) types.push_back(t.Description);
+        Shown.push_back({request.Setup.Which, request.InitialFolder, request.ProposedName, types});
+        size_t type = 0;
+        if (!Types.empty()) {
+            type = Types.front();
+            Types.pop_front();
+        }
         if (Paths.empty()) return std::nullopt;
         std::optional<std::string> p = Paths.front();
         Paths.pop_front();
-        return p;
+        if (!p) return std::nullopt;
+        return ui::TChosenFile{*p, type};
     }
 };
 
