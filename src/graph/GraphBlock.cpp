@@ -2,6 +2,7 @@
 #include "graph/GraphBlock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestramo {
 
@@ -42,9 +43,14 @@ void Bar(TDrawingSurface& surface, int left, int top, int right, int bottom)
 // The water level as bars between the surface line and the level of each row.
 void DrawWaterLevelBars(const TOutputGroup& d, const TGraphScaling& s, TDrawingSurface& surface)
 {
-    // The surface is the top of the axis when the water table never reaches it (the axis
-    // around 0 of levels that stay at the surface has it in the middle).
-    const int surfaceY = s.ColumnMax[5] <= 0 && s.AxisTop[5] == 0 ? FrameTop : 220;
+    // The surface is the top of the axis when the water table never reaches it, and otherwise
+    // the pixel of level 0: the middle of the frame (y = 220) on the axis around 0 that levels
+    // about the surface get, lower on an axis that reaches higher above it than below.
+    const int bottom = s.AxisBottom[5], top = s.AxisTop[5];
+    int surfaceY = 220;
+    if (s.ColumnMax[5] <= 0 && top == 0) surfaceY = FrameTop;
+    else if (top > bottom && bottom <= 0 && top >= 0)
+        surfaceY = FrameBottom - static_cast<int>(std::nearbyint(-static_cast<double>(bottom) * 300 / (top - bottom)));
     const std::vector<int>& x = s.RowPixelX;
     const std::vector<int>& y = s.ColumnPixelY[5];
     const std::vector<double>& level = s.DrawnValues[5];

@@ -304,7 +304,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, WaterLevelBars, testing::Values(
     // Above the surface at the second step: the surface line is y = 220.
     TBarCase{{-0.6, 0.4, -0.2}, {{70, 220, 269, 312}, {270, 160, 468, 222}, {470, 220, 669, 252}}},
     // At the surface throughout: the axis around 0 puts the surface in the middle.
-    TBarCase{{0, 0}, {{70, 220, 369, 222}, {370, 220, 669, 222}}}));
+    TBarCase{{0, 0}, {{70, 220, 369, 222}, {370, 220, 669, 222}}},
+    // Higher above the surface than below it (axis -1 to 2): the bars stand on level 0 at
+    // y = 270, not on the middle of the frame.
+    TBarCase{{-0.4, 0.3, 1.2}, {{70, 270, 269, 312}, {270, 240, 468, 272}, {470, 150, 668, 272}}}));
 
 // A daily series: a time step is 1 or 2 pixels wide, less than the gap a bar keeps to the
 // next one, yet every row keeps a bar of at least 1 pixel at its own place.
