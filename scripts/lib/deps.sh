@@ -8,6 +8,9 @@ KESTRAMO_BUILD_PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   fonts-dejavu-core
 )
+# The Debian package and its checks: CPack's dependency lookup (dpkg-shlibdeps, file), lintian,
+# and bash-completion for the tests of the completion.
+KESTRAMO_PACKAGE_PACKAGES=(dpkg-dev file lintian bash-completion)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks.

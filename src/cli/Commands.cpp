@@ -1,6 +1,8 @@
-// The table of subcommands and the help text of kestramo-cli.
+// The table of subcommands and the help of kestramo-cli, from which --help, the manual page
+// and the bash completion are written.
 #include "cli/Commands.h"
 
+#include "common/HelpPage.h"
 #include "common/Version.h"
 
 #include <iostream>
@@ -58,32 +60,83 @@ const std::vector<TCommand>& Commands()
     return table;
 }
 
+THelpPage CliHelpPage()
+{
+    THelpPage page;
+    page.Program = "kestramo-cli";
+    page.Summary = "water and salt balances of irrigated land, from the command line";
+    page.Usage = {"COMMAND [ARGUMENTS]", "--help", "--version"};
+    page.Description =
+        "Kestramo predicts, one time step at a time (a month, a week or a day), how water and salt\n"
+        "move in an irrigated area. kestramo-cli works on the files of the desktop program kestramo\n"
+        "without windows: it checks and runs scenarios, cuts output groups out of result files and\n"
+        "draws their graphs. It never leaves Error.lst or Warning.lst behind.";
+
+    THelpSection commands{"Commands", {}, {}};
+    for (const TCommand& c : Commands()) commands.Items.push_back({std::string("kestramo-cli ") + c.Synopsis, c.Description});
+    page.Sections.push_back(commands);
+
+    page.Sections.push_back({"Options", {}, {
+        {"--help, -h, help", "Prints this help and exits."},
+        {"--version", "Prints the version, and the source revision when the program was built from git,\n"
+                      "and exits."},
+        {"--help-man", "Prints this help as a manual page (troff), as installed for man kestramo-cli."},
+        {"--bash-completion",
+         "Prints the bash completion of the commands, their options, the group keys and the\n"
+         "files of fitting extensions, as installed for bash-completion. To use it without\n"
+         "installing: source <(kestramo-cli --bash-completion)"},
+    }});
+    page.Sections.push_back({"Outputs",
+        "The files named after -o and normalize's OUT: a regular file is replaced only once the\n"
+        "new one is complete; a symbolic link is followed and its target replaced; a FIFO, a\n"
+        "device or - (standard output) is written as a stream; nothing else is replaced.", {}});
+    page.Sections.push_back({"Exit status", "A batch exits with the highest code of its files.", {
+        {"0", "success"},
+        {"1", "wrong usage"},
+        {"2", "the scenario has input errors"},
+        {"3", "a file could not be read or written or held a value that is not a number (also a\n"
+              "failed write to standard output)"},
+        {"4", "a graph was refused (nothing to draw)"},
+        {"5", "a series stopped at the bottom of the aquifer"},
+    }});
+
+    THelpSection files{"Files", {}, {
+        {"NAME.inp", "A scenario: two title lines and numbered groups of labels and values."},
+        {"NAME.res", "The result file of a series: a banner and one 22-line record per time step."},
+        {"NAME.frq", "The cumulative frequency of root-zone salinity per time step, for spreadsheets."},
+        {"NAME.prn", "One output group as text columns, for spreadsheets and graphs."},
+        {"NAME.csv", "One output group as CSV."},
+#ifdef KESTRAMO_GRAPH_COMMAND
+        {"NAME.bmp, NAME.png, NAME.svg", "A graph."},
+        {"../libexec/kestramo/kestramo-cli-graph",
+         "The helper program that draws graphs, looked for beside kestramo-cli and in this folder\n"
+         "relative to it."},
+#endif
+        {"/usr/share/doc/kestramo/examples/",
+         "Scenarios to start from, in the Debian package: page-defaults.inp (the desktop\n"
+         "program's default scenario), weekly-no-drains.inp and daily-wells-reuse.inp."},
+    }};
+    page.Sections.push_back(files);
+
+    page.Sections.push_back({"Examples",
+        "Check a scenario, then run its series into the folder results:\n"
+        "    kestramo-cli check page-defaults.inp\n"
+        "    kestramo-cli run --out-dir results page-defaults.inp\n"
+        "Cut the water table out of the result file, as a group file and as CSV:\n"
+        "    kestramo-cli group Dw results/page-defaults.res -o water-table.prn\n"
+        "    kestramo-cli group Dw results/page-defaults.res --format csv -o water-table.csv\n"
+#ifdef KESTRAMO_GRAPH_COMMAND
+        "Draw it:\n"
+        "    kestramo-cli graph Dw results/page-defaults.res -o water-table.png\n"
+#endif
+        , {}});
+    page.SeeAlso = {"kestramo(1)"};
+    return page;
+}
+
 void PrintHelp(std::ostream& out)
 {
-    out << "Kestramo " << KESTRAMO_VERSION
-        << " - water and salt balances of irrigated land, one time step at a time.\n\n"
-           "usage: kestramo-cli COMMAND [ARGUMENTS]\n\n"
-           "Commands:\n";
-    for (const TCommand& c : Commands()) {
-        out << "  kestramo-cli " << c.Synopsis << '\n';
-        std::string text = c.Description;
-        size_t start = 0;
-        while (start <= text.size()) {
-            const size_t end = text.find('\n', start);
-            out << "      " << text.substr(start, end == std::string::npos ? std::string::npos : end - start)
-                << '\n';
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        out << '\n';
-    }
-    out << "Outputs (-o, normalize's OUT): a regular file is replaced only once the new one is\n"
-           "complete; a symbolic link is followed and its target replaced; a FIFO, a device or\n"
-           "- (standard output) is written as a stream; nothing else is replaced.\n\n"
-           "Exit codes: 0 success, 1 wrong usage, 2 the scenario has input errors,\n"
-           "3 a file could not be read or written or held a value that is not a number (also a\n"
-           "failed write to standard output), 4 a graph was refused (nothing to draw),\n"
-           "5 a series stopped at the bottom of the aquifer.\n";
+    WriteHelpText(out, CliHelpPage(), KESTRAMO_VERSION);
 }
 
 int RunCommand(const TCommand& command, const Args& args)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/CliCommon.h"
+#include "common/HelpPage.h"
 
 #include <iosfwd>
 
@@ -17,8 +18,17 @@ int CmdFreq(const Args& args);
 int CmdGraph(const Args& args);
 int RunGraphHelper(const Args& args);
 
+// The help of kestramo-cli: the commands of the table, the options, outputs, exit codes,
+// files and examples. --help prints it; the manual page kestramo-cli(1) is written from it.
+THelpPage CliHelpPage();
+
 // Prints the help text.
 void PrintHelp(std::ostream& out);
+
+// The bash completion of kestramo-cli, read from the table: the commands, each command's
+// options, and for the arguments and option values the group keys, the literal values and
+// the files of the extensions that the usage line names (FILE.inp, OUT.prn, DIR).
+void WriteBashCompletion(std::ostream& out);
 
 // Runs a command; an error that ends it is printed and gives exit code 3.
 int RunCommand(const TCommand& command, const Args& args);

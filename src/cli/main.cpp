@@ -2,7 +2,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
-#include "common/Version.h"
+#include "common/Revision.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,7 +66,15 @@ int Run(const kestramo::cli::Args& args)
         return ExitOk;
     }
     if (args[0] == "--version") {
-        std::cout << "kestramo-cli " << KESTRAMO_VERSION << '\n';
+        std::cout << kestramo::VersionLine("kestramo-cli") << '\n';
+        return ExitOk;
+    }
+    if (args[0] == "--help-man") {
+        kestramo::WriteManPage(std::cout, CliHelpPage(), KESTRAMO_VERSION, kestramo::SourceRevisionDate());
+        return ExitOk;
+    }
+    if (args[0] == "--bash-completion") {
+        WriteBashCompletion(std::cout);
         return ExitOk;
     }
     for (const TCommand& c : Commands())

@@ -1,0 +1,63 @@
+# The Debian package: `cpack --config CPackConfig.cmake` in the build folder (scripts/package)
+# makes kestramo_<version>_<arch>.deb of everything that `cmake --install` installs, under /usr:
+# the programs, the desktop entry and icon, the manual pages, the bash completion, the user
+# guide and examples in share/doc/kestramo, and the Python module when it was built.
+#
+# A part of the project that installs something more adds what it needs at run time, beyond
+# the libraries its binaries link (which dpkg-shlibdeps finds), to the global property
+# KESTRAMO_PACKAGE_DEPENDS, e.g.
+#   set_property(GLOBAL APPEND PROPERTY KESTRAMO_PACKAGE_DEPENDS "python3 (>= 3.11~), python3 (<< 3.12)")
+# A Python module installs in KESTRAMO_PYTHON_INSTALL_DIR, which is on the path of Debian's
+# python3 once the package is installed under /usr.
+#
+# lintian finds no error in the package. The warnings and notes that stay, and why:
+# - no-manual-page for usr/libexec/kestramo/kestramo-cli-graph is not raised (libexec is not on
+#   the PATH); the helper is documented in kestramo-cli(1).
+# - kestramo-cli links libstdc++ and libgcc in on purpose (a short command no longer pays for
+#   loading and relocating the shared runtime); their licence is named in the copyright file.
+
+# Documentation that only the package needs: the copyright and the changelog, compressed as
+# Debian wants it.
+set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog)
+add_custom_command(OUTPUT ${changelog}.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog ${changelog}
+  COMMAND gzip -9 -n -f ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(kestramo_changelog ALL DEPENDS ${changelog}.gz)
+install(FILES ${changelog}.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+get_property(extra_depends GLOBAL PROPERTY KESTRAMO_PACKAGE_DEPENDS)
+# The graphs are drawn with the default sans-serif font, which this package gives.
+set(depends fonts-dejavu-core ${extra_depends})
+list(JOIN depends ", " depends)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestramo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kestramo maintainers")
+set(CPACK_PACKAGE_CONTACT "Kestramo maintainers <maintainers@users.noreply.c-seed-d3411dd5.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "water and salt balances of irrigated land, step by step")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Kestramo predicts, one time step at a time (a month, a week or a day), how water and salt
+move in an irrigated area of crops of two groups and unirrigated land: the water balance
+and the depth of the water table, the subsurface drain discharge, the salinity of the soil
+moisture in the root zone, the transition zone and the aquifer, the salinity of drainage and
+well water, and the field irrigation efficiencies.
+
+The desktop program kestramo leads through a series of time steps and shows the results as
+text, tables, spreadsheet files and graphs. The command-line tool kestramo-cli checks and
+runs scenarios in batches, cuts output groups out of result files and draws their graphs.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+# The build keeps its debugging information; the package does not.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
