@@ -10,11 +10,18 @@
 # A Python module installs in KESTRAMO_PYTHON_INSTALL_DIR, which is on the path of Debian's
 # python3 once the package is installed under /usr.
 #
-# lintian finds no error in the package. The warnings and notes that stay, and why:
-# - no-manual-page for usr/libexec/kestramo/kestramo-cli-graph is not raised (libexec is not on
-#   the PATH); the helper is documented in kestramo-cli(1).
-# - kestramo-cli links libstdc++ and libgcc in on purpose (a short command no longer pays for
-#   loading and relocating the shared runtime); their licence is named in the copyright file.
+# lintian (tests/package/check-package, run by scripts/test) finds no error and no warning in
+# the package, and the check fails on any. A warning that has to stay gets a lintian override
+# in the package and its reason here. The notes (I:) that remain, and why:
+# - hardening-no-fortify-functions, hardening-no-bindnow: the build takes CMake's flags for
+#   RelWithDebInfo, not dpkg-buildflags' (no -D_FORTIFY_SOURCE=2, no -z now), the same for the
+#   tests, benchmarks and package; relro is there.
+# - binary-has-unneeded-section .comment: CPack's strip leaves the compiler's version note.
+# - spelling-error-in-binary wtH: a false match in the bytes of kestramo, not a text.
+# kestramo-cli links libstdc++ and libgcc in on purpose (a short command no longer pays for
+# loading and relocating the shared runtime); lintian says nothing of it, and the copyright
+# file names their licence. The graph helper in usr/libexec is not on the PATH and needs no
+# manual page of its own; kestramo-cli(1) names it.
 
 # Documentation that only the package needs: the copyright and the changelog, compressed as
 # Debian wants it.
@@ -27,7 +34,7 @@ add_custom_command(OUTPUT ${changelog}.gz
   COMMENT "Compressing the changelog"
   VERBATIM)
 add_custom_target(kestramo_changelog ALL DEPENDS ${changelog}.gz)
-install(FILES ${changelog}.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${changelog}.gz packaging/copyright DESTINATION ${KESTRAMO_DOC_DIR})
 
 get_property(extra_depends GLOBAL PROPERTY KESTRAMO_PACKAGE_DEPENDS)
 # The graphs are drawn with the default sans-serif font, which this package gives.
@@ -41,15 +48,17 @@ set(CPACK_PACKAGE_VENDOR "Kestramo maintainers")
 set(CPACK_PACKAGE_CONTACT "Kestramo maintainers <maintainers@users.noreply.c-seed-d3411dd5.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "water and salt balances of irrigated land, step by step")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Kestramo predicts, one time step at a time (a month, a week or a day), how water and salt
-move in an irrigated area of crops of two groups and unirrigated land: the water balance
-and the depth of the water table, the subsurface drain discharge, the salinity of the soil
-moisture in the root zone, the transition zone and the aquifer, the salinity of drainage and
-well water, and the field irrigation efficiencies.
+  "Kestramo predicts, one time step at a time (a month, a week or a day), how
+water and salt move in an irrigated area of crops of two groups and
+unirrigated land: the water balance and the depth of the water table, the
+subsurface drain discharge, the salinity of the soil moisture in the root
+zone, the transition zone and the aquifer, the salinity of drainage and well
+water, and the field irrigation efficiencies.
 
-The desktop program kestramo leads through a series of time steps and shows the results as
-text, tables, spreadsheet files and graphs. The command-line tool kestramo-cli checks and
-runs scenarios in batches, cuts output groups out of result files and draws their graphs.")
+The desktop program kestramo leads through a series of time steps and shows
+the results as text, tables, spreadsheet files and graphs. The command-line
+tool kestramo-cli checks and runs scenarios in batches, cuts output groups
+out of result files and draws their graphs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 # The build keeps its debugging information; the package does not.

@@ -66,7 +66,9 @@ std::string FormatTerm(const std::string& term)
         const unsigned char first = static_cast<unsigned char>(word[0]);
         const char* font = nullptr;
         if (word[0] == '-' || std::islower(first) || std::isdigit(first)) font = "\\fB";
-        else if (std::isupper(first) || word[0] == '/' || word[0] == '.') font = "\\fI";  // placeholders, paths
+        else if (std::isupper(first) || word[0] == '/' ||
+                 (word[0] == '.' && word.size() > 1 && std::isalpha(static_cast<unsigned char>(word[1]))))
+            font = "\\fI";  // placeholders and paths
         std::string escaped = TroffEscape(word);
         if (escaped.compare(0, 2, "\\&") == 0) escaped.erase(0, 2);
         troff += font ? font + escaped + "\\fR" : escaped;
