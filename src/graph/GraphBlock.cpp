@@ -49,8 +49,11 @@ void DrawWaterLevelBars(const TOutputGroup& d, const TGraphScaling& s, TDrawingS
     const int bottom = s.AxisBottom[5], top = s.AxisTop[5];
     int surfaceY = 220;
     if (s.ColumnMax[5] <= 0 && top == 0) surfaceY = FrameTop;
-    else if (top > bottom && bottom <= 0 && top >= 0)
-        surfaceY = FrameBottom - static_cast<int>(std::nearbyint(-static_cast<double>(bottom) * 300 / (top - bottom)));
+    else if (top > bottom && bottom <= 0 && top >= 0) {
+        // In double: the span of an axis of extreme levels is beyond an int.
+        const double span = static_cast<double>(top) - bottom;
+        surfaceY = FrameBottom - static_cast<int>(std::nearbyint(-static_cast<double>(bottom) * 300 / span));
+    }
     const std::vector<int>& x = s.RowPixelX;
     const std::vector<int>& y = s.ColumnPixelY[5];
     const std::vector<double>& level = s.DrawnValues[5];
