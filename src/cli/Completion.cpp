@@ -82,6 +82,8 @@ TCommandCompletion ReadUsage(const TCommand& command)
     c.Name = command.Name;
     const std::vector<std::string> tokens = Tokens(command.Synopsis);
     size_t place = 0, groupStart = 0, groupEnd = 0;
+    bool afterArgument = false;  // the last word was an argument, not an option or its value
+    std::string lastArgument;
     for (size_t i = 1; i < tokens.size(); ++i) {  // tokens[0] is the command's name
         const std::string& t = tokens[i];
         if (t == "{") {
@@ -93,17 +95,19 @@ TCommandCompletion ReadUsage(const TCommand& command)
             place = std::max(groupEnd, place);
         } else if (IsMark(t)) {
         } else if (t == "...") {
-            c.LastRepeats = true;
+            // "[--vary ...]" repeats an option, "[FILE.inp ...]" the last argument.
+            if (afterArgument) c.LastRepeats = true;
         } else if (t[0] == '-' && t.size() > 1) {
             if (std::find(c.Options.begin(), c.Options.end(), t) == c.Options.end()) c.Options.push_back(t);
-            const bool valued = i + 1 < tokens.size() && !IsMark(tokens[i + 1]) && tokens[i + 1][0] != '-';
+            const bool valued = i + 1 < tokens.size() && !IsMark(tokens[i + 1]) && tokens[i + 1][0] != '-' &&
+                                tokens[i + 1] != "...";
             if (valued) c.OptionValues[t].Add(tokens[++i]);
+            afterArgument = false;
         } else {
-            // A repeated argument ("FILE.inp [FILE.inp ...]") stands in the place before it.
-            if (i + 1 < tokens.size() && tokens[i + 1] == "...") {
-                c.LastRepeats = true;
-                continue;
-            }
+            afterArgument = true;
+            // The repetition in "FILE.inp [FILE.inp ...]" stands in the place before it.
+            if (t == lastArgument && i + 1 < tokens.size() && tokens[i + 1] == "...") continue;
+            lastArgument = t;
             if (c.Places.size() <= place) c.Places.resize(place + 1);
             c.Places[place++].Add(t);
         }
