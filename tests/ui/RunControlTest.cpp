@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -320,6 +321,12 @@ private slots:
         QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
         QVERIFY(run.Program.Data().SeriesEnded);
         QCOMPARE(run.Program.Data().StepNo, 1);
+        // The end of the save: the category panel hidden, "Group file" shown with the buttons
+        // of a computed step, the group's save and graph buttons hidden.
+        ui::TOutputPage& output = *run.Program.Main().OutputPage();
+        QVERIFY(!output.Panel()->isVisible());
+        QVERIFY(output.GroupFileButton()->isVisible() && output.CloseButton()->isVisible());
+        QVERIFY(!output.SaveGroupButton()->isVisible() && !output.ViewGraphButton()->isVisible());
     }
 
     // Cancel in the progress dialogue stops after the step being computed, as No would there.
