@@ -230,6 +230,7 @@ int CmdRun(const Args& args)
             PrintError(e.what());
             return ExitFileError;
         }
+        for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
     }
 
     TConsole console;

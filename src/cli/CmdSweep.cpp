@@ -201,6 +201,7 @@ int CmdSweep(const Args& args)
             PrintError(e.what());
             return ExitFileError;
         }
+        for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
     }
     const std::string basePath = fs::absolute(o.Base).lexically_normal().string();
     if (!o.OutDir.empty()) {

@@ -16,7 +16,7 @@ const std::vector<TCommand>& Commands()
          CmdCheck},
         {"normalize", "normalize IN.inp OUT.inp",
          "Reads an input file and writes it again in the program's own layout.", CmdNormalize},
-        {"run", "run [--out-dir DIR] [--jobs N] [--changes SCHEDULE.csv] FILE.inp [FILE.inp ...]",
+        {"run", "run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...] [--changes SCHEDULE.csv]",
          "Computes a whole series of Ntst time steps for each input file, as the desktop program\n"
          "does when it goes on after every step without input changes, and writes NAME.res and\n"
          "NAME.frq beside the input file (or in DIR). Runtime warnings go to standard error,\n"

@@ -200,6 +200,17 @@ TSchedule ReadSchedule(const std::string& path)
     return ParseSchedule(text, path);
 }
 
+std::vector<std::string> ScheduleNotes(const TSchedule& schedule)
+{
+    bool drainage = false;
+    for (const TScheduleChange& c : schedule.Changes)
+        for (const TTypedValue& v : c.Values)
+            drainage = drainage || v.Field->Control == C::Drainage || v.Field->Control == C::DrainDepth;
+    if (!drainage) return {};
+    return {schedule.Name + ": within a series Kd and Dd stay those of its first step, as on the desktop; "
+                            "a change of them reaches only the checks (and Kd = 0 sets QH1, QH2, Frd and Gu to -1)"};
+}
+
 void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName)
 {
     for (const TScheduleChange& c : schedule.Changes) {

@@ -66,6 +66,11 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name);
 // The same from a file; throws FileError when it cannot be read.
 TSchedule ReadSchedule(const std::string& path);
 
+// What a user should know about a schedule before it runs: within a series the drainage and
+// the drain depth stay those of its first step (as on the desktop), so a change of Kd or Dd
+// only reaches the checks and the fields that Kd rules out. One line per note.
+std::vector<std::string> ScheduleNotes(const TSchedule& schedule);
+
 // Throws StudyError when a change lies beyond the Nm steps of the series of inputName.
 void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName);
 
