@@ -136,13 +136,14 @@ public:
     explicit TProgressBar(size_t count) : Count(count) {}
     void Update(size_t done)
     {
-        const size_t filled = done * Width / Count;
-        if (filled == Drawn.load() && done != Count) return;
+        const long filled = static_cast<long>(done * Width / Count);
+        if (filled <= Drawn.load() && done != Count) return;
         std::lock_guard<std::mutex> lock(Mutex);
         if (filled < Drawn.load() || (filled == Drawn.load() && done != Count)) return;
         Drawn = filled;
-        std::cerr << "\rsweep [" << std::string(filled, '#') << std::string(Width - filled, ' ') << "] " << done
-                  << " of " << Count << " variants" << std::flush;
+        std::cerr << "\rsweep [" << std::string(static_cast<size_t>(filled), '#')
+                  << std::string(Width - static_cast<size_t>(filled), ' ') << "] " << done << " of " << Count
+                  << " variants" << std::flush;
     }
     void End()
     {
@@ -153,7 +154,7 @@ public:
 private:
     static constexpr size_t Width = 40;
     size_t Count;
-    std::atomic<size_t> Drawn{static_cast<size_t>(-1)};
+    std::atomic<long> Drawn{-1};  // bar cells drawn; none yet
     std::mutex Mutex;
 };
 
