@@ -1,4 +1,4 @@
-// kestramo-cli sweep BASE.inp --vary SYMBOL=SPEC ... : a parameter sweep or Monte Carlo study of
+// kestramo-cli sweep BASE.inp --vary SYMBOL=VALUES ... : a parameter sweep or Monte Carlo study of
 // a scenario, computed in memory and summed up in one CSV table (and a response plot). The
 // work is done by the study module; this is its command line.
 #include "cli/CliCommon.h"
@@ -105,7 +105,7 @@ std::string ReadArgs(const Args& args, TSweepArgs& o)
         }
     }
     if (o.Base.empty()) return "sweep takes one base input file";
-    if (o.Vary.empty()) return "sweep needs at least one --vary SYMBOL=SPEC";
+    if (o.Vary.empty()) return "sweep needs at least one --vary SYMBOL=VALUES";
     if (o.Seed && !o.Samples) return "--seed goes with --samples";
     if (o.KeepFiles && o.OutDir.empty()) return "--keep-files needs --out-dir DIR";
     if (!o.OutDir.empty() && !o.KeepFiles) return "--out-dir is where --keep-files writes: give both";

@@ -36,12 +36,12 @@ const std::vector<TCommand>& Commands()
          "read or written or a step could not be computed.",
          CmdRun},
         {"sweep",
-         "sweep BASE.inp --vary SYMBOL=SPEC [--vary ...] [--samples N [--seed S]] [--report SYMBOLS]\n"
+         "sweep BASE.inp --vary SYMBOL=VALUES [--vary ...] [--samples N [--seed S]] [--report SYMBOLS]\n"
          "        [--changes SCHEDULE.csv] [--jobs N] [--out-dir DIR --keep-files] [-o SUMMARY.csv]\n"
          "        [--plot SYMBOL -o RESPONSE.svg]",
          "Runs variants of the base scenario in memory: each is the base input file with the\n"
          "varied fields typed anew on the input page (whose rules apply), run as a whole series.\n"
-         "SPEC is a list (0.6,0.8,1.0) or a range with a step (1.0:2.5:0.25, the end included);\n"
+         "VALUES is a list (0.6,0.8,1.0) or a range with a step (1.0:2.5:0.25, the end included);\n"
          "several --vary make a full grid, the last one varying fastest (at most 1000000\n"
          "variants). --samples N draws N Latin-hypercube samples of ranges lo:hi instead (Monte\n"
          "Carlo), the same for the same --seed (default 1). The summary CSV (SUMMARY.csv, else\n"

@@ -75,18 +75,18 @@ TVary ParseVary(std::string_view argument)
     const std::string arg(argument);
     const size_t eq = argument.find('=');
     if (eq == std::string_view::npos)
-        throw StudyError("--vary " + arg + ": give SYMBOL=SPEC, as IaA=0.6,0.8 or IaA=0.5:1.0:0.1");
+        throw StudyError("--vary " + arg + ": give SYMBOL=VALUES, as IaA=0.6,0.8 or IaA=0.5:1.0:0.1");
     TVary v;
     v.Argument = arg;
     const std::string symbol(Trim(argument.substr(0, eq)));
     std::string why;
     v.Field = FindStudyField(symbol, &why);
     if (!v.Field) throw StudyError("--vary " + arg + ": " + (why.empty() ? "unknown input symbol \"" + symbol + "\"" : why));
-    const std::string_view spec = Trim(argument.substr(eq + 1));
-    if (spec.empty()) throw StudyError("--vary " + arg + ": no values after \"=\"");
+    const std::string_view values = Trim(argument.substr(eq + 1));
+    if (values.empty()) throw StudyError("--vary " + arg + ": no values after \"=\"");
 
-    if (spec.find(':') != std::string_view::npos) {
-        const std::vector<std::string_view> parts = Split(spec, ':');
+    if (values.find(':') != std::string_view::npos) {
+        const std::vector<std::string_view> parts = Split(values, ':');
         if (parts.size() > 3)
             throw StudyError("--vary " + arg + ": a range is lo:hi:step (or lo:hi for --samples)");
         const double lo = Number(parts[0], argument), hi = Number(parts[1], argument);
@@ -110,7 +110,7 @@ TVary ParseVary(std::string_view argument)
             for (size_t i = 0; i < count; ++i) v.Values.push_back(Rounded(lo + static_cast<double>(i) * step));
         }
     } else {
-        for (std::string_view part : Split(spec, ',')) v.Values.push_back(Number(part, argument));
+        for (std::string_view part : Split(values, ',')) v.Values.push_back(Number(part, argument));
     }
     if (v.Field->IsList) {
         if (v.IsRange) throw StudyError("--vary " + arg + ": " + v.Field->Symbol + " is 0 (no) or 1 (yes): list its values");

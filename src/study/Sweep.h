@@ -19,7 +19,7 @@ namespace kestramo {
 // A grid may hold up to this many variants; a larger one is refused before anything runs.
 inline constexpr std::uint64_t MaxSweepVariants = 1000000;
 
-// One varied field, from an argument "SYMBOL=SPEC": SPEC is a list ("0.1,0.2,0.3"), a range with
+// One varied field, from an argument "SYMBOL=VALUES": VALUES is a list ("0.1,0.2,0.3"), a range with
 // a step ("1.0:2.5:0.25", the end included when the steps reach it) or, for samples, a range
 // "lo:hi".
 struct TVary {
@@ -31,7 +31,7 @@ struct TVary {
     std::string_view Symbol() const { return Field->Symbol; }
 };
 
-// Reads a "SYMBOL=SPEC" argument. Throws StudyError naming the argument.
+// Reads a "SYMBOL=VALUES" argument. Throws StudyError naming the argument.
 TVary ParseVary(std::string_view argument);
 
 // The variants of a sweep and the values of each.

@@ -113,7 +113,7 @@ TEST(CliStudy, BadInputIsRefusedBeforeAnythingIsWritten)
         {{"sweep", "base.inp", "--vary", "IaA=0.5:1", "--samples", "0"}, 1, "--samples must be 1 or more"},
         {{"sweep", "base.inp", "--vary", "IaA=0.5,1", "--samples", "5"}, 1, "--samples needs a range lo:hi"},
         {{"sweep", "base.inp", "--vary", "IaA=0.5,1", "--seed", "5"}, 1, "--seed goes with --samples"},
-        {{"sweep", "base.inp"}, 1, "sweep needs at least one --vary SYMBOL=SPEC"},
+        {{"sweep", "base.inp"}, 1, "sweep needs at least one --vary SYMBOL=VALUES"},
         {{"sweep", "base.inp", "--vary", "IaA=1", "--keep-files"}, 1, "--keep-files needs --out-dir DIR"},
         {{"sweep", "base.inp", "--vary", "IaA=1", "--report", "CrA,Salt"}, 1, "--report: unknown output symbol \"Salt\""},
         {{"sweep", "base.inp", "--vary", "IaA=1", "--plot", "CrA"}, 1, "--plot needs -o RESPONSE.svg"},

@@ -1,4 +1,4 @@
-// Sweeps and samples: the --vary specifications, the grid's order, the samples of a seed, the
+// Sweeps and samples: the values of --vary, the grid's order, the samples of a seed, the
 // variants' series and their summary.
 #include "common/Prompts.h"
 #include "common/TextFile.h"
@@ -31,7 +31,7 @@ std::vector<std::string> Cells(const std::string& line)
     return cells;
 }
 
-TEST(Sweep, ReadsVarySpecifications)
+TEST(Sweep, ReadsVaryValues)
 {
     const struct {
         const char* arg;
@@ -55,7 +55,7 @@ TEST(Sweep, ReadsVarySpecifications)
         const char* arg;
         const char* message;
     } bad[] = {
-        {"IaA", "--vary IaA: give SYMBOL=SPEC"},
+        {"IaA", "--vary IaA: give SYMBOL=VALUES"},
         {"Rain=1", "--vary Rain=1: unknown input symbol \"Rain\""},
         {"Nm=1,2", "--vary Nm=1,2: Nm cannot change"},
         {"IaA=", "--vary IaA=: no values after \"=\""},
