@@ -19,9 +19,9 @@ namespace kestramo {
 // A grid may hold up to this many variants; a larger one is refused before anything runs.
 inline constexpr std::uint64_t MaxSweepVariants = 1000000;
 
-// One varied field, from an argument "SYMBOL=VALUES": VALUES is a list ("0.1,0.2,0.3"), a range with
-// a step ("1.0:2.5:0.25", the end included when the steps reach it) or, for samples, a range
-// "lo:hi".
+// One varied field, from an argument "SYMBOL=VALUES": VALUES is a list ("0.1,0.2,0.3"), a
+// range with a step ("1.0:2.5:0.25", the end included when the steps reach it) or, for
+// samples, a range "lo:hi".
 struct TVary {
     std::string Argument;  // as given
     const TStudyField* Field = nullptr;
