@@ -238,17 +238,13 @@ int CmdSweep(const Args& args)
     const std::string summary = SweepSummaryCsv(*plan, result, report);
     if (o.Summary.empty()) {
         std::cout << summary << std::flush;
-    } else if (!WriteFileSafely(o.Summary, summary)) {
-        PrintError(CouldNotOpenMessage(o.Summary));
+    } else if (!WriteOutput(o.Summary, summary)) {
         return ExitFileError;
     }
     if (plotted) {
         const std::string title = base.Title1.empty() ? FileNamePart(o.Base) : base.Title1;
         const std::string svg = ResponsePlotSvg(*plan, result, report, *plotted, title);
-        if (!WriteFileSafely(o.PlotFile, svg)) {
-            PrintError(CouldNotOpenMessage(o.PlotFile));
-            return ExitFileError;
-        }
+        if (!WriteOutput(o.PlotFile, svg)) return ExitFileError;
     }
 
     size_t counts[4] = {};

@@ -40,8 +40,7 @@ int CmdTable(const Args& args)
     const std::string out = line.Options["-o"];
     if (out.empty()) {
         std::cout << csv;
-    } else if (!WriteFileSafely(out, csv)) {
-        PrintError(CouldNotOpenMessage(out));
+    } else if (!WriteOutput(out, csv)) {
         return ExitFileError;
     }
     return ExitOk;

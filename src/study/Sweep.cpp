@@ -9,6 +9,7 @@
 #include "scenario/InputFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -282,7 +283,8 @@ public:
         const std::string& input = keep ? (InputPath = VariantInputPath(BasePath, i, Plan.Count(), Options.KeepFolder))
                                         : BasePath;
         if (keep) {
-            if (!WriteFileSafely(input, InputFileText(D), false)) throw FileError(CouldNotOpenMessage(input));
+            if (!WriteFileSafely(input, InputFileText(D), false))
+                throw FileError(CouldNotOpenMessage(input, false, SystemReason(errno)));
             Texts.Result.clear();
             Texts.Frequency.clear();
         }
