@@ -78,25 +78,22 @@ std::string FormatTerm(const std::string& term)
     return troff;
 }
 
-// A text in paragraphs, its example lines kept as they are. paragraph is the request that
-// starts a new paragraph at the text's indentation.
+// A text in paragraphs, its example lines kept as they are, four blanks in from the text.
+// paragraph is the request that starts a new paragraph at the text's indentation.
 void WriteManText(std::ostream& out, const std::string& text, const char* paragraph)
 {
     bool inExample = false;
     bool pendingBreak = false;
     for (const std::string& line : Lines(text)) {
         if (IsExampleLine(line)) {
-            if (!inExample) out << ".RS 4\n.nf\n";
+            if (!inExample) out << (pendingBreak ? std::string(paragraph) + "\n" : "") << ".nf\n";
             inExample = true;
             pendingBreak = false;
-            out << TroffEscape(line.substr(4)) << '\n';
+            out << TroffEscape(line) << '\n';
             continue;
         }
-        if (inExample) {
-            out << ".fi\n.RE\n";
-            inExample = false;
-            pendingBreak = true;
-        }
+        if (inExample) out << ".fi\n";
+        inExample = false;
         if (line.find_first_not_of(' ') == std::string::npos) {
             pendingBreak = true;
             continue;
@@ -105,7 +102,7 @@ void WriteManText(std::ostream& out, const std::string& text, const char* paragr
         pendingBreak = false;
         out << TroffEscape(line.substr(line.find_first_not_of(' '))) << '\n';
     }
-    if (inExample) out << ".fi\n.RE\n";
+    if (inExample) out << ".fi\n";
 }
 
 }  // namespace

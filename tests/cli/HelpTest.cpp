@@ -74,7 +74,7 @@ TEST(HelpPage, EscapesTroffAndKeepsExamplesAsTheyAre)
              ".TH TOOL 1 \"2026-01-02\" \"Kestramo 9.9\" \"User Commands\"\n",
              ".SH NAME\ntool \\- does a\\eb\n",
              "\\fBtool\\fR \\fBrun\\fR [\\fB\\-\\-out\\-dir\\fR \\fIDIR\\fR] \\fIFILE.inp\\fR [\\fIFILE.inp\\fR ...]\n",
-             "First line\n\\&.starts with a dot\n\\&'and a quote\n.PP\nNew paragraph:\n.RS 4\n.nf\ntool \\-x a.inp\n.fi\n.RE\n.PP\nAfter.\n",
+             "First line\n\\&.starts with a dot\n\\&'and a quote\n.PP\nNew paragraph:\n.nf\n    tool \\-x a.inp\n.fi\nAfter.\n",
              ".SH EXIT STATUS\n.TP\n\\fB0\\fR\nfine\n.TP\n\\fB\\-\\-long\\-option\\fR\nline one\nline two\n",
              ".SH \"SEE ALSO\"\n.BR other (1) ,\n.BR more (5)\n"})
         EXPECT_NE(troff.find(expected), std::string::npos) << expected << "\nin\n" << troff;
@@ -182,7 +182,7 @@ TEST(BashCompletion, OffersCommandsOptionsKeysAndFilesOfTheirExtensions)
     if (!std::filesystem::exists("/usr/share/bash-completion/bash_completion"))
         GTEST_SKIP() << "bash-completion is not installed (scripts/test installs it)";
     TempDir dir;
-    for (const char* name : {"a.inp", "B.INP", "c.res", "d.prn", "e.csv", "f.txt", "g.bmp", "h.frq"}) WriteFile(dir.File(name), "");
+    for (const char* name : {"a.inp", "B.INP", "c.res", "d.prn", "e.csv", "f.txt", "g.bmp", "h.frq", "i.svg"}) WriteFile(dir.File(name), "");
     std::filesystem::create_directory(dir.Path() / "sub");
     const std::string keys = "A CrA Cxf Dw EaU FfA Gd It LrA RrA Zs";
 
@@ -205,7 +205,13 @@ TEST(BashCompletion, OffersCommandsOptionsKeysAndFilesOfTheirExtensions)
         {"kestramo-cli run --jobs 2 a.inp ", "B.INP a.inp sub"},
         {"kestramo-cli run --jobs ", ""},
         {"kestramo-cli run --out-dir ", "sub"},
-        {"kestramo-cli run --", "--jobs --out-dir"},
+        {"kestramo-cli run --o", "--out-dir"},
+        {"kestramo-cli run a.inp --changes ", "e.csv sub"},
+        {"kestramo-cli sweep ", "B.INP a.inp sub"},
+        {"kestramo-cli sweep a.inp --vary ", ""},
+        {"kestramo-cli sweep a.inp --vary Pp=1,2 -o ", "e.csv i.svg sub"},
+        {"kestramo-cli table ", "c.res sub"},
+        {"kestramo-cli table c.res -o ", "e.csv sub"},
         {"kestramo-cli group ", keys},
         {"kestramo-cli group C", "CrA Cxf"},
         {"kestramo-cli group Dw ", "c.res sub"},
@@ -217,7 +223,7 @@ TEST(BashCompletion, OffersCommandsOptionsKeysAndFilesOfTheirExtensions)
 #ifdef KESTRAMO_DESKTOP
         {"kestramo-cli graph ", keys + " d.prn sub"},
         {"kestramo-cli graph Dw ", "c.res sub"},
-        {"kestramo-cli graph Dw c.res -o ", "g.bmp sub"},
+        {"kestramo-cli graph Dw c.res -o ", "g.bmp i.svg sub"},
 #endif
     };
     for (const auto& [typed, offered] : cases) EXPECT_EQ(Complete(dir, typed), offered) << typed;
