@@ -17,7 +17,9 @@
 #   RelWithDebInfo, not dpkg-buildflags' (no -D_FORTIFY_SOURCE=2, no -z now), the same for the
 #   tests, benchmarks and package; relro is there.
 # - binary-has-unneeded-section .comment: CPack's strip leaves the compiler's version note.
-# - spelling-error-in-binary wtH: a false match in the bytes of kestramo, not a text.
+# - spelling-error-in-binary: false matches in the programs' bytes, not in their texts ("wtH"
+#   in kestramo; "serie" in kestramo-cli-graph, where the compiler stores the text "... the
+#   whole series" in pieces).
 # kestramo-cli links libstdc++ and libgcc in on purpose (a short command no longer pays for
 # loading and relocating the shared runtime); lintian says nothing of it, and the copyright
 # file names their licence. The graph helper in usr/libexec is not on the PATH and needs no
