@@ -108,8 +108,9 @@ THelpPage CliHelpPage()
     page.Description =
         "Kestramo predicts, one time step at a time (a month, a week or a day), how water and salt\n"
         "move in an irrigated area. kestramo-cli works on the files of the desktop program kestramo\n"
-        "without windows: it checks and runs scenarios, cuts output groups out of result files and\n"
-        "draws their graphs. It never leaves Error.lst or Warning.lst behind.";
+        "without windows: it checks and runs scenarios, sweeps their parameters, cuts output groups\n"
+        "and tables out of result files and draws their graphs. It never leaves Error.lst or\n"
+        "Warning.lst behind.";
 
     THelpSection commands{"Commands", {}, {}};
     for (const TCommand& c : Commands()) commands.Items.push_back({std::string("kestramo-cli ") + c.Synopsis, c.Description});
@@ -144,16 +145,20 @@ THelpPage CliHelpPage()
         {"NAME.res", "The result file of a series: a banner and one 22-line record per time step."},
         {"NAME.frq", "The cumulative frequency of root-zone salinity per time step, for spreadsheets."},
         {"NAME.prn", "One output group as text columns, for spreadsheets and graphs."},
-        {"NAME.csv", "One output group as CSV."},
+        {"NAME.csv", "A table as CSV: an output group (group --format csv), every symbol of a result file\n"
+                     "(table), the summary of a sweep; or a schedule of input changes (--changes)."},
 #ifdef KESTRAMO_GRAPH_COMMAND
-        {"NAME.bmp, NAME.png, NAME.svg", "A graph."},
+        {"NAME.bmp, NAME.png, NAME.svg", "A graph; the response plot of a sweep is an SVG picture too."},
         {"../libexec/kestramo/kestramo-cli-graph",
          "The helper program that draws graphs, looked for beside kestramo-cli and in this folder\n"
          "relative to it."},
+#else
+        {"NAME.svg", "The response plot of a sweep."},
 #endif
         {"/usr/share/doc/kestramo/examples/",
          "Scenarios to start from, in the Debian package: page-defaults.inp (the desktop\n"
-         "program's default scenario), weekly-no-drains.inp and daily-wells-reuse.inp."},
+         "program's default scenario), weekly-no-drains.inp and daily-wells-reuse.inp, and the\n"
+         "schedule dry-summer.csv."},
     }};
     page.Sections.push_back(files);
 
@@ -168,6 +173,10 @@ THelpPage CliHelpPage()
         "Draw it:\n"
         "    kestramo-cli graph Dw results/page-defaults.res -o water-table.png\n"
 #endif
+        "How the root-zone salinity of A land depends on its irrigation and on the salinity of\n"
+        "the irrigation water: a sweep of 33 variants, summed up in a table and a plot:\n"
+        "    kestramo-cli sweep page-defaults.inp --vary IaA=0.6:1.1:0.05 --vary Cic=1,2,3 \\\n"
+        "        --report CrA,Dw -o summary.csv --plot CrA -o response.svg\n"
         , {}});
     page.SeeAlso = {"kestramo(1)"};
     return page;
