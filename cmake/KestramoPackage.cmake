@@ -6,9 +6,10 @@
 # A part of the project that installs something more adds what it needs at run time, beyond
 # the libraries its binaries link (which dpkg-shlibdeps finds), to the global property
 # KESTRAMO_PACKAGE_DEPENDS, e.g.
-#   set_property(GLOBAL APPEND PROPERTY KESTRAMO_PACKAGE_DEPENDS "python3 (>= 3.11~), python3 (<< 3.12)")
-# A Python module installs in KESTRAMO_PYTHON_INSTALL_DIR, which is on the path of Debian's
-# python3 once the package is installed under /usr.
+#   set_property(GLOBAL APPEND PROPERTY KESTRAMO_PACKAGE_DEPENDS python3-numpy python3-pandas)
+# A Python module installs in KESTRAMO_PYTHON_INSTALL_DIR (defined at the top, before the
+# parts), lib/python3/dist-packages: on the path of Debian's python3 once the package is
+# installed under /usr.
 #
 # lintian (tests/package/check-package, run by scripts/test) finds no error and no warning in
 # the package, and the check fails on any. A warning that has to stay gets a lintian override
@@ -38,6 +39,16 @@ add_custom_command(OUTPUT ${changelog}.gz
 add_custom_target(kestramo_changelog ALL DEPENDS ${changelog}.gz)
 install(FILES ${changelog}.gz packaging/copyright DESTINATION ${KESTRAMO_DOC_DIR})
 
+# The Python module (target kestramo_python, built with KESTRAMO_PYTHON) is an extension of
+# one minor version of Python 3, as dh_python3 would say it; the Python packages it imports
+# come through KESTRAMO_PACKAGE_DEPENDS.
+if(TARGET kestramo_python)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  math(EXPR next_minor "${Python3_VERSION_MINOR} + 1")
+  set_property(GLOBAL APPEND PROPERTY KESTRAMO_PACKAGE_DEPENDS
+    "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~)"
+    "python3 (<< ${Python3_VERSION_MAJOR}.${next_minor})")
+endif()
 get_property(extra_depends GLOBAL PROPERTY KESTRAMO_PACKAGE_DEPENDS)
 # The graphs are drawn with the default sans-serif font, which this package gives.
 set(depends fonts-dejavu-core ${extra_depends})
