@@ -131,8 +131,10 @@ void WriteHelpText(std::ostream& out, const THelpPage& page, const std::string& 
     }
     for (const THelpSection& s : page.Sections) {
         out << s.Title << ":\n";
-        if (!s.Text.empty())
+        if (!s.Text.empty()) {
             for (const std::string& line : Lines(s.Text)) out << (line.empty() ? "" : "  ") << line << '\n';
+            if (!s.Items.empty()) out << '\n';
+        }
         bool lastShort = true;
         for (const THelpItem& item : s.Items) {
             const std::vector<std::string> lines = Lines(item.Text);
