@@ -2,7 +2,7 @@
 // line names everything the completion needs: options ("--jobs N", "[--format csv]"), the
 // arguments in their places ("KEY FILE.res", "{KEY FILE.res | FILE.prn}", "FILE.inp
 // [FILE.inp ...]"), and what a value is: a file of an extension (FILE.inp, OUT.bmp|OUT.png),
-// a folder (DIR), a group key (KEY), a literal word (csv, ","), or anything (N, SYMBOL=SPEC);
+// a folder (DIR), a group key (KEY), a literal word (csv, ","), or anything (N, SYMBOL=VALUES);
 // the formats of "--format" are extensions of the output named with -o.
 #include "cli/Commands.h"
 
