@@ -173,7 +173,9 @@ TEST_P(CliBadInput, IsRefusedOrHandledSafely)
     c.Prepare(dir);
     const ProcessResult r = Shell(dir.Path().string(), c.Command);
     EXPECT_EQ(r.ExitCode, c.Exit) << c.Name << "\n" << r.Err;
-    if (!c.Err.empty()) EXPECT_NE(r.Err.find(c.Err), std::string::npos) << c.Name << "\n" << r.Err;
+    if (!c.Err.empty()) {
+        EXPECT_NE(r.Err.find(c.Err), std::string::npos) << c.Name << "\n" << r.Err;
+    }
     if (c.Check) c.Check(dir, r);
 }
 
