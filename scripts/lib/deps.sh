@@ -8,6 +8,12 @@ KESTRAMO_BUILD_PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   fonts-dejavu-core
 )
+# The Python module and its tests: pybind11 over Debian's Python 3, the tables, pytest, and
+# Dask for distributed runs.
+KESTRAMO_PYTHON_PACKAGES=(
+  pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest
+  python3-dask python3-distributed
+)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks.

@@ -1,0 +1,101 @@
+// The work of the Python module that needs no Python: scenarios packed into bytes for other
+// processes, series run and summed up, batches of scenarios run one after the other.
+#pragma once
+
+#include "engine/Series.h"
+#include "engine/StepRecord.h"
+#include "scenario/Scenario.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestramo::python {
+
+// A scenario as the module holds it: the record and the input file it was read from or last
+// written to (absolute; empty for none), which the result texts name.
+struct TNamedScenario {
+    TScenario D;
+    std::string Path;
+};
+
+// The input file a series of the scenario names in its texts: its own file, or "scenario.inp".
+std::string InputPathOf(const TNamedScenario& s);
+// How messages name the scenario: its file, or "scenario".
+std::string DisplayNameOf(const TNamedScenario& s);
+
+// Appends the scenario to out in a compact binary form that ReadPacked gives back exactly.
+void AppendPacked(std::string& out, const TNamedScenario& s);
+// Reads one packed scenario from the front of in and drops it from in. Throws
+// std::invalid_argument when in does not begin with one.
+TNamedScenario ReadPacked(std::string_view& in);
+
+// Many scenarios in one text: a count, then each scenario packed.
+std::string PackBatch(const std::vector<const TNamedScenario*>& scenarios);
+std::vector<TNamedScenario> UnpackBatch(std::string_view blob);
+
+// The input errors of a scenario, as kestramo-cli run reports them: the lines it prints, each
+// naming the scenario, and the bare problems. Nothing when the scenario may run.
+struct TInputProblems {
+    std::vector<std::string> Lines;
+    std::vector<std::string> Problems;
+    bool Empty() const { return Problems.empty(); }
+};
+TInputProblems InputProblems(const TNamedScenario& s);
+
+// How the series of a scenario ended.
+enum class TRunStatus : std::uint8_t { Ok, InputErrors, BottomReached, StepFailed };
+const char* RunStatusText(TRunStatus status);
+
+// A reported output symbol over the time steps of a series (record 0 left out), counting the
+// steps where it applies: its value at the last step, its mean and its maximum; NaN where
+// none applies.
+struct TSymbolSummary {
+    double Last, Mean, Max;
+};
+void Summarize(const std::vector<TStepRecord>& records, const std::vector<TOut>& report,
+               std::vector<TSymbolSummary>& out);
+
+// One scenario of a batch, run as kestramo.run runs it.
+struct TBatchItem {
+    TRunStatus Status = TRunStatus::Ok;
+    int StepsRun = 0;
+    std::string Message;  // the first input error, why the series stopped early, or why a step failed
+};
+
+struct TBatchResult {
+    std::vector<TBatchItem> Items;
+    std::vector<TSymbolSummary> Summaries;  // per scenario, one per reported symbol
+    // When the steps are kept: every record's number and values (NaN where a value does not
+    // apply), scenario after scenario, and the number of records of each.
+    std::vector<std::int32_t> Numbers;
+    std::vector<double> Values;  // OutputCount per record
+    std::vector<std::int32_t> RecordCounts;
+};
+
+// Runs every scenario, one after the other. With raiseErrors the first scenario that fails its
+// checks or a step throws (InputErrorsException or KestramoError, naming the scenario);
+// otherwise its status tells.
+struct TBatchOptions {
+    std::vector<TOut> Report;
+    bool KeepSteps = false;
+    bool RaiseErrors = true;
+};
+TBatchResult RunBatch(const std::vector<TNamedScenario>& scenarios, const TBatchOptions& options);
+
+// A scenario that failed its checks, with what InputProblems found.
+class InputErrorsException : public std::runtime_error {
+public:
+    explicit InputErrorsException(TInputProblems problems);
+    const TInputProblems& Problems() const { return P; }
+
+private:
+    TInputProblems P;
+};
+
+// The records' values as rows of OutputCount numbers, NaN where a value does not apply.
+void AppendValues(const std::vector<TStepRecord>& records, std::vector<double>& values);
+
+}  // namespace kestramo::python
