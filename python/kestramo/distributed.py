@@ -13,6 +13,7 @@ The workers need the package kestramo (the same build) on their Python path.
 import functools
 import math
 import os
+import sys
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
@@ -45,10 +46,12 @@ def _scenarios(scenarios):
 def _client_of(client):
     """The client to use and whether this call made it; (None, False) for this machine."""
     if client is None:
+        # A default client exists only where distributed has been imported.
+        if "distributed" not in sys.modules:
+            return None, False
         try:
-            from distributed import default_client
-            return default_client(), False
-        except (ImportError, ValueError):
+            return sys.modules["distributed"].default_client(), False
+        except ValueError:
             return None, False
     from distributed import Client
     if isinstance(client, Client):

@@ -7,6 +7,7 @@
 #include "scenario/InputCheck.h"
 #include "scenario/ScenarioFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -216,7 +217,6 @@ void Summarize(const std::vector<TStepRecord>& records, const std::vector<TOut>&
 
 void AppendValues(const std::vector<TStepRecord>& records, std::vector<double>& values)
 {
-    values.reserve(values.size() + records.size() * OutputCount);
     for (const TStepRecord& r : records)
         for (int i = 0; i < OutputCount; ++i) {
             const auto o = static_cast<TOut>(i);
@@ -229,6 +229,14 @@ TBatchResult RunBatch(const std::vector<TNamedScenario>& scenarios, const TBatch
     TBatchResult result;
     result.Items.reserve(scenarios.size());
     result.Summaries.reserve(scenarios.size() * options.Report.size());
+    if (options.KeepSteps) {
+        // Room for every record at once: a whole series' records per scenario.
+        size_t records = 0;
+        for (const TNamedScenario& s : scenarios) records += static_cast<size_t>(std::clamp(s.D.Nm, 0, 366)) + 1;
+        result.Numbers.reserve(records);
+        result.Values.reserve(records * OutputCount);
+        result.RecordCounts.reserve(scenarios.size());
+    }
     std::vector<TStepRecord> none;
     for (const TNamedScenario& s : scenarios) {
         TBatchItem item;

@@ -346,6 +346,13 @@ std::shared_ptr<TPySeries> ReadResults(const std::string& path)
     series->Records = ReadResultRecords(text, path);
     if (series->Records.empty())
         throw FileError("The file \"" + path + "\" holds no time-step records; it is not a result file.");
+    // The reader stops at a record that the file does not hold whole: all or nothing here.
+    size_t markers = 0;
+    for (const std::string& line : SplitLines(text))
+        if (KindOfMarker(std::string_view(line).substr(0, RecordMarkerWidth))) ++markers;
+    if (markers > series->Records.size())
+        throw FileError("The result file \"" + path + "\" ends early: only " + std::to_string(series->Records.size()) +
+                        " of its " + std::to_string(markers) + " time steps could be read.");
     series->StepsRun = series->Records.back().Number;
     return series;
 }
@@ -400,6 +407,15 @@ py::list UnpackScenarios(const py::bytes& blob)
     return out;
 }
 
+// A NumPy array over the vector's own memory, which the array keeps.
+template <class T>
+py::array_t<T> ArrayOf(std::vector<T>&& data, std::vector<py::ssize_t> shape)
+{
+    auto* owned = new std::vector<T>(std::move(data));
+    py::capsule keeper(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+    return py::array_t<T>(shape, owned->data(), keeper);
+}
+
 // Runs a packed batch; a dict of NumPy arrays and lists that pickles small.
 py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report, bool keepSteps, bool raiseErrors)
 {
@@ -435,11 +451,10 @@ py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report
     out["message"] = messages;
     out["summary"] = summary;
     if (keepSteps) {
-        out["counts"] = py::array_t<std::int32_t>(static_cast<py::ssize_t>(r.RecordCounts.size()), r.RecordCounts.data());
-        out["numbers"] = py::array_t<std::int32_t>(static_cast<py::ssize_t>(r.Numbers.size()), r.Numbers.data());
-        py::array_t<double> values({static_cast<py::ssize_t>(r.Numbers.size()), static_cast<py::ssize_t>(OutputCount)});
-        if (!r.Values.empty()) std::memcpy(values.mutable_data(), r.Values.data(), r.Values.size() * sizeof(double));
-        out["values"] = values;
+        out["counts"] = ArrayOf(std::move(r.RecordCounts), {static_cast<py::ssize_t>(n)});
+        const auto records = static_cast<py::ssize_t>(r.Numbers.size());
+        out["numbers"] = ArrayOf(std::move(r.Numbers), {records});
+        out["values"] = ArrayOf(std::move(r.Values), {records, static_cast<py::ssize_t>(OutputCount)});
     }
     return out;
 }
