@@ -177,12 +177,47 @@ def _scenario_of(scenario):
 
 def run(scenario, changes=None):
     """Computes the whole series of a scenario (a Scenario or the path of an input file) in
-    memory, as kestramo-cli run does, and returns a Result. Raises InputError when the
-    scenario fails its checks and KestramoError when a step cannot be computed."""
+    memory, as kestramo-cli run does, and returns a Result.
+
+    changes: input changes between steps, as a user makes them on the desktop between two
+    steps of a series: {step: {symbol: value}} or a DataFrame with a column "step" and a
+    column per symbol (an empty cell leaves a field as it is). The values hold from that step
+    (2 to Nm) on; the area fractions, Kd and Dd stay those of the first step.
+
+    Raises InputError when the scenario (or a change) fails its checks, StudyError when a
+    change cannot be made, and KestramoError when a step cannot be computed."""
     scenario = _scenario_of(scenario)
-    if changes is not None:
-        raise NotImplementedError("changes are not there yet")
-    return Result(_kestramo.run(scenario), scenario.path)
+    if changes is None:
+        return Result(_kestramo.run(scenario), scenario.path)
+    return Result(_kestramo.run_with_changes(scenario, _changes_list(changes)), scenario.path)
+
+
+def _is_missing(value):
+    return value is None or (isinstance(value, float) and value != value) or value is _pd.NA
+
+
+def _changes_list(changes):
+    """[(step, {symbol: value})] by step, from a dict {step: {symbol: value}} or a DataFrame
+    with a column (or the index) "step" and a column per symbol, whose empty cells (NaN)
+    leave a field as it is."""
+    if isinstance(changes, _pd.DataFrame):
+        frame = changes
+        if "step" not in frame.columns:
+            if frame.index.name != "step":
+                raise StudyError('changes: a table of changes has a column (or an index) "step"')
+            frame = frame.reset_index()
+        rows = []
+        for row in frame.to_dict("records"):
+            step = row.pop("step")
+            rows.append((step, {k: v for k, v in row.items() if not _is_missing(v)}))
+    elif isinstance(changes, dict):
+        rows = [(step, dict(values)) for step, values in changes.items()]
+    else:
+        raise TypeError(f"changes is a dict {{step: {{symbol: value}}}} or a DataFrame, not {type(changes).__name__}")
+    for step, _ in rows:
+        if isinstance(step, bool) or not isinstance(step, (int, _np.integer, float)) or step != int(step):
+            raise StudyError(f"changes: a step is a whole number, not {step!r}")
+    return sorted(((int(step), values) for step, values in rows), key=lambda row: row[0])
 
 
 def read_results(path):

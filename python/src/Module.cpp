@@ -321,6 +321,91 @@ std::shared_ptr<TPySeries> RunSeriesOf(const TPyScenario& scenario)
     return series;
 }
 
+// A schedule of changes between the steps of a series: from its step on, new values for some
+// input fields, set as a user changes the input between two steps on the desktop (the quick
+// check guards the change, the full check the step).
+struct TFieldChange {
+    const TScenarioField* Field;
+    double Real = 0;
+    int Integer = 0;
+};
+struct TStepChange {
+    int Step = 0;  // the first time step computed with the new values
+    std::vector<TFieldChange> Values;
+};
+
+[[noreturn]] void RefuseChanges(const std::string& text)
+{
+    const py::object& type = ErrorTypes().Study;
+    PyErr_SetObject(type ? type.ptr() : PyExc_ValueError, Str(text).ptr());
+    throw py::error_already_set();
+}
+
+// The changes from a list of (step, {symbol: value}) in the order of their steps.
+std::vector<TStepChange> ChangesArg(const TPyScenario& s, const py::list& changes)
+{
+    std::vector<TStepChange> out;
+    for (py::handle item : changes) {
+        const auto pair = item.cast<py::tuple>();
+        TStepChange c;
+        c.Step = IntegerValue("a step", pair[0]);
+        if (c.Step < 2 || c.Step > s.D.Nm)
+            RefuseChanges("changes: step " + std::to_string(c.Step) + " is not a step of the series to change: its input can change before steps 2 to Nm (" +
+                          std::to_string(s.D.Nm) + ")");
+        if (!out.empty() && c.Step <= out.back().Step) RefuseChanges("changes: step " + std::to_string(c.Step) + " comes twice or out of order");
+        TPyScenario scratch = s;
+        for (auto [name, value] : pair[1].cast<py::dict>()) {
+            const TScenarioField& f = FieldOf(py::str(name));
+            if (f.Kind == TFieldKind::Text || f.Symbol == "Nm" || f.Symbol == "NS")
+                RefuseChanges("changes: " + std::string(f.Symbol) + " shapes the series itself and cannot change between its steps");
+            SetValue(scratch, f, value);  // refuses a value of the wrong kind
+            TFieldChange v{&f};
+            if (f.Kind == TFieldKind::Real) v.Real = f.RealIn(scratch.D);
+            else v.Integer = f.IntegerIn(scratch.D);
+            c.Values.push_back(v);
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::shared_ptr<TPySeries> RunWithChanges(const TPyScenario& scenario, const py::list& changesArg)
+{
+    const std::vector<TStepChange> changes = ChangesArg(scenario, changesArg);
+    auto series = std::make_shared<TPySeries>();
+    TNamedScenario s = scenario;
+    py::gil_scoped_release free;
+    if (TInputProblems problems = InputProblems(s); !problems.Empty()) throw InputErrorsException(std::move(problems));
+    series->InputPath = InputPathOf(s);
+    TSeriesSteps steps(s.D, series->InputPath);
+    size_t next = 0;
+    const std::string name = DisplayNameOf(s);
+    for (;;) {
+        const int stepNo = steps.StepNo();
+        if (next < changes.size() && changes[next].Step == stepNo) {
+            for (const TFieldChange& v : changes[next].Values) {
+                if (v.Field->Kind == TFieldKind::Real) v.Field->RealIn(steps.Scenario()) = v.Real;
+                else v.Field->IntegerIn(steps.Scenario()) = v.Integer;
+            }
+            ++next;
+            TNamedScenario changed{steps.Scenario(), s.Path};
+            if (TInputProblems problems = InputProblems(changed); !problems.Empty()) {
+                problems.Lines.insert(problems.Lines.begin(), name + ": the changes before step " + std::to_string(stepNo) + " leave input errors:");
+                throw InputErrorsException(std::move(problems));
+            }
+        }
+        try {
+            if (!steps.Next()) break;
+        } catch (const KestramoError& e) {
+            throw KestramoError(name + ": " + e.what());
+        }
+        series->Records.insert(series->Records.end(), steps.Records().begin(), steps.Records().end());
+        series->StepsRun = stepNo;
+    }
+    series->Stop = steps.Stop();
+    return series;
+}
+
 // Writes the result and frequency files of a series as kestramo-cli run does: both or neither;
 // the banner names the result file where it is written.
 void WriteSeriesFiles(const TPySeries& series, const std::string& resultPath, const std::string& frequencyPath)
@@ -637,6 +722,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         });
 
     m.def("run", &RunSeriesOf, py::arg("scenario"));
+    m.def("run_with_changes", &RunWithChanges, py::arg("scenario"), py::arg("changes"));
     m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path)); }, py::arg("path"));
     m.def("output_symbols", &OutputSymbols);
     m.def("input_symbols", [] {

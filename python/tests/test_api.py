@@ -118,3 +118,14 @@ def test_threads_run_series_at_once_with_the_results_of_one_by_one():
         together = list(pool.map(lambda s: kestramo.run(s).steps, scenarios))
     for a, b in zip(alone, together):
         pd.testing.assert_frame_equal(a, b, check_exact=True)
+
+
+def test_changes_between_steps_hold_from_their_step_on():
+    s = kestramo.Scenario.read(EXAMPLES / "page-defaults.inp")
+    plain = kestramo.run(s).steps
+    changed = kestramo.run(s, {6: {"Pp": 0.1, "IaA": 0.5}, 9: {"Cic": 3}}).steps
+    as_table = pd.DataFrame({"step": [9, 6], "Pp": [math.nan, 0.1], "IaA": [math.nan, 0.5], "Cic": [3, math.nan]})
+    pd.testing.assert_frame_equal(kestramo.run(s, as_table).steps, changed, check_exact=True)
+    pd.testing.assert_frame_equal(changed.loc[:5], plain.loc[:5], check_exact=True)
+    assert (changed.loc[6:, "IaA"] == 0.5).all() and (changed.loc[6:, "Dw"] != plain.loc[6:, "Dw"]).all()
+    assert (changed.loc[6:, "A"] == s.A).all()  # the area fractions stay those of the first step

@@ -118,3 +118,18 @@ def test_a_step_that_cannot_be_computed_raises():
     assert s.check() == []
     with pytest.raises(kestramo.KestramoError, match="^scenario: .*Please adjust the input.$"):
         kestramo.run(s)
+
+
+@pytest.mark.parametrize("changes, error", [
+    ({1: {"Pp": 0.1}}, kestramo.StudyError),   # before the first step
+    ({13: {"Pp": 0.1}}, kestramo.StudyError),  # after the last
+    ({2.5: {"Pp": 0.1}}, kestramo.StudyError),
+    ({3: {"Nm": 24}}, kestramo.StudyError),    # shapes the series
+    ({3: {"Xx": 1}}, KeyError),
+    ({3: {"Pp": "wet"}}, TypeError),
+    ({3: {"Ptr": 0}}, kestramo.InputError),
+    ([(3, {"Pp": 0.1})], TypeError),
+])
+def test_changes_that_cannot_be_made(changes, error):
+    with pytest.raises(error):
+        kestramo.run(EXAMPLES / "page-defaults.inp", changes)
