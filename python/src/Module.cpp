@@ -20,6 +20,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -741,6 +742,23 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
             out.emplace_back(RunStatusText(s));
         return out;
     });
+    m.def(
+        "_time_runs",
+        [](const TPyScenario& scenario, int repeat) {
+            // What run() does in C++, repeat times: for benchmarks of the Python overhead.
+            py::gil_scoped_release free;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < repeat; ++i) {
+                auto series = std::make_shared<TPySeries>();
+                TNamedScenario s = scenario;
+                if (!InputProblems(s).Empty()) throw std::invalid_argument("the scenario has input errors");
+                series->InputPath = InputPathOf(s);
+                TSeriesResult r = RunScenario(s.D, series->InputPath);
+                series->Records = std::move(r.Records);
+            }
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
+        },
+        py::arg("scenario"), py::arg("repeat"), "Seconds per run() of the scenario in C++ alone.");
     m.def("pack", &PackScenarios, py::arg("scenarios"));
     m.def("unpack", &UnpackScenarios, py::arg("blob"));
     m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"));
