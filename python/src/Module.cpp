@@ -478,12 +478,8 @@ py::bytes PackScenarios(const py::list& scenarios)
     std::vector<const TPyScenario*> all;
     all.reserve(scenarios.size());
     for (py::handle h : scenarios) all.push_back(&h.cast<const TPyScenario&>());
-    std::string blob;
-    {
-        py::gil_scoped_release free;
-        blob = PackBatch(all);
-    }
-    return py::bytes(blob);
+    // With the GIL held: the scenarios belong to Python, which may change them on other threads.
+    return py::bytes(PackBatch(all));
 }
 
 py::list UnpackScenarios(const py::bytes& blob)
@@ -613,10 +609,11 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
             "write",
             [](TPyScenario& s, py::handle path) {
                 const std::string p = PathArg(path);
+                const TScenario d = s.D;  // another thread may change s meanwhile
                 {
                     py::gil_scoped_release free;
                     if (HasControlCharacter(p)) throw FileError(ControlCharacterMessage(p));
-                    WriteScenario(s.D, p);
+                    WriteScenario(d, p);
                 }
                 s.Path = AbsolutePath(p);
             },
@@ -632,9 +629,10 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
             "check",
             [](const TPyScenario& s) {
                 std::vector<std::string> problems;
+                const TScenario d = s.D;
                 {
                     py::gil_scoped_release free;
-                    problems = CheckScenario(s.D);
+                    problems = CheckScenario(d);
                 }
                 py::list out;
                 for (const std::string& p : problems) out.append(Str(p));
@@ -704,7 +702,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
             },
             "Sets several values at once, from mappings and keywords: s.update(Pp=0.5, IaA=0.9). "
             "Nothing is set when one of them is refused.")
-        .def("__eq__", [](const TPyScenario& a, const TPyScenario& b) { return a.D == b.D; })
+        .def("__eq__", [](const TPyScenario& a, const TPyScenario& b) { return a.D == b.D; }, py::is_operator())
         .def("__repr__", &ScenarioRepr)
         .def(py::pickle([](const TPyScenario& s) { return Packed(s); }, [](const py::bytes& state) { return Unpacked(state); }));
 

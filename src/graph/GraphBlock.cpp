@@ -50,7 +50,7 @@ void DrawWaterLevelBars(const TOutputGroup& d, const TGraphScaling& s, TDrawingS
     int surfaceY = 220;
     if (s.ColumnMax[5] <= 0 && top == 0) surfaceY = FrameTop;
     else if (top > bottom && bottom <= 0 && top >= 0)
-        surfaceY = FrameBottom - static_cast<int>(std::nearbyint(-static_cast<double>(bottom) * 300 / (top - bottom)));
+        surfaceY = FrameBottom - static_cast<int>(std::nearbyint(-static_cast<double>(bottom) * 300 / (static_cast<double>(top) - bottom)));
     const std::vector<int>& x = s.RowPixelX;
     const std::vector<int>& y = s.ColumnPixelY[5];
     const std::vector<double>& level = s.DrawnValues[5];
