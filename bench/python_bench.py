@@ -42,18 +42,26 @@ def per_call(function, calls):
 
 
 def overhead():
-    print("1. kestramo.run: Python's overhead per call beyond C++ (best of 7 rounds)")
+    print("1. kestramo.run: Python's overhead per call beyond C++ (best of 15 interleaved rounds)")
     for nm in (1, 12, 120):
         s = kestramo.Scenario.read(EXAMPLE)
         s.Nm = nm
         calls = max(200, 20000 // nm)
-        cpp = best_of(7, lambda: _kestramo._time_runs(s, calls))
-        py = best_of(7, per_call(lambda: kestramo.run(s), calls))
-        steps = best_of(7, per_call(lambda: kestramo.run(s).steps, calls // 4))
-        summary = best_of(7, per_call(lambda: kestramo.run(s).summary(), calls // 4))
+        timers = {
+            "cpp": lambda: _kestramo._time_runs(s, calls),
+            "run": per_call(lambda: kestramo.run(s), calls),
+            "steps": per_call(lambda: kestramo.run(s).steps, max(50, calls // 4)),
+            "summary": per_call(lambda: kestramo.run(s).summary(), max(50, calls // 4)),
+        }
+        best = {name: float("inf") for name in timers}
+        # Round after round, so that a busy moment of the machine touches every figure alike.
+        for _ in range(15):
+            for name, timer in timers.items():
+                best[name] = min(best[name], timer())
+        cpp, py = best["cpp"], best["run"]
         print(f"   Nm = {nm:3d}: C++ {cpp * 1e6:8.1f} us, run() {py * 1e6:8.1f} us, "
-              f"overhead {(py - cpp) * 1e6:5.1f} us; with .steps {steps * 1e6:8.1f} us, "
-              f"with .summary() {summary * 1e6:8.1f} us")
+              f"overhead {(py - cpp) * 1e6:5.1f} us; with .steps {best['steps'] * 1e6:8.1f} us, "
+              f"with .summary() {best['summary'] * 1e6:8.1f} us")
 
 
 def threads():
