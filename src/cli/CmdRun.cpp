@@ -1,5 +1,6 @@
-// kestramo-cli run [--out-dir DIR] [--jobs N] FILE.inp...: whole series of time steps, as the
-// desktop program computes them when the user goes on after every step without changes.
+// kestramo-cli run [--out-dir DIR] [--jobs N] [--changes SCHEDULE.csv] FILE.inp...: whole series
+// of time steps, as the desktop program computes them when the user goes on after every step,
+// without input changes or with those of a schedule.
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
@@ -11,6 +12,7 @@
 #include "engine/Series.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
+#include "study/Schedule.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,7 @@ struct TRunOptions {
     std::string OutDir;
     int Jobs = 1;
     std::vector<std::string> Files;
+    std::string Changes;  // the schedule of input changes, if any
 };
 
 // Everything printed by the jobs goes through here, one whole line at a time.
@@ -83,7 +86,7 @@ std::string SalinityText(double fraction, double Cr)
 
 // One input file: checks, the series in memory, its result and frequency files, the summary.
 // Returns its exit code.
-int RunOneFile(const std::string& path, const std::string& outDir, TConsole& console)
+int RunOneFile(const std::string& path, const std::string& outDir, const TSchedule* schedule, TConsole& console)
 {
     const std::string name = path + ": ";
     TScenario d;
@@ -104,6 +107,15 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
         return ExitInputErrors;
     }
 
+    if (schedule) {
+        try {
+            CheckScheduleSteps(*schedule, d.Nm, path);
+        } catch (const StudyError& e) {
+            console.Err(std::string("kestramo-cli: ") + e.what());
+            return ExitFileError;
+        }
+    }
+
     const std::string input = fs::absolute(path).lexically_normal().string();
     // The banner names the result file where it is written.
     const std::string resultName = outDir.empty() ? std::string() : RunFilePath(input, ".RES", outDir);
@@ -122,15 +134,19 @@ int RunOneFile(const std::string& path, const std::string& outDir, TConsole& con
             WriteRunTexts(texts, RunFilePath(input, ".res", outDir), RunFilePath(input, ".frq", outDir));
     };
     try {
-        TSeriesResult r;
+        TScheduledResult r;
         try {
-            r = RunSeries(d, s, input, report, false);
+            if (schedule) r = RunScheduledSeries(d, s, input, *schedule, report, false);
+            else static_cast<TSeriesResult&>(r) = RunSeries(d, s, input, report, false);
         } catch (const KestramoError&) {
             writeFiles();
             throw;
         }
         writeFiles();
         if (!r.Errors.empty()) {
+            if (r.RefusedStep > 0)
+                console.Err(name + "the input changes of " + schedule->Name + " for step " + std::to_string(r.RefusedStep) +
+                            " are refused; the steps before it are in the result files:");
             console.Err(name + ErrorListHeading);
             for (const std::string& v : r.Errors) console.Err(name + v);
             return ExitInputErrors;
@@ -209,7 +225,7 @@ bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--out-dir" || a == "--jobs") {
+        if (a == "--out-dir" || a == "--jobs" || a == "--changes") {
             if (i + 1 >= args.size()) {
                 problem = a + " needs a value";
                 return false;
@@ -217,6 +233,8 @@ bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
             const std::string& v = args[++i];
             if (a == "--out-dir") {
                 o.OutDir = v;
+            } else if (a == "--changes") {
+                o.Changes = v;
             } else if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) {
                 problem = "--jobs needs a whole number of 1 or more";
                 return false;
@@ -261,6 +279,18 @@ int CmdRun(const Args& args)
     const int refused = PlanRun(o, files);
     if (refused == ExitUsage) return ExitUsage;
 
+    // A schedule that cannot be used stops everything before anything is computed.
+    std::optional<TSchedule> schedule;
+    if (!o.Changes.empty()) {
+        try {
+            schedule = ReadSchedule(o.Changes);
+        } catch (const KestramoError& e) {
+            PrintError(e.what());
+            return ExitFileError;
+        }
+        for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
+    }
+
     TConsole console;
     const size_t count = files.size();
     const bool progress = count > 1 && ::isatty(STDERR_FILENO);
@@ -268,7 +298,7 @@ int CmdRun(const Args& args)
     std::atomic<size_t> next{0}, done{0};
     auto worker = [&] {
         for (size_t i = next++; i < count; i = next++) {
-            codes[i] = RunOneFile(files[i], o.OutDir, console);
+            codes[i] = RunOneFile(files[i], o.OutDir, schedule ? &*schedule : nullptr, console);
             const size_t n = ++done;
             if (progress) console.Progress("kestramo-cli run: " + std::to_string(n) + " of " + std::to_string(count) + " files done");
         }

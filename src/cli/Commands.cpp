@@ -17,7 +17,7 @@ const std::vector<TCommand>& Commands()
          CmdCheck},
         {"normalize", "normalize IN.inp OUT.inp",
          "Reads an input file and writes it again in the program's own layout.", CmdNormalize},
-        {"run", "run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...]",
+        {"run", "run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...] [--changes SCHEDULE.csv]",
          "Computes a whole series of Ntst time steps for each input file, as the desktop program\n"
          "does when it goes on after every step without input changes, and writes NAME.res and\n"
          "NAME.frq beside the input file (or in DIR). Runtime warnings go to standard error,\n"
@@ -25,10 +25,43 @@ const std::vector<TCommand>& Commands()
          "A file named twice (also through links) runs once; an input that its own result or\n"
          "frequency file would overwrite, or a name with a line break or a tab, is refused.\n"
          "Both files of a series are replaced together when it stops, or neither is.\n"
+         "--changes SCHEDULE.csv changes the input between steps, as typing the values on the\n"
+         "desktop's input page before a step and saving does (its rules set -1 where a field\n"
+         "stops applying, and the checks apply). The schedule's header is \"step\" and input\n"
+         "symbols (Pp, IaA, Lc, Dd, Kd, ...); each line gives a step from 2 to Ntst, in rising\n"
+         "order, and the values that hold from that step on (an empty cell keeps a field):\n"
+         "    step,Pp,IaA\n"
+         "    4,0.2,\n"
+         "    7,,1.1\n"
+         "A change that fails a check ends that file's series (exit code 2); the steps before it\n"
+         "stay in the files. A schedule that cannot be used is reported with its line and column\n"
+         "(exit code 3) before anything is computed.\n"
          "Exit code 2 when a file has input errors (it is skipped), 3 when a file could not be\n"
          "read or written or a step could not be computed, 5 when a series stopped because the\n"
          "water table reached the bottom of the aquifer; a batch exits with its highest code.",
          CmdRun},
+        {"sweep",
+         "sweep BASE.inp --vary SYMBOL=VALUES [--vary ...] [--samples N [--seed S]] [--report SYMBOLS]\n"
+         "        [--changes SCHEDULE.csv] [--jobs N] [--out-dir DIR --keep-files] [-o SUMMARY.csv]\n"
+         "        [--plot SYMBOL -o RESPONSE.svg]",
+         "Runs variants of the base scenario in memory: each is the base input file with the\n"
+         "varied fields typed anew on the input page (whose rules apply), run as a whole series.\n"
+         "VALUES is a list (0.6,0.8,1.0) or a range with a step (1.0:2.5:0.25, the end included);\n"
+         "several --vary make a full grid, the last one varying fastest (at most 1000000\n"
+         "variants). --samples N draws N Latin-hypercube samples of ranges lo:hi instead (Monte\n"
+         "Carlo), the same for the same --seed (default 1). The summary CSV (SUMMARY.csv, else\n"
+         "standard output) has one row per variant: its number, the varied values, its status\n"
+         "(ok, input errors, bottom reached, step failed), the steps computed, the first error\n"
+         "line, then for each reported output symbol (--report Dw,CrA,...; default\n"
+         "Dw,CrA,CrB,CrU,Cqf,Gd) its value at the last step, its mean and its maximum over the\n"
+         "steps (empty where it does not apply). A variant that fails a check is reported and\n"
+         "the others go on. --changes applies a schedule (see run) to every variant; --jobs N\n"
+         "runs N variants at once; --out-dir DIR --keep-files also writes each variant's .inp,\n"
+         ".res and .frq there. --plot SYMBOL -o RESPONSE.svg draws the symbol's last-step value\n"
+         "against the first varied symbol, one line per value of the second. On a terminal a\n"
+         "progress bar shows on standard error. Exit code 1 for a wrong argument, 3 when the base\n"
+         "or the schedule cannot be used; nothing is computed or written then.",
+         CmdSweep},
         {"group", "group KEY FILE.res [-o OUT.prn] [--decimal ,] [--format csv]",
          "Cuts one output group out of a result file and writes its group file, byte for byte\n"
          "as the desktop program saves it, to OUT.prn or to standard output. KEY is one of\n"
@@ -43,6 +76,12 @@ const std::vector<TCommand>& Commands()
         {"freq", "freq FILE.res",
          "Prints the frequency file (.frq) that belongs to a result file (.res); a file with\n"
          "another extension is printed as the frequency file itself.", CmdFreq},
+        {"table", "table FILE.res [-o OUT.csv]",
+         "Writes every output symbol of every time step of a result file as a CSV table, for\n"
+         "spreadsheets, pandas and R: a header of \"step\" and the symbols in the result file's\n"
+         "order, one row per time step (0 is the initial state), empty cells where a value does\n"
+         "not apply. To OUT.csv or standard output; exit code 3 when the file cannot be read.",
+         CmdTable},
 #ifdef KESTRAMO_GRAPH_COMMAND
         // Drawn by a helper program that loads Qt, so that the other commands start without it.
         {"graph", "graph {KEY FILE.res | FILE.prn} -o OUT.bmp|OUT.png|OUT.svg [--decimal ,]",

@@ -80,9 +80,15 @@ const std::vector<TPageControlInfo>& PageControls()
 
 const TPageControlInfo& PageControlInfo(TPageControl id)
 {
-    for (const TPageControlInfo& c : PageControls())
-        if (c.Id == id) return c;
-    throw std::logic_error("input page control missing from the table");
+    // The table by control, made once: the copy between page and record looks up every field.
+    static const std::vector<const TPageControlInfo*> byId = [] {
+        std::vector<const TPageControlInfo*> index(static_cast<size_t>(TPageControl::Line14) + 1, nullptr);
+        for (const TPageControlInfo& c : PageControls()) index[static_cast<size_t>(c.Id)] = &c;
+        return index;
+    }();
+    const size_t slot = static_cast<size_t>(id);
+    if (slot >= byId.size() || byId[slot] == nullptr) throw std::logic_error("input page control missing from the table");
+    return *byId[slot];
 }
 
 const std::vector<const char*>& NoYesItems()

@@ -4,6 +4,8 @@
 #include "common/NumberText.h"
 
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace kestramo {
 
@@ -47,10 +49,11 @@ const std::vector<TPageDefault>& PageDefaults()
 double* RealField(TScenario& d, const std::string& s)
 {
     struct Entry {
-        const char* name;
+        std::string_view name;
         double TScenario::*scalar;
         TSeasonReal TScenario::*season;
     };
+    // Found by name through a map made once: the copy between page and record looks up every field.
     static const Entry entries[] = {
         {"Area", &TScenario::Area, nullptr}, {"A", nullptr, &TScenario::A},
         {"B", nullptr, &TScenario::B},       {"Lc", nullptr, &TScenario::Lc},
@@ -79,10 +82,15 @@ double* RealField(TScenario& d, const std::string& s)
         {"QH2", &TScenario::QH2, nullptr},   {"Cxa0", &TScenario::Cxa0, nullptr},
         {"Cxb0", &TScenario::Cxb0, nullptr},
     };
-    for (const Entry& e : entries) {
-        if (s == e.name) return e.scalar ? &(d.*e.scalar) : &(d.*e.season)[1];
-    }
-    return nullptr;
+    static const std::unordered_map<std::string_view, const Entry*> byName = [] {
+        std::unordered_map<std::string_view, const Entry*> map;
+        for (const Entry& e : entries) map.emplace(e.name, &e);
+        return map;
+    }();
+    const auto found = byName.find(s);
+    if (found == byName.end()) return nullptr;
+    const Entry& e = *found->second;
+    return e.scalar ? &(d.*e.scalar) : &(d.*e.season)[1];
 }
 
 const double* RealField(const TScenario& d, const std::string& symbol)

@@ -1,7 +1,9 @@
 // kestramo-cli against hostile input: files that must not be replaced, the same file named
 // twice, outputs that are links, FIFOs and devices, failed writes to standard output, damaged
 // result files, names with line breaks, special files as inputs, values that cannot be.
+#include "common/Prompts.h"
 #include "common/TextFile.h"
+#include "scenario/InputFile.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,17 @@ const std::vector<TCase>& Cases()
          [](TempDir&, const ProcessResult& r) {
              EXPECT_NE(r.Out.find(" The drainage index Kd must be 0 or 1."), std::string::npos) << r.Out;
          }},
+        {"a series that stops at the bottom of the aquifer",
+         [](TempDir& d) {
+             TScenario s;
+             ApplyPageDefaults(s);
+             s.Dq = 1;
+             s.Go[1] = 0.9;
+             SilentPrompts prompts;
+             ASSERT_TRUE(WriteInputFile(s, d.File("deep.inp"), prompts));
+             CopyDefaults(d, "fine.inp");
+         },
+         "$K run fine.inp deep.inp", 5, "deep.inp: The watertable reached the bottom of the aquifer", {}},
         {"a result file with a step marker edited",
          [](TempDir& d) {
              std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");

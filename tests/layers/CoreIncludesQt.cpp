@@ -1,2 +1,2 @@
-// Must not build: the graph module is free of Qt; its Qt surface is a module of its own.
+// Must not build: the core modules (graph, study) are free of Qt; the Qt surface is a module of its own.
 #include "graph/qt/GraphPicture.h"

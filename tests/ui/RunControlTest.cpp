@@ -9,6 +9,7 @@
 #include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "scenario/PageBinding.h"
+#include "study/Schedule.h"
 #include "support/TestFiles.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -235,6 +237,20 @@ private slots:
         };
         QCOMPARE(record2.mid(3, 11), engineRecord2(0.1).mid(3, 11));
         QVERIFY(record2.mid(3, 11) != engineRecord2(0.6).mid(3, 11));
+
+        // The batch form of the same input changes: the first input file with a schedule
+        // that types the two values before step 2 gives the desktop's files byte for byte.
+        TScenario d;
+        SilentPrompts prompts;
+        QVERIFY(ReadInputFile(d, run.File("first.INP"), prompts));
+        TCalcState s;
+        const TScheduledResult scheduled = RunScheduledSeries(
+            d, s, run.File("first.INP"), ParseSchedule("step,Pp,A\n2,0.1,0.6\n", "changes.csv"));
+        QCOMPARE(scheduled.StepsRun, 2);
+        TRunTexts texts;
+        AppendRecords(texts, scheduled.Records.data(), scheduled.Records.size(), run.File("first.INP"));
+        QVERIFY(texts.Result == ReadFile(run.File("first.res")));
+        QVERIFY(texts.Frequency == ReadFile(run.File("first.frq")));
     }
 
     void inputErrorsOnTheOutputPage()
@@ -320,6 +336,12 @@ private slots:
         QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
         QVERIFY(run.Program.Data().SeriesEnded);
         QCOMPARE(run.Program.Data().StepNo, 1);
+        // The end of the save: the category panel hidden, "Group file" shown with the buttons
+        // of a computed step, the group's save and graph buttons hidden.
+        ui::TOutputPage& output = *run.Program.Main().OutputPage();
+        QVERIFY(!output.Panel()->isVisible());
+        QVERIFY(output.GroupFileButton()->isVisible() && output.CloseButton()->isVisible());
+        QVERIFY(!output.SaveGroupButton()->isVisible() && !output.ViewGraphButton()->isVisible());
     }
 
     // Cancel in the progress dialogue stops after the step being computed, as No would there.

@@ -1,0 +1,264 @@
+// kestramo-cli sweep BASE.inp --vary SYMBOL=VALUES ... : a parameter sweep or Monte Carlo study of
+// a scenario, computed in memory and summed up in one CSV table (and a response plot). The
+// work is done by the study module; this is its command line.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "common/TextFile.h"
+#include "engine/RecordLayout.h"
+#include "study/ResponsePlot.h"
+#include "study/Schedule.h"
+#include "study/Sweep.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <optional>
+
+namespace kestramo::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TSweepArgs {
+    std::string Base;
+    std::vector<std::string> Vary;
+    std::optional<long long> Samples;
+    std::optional<std::uint64_t> Seed;
+    std::string Changes;
+    int Jobs = 1;
+    std::string OutDir;
+    bool KeepFiles = false;
+    std::string Report;
+    std::string Plot;
+    std::string Summary;  // empty: standard output
+    std::string PlotFile;
+};
+
+bool HasExtension(const std::string& path, const char* ext)
+{
+    std::string e = fs::path(path).extension().string();
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return e == ext;
+}
+
+// Reads the arguments; an empty text when they are fine, else what is wrong.
+std::string ReadArgs(const Args& args, TSweepArgs& o)
+{
+    static const std::vector<std::string> valued = {"--vary", "--samples", "--seed", "--changes", "--jobs",
+                                                    "--out-dir", "--report", "--plot", "-o"};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--keep-files") {
+            o.KeepFiles = true;
+            continue;
+        }
+        if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            const std::string& v = args[++i];
+            if (a == "--vary") {
+                o.Vary.push_back(v);
+            } else if (a == "--samples") {
+                long long n = 0;
+                int parsed = 0;
+                if (!TryParseInt(v, parsed)) return "--samples needs a whole number, not \"" + v + "\"";
+                n = parsed;
+                o.Samples = n;
+            } else if (a == "--seed") {
+                try {
+                    size_t used = 0;
+                    const unsigned long long seed = std::stoull(v, &used);
+                    if (used != v.size() || v[0] == '-') throw std::invalid_argument(v);
+                    o.Seed = seed;
+                } catch (const std::exception&) {
+                    return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+                }
+            } else if (a == "--changes") {
+                o.Changes = v;
+            } else if (a == "--jobs") {
+                if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) return "--jobs needs a whole number of 1 or more";
+            } else if (a == "--out-dir") {
+                o.OutDir = v;
+            } else if (a == "--report") {
+                o.Report = v;
+            } else if (a == "--plot") {
+                o.Plot = v;
+            } else if (HasExtension(v, ".svg")) {
+                if (!o.PlotFile.empty()) return "-o names two pictures: " + o.PlotFile + " and " + v;
+                o.PlotFile = v;
+            } else {
+                if (!o.Summary.empty()) return "-o names two summary tables: " + o.Summary + " and " + v;
+                o.Summary = v;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else {
+            if (!o.Base.empty()) return "sweep takes one base input file";
+            o.Base = a;
+        }
+    }
+    if (o.Base.empty()) return "sweep takes one base input file";
+    if (o.Vary.empty()) return "sweep needs at least one --vary SYMBOL=VALUES";
+    if (o.Seed && !o.Samples) return "--seed goes with --samples";
+    if (o.KeepFiles && o.OutDir.empty()) return "--keep-files needs --out-dir DIR";
+    if (!o.OutDir.empty() && !o.KeepFiles) return "--out-dir is where --keep-files writes: give both";
+    if (!o.Plot.empty() && o.PlotFile.empty()) return "--plot needs -o RESPONSE.svg";
+    if (o.Plot.empty() && !o.PlotFile.empty()) return "-o " + o.PlotFile + " is a picture: give --plot SYMBOL";
+    return {};
+}
+
+// The output symbols of --report ("Dw,CrA"); an empty text when they are fine.
+std::string ReadReport(const std::string& list, std::vector<TOut>& report)
+{
+    report.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::optional<TOut> o = FindSymbol(name);
+        if (!o) return "--report: unknown output symbol \"" + name + "\"";
+        if (std::find(report.begin(), report.end(), *o) == report.end()) report.push_back(*o);
+        if (comma == std::string::npos) return {};
+        start = comma + 1;
+    }
+}
+
+// The bar on a terminal's standard error: redrawn when it grows by a step.
+class TProgressBar {
+public:
+    explicit TProgressBar(size_t count) : Count(count) {}
+    void Update(size_t done)
+    {
+        const long filled = static_cast<long>(done * Width / Count);
+        if (filled <= Drawn.load() && done != Count) return;
+        std::lock_guard<std::mutex> lock(Mutex);
+        if (filled < Drawn.load() || (filled == Drawn.load() && done != Count)) return;
+        Drawn = filled;
+        std::cerr << "\rsweep [" << std::string(static_cast<size_t>(filled), '#')
+                  << std::string(Width - static_cast<size_t>(filled), ' ') << "] " << done << " of " << Count
+                  << " variants" << std::flush;
+    }
+    void End()
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        std::cerr << "\r\033[K" << std::flush;
+    }
+
+private:
+    static constexpr size_t Width = 40;
+    size_t Count;
+    std::atomic<long> Drawn{-1};  // bar cells drawn; none yet
+    std::mutex Mutex;
+};
+
+}  // namespace
+
+int CmdSweep(const Args& args)
+{
+    TSweepArgs o;
+    if (const std::string problem = ReadArgs(args, o); !problem.empty()) return UsageError("sweep", problem);
+
+    // Everything the arguments say is checked before anything is read, run or written.
+    std::optional<TSweepPlan> plan;
+    std::vector<TOut> report = DefaultReport();
+    std::optional<TOut> plotted;
+    try {
+        std::vector<TVary> vary;
+        for (const std::string& v : o.Vary) vary.push_back(ParseVary(v));
+        plan = o.Samples ? TSweepPlan::Samples(std::move(vary), *o.Samples, o.Seed.value_or(1))
+                         : TSweepPlan::Grid(std::move(vary));
+        if (!o.Report.empty()) {
+            if (const std::string problem = ReadReport(o.Report, report); !problem.empty())
+                return UsageError("sweep", problem);
+        }
+        if (!o.Plot.empty()) {
+            plotted = FindSymbol(o.Plot);
+            if (!plotted) return UsageError("sweep", "--plot: unknown output symbol \"" + o.Plot + "\"");
+            if (std::find(report.begin(), report.end(), *plotted) == report.end()) report.push_back(*plotted);
+            // The drawing's own refusals, before anything runs.
+            const size_t fields = plan->Vary().size();
+            if (fields > 2) return UsageError("sweep", "--plot draws against one or two varied symbols, not " + std::to_string(fields));
+            if (fields == 2 && plan->Sampled()) return UsageError("sweep", "--plot with two varied symbols needs a grid, not --samples");
+        }
+    } catch (const StudyError& e) {
+        return UsageError("sweep", e.what());
+    }
+
+    TScenario base;
+    if (!LoadScenario(o.Base, base)) return ExitFileError;
+    std::optional<TSchedule> schedule;
+    if (!o.Changes.empty()) {
+        try {
+            schedule = ReadSchedule(o.Changes);
+            CheckScheduleSteps(*schedule, base.Nm, o.Base);
+        } catch (const KestramoError& e) {
+            PrintError(e.what());
+            return ExitFileError;
+        }
+        for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
+    }
+    const std::string basePath = fs::absolute(o.Base).lexically_normal().string();
+    if (!o.OutDir.empty()) {
+        std::error_code ec;
+        if (fs::exists(o.OutDir, ec) && !fs::is_directory(o.OutDir, ec))
+            return UsageError("sweep", "--out-dir " + o.OutDir + " is not a folder");
+        if (!fs::is_directory(o.OutDir, ec) && !fs::create_directories(o.OutDir, ec) && !fs::is_directory(o.OutDir)) {
+            PrintError("the folder " + o.OutDir + " could not be created: " + ec.message());
+            return ExitFileError;
+        }
+    }
+
+    TSweepOptions options;
+    options.Report = report;
+    options.Jobs = o.Jobs;
+    options.Schedule = schedule ? &*schedule : nullptr;
+    if (o.KeepFiles) options.KeepFolder = fs::absolute(o.OutDir).lexically_normal().string();
+    std::optional<TProgressBar> bar;
+    if (::isatty(STDERR_FILENO)) {
+        bar.emplace(plan->Count());
+        options.Progress = [&bar](size_t done) { bar->Update(done); };
+    }
+    TSweepResult result;
+    try {
+        result = RunSweep(base, basePath, *plan, options);
+    } catch (const std::exception& e) {
+        if (bar) bar->End();
+        PrintError(e.what());
+        return ExitFileError;
+    }
+    if (bar) bar->End();
+
+    const std::string summary = SweepSummaryCsv(*plan, result, report);
+    if (o.Summary.empty()) {
+        std::cout << summary << std::flush;
+    } else if (!WriteOutput(o.Summary, summary)) {
+        return ExitFileError;
+    }
+    if (plotted) {
+        const std::string title = base.Title1.empty() ? FileNamePart(o.Base) : base.Title1;
+        const std::string svg = ResponsePlotSvg(*plan, result, report, *plotted, title);
+        if (!WriteOutput(o.PlotFile, svg)) return ExitFileError;
+    }
+
+    size_t counts[4] = {};
+    for (const TVariantResult& v : result.Variants) ++counts[static_cast<size_t>(v.Status)];
+    std::string line = std::to_string(plan->Count()) + " variants:";
+    const char* sep = " ";
+    for (TVariantStatus s : {TVariantStatus::Ok, TVariantStatus::InputErrors, TVariantStatus::BottomReached,
+                             TVariantStatus::StepFailed}) {
+        if (counts[static_cast<size_t>(s)] == 0) continue;
+        line += sep + std::to_string(counts[static_cast<size_t>(s)]) + " " + StatusText(s);
+        sep = ", ";
+    }
+    std::cerr << "kestramo-cli sweep: " << line << '\n';
+    return ExitOk;
+}
+
+}  // namespace kestramo::cli

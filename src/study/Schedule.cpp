@@ -1,0 +1,332 @@
+// Schedules of input changes; see Schedule.h.
+#include "study/Schedule.h"
+
+#include "common/NumberText.h"
+#include "common/Prompts.h"
+#include "common/TextFile.h"
+#include "scenario/InputCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace kestramo {
+
+namespace {
+
+using C = TPageControl;
+
+// The fields a study may set, built once from the page's table of controls.
+const std::vector<TStudyField>& StudyFields()
+{
+    static const std::vector<TStudyField> fields = [] {
+        std::vector<TStudyField> out;
+        for (const TPageControlInfo& info : PageControls()) {
+            const bool list = info.Id == C::Drainage || info.Id == C::RiceA || info.Id == C::RiceB;
+            if (info.Kind == TControlKind::Real || list) out.push_back({info.Id, info.Symbol, list});
+        }
+        return out;
+    }();
+    return fields;
+}
+
+std::string_view Trim(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
+
+std::string Where(const std::string& name, int line, int column)
+{
+    std::string at = name + ", line " + std::to_string(line);
+    if (column > 0) at += ", column " + std::to_string(column);
+    return at + ": ";
+}
+
+bool AllEmpty(const std::vector<std::string>& cells)
+{
+    return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); });
+}
+
+}  // namespace
+
+const TStudyField* FindStudyField(std::string_view name, std::string* why)
+{
+    if (why) why->clear();
+    for (const TStudyField& f : StudyFields()) {
+        if (name == f.Symbol || name == PageControlInfo(f.Control).Caption) return &f;
+    }
+    if (why) {
+        for (const TPageControlInfo& info : PageControls()) {
+            if (info.Kind != TControlKind::Heading && (name == info.Symbol || name == info.Caption)) {
+                *why = std::string(info.Symbol) + " cannot change: the titles, Tst and Nm belong to the whole series";
+                break;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string TypeValue(TPageModel& page, const TTypedValue& v)
+{
+    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text);
+    page.Choose(v.Field->Control, v.Index);
+    return {};
+}
+
+bool SplitCsvLine(std::string_view line, std::vector<std::string>& cells)
+{
+    cells.clear();
+    size_t i = 0;
+    for (;;) {
+        std::string cell;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            for (;;) {
+                if (i >= line.size()) return false;
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        cell += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                cell += line[i++];
+            }
+            const size_t comma = line.find(',', i);
+            // Text between the closing quote and the comma is kept, as spreadsheets do.
+            cell += Trim(line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i));
+            i = comma;
+        } else {
+            const size_t comma = line.find(',', i);
+            cell = Trim(line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i));
+            i = comma;
+        }
+        cells.push_back(std::move(cell));
+        if (i == std::string_view::npos) return true;
+        ++i;  // past the comma
+    }
+}
+
+TSchedule ParseSchedule(std::string_view text, const std::string& name)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's byte order mark
+    const std::vector<std::string> lines = SplitLines(text);
+
+    TSchedule schedule;
+    schedule.Name = name;
+    std::vector<const TStudyField*> columns;  // one per cell after "step"
+    bool header = false;
+    std::vector<std::string> cells;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const int line = static_cast<int>(l) + 1;
+        if (!SplitCsvLine(lines[l], cells)) throw StudyError(Where(name, line, 0) + "a quote is not closed");
+        if (AllEmpty(cells)) continue;
+
+        if (!header) {
+            header = true;
+            if (cells[0] != "step")
+                throw StudyError(Where(name, line, 1) + "the first column must be \"step\", not \"" + cells[0] + "\"");
+            for (size_t c = 1; c < cells.size(); ++c) {
+                const int column = static_cast<int>(c) + 1;
+                if (cells[c].empty()) throw StudyError(Where(name, line, column) + "the column has no symbol");
+                std::string why;
+                const TStudyField* f = FindStudyField(cells[c], &why);
+                if (!f) {
+                    throw StudyError(Where(name, line, column) +
+                                     (why.empty() ? "unknown input symbol \"" + cells[c] + "\"" : why));
+                }
+                if (std::find(columns.begin(), columns.end(), f) != columns.end())
+                    throw StudyError(Where(name, line, column) + f->Symbol + " has two columns");
+                columns.push_back(f);
+            }
+            if (columns.empty()) throw StudyError(Where(name, line, 0) + "the header names no input symbol after \"step\"");
+            continue;
+        }
+
+        if (cells.size() > columns.size() + 1) {
+            throw StudyError(Where(name, line, static_cast<int>(columns.size()) + 2) + "more cells than the header has columns");
+        }
+        TScheduleChange change;
+        change.Line = line;
+        if (!TryParseInt(cells[0], change.Step))
+            throw StudyError(Where(name, line, 1) + "the step \"" + cells[0] + "\" is not a whole number");
+        if (change.Step < 2) {
+            throw StudyError(Where(name, line, 1) + "step " + std::to_string(change.Step) +
+                             " cannot change: changes start at step 2 (step 1 computes with the input file)");
+        }
+        if (!schedule.Changes.empty()) {
+            const TScheduleChange& before = schedule.Changes.back();
+            if (change.Step == before.Step) {
+                throw StudyError(Where(name, line, 1) + "step " + std::to_string(change.Step) +
+                                 " is repeated (line " + std::to_string(before.Line) + ")");
+            }
+            if (change.Step < before.Step) {
+                throw StudyError(Where(name, line, 1) + "step " + std::to_string(change.Step) + " comes after step " +
+                                 std::to_string(before.Step) + ": the steps must go up");
+            }
+        }
+        for (size_t c = 1; c < cells.size(); ++c) {
+            if (cells[c].empty()) continue;
+            const int column = static_cast<int>(c) + 1;
+            const TStudyField* f = columns[c - 1];
+            double v = 0;
+            if (!TryParseReal(cells[c], v)) {
+                throw StudyError(Where(name, line, column) + "\"" + cells[c] + "\" is not a number (" + f->Symbol + ")");
+            }
+            TTypedValue typed{f, cells[c], 0};
+            if (f->IsList) {
+                if (v != 0 && v != 1)
+                    throw StudyError(Where(name, line, column) + f->Symbol + " is 0 (no) or 1 (yes), not " + cells[c]);
+                typed.Index = static_cast<int>(v);
+            }
+            change.Values.push_back(std::move(typed));
+        }
+        schedule.Changes.push_back(std::move(change));
+    }
+    if (!header) throw StudyError(name + ": the schedule is empty: it needs a header line (step and symbols) and a line per change");
+    if (schedule.Changes.empty()) throw StudyError(name + ": the schedule has a header but no change");
+    return schedule;
+}
+
+TSchedule ReadSchedule(const std::string& path)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
+    return ParseSchedule(text, path);
+}
+
+std::vector<std::string> ScheduleNotes(const TSchedule& schedule)
+{
+    bool drainage = false;
+    for (const TScheduleChange& c : schedule.Changes)
+        for (const TTypedValue& v : c.Values)
+            drainage = drainage || v.Field->Control == C::Drainage || v.Field->Control == C::DrainDepth;
+    if (!drainage) return {};
+    return {schedule.Name + ": within a series Kd and Dd stay those of its first step, as on the desktop; "
+                            "a change of them reaches only the checks (and Kd = 0 sets QH1, QH2, Frd and Gu to -1)"};
+}
+
+void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName)
+{
+    for (const TScheduleChange& c : schedule.Changes) {
+        if (c.Step > Nm) {
+            throw StudyError(Where(schedule.Name, c.Line, 1) + "step " + std::to_string(c.Step) + " is beyond the " +
+                             std::to_string(Nm) + " steps of " + inputName + " (changes go from step 2 to " +
+                             std::to_string(Nm) + ")");
+        }
+    }
+}
+
+namespace {
+
+// Collects the quick check's messages.
+class TCollected : public Prompts {
+public:
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::vector<std::string> Messages;
+};
+
+// The series in memory, stopping for the input before each step that has a change.
+class TScheduleControl : public TSeriesControl {
+public:
+    TScheduleControl(TScheduledResult& result, const TRecordObserver& observer, bool keep, const TSchedule& schedule)
+        : Result(result), Observer(observer), Keep(keep), Schedule(schedule)
+    {
+    }
+    void InputChecked(const std::vector<std::string>& violations) override
+    {
+        if (!violations.empty()) Result.Errors = violations;
+    }
+    void StepDone(const std::vector<TStepRecord>& records) override
+    {
+        ++Result.StepsRun;
+        for (const TStepRecord& r : records) {
+            if (Observer) Observer(r);
+            if (Keep) Result.Records.push_back(r);
+        }
+    }
+    TNextStep Decide(int n) override
+    {
+        return Next < Schedule.Changes.size() && Schedule.Changes[Next].Step == n + 1 ? TNextStep::ChangeInput
+                                                                                        : TNextStep::Continue;
+    }
+    // The change due now, moving on to the next.
+    const TScheduleChange& TakeChange() { return Schedule.Changes[Next++]; }
+
+private:
+    TScheduledResult& Result;
+    const TRecordObserver& Observer;
+    bool Keep;
+    const TSchedule& Schedule;
+    size_t Next = 0;
+};
+
+TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, const TSchedule& schedule,
+                     TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords)
+{
+    TScheduledResult result;
+    if (keepRecords) result.Records.reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1);
+    TSeriesProgress progress;
+    progress.SeriesFileName = inputPath;
+    TSeries series(d, progress, s);
+    series.StartNew(inputPath);
+    TScheduleControl control(result, observer, keepRecords, schedule);
+    std::optional<TPageModel> own;
+    for (;;) {
+        result.Stop = series.Run(control);
+        if (result.Stop != TSeriesStop::InputChange) break;
+        const TScheduleChange& change = control.TakeChange();
+        if (!page) {
+            own.emplace();
+            own->Open(*opened);
+            page = &*own;
+        }
+        for (const TTypedValue& v : change.Values) {
+            if (std::string refused = TypeValue(*page, v); !refused.empty()) {
+                result.Errors = {std::move(refused)};
+                result.Stop = TSeriesStop::InputErrors;
+                break;
+            }
+        }
+        if (result.Stop != TSeriesStop::InputErrors) {
+            page->Save(d);
+            TCollected quick;
+            if (!CheckBeforeSave(d, quick)) {
+                result.Errors = std::move(quick.Messages);
+                result.Stop = TSeriesStop::InputErrors;
+            }
+        }
+        if (result.Stop == TSeriesStop::InputErrors) {
+            result.RefusedStep = change.Step;
+            break;
+        }
+    }
+    if (result.Stop == TSeriesStop::InputErrors && result.RefusedStep == 0 && progress.StepNo >= 2)
+        result.RefusedStep = progress.StepNo;
+    return result;
+}
+
+}  // namespace
+
+TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
+                                    const TSchedule& schedule, TPageModel& page, const TRecordObserver& observer,
+                                    bool keepRecords)
+{
+    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords);
+}
+
+TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
+                                    const TSchedule& schedule, const TRecordObserver& observer, bool keepRecords)
+{
+    // The page is opened from the record as it was read, before the series changes Kd and Dd.
+    const TScenario opened = schedule.Empty() ? TScenario{} : d;
+    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords);
+}
+
+}  // namespace kestramo

@@ -1,0 +1,100 @@
+// Schedules of input changes: a CSV table whose rows give, from a time step on, new values for
+// some input fields, and the series that runs with them. A change is what a user does between
+// two steps of a series on the desktop: type the values on the input page, save (the page's
+// rules set -1 where a field stops applying, the quick check guards the save) and go on (the
+// full check guards the step).
+#pragma once
+
+#include "common/Errors.h"
+#include "engine/Series.h"
+#include "scenario/PageControls.h"
+#include "study/InputPageModel.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestramo {
+
+// A schedule or a sweep argument that cannot be used; the message names the file, line and
+// column, or the argument.
+class StudyError : public KestramoError {
+public:
+    using KestramoError::KestramoError;
+};
+
+// An input field that a schedule or a sweep may set: every number field of the input page and
+// the lists Kd, RcA and RcB (by item index: 0 no, 1 yes). Not the titles, Tst and Nm, which
+// shape the series itself.
+struct TStudyField {
+    TPageControl Control;
+    const char* Symbol;  // the record's symbol ("CA0"); the page caption ("Ca0") is known too
+    bool IsList;
+};
+
+// The field of a symbol or page caption; nullptr when there is none. When the symbol is an
+// input field that cannot be set, why says so (else it is left empty).
+const TStudyField* FindStudyField(std::string_view name, std::string* why = nullptr);
+
+// A value typed into a field: a number text for an edit, an item index for a list.
+struct TTypedValue {
+    const TStudyField* Field = nullptr;
+    std::string Text;
+    int Index = 0;
+};
+
+// Types the value on the page, or chooses it in a list, with the field's own check; the
+// check's message when it refuses the value, else an empty text.
+std::string TypeValue(TPageModel& page, const TTypedValue& v);
+
+struct TScheduleChange {
+    int Step = 0;  // the first time step computed with the new values (2 or later)
+    int Line = 0;  // its line in the schedule file
+    std::vector<TTypedValue> Values;
+};
+
+struct TSchedule {
+    std::string Name;                     // the file, as messages name it
+    std::vector<TScheduleChange> Changes; // by step, each step once
+    bool Empty() const { return Changes.empty(); }
+};
+
+// Reads a schedule from CSV text: a header of "step" and field symbols, then one line per
+// change: its step and the new values (an empty cell leaves a field as it is). Blank lines are
+// skipped; cells may be quoted. Throws StudyError naming name, the line and the column.
+TSchedule ParseSchedule(std::string_view text, const std::string& name);
+// The same from a file; throws FileError when it cannot be read.
+TSchedule ReadSchedule(const std::string& path);
+
+// What a user should know about a schedule before it runs: within a series the drainage and
+// the drain depth stay those of its first step (as on the desktop), so a change of Kd or Dd
+// only reaches the checks and the fields that Kd rules out. One line per note.
+std::vector<std::string> ScheduleNotes(const TSchedule& schedule);
+
+// Throws StudyError when a change lies beyond the Nm steps of the series of inputName.
+void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName);
+
+// A series run with a schedule. When a change is refused, Errors holds the message of a field's
+// check, the quick check's messages or the full check's lines, and RefusedStep the step it was
+// for; the records of the steps before it are kept.
+struct TScheduledResult : TSeriesResult {
+    int RefusedStep = 0;
+};
+
+// Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule
+// typed on page (the input page as it stands when the series starts) before their steps, the
+// values of a change from left to right, then saved.
+TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
+                                    const TSchedule& schedule, TPageModel& page,
+                                    const TRecordObserver& observer = {}, bool keepRecords = true);
+
+// The same for a scenario just read from an input file: the page is that file opened.
+TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
+                                    const TSchedule& schedule, const TRecordObserver& observer = {},
+                                    bool keepRecords = true);
+
+// Reads one CSV line into cells: separated by commas, surrounding blanks dropped, a cell in
+// double quotes may hold commas and "" for a quote. Returns false for a quote left open.
+bool SplitCsvLine(std::string_view line, std::vector<std::string>& cells);
+
+}  // namespace kestramo

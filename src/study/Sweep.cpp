@@ -1,0 +1,393 @@
+// Sweeps and samples of a scenario; see Sweep.h.
+#include "study/Sweep.h"
+
+#include "common/NumberText.h"
+#include "common/Prompts.h"
+#include "common/TextFile.h"
+#include "engine/RunFiles.h"
+#include "scenario/InputCheck.h"
+#include "scenario/InputFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace kestramo {
+
+namespace {
+
+std::string_view Trim(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char sep)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const size_t at = text.find(sep);
+        parts.push_back(Trim(text.substr(0, at)));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// A number of a --vary argument, or StudyError naming the argument.
+double Number(std::string_view text, std::string_view argument)
+{
+    double v = 0;
+    if (text.empty()) throw StudyError("--vary " + std::string(argument) + ": a value is missing");
+    if (!TryParseReal(text, v))
+        throw StudyError("--vary " + std::string(argument) + ": \"" + std::string(text) + "\" is not a number");
+    return v;
+}
+
+// A value of a stepped range without the noise of the arithmetic (0.1 + 2 * 0.1 is 0.3).
+double Rounded(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.12g", v);
+    double r = v;
+    TryParseReal(buf, r);
+    return r;
+}
+
+}  // namespace
+
+std::string ValueText(double v)
+{
+    if (v == 0) return "0";
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+TVary ParseVary(std::string_view argument)
+{
+    const std::string arg(argument);
+    const size_t eq = argument.find('=');
+    if (eq == std::string_view::npos)
+        throw StudyError("--vary " + arg + ": give SYMBOL=VALUES, as IaA=0.6,0.8 or IaA=0.5:1.0:0.1");
+    TVary v;
+    v.Argument = arg;
+    const std::string symbol(Trim(argument.substr(0, eq)));
+    std::string why;
+    v.Field = FindStudyField(symbol, &why);
+    if (!v.Field) throw StudyError("--vary " + arg + ": " + (why.empty() ? "unknown input symbol \"" + symbol + "\"" : why));
+    const std::string_view values = Trim(argument.substr(eq + 1));
+    if (values.empty()) throw StudyError("--vary " + arg + ": no values after \"=\"");
+
+    if (values.find(':') != std::string_view::npos) {
+        const std::vector<std::string_view> parts = Split(values, ':');
+        if (parts.size() > 3)
+            throw StudyError("--vary " + arg + ": a range is lo:hi:step (or lo:hi for --samples)");
+        const double lo = Number(parts[0], argument), hi = Number(parts[1], argument);
+        if (parts.size() == 2) {
+            if (!(lo < hi)) throw StudyError("--vary " + arg + ": the range's low end must be below its high end");
+            v.IsRange = true;
+            v.Lo = lo;
+            v.Hi = hi;
+        } else {
+            const double step = Number(parts[2], argument);
+            if (step == 0) throw StudyError("--vary " + arg + ": the step of a range cannot be 0");
+            if ((hi - lo) * step < 0) {
+                throw StudyError("--vary " + arg + ": the step " + std::string(parts[2]) + " goes away from " +
+                                 std::string(parts[1]) + " (its sign is wrong)");
+            }
+            const double steps = std::floor((hi - lo) / step + 1e-9);
+            if (!(steps < static_cast<double>(MaxSweepVariants)))
+                throw StudyError("--vary " + arg + ": the range has more than " + std::to_string(MaxSweepVariants) + " values");
+            const size_t count = static_cast<size_t>(steps) + 1;
+            v.Values.reserve(count);
+            for (size_t i = 0; i < count; ++i) v.Values.push_back(Rounded(lo + static_cast<double>(i) * step));
+        }
+    } else {
+        for (std::string_view part : Split(values, ',')) v.Values.push_back(Number(part, argument));
+    }
+    if (v.Field->IsList) {
+        if (v.IsRange) throw StudyError("--vary " + arg + ": " + v.Field->Symbol + " is 0 (no) or 1 (yes): list its values");
+        for (double x : v.Values) {
+            if (x != 0 && x != 1)
+                throw StudyError("--vary " + arg + ": " + v.Field->Symbol + " is 0 (no) or 1 (yes), not " + ValueText(x));
+        }
+    }
+    return v;
+}
+
+namespace {
+
+void RequireDistinct(const std::vector<TVary>& vary)
+{
+    if (vary.empty()) throw StudyError("a sweep needs at least one --vary");
+    for (size_t i = 0; i < vary.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (vary[i].Field == vary[j].Field)
+                throw StudyError("--vary " + vary[i].Argument + ": " + vary[i].Field->Symbol + " is already varied");
+}
+
+}  // namespace
+
+TSweepPlan TSweepPlan::Grid(std::vector<TVary> vary)
+{
+    RequireDistinct(vary);
+    std::uint64_t count = 1;
+    for (const TVary& v : vary) {
+        if (v.IsRange) {
+            throw StudyError("--vary " + v.Argument + ": a grid needs values or a range with a step (lo:hi:step); "
+                             "a range lo:hi is for --samples");
+        }
+        count *= v.Values.size();  // each factor is at most MaxSweepVariants: no overflow before the test
+        if (count > MaxSweepVariants) {
+            throw StudyError("the grid has more than " + std::to_string(MaxSweepVariants) +
+                             " variants; vary fewer values or use --samples");
+        }
+    }
+    TSweepPlan plan;
+    plan.VariantCount = static_cast<size_t>(count);
+    plan.Strides.assign(vary.size(), 1);
+    for (size_t k = vary.size(); k-- > 1;) plan.Strides[k - 1] = plan.Strides[k] * vary[k].Values.size();
+    plan.Fields = std::move(vary);
+    return plan;
+}
+
+TSweepPlan TSweepPlan::Samples(std::vector<TVary> vary, long long samples, std::uint64_t seed)
+{
+    RequireDistinct(vary);
+    if (samples < 1) throw StudyError("--samples must be 1 or more");
+    if (static_cast<std::uint64_t>(samples) > MaxSweepVariants)
+        throw StudyError("--samples must be at most " + std::to_string(MaxSweepVariants));
+    for (const TVary& v : vary) {
+        if (v.Field->IsList)
+            throw StudyError("--vary " + v.Argument + ": " + v.Field->Symbol + " is a list (0 or 1) and cannot be sampled");
+        if (!v.IsRange) throw StudyError("--vary " + v.Argument + ": --samples needs a range lo:hi");
+    }
+    TSweepPlan plan;
+    plan.IsSampled = true;
+    const size_t n = static_cast<size_t>(samples), fields = vary.size();
+    plan.VariantCount = n;
+    plan.Drawn.resize(n * fields);
+    // The generator's sequence is fixed by the standard; the draws below use it directly so
+    // that a seed gives the same samples with every library.
+    std::mt19937_64 random(seed);
+    const auto below = [&](std::uint64_t bound) {  // uniform in [0, bound), without bias
+        const std::uint64_t limit = -bound % bound;
+        for (;;) {
+            const std::uint64_t r = random();
+            if (r >= limit) return r % bound;
+        }
+    };
+    const auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1.0p-53; };  // [0, 1)
+    std::vector<size_t> strata(n);
+    for (size_t k = 0; k < fields; ++k) {
+        for (size_t i = 0; i < n; ++i) strata[i] = i;
+        for (size_t i = n; i > 1; --i) std::swap(strata[i - 1], strata[below(i)]);
+        const double lo = vary[k].Lo, width = vary[k].Hi - vary[k].Lo;
+        for (size_t i = 0; i < n; ++i) {
+            const double x = lo + width * ((static_cast<double>(strata[i]) + unit()) / static_cast<double>(n));
+            plan.Drawn[i * fields + k] = std::min(x, vary[k].Hi);
+        }
+    }
+    plan.Fields = std::move(vary);
+    return plan;
+}
+
+double TSweepPlan::Value(size_t i, size_t k) const
+{
+    if (IsSampled) return Drawn[i * Fields.size() + k];
+    const std::vector<double>& values = Fields[k].Values;
+    return values[(i / Strides[k]) % values.size()];
+}
+
+const char* StatusText(TVariantStatus status)
+{
+    switch (status) {
+    case TVariantStatus::Ok: return "ok";
+    case TVariantStatus::InputErrors: return "input errors";
+    case TVariantStatus::BottomReached: return "bottom reached";
+    case TVariantStatus::StepFailed: return "step failed";
+    }
+    return "";
+}
+
+const std::vector<TOut>& DefaultReport()
+{
+    static const std::vector<TOut> report = {TOut::Dw, TOut::CrA, TOut::CrB, TOut::CrU, TOut::Cqf, TOut::Gd};
+    return report;
+}
+
+std::string VariantInputPath(const std::string& basePath, size_t i, size_t count, const std::string& folder)
+{
+    std::string name = FileNamePart(basePath);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    const std::string number = std::to_string(i + 1);
+    const size_t width = std::to_string(count).size();
+    name += "-" + std::string(width - number.size(), '0') + number + ".inp";
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+namespace {
+
+// Collects the quick check's messages.
+class TCollected : public Prompts {
+public:
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::vector<std::string> Messages;
+};
+
+std::string FirstLine(const std::vector<std::string>& lines)
+{
+    return lines.empty() ? std::string() : std::string(Trim(lines.front()));
+}
+
+// What one thread keeps from variant to variant: the page, the scenario, the engine state and
+// the texts of kept files are reused, so a variant allocates next to nothing.
+class TSweepWorker {
+public:
+    TSweepWorker(const TScenario& base, const std::string& basePath, const TPageModel& basePage,
+                 const TSweepPlan& plan, const TSweepOptions& options, TSweepResult& result)
+        : Base(base), BasePath(basePath), BasePage(basePage), Plan(plan), Options(options), Result(result)
+    {
+    }
+
+    void Run(size_t i)
+    {
+        TVariantResult& out = Result.Variants[i];
+        Stats = &Result.Stats[i * Result.ReportCount];
+        Page = BasePage;
+        for (size_t k = 0; k < Plan.Vary().size(); ++k) {
+            const TStudyField* f = Plan.Vary()[k].Field;
+            const double v = Plan.Value(i, k);
+            if (f->IsList) {
+                Page.Choose(f->Control, static_cast<int>(v));
+            } else if (std::string refused = Page.Type(f->Control, ValueText(v)); !refused.empty()) {
+                out.Status = TVariantStatus::InputErrors;
+                out.Message = std::move(refused);
+                return;
+            }
+        }
+        D = Base;
+        Page.Save(D);
+
+        const bool keep = !Options.KeepFolder.empty();
+        const std::string& input = keep ? (InputPath = VariantInputPath(BasePath, i, Plan.Count(), Options.KeepFolder))
+                                        : BasePath;
+        if (keep) {
+            if (!WriteFileSafely(input, InputFileText(D), false))
+                throw FileError(CouldNotOpenMessage(input, false, SystemReason(errno)));
+            Texts.Result.clear();
+            Texts.Frequency.clear();
+        }
+        TCollected quick;
+        if (!CheckBeforeSave(D, quick)) {
+            out.Status = TVariantStatus::InputErrors;
+            out.Message = FirstLine(quick.Messages);
+            return;
+        }
+        const TSchedule& schedule = Options.Schedule ? *Options.Schedule : NoChanges;
+        try {
+            const TScheduledResult r = RunScheduledSeries(D, S, input, schedule, Page, Observer, false);
+            out.StepsRun = r.StepsRun;
+            if (r.Stop == TSeriesStop::InputErrors) {
+                out.Status = TVariantStatus::InputErrors;
+                out.Message = FirstLine(r.Errors);
+                if (r.RefusedStep > 0) out.Message = "step " + std::to_string(r.RefusedStep) + ": " + out.Message;
+            } else if (r.BottomReached()) {
+                out.Status = TVariantStatus::BottomReached;
+                out.Message = "the water table reached the bottom of the aquifer in step " + std::to_string(r.StepsRun);
+            }
+        } catch (const KestramoError& e) {
+            out.Status = TVariantStatus::StepFailed;
+            out.Message = e.what();
+        }
+        if (keep && !Texts.Result.empty())
+            WriteRunTexts(Texts, RunFilePath(input, ".res"), RunFilePath(input, ".frq"));
+    }
+
+private:
+    void Take(const TStepRecord& r)
+    {
+        if (!Options.KeepFolder.empty()) AppendRecords(Texts, &r, 1, InputPath);
+        if (r.Number == 0) return;
+        const std::vector<TOut>& report = Options.Report;
+        for (size_t j = 0; j < report.size(); ++j) {
+            TSymbolStats& st = Stats[j];
+            st.LastApplies = r.Applies(report[j]);
+            if (!st.LastApplies) continue;
+            const double v = r[report[j]];
+            st.Last = v;
+            st.Max = st.Count == 0 ? v : std::max(st.Max, v);
+            st.Sum += v;
+            ++st.Count;
+        }
+    }
+
+    const TScenario& Base;
+    const std::string& BasePath;
+    const TPageModel& BasePage;
+    const TSweepPlan& Plan;
+    const TSweepOptions& Options;
+    TSweepResult& Result;
+    const TSchedule NoChanges;
+
+    TPageModel Page;
+    TScenario D;
+    TCalcState S;
+    TRunTexts Texts;
+    std::string InputPath;
+    TSymbolStats* Stats = nullptr;
+    const TRecordObserver Observer = [this](const TStepRecord& r) { Take(r); };
+};
+
+}  // namespace
+
+TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const TSweepPlan& plan,
+                      const TSweepOptions& options)
+{
+    TSweepResult result;
+    const size_t count = plan.Count();
+    result.Variants.resize(count);
+    result.ReportCount = options.Report.size();
+    result.Stats.resize(count * result.ReportCount);
+
+    TPageModel basePage;
+    basePage.Open(base);
+
+    std::atomic<size_t> next{0}, done{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const auto work = [&] {
+        try {
+            TSweepWorker worker(base, basePath, basePage, plan, options, result);
+            for (size_t i = next++; i < count && !failed; i = next++) {
+                worker.Run(i);
+                const size_t n = ++done;
+                if (options.Progress) options.Progress(n);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+            failed = true;
+        }
+    };
+    const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(options.Jobs, 1)), 1, std::max<size_t>(count, 1));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return result;
+}
+
+}  // namespace kestramo

@@ -1,0 +1,128 @@
+// Parameter sweeps and Monte Carlo samples of a scenario: each variant is the base scenario
+// with some input fields typed anew on the input page (whose rules apply), run as a whole
+// series in memory, optionally with a schedule of changes, and summed up as it runs: for each
+// reported output symbol its value at the last step, its mean and its maximum over the steps.
+#pragma once
+
+#include "engine/StepRecord.h"
+#include "scenario/Scenario.h"
+#include "study/Schedule.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestramo {
+
+// A grid may hold up to this many variants; a larger one is refused before anything runs.
+inline constexpr std::uint64_t MaxSweepVariants = 1000000;
+
+// One varied field, from an argument "SYMBOL=VALUES": VALUES is a list ("0.1,0.2,0.3"), a
+// range with a step ("1.0:2.5:0.25", the end included when the steps reach it) or, for
+// samples, a range "lo:hi".
+struct TVary {
+    std::string Argument;  // as given
+    const TStudyField* Field = nullptr;
+    std::vector<double> Values;  // a list or a range with a step
+    bool IsRange = false;        // lo:hi without a step
+    double Lo = 0, Hi = 0;
+    std::string_view Symbol() const { return Field->Symbol; }
+};
+
+// Reads a "SYMBOL=VALUES" argument. Throws StudyError naming the argument.
+TVary ParseVary(std::string_view argument);
+
+// The variants of a sweep and the values of each.
+class TSweepPlan {
+public:
+    // The full grid of the lists and stepped ranges, the last field varying fastest. Throws
+    // StudyError for a range without a step or a grid of more than MaxSweepVariants.
+    static TSweepPlan Grid(std::vector<TVary> vary);
+    // samples Latin-hypercube samples of the lo:hi ranges: each range cut into samples equal
+    // strata, each stratum used once per field, the pairing and the place in each stratum drawn
+    // from a generator seeded with seed, so the same seed gives the same samples everywhere.
+    // Throws StudyError for a field without a lo:hi range, a list field (Kd, RcA, RcB), or a
+    // count below 1 or above MaxSweepVariants.
+    static TSweepPlan Samples(std::vector<TVary> vary, long long samples, std::uint64_t seed);
+
+    const std::vector<TVary>& Vary() const { return Fields; }
+    size_t Count() const { return VariantCount; }
+    bool Sampled() const { return IsSampled; }
+    // The value of field k in variant i (0-based).
+    double Value(size_t i, size_t k) const;
+
+private:
+    std::vector<TVary> Fields;
+    size_t VariantCount = 0;
+    bool IsSampled = false;
+    std::vector<size_t> Strides;  // grid
+    std::vector<double> Drawn;    // samples: VariantCount rows of one value per field
+};
+
+// The shortest text that reads back as the same number ("0.3", "1e-05"); "0" for -0.
+std::string ValueText(double v);
+
+enum class TVariantStatus : std::uint8_t {
+    Ok,             // every step of the series was computed
+    InputErrors,    // the variant or a change of its schedule failed a check
+    BottomReached,  // the water table reached the bottom of the aquifer
+    StepFailed,     // a step gave numbers out of range
+};
+// "ok", "input errors", "bottom reached", "step failed".
+const char* StatusText(TVariantStatus status);
+
+// A reported symbol over the time steps of a variant (record 0, the initial state, left out);
+// steps where the value does not apply do not count.
+struct TSymbolStats {
+    int Count = 0;          // steps where the value applies
+    double Sum = 0, Max = 0;
+    bool LastApplies = false;  // the value applies at the last step computed
+    double Last = 0;
+    double Mean() const { return Sum / Count; }
+};
+
+struct TVariantResult {
+    TVariantStatus Status = TVariantStatus::Ok;
+    int StepsRun = 0;
+    std::string Message;  // the first error line, or why the series stopped early
+};
+
+struct TSweepOptions {
+    std::vector<TOut> Report;
+    int Jobs = 1;
+    const TSchedule* Schedule = nullptr;  // applied to every variant
+    // When not empty, each variant's input, result and frequency files are written in this
+    // folder, named after the base file and the variant's number (VariantInputPath).
+    std::string KeepFolder;
+    // Called after each variant with the number done so far, from the thread that ran it.
+    std::function<void(size_t done)> Progress;
+};
+
+struct TSweepResult {
+    std::vector<TVariantResult> Variants;
+    std::vector<TSymbolStats> Stats;  // per variant, one per reported symbol
+    size_t ReportCount = 0;
+    const TSymbolStats& Stat(size_t variant, size_t r) const { return Stats[variant * ReportCount + r]; }
+};
+
+// The output symbols a sweep reports unless told otherwise.
+const std::vector<TOut>& DefaultReport();
+
+// The input file of variant i (0-based) of count in folder: the base file's name with the
+// variant's number, zero-padded to the width of count ("base-007.inp").
+std::string VariantInputPath(const std::string& basePath, size_t i, size_t count, const std::string& folder);
+
+// Runs every variant of the plan on the base scenario (read from basePath), on up to
+// options.Jobs threads. Variants that fail their checks are reported and the others go on.
+// Throws FileError when a kept file cannot be written.
+TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const TSweepPlan& plan,
+                      const TSweepOptions& options);
+
+// The summary table: one CSV row per variant with its number, the varied values, its status,
+// steps and message, then the last value, mean and maximum of each reported symbol (empty
+// where a value never applied). Lines end with CR LF.
+std::string SweepSummaryCsv(const TSweepPlan& plan, const TSweepResult& result, const std::vector<TOut>& report);
+
+}  // namespace kestramo

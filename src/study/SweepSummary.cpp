@@ -1,0 +1,72 @@
+// The summary table of a sweep; see Sweep.h.
+#include "study/Sweep.h"
+
+#include "common/TextFile.h"
+#include "engine/RecordLayout.h"
+
+namespace kestramo {
+
+namespace {
+
+// A CSV cell: quoted when it holds a comma, a quote or a line end.
+void AppendCell(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string SweepSummaryCsv(const TSweepPlan& plan, const TSweepResult& result, const std::vector<TOut>& report)
+{
+    std::string text = "variant";
+    for (const TVary& v : plan.Vary()) {
+        text += ',';
+        text += v.Symbol();
+    }
+    text += ",status,steps,message";
+    for (TOut o : report) {
+        for (const char* part : {"_last", "_mean", "_max"}) {
+            text += ',';
+            text += SymbolName(o);
+            text += part;
+        }
+    }
+    text += CrLf;
+
+    for (size_t i = 0; i < plan.Count(); ++i) {
+        const TVariantResult& v = result.Variants[i];
+        text += std::to_string(i + 1);
+        for (size_t k = 0; k < plan.Vary().size(); ++k) {
+            text += ',';
+            text += ValueText(plan.Value(i, k));
+        }
+        text += ',';
+        text += StatusText(v.Status);
+        text += ',';
+        text += std::to_string(v.StepsRun);
+        text += ',';
+        AppendCell(text, v.Message);
+        for (size_t j = 0; j < report.size(); ++j) {
+            const TSymbolStats& st = result.Stat(i, j);
+            text += ',';
+            if (st.LastApplies) text += ValueText(st.Last);
+            text += ',';
+            if (st.Count > 0) text += ValueText(st.Mean());
+            text += ',';
+            if (st.Count > 0) text += ValueText(st.Max);
+        }
+        text += CrLf;
+    }
+    return text;
+}
+
+}  // namespace kestramo

@@ -1,0 +1,29 @@
+// A result file as a tidy table; see TidyTable.h.
+#include "study/TidyTable.h"
+
+#include "common/TextFile.h"
+#include "engine/RecordLayout.h"
+#include "study/Sweep.h"
+
+namespace kestramo {
+
+std::string TidyTableCsv(const std::vector<TStepRecord>& records)
+{
+    std::string text = "step";
+    for (int o = 0; o < OutputCount; ++o) {
+        text += ',';
+        text += SymbolName(static_cast<TOut>(o));
+    }
+    text += CrLf;
+    for (const TStepRecord& r : records) {
+        text += std::to_string(r.Number);
+        for (int o = 0; o < OutputCount; ++o) {
+            text += ',';
+            if (r.Applies(static_cast<TOut>(o))) text += ValueText(r.Values[static_cast<size_t>(o)]);
+        }
+        text += CrLf;
+    }
+    return text;
+}
+
+}  // namespace kestramo

@@ -1,0 +1,194 @@
+// kestramo-cli run --changes, sweep and table: their files, their messages and exit codes, and
+// bad input that stops them before anything is written.
+#include "common/TextFile.h"
+#include "output/ResultReader.h"
+#include "study/TidyTable.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace kestramo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Cli = KESTRAMO_CLI;
+
+// A folder holding the page-defaults example (12 monthly steps) and some schedules.
+struct TStudyFolder {
+    TempDir Dir;
+    TStudyFolder()
+    {
+        fs::copy_file(std::string(KESTRAMO_EXAMPLES) + "/page-defaults.inp", Dir.Path() / "base.inp");
+    }
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        WriteFile(Dir.File(name), text);
+        return name;
+    }
+    ProcessResult Run(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), Cli);
+        return RunProcess(args, Dir.Path().string());
+    }
+    std::set<std::string> Files() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(Dir.Path()))
+            names.insert(fs::relative(e.path(), Dir.Path()).string());
+        return names;
+    }
+};
+
+// A result file's text without the banner line that names the file itself (files written
+// into different folders name their own).
+std::string WithoutOwnName(std::string text)
+{
+    const std::string named = " Name of this output (result) file: ";
+    const size_t at = text.find(named);
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+    return text;
+}
+
+// Typing a field's own value again changes nothing: the files are those of run alone.
+TEST(CliStudy, ScheduleThatChangesNothingEqualsRun)
+{
+    TStudyFolder f;
+    f.Write("same.csv", "step,Pp,IaA\r\n2,0.6,\r\n7,,0.8\r\n");
+    ASSERT_EQ(f.Run({"run", "--out-dir", "plain", "base.inp"}).ExitCode, 0);
+    const ProcessResult r = f.Run({"run", "--changes", "same.csv", "--out-dir", "scheduled", "base.inp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    for (const char* file : {"base.res", "base.frq"})
+        EXPECT_EQ(WithoutOwnName(ReadFile(f.Dir.File(std::string("scheduled/") + file))),
+                  WithoutOwnName(ReadFile(f.Dir.File(std::string("plain/") + file))));
+}
+
+TEST(CliStudy, RefusedChangeKeepsTheStepsBeforeIt)
+{
+    TStudyFolder f;
+    f.Write("changes.csv", "step,Pp,Ptr\n3,0.2,\n5,,1.5\n");
+    const ProcessResult r = f.Run({"run", "--changes", "changes.csv", "base.inp"});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_NE(r.Err.find("base.inp: the input changes of changes.csv for step 5 are refused; the steps before it are in "
+                         "the result files:\nbase.inp:  THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:\n"
+                         "base.inp:  The porespace Ptr must be > 0 and < 1.\n"),
+              std::string::npos)
+        << r.Err;
+    const std::vector<TStepRecord> records = ReadResultRecords(ReadFile(f.Dir.File("base.res")), "base.res");
+    ASSERT_EQ(records.size(), 5u);  // records 0 to 4
+    EXPECT_EQ(records.back().Number, 4);
+}
+
+TEST(CliStudy, BadInputIsRefusedBeforeAnythingIsWritten)
+{
+    TStudyFolder f;
+    const struct {
+        const char* name;
+        const char* text;
+    } schedules[] = {
+        {"unknown.csv", "step,Pp,Rain\n2,0.1,1\n"},
+        {"word.csv", "step,Pp\n2,0.1\n3,wet\n"},
+        {"late.csv", "step,Pp\n2,0.1\n13,0.2\n"},
+        {"early.csv", "step,Pp\n1,0.1\n"},
+        {"order.csv", "step,Pp\n5,0.1\n3,0.2\n"},
+        {"twice.csv", "step,Pp\n5,0.1\n5,0.2\n"},
+        {"empty.csv", ""},
+        {"header.csv", "step,Pp\n"},
+    };
+    for (const auto& s : schedules) f.Write(s.name, s.text);
+    const std::set<std::string> before = f.Files();
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"run", "--changes", "missing.csv", "base.inp"}, 3, "\"missing.csv\"could not be opened"},
+        {{"run", "--changes", "unknown.csv", "base.inp"}, 3, "unknown.csv, line 1, column 3: unknown input symbol \"Rain\""},
+        {{"run", "--changes", "word.csv", "base.inp"}, 3, "word.csv, line 3, column 2: \"wet\" is not a number (Pp)"},
+        {{"run", "--changes", "late.csv", "base.inp"}, 3, "late.csv, line 3, column 1: step 13 is beyond the 12 steps of base.inp"},
+        {{"run", "--changes", "early.csv", "base.inp"}, 3, "early.csv, line 2, column 1: step 1 cannot change"},
+        {{"run", "--changes", "order.csv", "base.inp"}, 3, "order.csv, line 3, column 1: step 3 comes after step 5"},
+        {{"run", "--changes", "twice.csv", "base.inp"}, 3, "twice.csv, line 3, column 1: step 5 is repeated (line 2)"},
+        {{"run", "--changes", "empty.csv", "base.inp"}, 3, "empty.csv: the schedule is empty"},
+        {{"run", "--changes", "header.csv", "base.inp"}, 3, "header.csv: the schedule has a header but no change"},
+        {{"run", "--changes"}, 1, "--changes needs a value"},
+        {{"sweep", "base.inp", "--vary", "Rain=1,2"}, 1, "--vary Rain=1,2: unknown input symbol \"Rain\""},
+        {{"sweep", "base.inp", "--vary", "IaA=0.5,much"}, 1, "--vary IaA=0.5,much: \"much\" is not a number"},
+        {{"sweep", "base.inp", "--vary", "IaA=0:1:0"}, 1, "the step of a range cannot be 0"},
+        {{"sweep", "base.inp", "--vary", "IaA=1:0:0.1"}, 1, "the step 0.1 goes away from 0 (its sign is wrong)"},
+        {{"sweep", "base.inp", "--vary", "IaA=0:1:0.0001", "--vary", "Pp=0:1:0.001"}, 1,
+         "the grid has more than 1000000 variants"},
+        {{"sweep", "base.inp", "--vary", "IaA=0.5:1", "--samples", "0"}, 1, "--samples must be 1 or more"},
+        {{"sweep", "base.inp", "--vary", "IaA=0.5,1", "--samples", "5"}, 1, "--samples needs a range lo:hi"},
+        {{"sweep", "base.inp", "--vary", "IaA=0.5,1", "--seed", "5"}, 1, "--seed goes with --samples"},
+        {{"sweep", "base.inp"}, 1, "sweep needs at least one --vary SYMBOL=VALUES"},
+        {{"sweep", "base.inp", "--vary", "IaA=1", "--keep-files"}, 1, "--keep-files needs --out-dir DIR"},
+        {{"sweep", "base.inp", "--vary", "IaA=1", "--report", "CrA,Salt"}, 1, "--report: unknown output symbol \"Salt\""},
+        {{"sweep", "base.inp", "--vary", "IaA=1", "--plot", "CrA"}, 1, "--plot needs -o RESPONSE.svg"},
+        {{"sweep", "base.inp", "--vary", "IaA=1", "--vary", "Pp=1", "--vary", "Lc=1", "--plot", "CrA", "-o", "r.svg"}, 1,
+         "--plot draws against one or two varied symbols, not 3"},
+        {{"sweep", "missing.inp", "--vary", "IaA=1", "-o", "s.csv"}, 3, "could not be opened"},
+        {{"sweep", "base.inp", "--vary", "IaA=1", "--changes", "late.csv", "-o", "s.csv", "--out-dir", "kept",
+          "--keep-files"},
+         3, "late.csv, line 3, column 1: step 13 is beyond the 12 steps of base.inp"},
+        {{"table", "missing.res"}, 3, "\"missing.res\"could not be opened"},
+        {{"table", "base.inp", "-o", "t.csv"}, 3, "base.inp holds no time step of a result file"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = f.Run(c.args);
+        EXPECT_EQ(r.ExitCode, c.code) << c.message << "\n" << r.Err;
+        EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
+        EXPECT_EQ(f.Files(), before) << c.message;
+    }
+}
+
+// A grid with a failing variant: the summary, the response plot, and each variant's files,
+// which are those that run gives for the variant's kept input file.
+TEST(CliStudy, SweepWritesSummaryPlotAndKeptFiles)
+{
+    TStudyFolder f;
+    const ProcessResult r = f.Run({"sweep", "base.inp", "--vary", "IaA=0.6,-0.2,0.9", "--vary", "Pp=0.3,0.6", "--jobs",
+                                   "2", "--report", "CrA,Dw", "--plot", "CrA", "-o", "response.svg", "-o",
+                                   "summary.csv", "--out-dir", "kept", "--keep-files"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Err, "kestramo-cli sweep: 6 variants: 4 ok, 2 input errors\n");  // no progress bar off a terminal
+    EXPECT_EQ(r.Out, "");
+    const std::vector<std::string> summary = SplitLines(ReadFile(f.Dir.File("summary.csv")));
+    ASSERT_EQ(summary.size(), 7u);
+    EXPECT_EQ(summary[0], "variant,IaA,Pp,status,steps,message,CrA_last,CrA_mean,CrA_max,Dw_last,Dw_mean,Dw_max");
+    EXPECT_EQ(summary[3], "3,-0.2,0.3,input errors,0,Irrigation application IaA in season 1 must be >= 0.,,,,,,");
+    EXPECT_EQ(summary[6].substr(0, 15), "6,0.9,0.6,ok,12");
+    EXPECT_NE(ReadFile(f.Dir.File("response.svg")).find("<svg"), std::string::npos);
+
+    for (const char* ext : {".inp", ".res", ".frq"}) EXPECT_TRUE(FileExists(f.Dir.File(std::string("kept/base-6") + ext)));
+    EXPECT_FALSE(FileExists(f.Dir.File("kept/base-3.res")));
+    ASSERT_EQ(f.Run({"run", "--out-dir", "again", "kept/base-6.inp"}).ExitCode, 0);
+    EXPECT_EQ(WithoutOwnName(ReadFile(f.Dir.File("again/base-6.res"))), WithoutOwnName(ReadFile(f.Dir.File("kept/base-6.res"))));
+    EXPECT_EQ(ReadFile(f.Dir.File("again/base-6.frq")), ReadFile(f.Dir.File("kept/base-6.frq")));
+
+    // Seeded samples give the same table twice.
+    const std::vector<std::string> sampled = {"sweep", "base.inp", "--vary", "IaA=0.5:1", "--vary", "Pp=0.2:0.8",
+                                              "--samples", "5", "--seed", "7"};
+    const ProcessResult a = f.Run(sampled), b = f.Run(sampled);
+    EXPECT_EQ(SplitLines(a.Out).size(), 6u);
+    EXPECT_EQ(a.Out, b.Out);
+}
+
+TEST(CliStudy, TableOfAResultFile)
+{
+    TStudyFolder f;
+    ASSERT_EQ(f.Run({"run", "base.inp"}).ExitCode, 0);
+    const std::string expected =
+        TidyTableCsv(ReadResultRecords(ReadFile(f.Dir.File("base.res")), f.Dir.File("base.res")));
+    const ProcessResult toFile = f.Run({"table", "base.res", "-o", "base.csv"});
+    ASSERT_EQ(toFile.ExitCode, 0) << toFile.Err;
+    EXPECT_EQ(ReadFile(f.Dir.File("base.csv")), expected);
+    EXPECT_EQ(SplitLines(expected).size(), 14u);
+    EXPECT_EQ(f.Run({"table", "base.res"}).Out, expected);
+}
+
+}  // namespace
+}  // namespace kestramo::test

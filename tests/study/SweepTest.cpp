@@ -1,0 +1,240 @@
+// Sweeps and samples: the values of --vary, the grid's order, the samples of a seed, the
+// variants' series and their summary.
+#include "common/Prompts.h"
+#include "common/TextFile.h"
+#include "scenario/InputFile.h"
+#include "study/ResponsePlot.h"
+#include "study/Sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace kestramo::test {
+namespace {
+
+const std::string BasePath = std::string(KESTRAMO_EXAMPLES) + "/page-defaults.inp";
+
+TScenario Base()
+{
+    TScenario d;
+    SilentPrompts prompts;
+    EXPECT_TRUE(ReadInputFile(d, BasePath, prompts));
+    return d;
+}
+
+std::vector<std::string> Cells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    EXPECT_TRUE(SplitCsvLine(line, cells));
+    return cells;
+}
+
+TEST(Sweep, ReadsVaryValues)
+{
+    const struct {
+        const char* arg;
+        std::vector<double> values;
+    } ok[] = {
+        {"IaA=0.6,0.8,1", {0.6, 0.8, 1}},
+        {"Pp=0.1:0.3:0.1", {0.1, 0.2, 0.3}},
+        {"Pp = 1.0:2.5:0.25", {1, 1.25, 1.5, 1.75, 2, 2.25, 2.5}},
+        {"Pp=1:0:-0.5", {1, 0.5, 0}},
+        {"Pp=1:1.9:0.5", {1, 1.5}},
+        {"Kd=0,1", {0, 1}},
+        {"Ca0=3", {3}},
+    };
+    for (const auto& c : ok) EXPECT_EQ(ParseVary(c.arg).Values, c.values) << c.arg;
+    const TVary range = ParseVary("IaA=0.5:1.5");
+    EXPECT_TRUE(range.IsRange);
+    EXPECT_EQ(range.Lo, 0.5);
+    EXPECT_EQ(range.Hi, 1.5);
+
+    const struct {
+        const char* arg;
+        const char* message;
+    } bad[] = {
+        {"IaA", "--vary IaA: give SYMBOL=VALUES"},
+        {"Rain=1", "--vary Rain=1: unknown input symbol \"Rain\""},
+        {"Nm=1,2", "--vary Nm=1,2: Nm cannot change"},
+        {"IaA=", "--vary IaA=: no values after \"=\""},
+        {"IaA=0.5,x", "--vary IaA=0.5,x: \"x\" is not a number"},
+        {"IaA=0.5,,1", "--vary IaA=0.5,,1: a value is missing"},
+        {"IaA=0:1:0", "--vary IaA=0:1:0: the step of a range cannot be 0"},
+        {"IaA=0:1:-0.1", "--vary IaA=0:1:-0.1: the step -0.1 goes away from 1 (its sign is wrong)"},
+        {"IaA=1:0", "--vary IaA=1:0: the range's low end must be below its high end"},
+        {"IaA=0:1:0.1:2", "--vary IaA=0:1:0.1:2: a range is lo:hi:step"},
+        {"IaA=0:1e9:1e-3", "more than 1000000 values"},
+        {"Kd=0,2", "--vary Kd=0,2: Kd is 0 (no) or 1 (yes), not 2"},
+    };
+    for (const auto& c : bad) {
+        try {
+            ParseVary(c.arg);
+            ADD_FAILURE() << "accepted: " << c.arg;
+        } catch (const StudyError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Sweep, RefusesPlansItCannotRun)
+{
+    const auto vary = [](std::vector<const char*> args) {
+        std::vector<TVary> v;
+        for (const char* a : args) v.push_back(ParseVary(a));
+        return v;
+    };
+    const struct {
+        std::vector<const char*> args;
+        long long samples;  // 0: a grid
+        const char* message;
+    } bad[] = {
+        {{"IaA=0:1:0.001", "Pp=0:1:0.001"}, 0, "the grid has more than 1000000 variants"},
+        {{"IaA=0.5:1"}, 0, "a range lo:hi is for --samples"},
+        {{"IaA=0.5,1", "IaA=0.7"}, 0, "IaA is already varied"},
+        {{"IaA=0.5:1"}, -1, "--samples must be 1 or more"},
+        {{"IaA=0.5,1"}, 5, "--samples needs a range lo:hi"},
+        {{"Kd=0,1"}, 5, "Kd is a list (0 or 1) and cannot be sampled"},
+    };
+    for (const auto& c : bad) {
+        try {
+            c.samples == 0 ? TSweepPlan::Grid(vary(c.args)) : TSweepPlan::Samples(vary(c.args), c.samples < 0 ? 0 : c.samples, 1);
+            ADD_FAILURE() << c.message;
+        } catch (const StudyError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // The largest grid allowed is made at once, without running anything.
+    EXPECT_EQ(TSweepPlan::Grid(vary({"IaA=1:1000:1", "Pp=1:1000:1"})).Count(), 1000000u);
+}
+
+// Each variant is the base with the values typed on the input page; the last field varies
+// fastest, and the summary holds what the variant's own series gives.
+TEST(Sweep, GridRowsInOrder)
+{
+    const TScenario base = Base();
+    const TSweepPlan plan = TSweepPlan::Grid({ParseVary("IaA=0.6,1.2"), ParseVary("Pp=0.1:0.3:0.1")});
+    TSweepOptions options;
+    options.Report = {TOut::CrA, TOut::Dw, TOut::CrU};
+    options.Jobs = 2;
+    const TSweepResult result = RunSweep(base, BasePath, plan, options);
+    const std::vector<std::string> lines = SplitLines(SweepSummaryCsv(plan, result, options.Report));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "variant,IaA,Pp,status,steps,message,CrA_last,CrA_mean,CrA_max,Dw_last,Dw_mean,Dw_max,"
+                        "CrU_last,CrU_mean,CrU_max");
+    const char* expected[][3] = {{"1", "0.6", "0.1"}, {"2", "0.6", "0.2"}, {"3", "0.6", "0.3"},
+                                 {"4", "1.2", "0.1"}, {"5", "1.2", "0.2"}, {"6", "1.2", "0.3"}};
+    for (size_t i = 0; i < 6; ++i) {
+        const std::vector<std::string> cells = Cells(lines[i + 1]);
+        ASSERT_EQ(cells.size(), 15u);
+        EXPECT_EQ(cells[0], expected[i][0]);
+        EXPECT_EQ(cells[1], expected[i][1]);
+        EXPECT_EQ(cells[2], expected[i][2]);
+        EXPECT_EQ(cells[3], "ok");
+        EXPECT_EQ(cells[4], "12");
+        EXPECT_EQ(cells[5], "");
+    }
+
+    // Variant 5 against its own series.
+    TScenario d = base;
+    d.IaA[1] = 1.2;
+    d.Pp[1] = 0.2;
+    TCalcState s;
+    const TSeriesResult own = RunSeries(d, s, BasePath);
+    double sum = 0, max = -1e300;
+    for (size_t k = 1; k < own.Records.size(); ++k) {
+        sum += own.Records[k][TOut::CrA];
+        max = std::max(max, own.Records[k][TOut::CrA]);
+    }
+    const TSymbolStats& st = result.Stat(4, 0);
+    EXPECT_EQ(st.Last, own.Records.back()[TOut::CrA]);
+    EXPECT_DOUBLE_EQ(st.Mean(), sum / 12);
+    EXPECT_EQ(st.Max, max);
+    EXPECT_EQ(st.Count, 12);
+    EXPECT_EQ(result.Stat(4, 1).Last, own.Records.back()[TOut::Dw]);
+
+    // One job gives the same table.
+    options.Jobs = 1;
+    EXPECT_EQ(SweepSummaryCsv(plan, RunSweep(base, BasePath, plan, options), options.Report),
+              SweepSummaryCsv(plan, result, options.Report));
+}
+
+TEST(Sweep, VariantsThatFailAreReportedAndTheOthersGoOn)
+{
+    TScenario base = Base();
+    // With B = 0 the U land's salinity does not apply; with no A land CrA does not either.
+    const TSweepPlan plan = TSweepPlan::Grid({ParseVary("IaA=-0.5,0.8"), ParseVary("Dd=0.5,1"), ParseVary("A=0.5,0")});
+    TSweepOptions options;
+    options.Report = {TOut::CrA};
+    const TSweepResult result = RunSweep(base, BasePath, plan, options);
+    const std::vector<std::string> lines = SplitLines(SweepSummaryCsv(plan, result, options.Report));
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "-0.5", "0.5", "0.5", "input errors", "0", "The drains must be in the transition zone:  Dr < Dd < Dr + Dx", "", "", ""},
+        {"3", "-0.5", "1", "0.5", "input errors", "0", "Irrigation application IaA in season 1 must be >= 0."},
+        {"4", "-0.5", "1", "0", "ok", "12", ""},
+        {"7", "0.8", "1", "0.5", "ok", "12", ""},
+    };
+    for (const auto& row : rows) {
+        const std::vector<std::string> cells = Cells(lines[std::stoul(row[0])]);
+        for (size_t c = 0; c < row.size(); ++c) EXPECT_EQ(cells[c], row[c]) << lines[std::stoul(row[0])];
+    }
+    EXPECT_EQ(Cells(lines[4])[7], "");   // no A land: CrA never applies
+    EXPECT_NE(Cells(lines[7])[7], "");
+}
+
+TEST(Sweep, SamplesAreLatinHypercubesReproducibleBySeed)
+{
+    const auto plan = [](std::uint64_t seed) {
+        return TSweepPlan::Samples({ParseVary("IaA=0.5:1.5"), ParseVary("Pp=0:0.4")}, 8, seed);
+    };
+    const TSweepPlan a = plan(42), b = plan(42), c = plan(43);
+    bool differs = false;
+    for (size_t k = 0; k < 2; ++k) {
+        const double lo = k == 0 ? 0.5 : 0, hi = k == 0 ? 1.5 : 0.4;
+        std::set<int> strata;
+        for (size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(a.Value(i, k), b.Value(i, k));
+            differs = differs || a.Value(i, k) != c.Value(i, k);
+            const double x = a.Value(i, k);
+            EXPECT_GE(x, lo);
+            EXPECT_LE(x, hi);
+            strata.insert(static_cast<int>((x - lo) / (hi - lo) * 8));
+        }
+        EXPECT_EQ(strata.size(), 8u);  // every stratum once
+    }
+    EXPECT_TRUE(differs);
+    // The generator's sequence is the standard's, so a seed gives these numbers everywhere.
+    EXPECT_EQ(ValueText(a.Value(0, 0)), ValueText(plan(42).Value(0, 0)));
+    const TScenario base = Base();
+    TSweepOptions options;
+    options.Report = {TOut::Dw};
+    const TSweepResult r1 = RunSweep(base, BasePath, a, options), r2 = RunSweep(base, BasePath, b, options);
+    EXPECT_EQ(SweepSummaryCsv(a, r1, options.Report), SweepSummaryCsv(b, r2, options.Report));
+}
+
+TEST(Sweep, ResponsePlot)
+{
+    const TScenario base = Base();
+    const TSweepPlan plan = TSweepPlan::Grid({ParseVary("IaA=0.6,0.9,1.2"), ParseVary("Pp=0.3,0.6")});
+    TSweepOptions options;
+    options.Report = {TOut::CrA};
+    const TSweepResult result = RunSweep(base, BasePath, plan, options);
+    const std::string svg = ResponsePlotSvg(plan, result, options.Report, TOut::CrA, "A <study> & more");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("A &lt;study&gt; &amp; more"), std::string::npos);
+    EXPECT_NE(svg.find(">Pp = 0.3</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Pp = 0.6</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">IaA</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">CrA at the last step</text>"), std::string::npos);
+    size_t paths = 0;
+    for (size_t at = svg.find("<path d=\"M"); at != std::string::npos; at = svg.find("<path d=\"M", at + 1)) ++paths;
+    EXPECT_EQ(paths, 2u);
+
+    EXPECT_THROW(ResponsePlotSvg(plan, result, options.Report, TOut::Dw, "t"), StudyError);
+    const TSweepPlan three = TSweepPlan::Grid({ParseVary("IaA=1"), ParseVary("Pp=1"), ParseVary("Lc=1")});
+    EXPECT_THROW(ResponsePlotSvg(three, TSweepResult{}, options.Report, TOut::CrA, "t"), StudyError);
+}
+
+}  // namespace
+}  // namespace kestramo::test
