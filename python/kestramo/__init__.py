@@ -20,7 +20,7 @@ from . import _kestramo
 from ._kestramo import Scenario
 
 __all__ = [
-    "Scenario", "Result", "run", "read_results",
+    "Scenario", "Result", "run", "read_results", "sweep",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "ConversionError", "InputError", "StudyError", "InputWarning",
 ]
@@ -57,19 +57,23 @@ class ConversionError(KestramoError, ValueError):
 
 
 class InputError(KestramoError, ValueError):
-    """A scenario failed its checks. The message holds the lines kestramo-cli run prints;
-    errors the problems themselves (the quick check's messages or the full check's lines)."""
+    """A scenario, or a change between its steps, failed its checks. The message holds the
+    lines kestramo-cli run prints; errors the problems themselves (the quick check's messages
+    or the full check's lines). For a refused change, step is its step and result the Result
+    of the steps before it; otherwise both are None."""
 
-    def __init__(self, message, errors=()):
+    def __init__(self, message, errors=(), step=None, series=None):
         super().__init__(message)
         self.errors = list(errors)
+        self.step = step
+        self.result = Result(series) if series is not None else None
 
     def __reduce__(self):
-        return (type(self), (str(self), self.errors))
+        return (type(self), (str(self), self.errors, self.step))
 
 
 class StudyError(KestramoError, ValueError):
-    """A schedule of changes or a sweep argument cannot be used."""
+    """A schedule of changes or a sweep argument cannot be used; the message names where."""
 
 
 class InputWarning(UserWarning):
@@ -152,8 +156,8 @@ class Result:
         self._series.write(res_path, frq_path)
 
     def summary(self, report=None):
-        """A Series: name (the scenario's input file), status ("ok" or "bottom reached"),
-        steps, message, then for each output symbol of report (DEFAULT_REPORT unless given)
+        """A Series: name (the scenario's input file), status ("ok", "bottom reached", or
+        "input errors" for the steps before a refused change), steps, message, then for each output symbol of report (DEFAULT_REPORT unless given)
         its value at the last step, its mean and its maximum over steps 1 to steps_run where
         it applies (NaN where it never does). kestramo.distributed.run_many gives the same
         rows."""
@@ -163,8 +167,7 @@ class Result:
         return _pd.Series([self._name, status, steps, message, *values], index=index, dtype=object)
 
     def __repr__(self):
-        state = "bottom reached" if self.bottom_reached else "ok"
-        return f"<kestramo.Result {self.steps_run} steps, {state}>"
+        return f"<kestramo.Result {self.steps_run} steps, {self._series.summary([])[0]}>"
 
 
 def _scenario_of(scenario):
@@ -179,45 +182,114 @@ def run(scenario, changes=None):
     """Computes the whole series of a scenario (a Scenario or the path of an input file) in
     memory, as kestramo-cli run does, and returns a Result.
 
-    changes: input changes between steps, as a user makes them on the desktop between two
-    steps of a series: {step: {symbol: value}} or a DataFrame with a column "step" and a
-    column per symbol (an empty cell leaves a field as it is). The values hold from that step
-    (2 to Nm) on; the area fractions, Kd and Dd stay those of the first step.
+    changes: input changes between steps, as kestramo-cli run --changes makes them: the path
+    of a schedule (CSV), {step: {symbol: value}}, or a DataFrame with a column (or index)
+    "step" and a column per symbol whose empty cells (NaN) leave a field as it is. The values
+    are typed on the input page before their step (2 to Nm), with the page's rules and checks;
+    the area fractions, Kd and Dd stay those of the first step.
 
-    Raises InputError when the scenario (or a change) fails its checks, StudyError when a
-    change cannot be made, and KestramoError when a step cannot be computed."""
+    Raises InputError when the scenario or a change fails its checks, StudyError when the
+    changes cannot be used, and KestramoError when a step cannot be computed."""
     scenario = _scenario_of(scenario)
+    schedule = _schedule_of(changes)
+    return Result(_kestramo.run(scenario, schedule), scenario.path)
+
+
+def _value_text(value):
+    """A value as a schedule's cell: the shortest text that reads back as the same number."""
+    if isinstance(value, (bool, _np.bool_)):
+        return str(value)  # not a number: the schedule's reader says so
+    if isinstance(value, (int, _np.integer)):
+        return str(int(value))
+    if isinstance(value, (float, _np.floating)):
+        return repr(float(value))
+    return str(value)
+
+
+def _csv_cell(text):
+    return '"' + text.replace('"', '""') + '"' if any(c in text for c in ',"\r\n') else text
+
+
+def _schedule_of(changes, name="changes"):
+    """The schedule of changes: None, a path of a CSV schedule, a dict or a DataFrame. A dict
+    or a DataFrame becomes the CSV text kestramo-cli reads (sorted by step), so the same rules
+    and messages apply; the messages name it "changes"."""
+    import warnings
     if changes is None:
-        return Result(_kestramo.run(scenario), scenario.path)
-    return Result(_kestramo.run_with_changes(scenario, _changes_list(changes)), scenario.path)
+        return None
+    if isinstance(changes, (str, bytes)) or hasattr(changes, "__fspath__"):
+        schedule = _kestramo._Schedule.read(changes)
+    else:
+        if isinstance(changes, _pd.DataFrame):
+            frame = changes.reset_index() if "step" not in changes.columns and changes.index.name == "step" else changes
+            if "step" not in frame.columns:
+                raise StudyError(f'{name}: a table of changes has a column (or an index) "step"')
+            symbols = [c for c in frame.columns if c != "step"]
+            rows = [(row["step"], {k: row[k] for k in symbols}) for row in frame.to_dict("records")]
+        elif isinstance(changes, dict):
+            rows = [(step, dict(values)) for step, values in changes.items()]
+            symbols = list(dict.fromkeys(k for _, values in rows for k in values))
+        else:
+            raise TypeError(f"changes is the path of a schedule, a dict {{step: {{symbol: value}}}} or a DataFrame, "
+                            f"not {type(changes).__name__}")
+
+        def step_key(row):
+            step = row[0]
+            return (0, float(step)) if isinstance(step, (int, float, _np.integer, _np.floating)) else (1, 0)
+        lines = [",".join(_csv_cell(str(c)) for c in ["step", *symbols])]
+        for step, values in sorted(rows, key=step_key):
+            cells = [_value_text(step)]
+            for symbol in symbols:
+                value = values.get(symbol)
+                cells.append("" if _is_missing(value) else _value_text(value))
+            lines.append(",".join(_csv_cell(c) for c in cells))
+        schedule = _kestramo._Schedule.parse("\r\n".join(lines) + "\r\n", name)
+    for note in schedule.notes():
+        warnings.warn(note, InputWarning, stacklevel=3)
+    return schedule
 
 
 def _is_missing(value):
-    return value is None or (isinstance(value, float) and value != value) or value is _pd.NA
+    return value is None or value is _pd.NA or (isinstance(value, (float, _np.floating)) and value != value)
 
 
-def _changes_list(changes):
-    """[(step, {symbol: value})] by step, from a dict {step: {symbol: value}} or a DataFrame
-    with a column (or the index) "step" and a column per symbol, whose empty cells (NaN)
-    leave a field as it is."""
-    if isinstance(changes, _pd.DataFrame):
-        frame = changes
-        if "step" not in frame.columns:
-            if frame.index.name != "step":
-                raise StudyError('changes: a table of changes has a column (or an index) "step"')
-            frame = frame.reset_index()
-        rows = []
-        for row in frame.to_dict("records"):
-            step = row.pop("step")
-            rows.append((step, {k: v for k, v in row.items() if not _is_missing(v)}))
-    elif isinstance(changes, dict):
-        rows = [(step, dict(values)) for step, values in changes.items()]
+def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None):
+    """A parameter sweep or Monte Carlo study of a scenario, as kestramo-cli sweep runs it,
+    in memory on jobs threads (default: every core); returns its summary table.
+
+    base     a Scenario or the path of an input file.
+    vary     {symbol: values}: a list of numbers, or a text as kestramo-cli sweep takes it
+             ("0.1,0.2,0.3", a range with a step "1.0:2.5:0.25", or for samples "lo:hi");
+             or a list of "SYMBOL=SPEC" texts. The values are typed on the input page, whose
+             rules apply.
+    samples  that many Latin-hypercube samples of the lo:hi ranges (seed: their generator's
+             seed); without it the full grid, the last symbol varying fastest.
+    changes  a schedule of changes applied to every variant (as in run).
+    report   the output symbols to sum up (DEFAULT_REPORT unless given).
+
+    The table has one row per variant, indexed by "variant" from 1, with the varied values,
+    status, steps, message, and the last value, mean and maximum of each reported symbol
+    (NaN where a value never applied): kestramo-cli sweep's summary, value for value."""
+    import os
+    base = _scenario_of(base)
+    if isinstance(vary, dict):
+        arguments = []
+        for symbol, spec in vary.items():
+            if not isinstance(spec, str):
+                spec = ",".join(_value_text(v) for v in spec)
+            arguments.append(f"{symbol}={spec}")
     else:
-        raise TypeError(f"changes is a dict {{step: {{symbol: value}}}} or a DataFrame, not {type(changes).__name__}")
-    for step, _ in rows:
-        if isinstance(step, bool) or not isinstance(step, (int, _np.integer, float)) or step != int(step):
-            raise StudyError(f"changes: a step is a whole number, not {step!r}")
-    return sorted(((int(step), values) for step, values in rows), key=lambda row: row[0])
+        arguments = [str(v) for v in vary]
+    report = list(DEFAULT_REPORT if report is None else report)
+    schedule = _schedule_of(changes)
+    out = _kestramo.sweep(base, arguments, samples, seed, schedule, report, jobs or os.cpu_count() or 1)
+    index = _pd.RangeIndex(1, len(out["status"]) + 1, name="variant")
+    table = _pd.DataFrame(out["values"], index=index, columns=out["symbols"])
+    table["status"] = _pd.Series(out["status"], index=index, dtype=object)
+    table["steps"] = _pd.Series(out["steps"].astype(_np.int64), index=index)
+    table["message"] = _pd.Series(out["message"], index=index, dtype=object)
+    stats = _pd.DataFrame(out["summary"], index=index, columns=_summary_columns(report))
+    return _pd.concat([table, stats], axis=1)
 
 
 def read_results(path):

@@ -31,9 +31,9 @@ _MAX_BATCH = 1000
 _STATUS = tuple(_kestramo.status_texts())
 
 
-def _run_batch(blob, report, keep_steps, raise_errors):
+def _run_batch(blob, report, keep_steps, raise_errors, schedule):
     """The task of one batch: runs on a worker (or a thread), all of it in C++."""
-    return _kestramo.run_packed(blob, report, keep_steps, raise_errors)
+    return _kestramo.run_packed(blob, report, keep_steps, raise_errors, schedule)
 
 
 def _scenarios(scenarios):
@@ -66,7 +66,7 @@ def _threads_of(client):
     return max(1, sum(client.nthreads().values()))
 
 
-def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, errors="raise"):
+def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, changes=None, errors="raise"):
     """Runs the series of many scenarios (kestramo.Scenario objects or paths of input files,
     which are read here) and returns their summaries as one DataFrame: one row per scenario,
     indexed from 0 in the order given, with the columns of Result.summary() (name, status,
@@ -79,9 +79,12 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, er
     steps    also return every step: (summary, steps), steps indexed by (scenario, step)
              with the columns of Result.steps.
     report   the output symbols to sum up (kestramo.DEFAULT_REPORT unless given).
+    changes  a schedule of changes between steps applied to every scenario, as kestramo.run
+             takes it.
     errors   "raise": every scenario is checked before anything is sent, and InputError names
              the first that fails; a step that fails raises KestramoError. "report": such
-             scenarios get the status "input errors" or "step failed" and the others go on.
+             scenarios get the status "input errors" or "step failed" (with the message a
+             sweep gives) and the others go on.
 
     A batch whose worker dies is run again by Dask on another worker; the call returns when
     every batch is complete, or raises (a batch on which too many workers died raises Dask's
@@ -94,11 +97,12 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, er
         if symbol not in kestramo.OUTPUT_SYMBOLS:
             raise KeyError(f"'{symbol}' is not an output symbol")
     items = _scenarios(scenarios)
+    schedule = kestramo._schedule_of(changes)
     if batch is not None and (isinstance(batch, bool) or not isinstance(batch, int) or batch < 1):
         raise ValueError(f"batch is a whole number of 1 or more, not {batch!r}")
     raise_errors = errors == "raise"
     if raise_errors:
-        problems = _kestramo.problems(items)
+        problems = _kestramo.problems(items, schedule)
         if problems:
             index, lines, errors_found = problems[0]
             more = f"\n(and {len(problems) - 1} more scenarios with input errors)" if len(problems) > 1 else ""
@@ -109,7 +113,8 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, er
         if batch is None:
             batch = min(_MAX_BATCH, max(1, math.ceil(len(items) / (_threads_of(client) * _BATCHES_PER_THREAD))))
         blobs = [_kestramo.pack(items[i:i + batch]) for i in range(0, len(items), batch)]
-        task = functools.partial(_run_batch, report=tuple(report), keep_steps=bool(steps), raise_errors=raise_errors)
+        task = functools.partial(_run_batch, report=tuple(report), keep_steps=bool(steps), raise_errors=raise_errors,
+                                 schedule=schedule)
         if client is None:
             with ThreadPoolExecutor(max_workers=_threads_of(None)) as pool:
                 results = list(pool.map(task, blobs))

@@ -5,6 +5,7 @@
 #include "common/Prompts.h"
 #include "kestramo/Kestramo.h"
 #include "scenario/InputCheck.h"
+#include "study/Schedule.h"
 #include "scenario/ScenarioFields.h"
 
 #include <algorithm>
@@ -61,9 +62,28 @@ std::string TakeText(std::string_view& in)
     return text;
 }
 
-std::string ProblemLinesPrefix(const TNamedScenario& s)
+// Collects the quick check's messages.
+struct TCollected : Prompts {
+    std::vector<std::string> Messages;
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+std::string JoinLines(const std::vector<std::string>& lines)
 {
-    return DisplayNameOf(s) + ": ";
+    std::string text;
+    for (const std::string& l : lines) {
+        if (!text.empty()) text += '\n';
+        text += l;
+    }
+    return text;
+}
+
+std::string_view Trim(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
 }
 
 }  // namespace
@@ -144,13 +164,9 @@ std::vector<TNamedScenario> UnpackBatch(std::string_view blob)
 TInputProblems InputProblems(const TNamedScenario& s)
 {
     TInputProblems p;
-    const std::string prefix = ProblemLinesPrefix(s);
+    const std::string prefix = DisplayNameOf(s) + ": ";
     // The quick check first, as kestramo-cli run does: when it refuses, the full check is not run.
-    struct TCollected : Prompts {
-        std::vector<std::string> Messages;
-        void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-        bool AskYesNo(const std::string&) override { return false; }
-    } quick;
+    TCollected quick;
     if (!CheckBeforeSave(s.D, quick)) {
         for (const std::string& m : quick.Messages) {
             p.Lines.push_back(prefix + m);
@@ -165,34 +181,44 @@ TInputProblems InputProblems(const TNamedScenario& s)
     return p;
 }
 
-namespace {
-
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& l : lines) {
-        if (!text.empty()) text += '\n';
-        text += l;
-    }
-    return text;
-}
-
-}  // namespace
-
-InputErrorsException::InputErrorsException(TInputProblems problems)
-    : std::runtime_error(JoinLines(problems.Lines)), P(std::move(problems))
+InputErrorsException::InputErrorsException(TInputProblems problems, int refusedStep, std::vector<TStepRecord> records,
+                                           std::string inputPath)
+    : std::runtime_error(JoinLines(problems.Lines)),
+      P(std::move(problems)),
+      Step(refusedStep),
+      Kept(std::move(records)),
+      Input(std::move(inputPath))
 {
 }
 
-const char* RunStatusText(TRunStatus status)
+TScheduledResult RunNamed(const TNamedScenario& s, const TSchedule* schedule)
 {
-    switch (status) {
-    case TRunStatus::Ok: return "ok";
-    case TRunStatus::InputErrors: return "input errors";
-    case TRunStatus::BottomReached: return "bottom reached";
-    case TRunStatus::StepFailed: return "step failed";
+    if (TInputProblems problems = InputProblems(s); !problems.Empty()) throw InputErrorsException(std::move(problems));
+    const std::string name = DisplayNameOf(s);
+    if (schedule && schedule->Empty()) schedule = nullptr;
+    if (schedule) CheckScheduleSteps(*schedule, s.D.Nm, name);
+    TScenario d = s.D;
+    TCalcState state;
+    TScheduledResult r;
+    try {
+        if (schedule) r = RunScheduledSeries(d, state, InputPathOf(s), *schedule, {}, true);
+        else static_cast<TSeriesResult&>(r) = RunSeries(d, state, InputPathOf(s), {}, true);
+    } catch (const KestramoError& e) {
+        throw KestramoError(name + ": " + e.what());
     }
-    return "";
+    if (!r.Errors.empty()) {
+        // A change refused by a field's check, the quick check or the full check, with the
+        // lines kestramo-cli run prints for it.
+        TInputProblems problems;
+        const std::string prefix = name + ": ";
+        problems.Lines.push_back(prefix + "the input changes for step " + std::to_string(r.RefusedStep) + " (" +
+                                 schedule->Name + ") are refused:");
+        problems.Lines.push_back(prefix + ErrorListHeading);
+        for (const std::string& e : r.Errors) problems.Lines.push_back(prefix + e);
+        problems.Problems = r.Errors;
+        throw InputErrorsException(std::move(problems), r.RefusedStep, std::move(r.Records), InputPathOf(s));
+    }
+    return r;
 }
 
 void Summarize(const std::vector<TStepRecord>& records, const std::vector<TOut>& report,
@@ -213,6 +239,18 @@ void Summarize(const std::vector<TStepRecord>& records, const std::vector<TOut>&
         }
         out.push_back({last, count > 0 ? sum / count : NaN, max});
     }
+}
+
+TBatchItem ItemOf(const TSeriesResult& series)
+{
+    TBatchItem item;
+    item.StepsRun = series.StepsRun;
+    if (series.Stop == TSeriesStop::InputErrors) item.Status = TVariantStatus::InputErrors;
+    if (series.BottomReached()) {
+        item.Status = TVariantStatus::BottomReached;
+        item.Message = "the water table reached the bottom of the aquifer in step " + std::to_string(series.StepsRun);
+    }
+    return item;
 }
 
 void AppendValues(const std::vector<TStepRecord>& records, std::vector<double>& values)
@@ -237,27 +275,31 @@ TBatchResult RunBatch(const std::vector<TNamedScenario>& scenarios, const TBatch
         result.Values.reserve(records * OutputCount);
         result.RecordCounts.reserve(scenarios.size());
     }
-    std::vector<TStepRecord> none;
     for (const TNamedScenario& s : scenarios) {
         TBatchItem item;
-        TSeriesResult series;
-        if (TInputProblems problems = InputProblems(s); !problems.Empty()) {
-            if (options.RaiseErrors) throw InputErrorsException(std::move(problems));
-            item.Status = TRunStatus::InputErrors;
-            item.Message = problems.Problems.front();
-        } else {
-            try {
-                series = RunScenario(s.D, InputPathOf(s), {}, true);
-            } catch (const KestramoError& e) {
-                if (options.RaiseErrors) throw KestramoError(DisplayNameOf(s) + ": " + e.what());
-                item.Status = TRunStatus::StepFailed;
-                item.Message = e.what();
-            }
-            if (item.Status == TRunStatus::Ok && series.BottomReached()) {
-                item.Status = TRunStatus::BottomReached;
-                item.Message = BottomReachedMessage;
-            }
-            item.StepsRun = series.StepsRun;
+        TScheduledResult series;
+        try {
+            series = RunNamed(s, options.Schedule);
+            item = ItemOf(series);
+        } catch (InputErrorsException& e) {
+            if (options.RaiseErrors) throw;
+            // As a sweep reports a variant: the first problem, and the step of a refused change.
+            item.Status = TVariantStatus::InputErrors;
+            item.Message = std::string(Trim(e.Problems().Problems.front()));
+            if (e.RefusedStep() > 0) item.Message = "step " + std::to_string(e.RefusedStep()) + ": " + item.Message;
+            series.Records = std::move(e.Records());
+            for (const TStepRecord& r : series.Records) item.StepsRun = std::max(item.StepsRun, r.Number);
+        } catch (const StudyError& e) {
+            if (options.RaiseErrors) throw;
+            item.Status = TVariantStatus::InputErrors;
+            item.Message = e.what();
+        } catch (const KestramoError& e) {
+            if (options.RaiseErrors) throw;
+            item.Status = TVariantStatus::StepFailed;
+            // Without the scenario's name, which RunNamed put in front: a sweep's message.
+            const std::string prefix = DisplayNameOf(s) + ": ";
+            const std::string what = e.what();
+            item.Message = what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what;
         }
         Summarize(series.Records, options.Report, result.Summaries);
         if (options.KeepSteps) {

@@ -1,10 +1,13 @@
 // The work of the Python module that needs no Python: scenarios packed into bytes for other
-// processes, series run and summed up, batches of scenarios run one after the other.
+// processes, series run (with a schedule of changes or without) and summed up as a sweep sums
+// up its variants, batches of scenarios run one after the other.
 #pragma once
 
 #include "engine/Series.h"
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
+#include "study/Schedule.h"
+#include "study/Sweep.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -45,25 +48,48 @@ struct TInputProblems {
 };
 TInputProblems InputProblems(const TNamedScenario& s);
 
-// How the series of a scenario ended.
-enum class TRunStatus : std::uint8_t { Ok, InputErrors, BottomReached, StepFailed };
-const char* RunStatusText(TRunStatus status);
+// A scenario, or a change of its schedule, that failed its checks: what InputProblems found
+// (or the refused change's problems), the step of the refused change (0 for the scenario
+// itself) and the records of the steps before it.
+class InputErrorsException : public std::runtime_error {
+public:
+    explicit InputErrorsException(TInputProblems problems, int refusedStep = 0, std::vector<TStepRecord> records = {},
+                                  std::string inputPath = {});
+    const TInputProblems& Problems() const { return P; }
+    int RefusedStep() const { return Step; }
+    std::vector<TStepRecord>& Records() { return Kept; }
+    const std::string& InputPath() const { return Input; }  // the input file the records name
+
+private:
+    TInputProblems P;
+    int Step;
+    std::vector<TStepRecord> Kept;
+    std::string Input;
+};
+
+// Runs the whole series of a scenario as kestramo-cli run does, with the changes of schedule
+// (nullptr or empty: none) typed on the input page before their steps. Throws
+// InputErrorsException when the scenario or a change fails its checks, StudyError when a
+// change lies beyond the series, KestramoError naming the scenario when a step fails.
+TScheduledResult RunNamed(const TNamedScenario& s, const TSchedule* schedule);
 
 // A reported output symbol over the time steps of a series (record 0 left out), counting the
-// steps where it applies: its value at the last step, its mean and its maximum; NaN where
-// none applies.
+// steps where it applies, as a sweep sums it up: its value at the last step, its mean and its
+// maximum; NaN where none applies.
 struct TSymbolSummary {
     double Last, Mean, Max;
 };
 void Summarize(const std::vector<TStepRecord>& records, const std::vector<TOut>& report,
                std::vector<TSymbolSummary>& out);
 
-// One scenario of a batch, run as kestramo.run runs it.
+// One scenario of a batch: its status and message as a sweep gives them for a variant.
 struct TBatchItem {
-    TRunStatus Status = TRunStatus::Ok;
+    TVariantStatus Status = TVariantStatus::Ok;
     int StepsRun = 0;
-    std::string Message;  // the first input error, why the series stopped early, or why a step failed
+    std::string Message;
 };
+// The status and message of a series that ran.
+TBatchItem ItemOf(const TSeriesResult& series);
 
 struct TBatchResult {
     std::vector<TBatchItem> Items;
@@ -75,25 +101,16 @@ struct TBatchResult {
     std::vector<std::int32_t> RecordCounts;
 };
 
-// Runs every scenario, one after the other. With raiseErrors the first scenario that fails its
-// checks or a step throws (InputErrorsException or KestramoError, naming the scenario);
-// otherwise its status tells.
 struct TBatchOptions {
     std::vector<TOut> Report;
     bool KeepSteps = false;
+    // The first scenario that cannot run throws (as RunNamed does); otherwise its status tells
+    // and the others go on.
     bool RaiseErrors = true;
+    const TSchedule* Schedule = nullptr;  // applied to every scenario
 };
+// Runs every scenario, one after the other.
 TBatchResult RunBatch(const std::vector<TNamedScenario>& scenarios, const TBatchOptions& options);
-
-// A scenario that failed its checks, with what InputProblems found.
-class InputErrorsException : public std::runtime_error {
-public:
-    explicit InputErrorsException(TInputProblems problems);
-    const TInputProblems& Problems() const { return P; }
-
-private:
-    TInputProblems P;
-};
 
 // The records' values as rows of OutputCount numbers, NaN where a value does not apply.
 void AppendValues(const std::vector<TStepRecord>& records, std::vector<double>& values);

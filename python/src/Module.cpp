@@ -15,6 +15,8 @@
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFields.h"
+#include "study/Schedule.h"
+#include "study/Sweep.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -71,6 +73,24 @@ std::string AbsolutePath(const std::string& path)
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
+// A computed series, kept in C++: the tables are made when Python asks for them.
+struct TPySeries {
+    std::vector<TStepRecord> Records;
+    TSeriesStop Stop = TSeriesStop::Ended;
+    int StepsRun = 0;
+    std::string InputPath;  // the input file its texts name
+};
+
+std::shared_ptr<TPySeries> SeriesOf(TSeriesResult&& r, const std::string& inputPath)
+{
+    auto series = std::make_shared<TPySeries>();
+    series->Records = std::move(r.Records);
+    series->Stop = r.Stop;
+    series->StepsRun = r.StepsRun;
+    series->InputPath = inputPath;
+    return series;
+}
+
 // ----------------------------------------------------------------------------------------------
 // Errors: the package hands over its exception classes; C++ exceptions become them.
 
@@ -96,12 +116,24 @@ void TranslateErrors(std::exception_ptr error)
     const TErrorTypes& t = ErrorTypes();
     try {
         if (error) std::rethrow_exception(error);
-    } catch (const InputErrorsException& e) {
+    } catch (InputErrorsException& e) {
         if (!t.Input) return Raise(t.Input, e.what(), PyExc_ValueError);
         py::list problems;
         for (const std::string& p : e.Problems().Problems) problems.append(Str(p));
-        py::object instance = t.Input(Str(e.what()), problems);
+        py::object step = e.RefusedStep() > 0 ? py::object(py::int_(e.RefusedStep())) : py::object(py::none());
+        py::object series = py::none();
+        if (e.RefusedStep() > 0) {
+            // The steps before the refused change, as a series that stopped for input errors.
+            TSeriesResult before;
+            before.Records = std::move(e.Records());
+            before.Stop = TSeriesStop::InputErrors;
+            before.StepsRun = before.Records.empty() ? 0 : before.Records.back().Number;
+            series = py::cast(SeriesOf(std::move(before), e.InputPath()));
+        }
+        py::object instance = t.Input(Str(e.what()), problems, step, series);
         PyErr_SetObject(t.Input.ptr(), instance.ptr());
+    } catch (const StudyError& e) {
+        Raise(t.Study, e.what(), PyExc_ValueError);
     } catch (const FileError& e) {
         Raise(t.File, e.what(), PyExc_OSError);
     } catch (const ConversionError& e) {
@@ -258,13 +290,6 @@ TPyScenario Unpacked(const py::bytes& state)
 // ----------------------------------------------------------------------------------------------
 // Series.
 
-// A computed series, kept in C++: the tables are made when Python asks for them.
-struct TPySeries {
-    std::vector<TStepRecord> Records;
-    TSeriesStop Stop = TSeriesStop::Ended;
-    int StepsRun = 0;
-    std::string InputPath;  // the input file its texts name
-};
 
 std::vector<std::string> OutputSymbols()
 {
@@ -301,110 +326,40 @@ py::array_t<std::int32_t> NumbersArray(const std::vector<TStepRecord>& records)
     return a;
 }
 
-std::shared_ptr<TPySeries> RunSeriesOf(const TPyScenario& scenario)
+// A schedule of input changes between the steps of a series, with the CSV text it was read
+// from, so that it can travel to other processes.
+struct TPySchedule {
+    TSchedule S;
+    std::string Text;
+};
+
+std::shared_ptr<TPySchedule> ParsedSchedule(const std::string& text, const std::string& name)
 {
-    auto series = std::make_shared<TPySeries>();
+    py::gil_scoped_release free;
+    return std::make_shared<TPySchedule>(TPySchedule{ParseSchedule(text, name), text});
+}
+
+// Reads a schedule file as kestramo-cli run --changes does.
+std::shared_ptr<TPySchedule> ReadScheduleFile(const std::string& path)
+{
+    std::string text;
     {
-        TNamedScenario s = scenario;
         py::gil_scoped_release free;
-        if (TInputProblems problems = InputProblems(s); !problems.Empty()) throw InputErrorsException(std::move(problems));
-        series->InputPath = InputPathOf(s);
-        TSeriesResult r;
-        try {
-            r = RunScenario(s.D, series->InputPath);
-        } catch (const KestramoError& e) {
-            throw KestramoError(DisplayNameOf(s) + ": " + e.what());
-        }
-        series->Records = std::move(r.Records);
-        series->Stop = r.Stop;
-        series->StepsRun = r.StepsRun;
+        if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
     }
-    return series;
+    return ParsedSchedule(text, path);
 }
 
-// A schedule of changes between the steps of a series: from its step on, new values for some
-// input fields, set as a user changes the input between two steps on the desktop (the quick
-// check guards the change, the full check the step).
-struct TFieldChange {
-    const TScenarioField* Field;
-    double Real = 0;
-    int Integer = 0;
-};
-struct TStepChange {
-    int Step = 0;  // the first time step computed with the new values
-    std::vector<TFieldChange> Values;
-};
-
-[[noreturn]] void RefuseChanges(const std::string& text)
+const TSchedule* ScheduleOf(const std::shared_ptr<TPySchedule>& schedule)
 {
-    const py::object& type = ErrorTypes().Study;
-    PyErr_SetObject(type ? type.ptr() : PyExc_ValueError, Str(text).ptr());
-    throw py::error_already_set();
+    return schedule ? &schedule->S : nullptr;
 }
 
-// The changes from a list of (step, {symbol: value}) in the order of their steps.
-std::vector<TStepChange> ChangesArg(const TPyScenario& s, const py::list& changes)
+std::shared_ptr<TPySeries> RunSeriesOf(const TPyScenario& scenario, const std::shared_ptr<TPySchedule>& schedule)
 {
-    std::vector<TStepChange> out;
-    for (py::handle item : changes) {
-        const auto pair = item.cast<py::tuple>();
-        TStepChange c;
-        c.Step = IntegerValue("a step", pair[0]);
-        if (c.Step < 2 || c.Step > s.D.Nm)
-            RefuseChanges("changes: step " + std::to_string(c.Step) + " is not a step of the series to change: its input can change before steps 2 to Nm (" +
-                          std::to_string(s.D.Nm) + ")");
-        if (!out.empty() && c.Step <= out.back().Step) RefuseChanges("changes: step " + std::to_string(c.Step) + " comes twice or out of order");
-        TPyScenario scratch = s;
-        for (auto [name, value] : pair[1].cast<py::dict>()) {
-            const TScenarioField& f = FieldOf(py::str(name));
-            if (f.Kind == TFieldKind::Text || f.Symbol == "Nm" || f.Symbol == "NS")
-                RefuseChanges("changes: " + std::string(f.Symbol) + " shapes the series itself and cannot change between its steps");
-            SetValue(scratch, f, value);  // refuses a value of the wrong kind
-            TFieldChange v{&f};
-            if (f.Kind == TFieldKind::Real) v.Real = f.RealIn(scratch.D);
-            else v.Integer = f.IntegerIn(scratch.D);
-            c.Values.push_back(v);
-        }
-        out.push_back(std::move(c));
-    }
-    return out;
-}
-
-std::shared_ptr<TPySeries> RunWithChanges(const TPyScenario& scenario, const py::list& changesArg)
-{
-    const std::vector<TStepChange> changes = ChangesArg(scenario, changesArg);
-    auto series = std::make_shared<TPySeries>();
     TNamedScenario s = scenario;
     py::gil_scoped_release free;
-    if (TInputProblems problems = InputProblems(s); !problems.Empty()) throw InputErrorsException(std::move(problems));
-    series->InputPath = InputPathOf(s);
-    TSeriesSteps steps(s.D, series->InputPath);
-    size_t next = 0;
-    const std::string name = DisplayNameOf(s);
-    for (;;) {
-        const int stepNo = steps.StepNo();
-        if (next < changes.size() && changes[next].Step == stepNo) {
-            for (const TFieldChange& v : changes[next].Values) {
-                if (v.Field->Kind == TFieldKind::Real) v.Field->RealIn(steps.Scenario()) = v.Real;
-                else v.Field->IntegerIn(steps.Scenario()) = v.Integer;
-            }
-            ++next;
-            TNamedScenario changed{steps.Scenario(), s.Path};
-            if (TInputProblems problems = InputProblems(changed); !problems.Empty()) {
-                problems.Lines.insert(problems.Lines.begin(), name + ": the changes before step " + std::to_string(stepNo) + " leave input errors:");
-                throw InputErrorsException(std::move(problems));
-            }
-        }
-        try {
-            if (!steps.Next()) break;
-        } catch (const KestramoError& e) {
-            throw KestramoError(name + ": " + e.what());
-        }
-        series->Records.insert(series->Records.end(), steps.Records().begin(), steps.Records().end());
-        series->StepsRun = stepNo;
-    }
-    series->Stop = steps.Stop();
-    return series;
+    return SeriesOf(RunNamed(s, ScheduleOf(schedule)), InputPathOf(s));
 }
 
 // Writes the result and frequency files of a series as kestramo-cli run does: both or neither;
@@ -465,9 +420,11 @@ py::tuple SummaryOf(const TPySeries& s, const std::vector<std::string>& report)
         values.append(x.Mean);
         values.append(x.Max);
     }
-    const bool bottom = s.Stop == TSeriesStop::BottomReached;
-    return py::make_tuple(RunStatusText(bottom ? TRunStatus::BottomReached : TRunStatus::Ok), s.StepsRun,
-                          bottom ? BottomReachedMessage : "", values);
+    TSeriesResult r;
+    r.Stop = s.Stop;
+    r.StepsRun = s.StepsRun;
+    const TBatchItem item = ItemOf(r);
+    return py::make_tuple(StatusText(item.Status), item.StepsRun, Str(item.Message), values);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -499,9 +456,11 @@ py::array_t<T> ArrayOf(std::vector<T>&& data, std::vector<py::ssize_t> shape)
 }
 
 // Runs a packed batch; a dict of NumPy arrays and lists that pickles small.
-py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report, bool keepSteps, bool raiseErrors)
+py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report, bool keepSteps, bool raiseErrors,
+                   const std::shared_ptr<TPySchedule>& schedule)
 {
     TBatchOptions options;
+    options.Schedule = ScheduleOf(schedule);
     options.Report = ReportSymbols(report);
     options.KeepSteps = keepSteps;
     options.RaiseErrors = raiseErrors;
@@ -543,17 +502,78 @@ py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report
 
 // The input problems of each scenario of a list, for a check before a batch is sent: the index
 // and the exception's message and problems of each scenario that cannot run.
-py::list ProblemsOf(const py::list& scenarios)
+py::list ProblemsOf(const py::list& scenarios, const std::shared_ptr<TPySchedule>& schedule)
 {
     py::list out;
     for (size_t i = 0; i < scenarios.size(); ++i) {
-        const TInputProblems p = InputProblems(scenarios[i].cast<const TPyScenario&>());
-        if (p.Empty()) continue;
+        const auto& s = scenarios[i].cast<const TPyScenario&>();
+        const TInputProblems p = InputProblems(s);
+        if (p.Empty()) {
+            if (schedule) CheckScheduleSteps(schedule->S, s.D.Nm, DisplayNameOf(s));
+            continue;
+        }
         py::list lines, problems;
         for (const std::string& l : p.Lines) lines.append(Str(l));
         for (const std::string& x : p.Problems) problems.append(Str(x));
         out.append(py::make_tuple(i, lines, problems));
     }
+    return out;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Sweeps.
+
+// A sweep or Monte Carlo study of the base scenario, as kestramo-cli sweep runs it; its summary
+// as arrays and lists.
+py::dict Sweep(const TPyScenario& base, const std::vector<std::string>& varyArgs, std::optional<long long> samples,
+               std::uint64_t seed, const std::shared_ptr<TPySchedule>& schedule, const std::vector<std::string>& reportArg,
+               int jobs)
+{
+    const std::vector<TOut> report = ReportSymbols(reportArg);
+    std::vector<TVary> vary;
+    for (const std::string& v : varyArgs) vary.push_back(ParseVary(v));
+    const TSweepPlan plan = samples ? TSweepPlan::Samples(std::move(vary), *samples, seed) : TSweepPlan::Grid(std::move(vary));
+    const TNamedScenario b = base;
+    if (schedule) CheckScheduleSteps(schedule->S, b.D.Nm, DisplayNameOf(b));
+    TSweepOptions options;
+    options.Report = report;
+    options.Jobs = std::max(jobs, 1);
+    options.Schedule = ScheduleOf(schedule);
+    TSweepResult r;
+    {
+        py::gil_scoped_release free;
+        r = RunSweep(b.D, InputPathOf(b), plan, options);
+    }
+    const auto n = static_cast<py::ssize_t>(plan.Count());
+    const auto k = static_cast<py::ssize_t>(plan.Vary().size());
+    py::array_t<double> values({n, k});
+    py::array_t<std::int32_t> steps(n);
+    py::array_t<double> stats({n, static_cast<py::ssize_t>(3 * report.size())});
+    py::list symbols, status, messages;
+    for (const TVary& v : plan.Vary()) symbols.append(std::string(v.Symbol()));
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    double* stat = stats.mutable_data();
+    for (py::ssize_t i = 0; i < n; ++i) {
+        const auto variant = static_cast<size_t>(i);
+        for (py::ssize_t j = 0; j < k; ++j) values.mutable_at(i, j) = plan.Value(variant, static_cast<size_t>(j));
+        const TVariantResult& v = r.Variants[variant];
+        status.append(StatusText(v.Status));
+        steps.mutable_at(i) = v.StepsRun;
+        messages.append(Str(v.Message));
+        for (size_t j = 0; j < report.size(); ++j) {
+            const TSymbolStats& st = r.Stat(variant, j);
+            *stat++ = st.LastApplies ? st.Last : NaN;
+            *stat++ = st.Count > 0 ? st.Mean() : NaN;
+            *stat++ = st.Count > 0 ? st.Max : NaN;
+        }
+    }
+    py::dict out;
+    out["symbols"] = symbols;
+    out["values"] = values;
+    out["status"] = status;
+    out["steps"] = steps;
+    out["message"] = messages;
+    out["summary"] = stats;
     return out;
 }
 
@@ -706,6 +726,22 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("__repr__", &ScenarioRepr)
         .def(py::pickle([](const TPyScenario& s) { return Packed(s); }, [](const py::bytes& state) { return Unpacked(state); }));
 
+    py::class_<TPySchedule, std::shared_ptr<TPySchedule>>(m, "_Schedule")
+        .def_static("read", [](py::handle path) { return ReadScheduleFile(PathArg(path)); }, py::arg("path"))
+        .def_static("parse", [](const std::string& text, const std::string& name) { return ParsedSchedule(text, name); },
+                    py::arg("text"), py::arg("name"))
+        .def_property_readonly("name", [](const TPySchedule& s) { return Str(s.S.Name); })
+        .def("notes",
+             [](const TPySchedule& s) {
+                 py::list out;
+                 for (const std::string& n : ScheduleNotes(s.S)) out.append(Str(n));
+                 return out;
+             })
+        .def(py::pickle([](const TPySchedule& s) { return py::make_tuple(py::bytes(s.Text), py::bytes(s.S.Name)); },
+                        [](const py::tuple& t) {
+                            return ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
+                        }));
+
     py::class_<TPySeries, std::shared_ptr<TPySeries>>(m, "_Series")
         .def("values", [](const TPySeries& s) { return ValuesArray(s.Records); })
         .def("numbers", [](const TPySeries& s) { return NumbersArray(s.Records); })
@@ -720,8 +756,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
             WriteSeriesFiles(s, r, f);
         });
 
-    m.def("run", &RunSeriesOf, py::arg("scenario"));
-    m.def("run_with_changes", &RunWithChanges, py::arg("scenario"), py::arg("changes"));
+    m.def("run", &RunSeriesOf, py::arg("scenario"), py::arg("schedule") = nullptr);
     m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path)); }, py::arg("path"));
     m.def("output_symbols", &OutputSymbols);
     m.def("input_symbols", [] {
@@ -731,34 +766,32 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
     });
     m.def("default_report", [] {
         std::vector<std::string> out;
-        for (TOut o : {TOut::Dw, TOut::CrA, TOut::CrB, TOut::CrU, TOut::Cqf, TOut::Gd}) out.emplace_back(SymbolName(o));
+        for (TOut o : DefaultReport()) out.emplace_back(SymbolName(o));
         return out;
     });
     m.def("status_texts", [] {
         std::vector<std::string> out;
-        for (auto s : {TRunStatus::Ok, TRunStatus::InputErrors, TRunStatus::BottomReached, TRunStatus::StepFailed})
-            out.emplace_back(RunStatusText(s));
+        for (auto s : {TVariantStatus::Ok, TVariantStatus::InputErrors, TVariantStatus::BottomReached,
+                       TVariantStatus::StepFailed})
+            out.emplace_back(StatusText(s));
         return out;
     });
     m.def(
         "_time_runs",
         [](const TPyScenario& scenario, int repeat) {
             // What run() does in C++, repeat times: for benchmarks of the Python overhead.
+            const TNamedScenario s = scenario;
             py::gil_scoped_release free;
             const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < repeat; ++i) {
-                auto series = std::make_shared<TPySeries>();
-                TNamedScenario s = scenario;
-                if (!InputProblems(s).Empty()) throw std::invalid_argument("the scenario has input errors");
-                series->InputPath = InputPathOf(s);
-                TSeriesResult r = RunScenario(s.D, series->InputPath);
-                series->Records = std::move(r.Records);
-            }
+            for (int i = 0; i < repeat; ++i) SeriesOf(RunNamed(s, nullptr), InputPathOf(s));
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
         },
         py::arg("scenario"), py::arg("repeat"), "Seconds per run() of the scenario in C++ alone.");
+    m.def("sweep", &Sweep, py::arg("base"), py::arg("vary"), py::arg("samples"), py::arg("seed"), py::arg("schedule"),
+          py::arg("report"), py::arg("jobs"));
     m.def("pack", &PackScenarios, py::arg("scenarios"));
     m.def("unpack", &UnpackScenarios, py::arg("blob"));
-    m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"));
-    m.def("problems", &ProblemsOf, py::arg("scenarios"));
+    m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"),
+          py::arg("schedule") = nullptr);
+    m.def("problems", &ProblemsOf, py::arg("scenarios"), py::arg("schedule") = nullptr);
 }

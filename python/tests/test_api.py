@@ -83,7 +83,8 @@ def test_the_bottom_of_the_aquifer_stops_the_series():
     res = kestramo.run(kestramo.Scenario(Dq=1, Go=0.9))
     assert res.bottom_reached and res.steps_run < 12 and len(res.steps) == res.steps_run + 1
     summary = res.summary()
-    assert summary["status"] == "bottom reached" and summary["message"].startswith("The watertable reached")
+    assert summary["status"] == "bottom reached"
+    assert summary["message"] == f"the water table reached the bottom of the aquifer in step {res.steps_run}"
 
 
 def test_summary_sums_up_the_steps_after_the_initial_state():
@@ -126,6 +127,36 @@ def test_changes_between_steps_hold_from_their_step_on():
     changed = kestramo.run(s, {6: {"Pp": 0.1, "IaA": 0.5}, 9: {"Cic": 3}}).steps
     as_table = pd.DataFrame({"step": [9, 6], "Pp": [math.nan, 0.1], "IaA": [math.nan, 0.5], "Cic": [3, math.nan]})
     pd.testing.assert_frame_equal(kestramo.run(s, as_table).steps, changed, check_exact=True)
+    pd.testing.assert_frame_equal(kestramo.run(s, as_table.set_index("step")).steps, changed, check_exact=True)
     pd.testing.assert_frame_equal(changed.loc[:5], plain.loc[:5], check_exact=True)
     assert (changed.loc[6:, "IaA"] == 0.5).all() and (changed.loc[6:, "Dw"] != plain.loc[6:, "Dw"]).all()
     assert (changed.loc[6:, "A"] == s.A).all()  # the area fractions stay those of the first step
+
+
+def test_a_schedule_file_gives_the_clis_files(tmp_path):
+    schedule = EXAMPLES / "dry-summer.csv"
+    assert cli("run", "--changes", schedule, "--out-dir", tmp_path, EXAMPLES / "page-defaults.inp").returncode == 0
+    expected = {ext: (tmp_path / f"page-defaults.{ext}").read_bytes() for ext in ("res", "frq")}
+    res = kestramo.run(EXAMPLES / "page-defaults.inp", schedule)
+    res.write(tmp_path / "page-defaults.res")
+    assert {ext: (tmp_path / f"page-defaults.{ext}").read_bytes() for ext in ("res", "frq")} == expected
+    as_dict = {5: {"Pp": 0.2, "IaA": 1.0, "IaB": 0.9}, 9: {"Pp": 0.6, "IaA": 0.8, "IaB": 0.7}}
+    pd.testing.assert_frame_equal(kestramo.run(EXAMPLES / "page-defaults.inp", as_dict).steps, res.steps,
+                                  check_exact=True)
+
+
+def test_sweep_gives_the_clis_summary(tmp_path):
+    base = EXAMPLES / "weekly-no-drains.inp"
+    args = ["--vary", "Pp=0.01,0.05", "--vary", "Lc=0.0:0.02:0.01", "--report", "Dw,CrA,Gd"]
+    printed = cli("sweep", base, *args, "--changes", EXAMPLES / "dry-summer.csv", "-o", tmp_path / "sweep.csv")
+    assert printed.returncode == 0, printed.stderr
+    expected = pd.read_csv(tmp_path / "sweep.csv", index_col="variant", float_precision="round_trip",
+                           keep_default_na=False, na_values=[""])
+    expected["message"] = expected["message"].fillna("").astype(object)
+    table = kestramo.sweep(base, {"Pp": [0.01, 0.05], "Lc": "0.0:0.02:0.01"}, report=["Dw", "CrA", "Gd"],
+                           changes=EXAMPLES / "dry-summer.csv", jobs=2)
+    assert len(table) == 6 and list(table.columns[:5]) == ["Pp", "Lc", "status", "steps", "message"]
+    pd.testing.assert_frame_equal(table, expected, check_exact=True, check_dtype=False)
+    # Samples: the same seed, the same variants.
+    sampled = kestramo.sweep(base, ["Pp=0.01:0.05"], samples=5, seed=7)
+    pd.testing.assert_frame_equal(sampled, kestramo.sweep(base, {"Pp": "0.01:0.05"}, samples=5, seed=7))

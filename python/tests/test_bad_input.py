@@ -120,16 +120,25 @@ def test_a_step_that_cannot_be_computed_raises():
         kestramo.run(s)
 
 
-@pytest.mark.parametrize("changes, error", [
-    ({1: {"Pp": 0.1}}, kestramo.StudyError),   # before the first step
-    ({13: {"Pp": 0.1}}, kestramo.StudyError),  # after the last
-    ({2.5: {"Pp": 0.1}}, kestramo.StudyError),
-    ({3: {"Nm": 24}}, kestramo.StudyError),    # shapes the series
-    ({3: {"Xx": 1}}, KeyError),
-    ({3: {"Pp": "wet"}}, TypeError),
-    ({3: {"Ptr": 0}}, kestramo.InputError),
-    ([(3, {"Pp": 0.1})], TypeError),
+@pytest.mark.parametrize("changes, error, message", [
+    ({1: {"Pp": 0.1}}, kestramo.StudyError, "step 1 cannot change"),   # before the first step
+    ({13: {"Pp": 0.1}}, kestramo.StudyError, "step 13 is beyond the 12 steps"),
+    ({2.5: {"Pp": 0.1}}, kestramo.StudyError, 'the step "2.5" is not a whole number'),
+    ({3: {"Nm": 24}}, kestramo.StudyError, "Nm cannot change"),
+    ({3: {"Xx": 1}}, kestramo.StudyError, 'unknown input symbol "Xx"'),
+    ({3: {"Pp": "wet"}}, kestramo.StudyError, '"wet" is not a number'),
+    ({3: {"Ptr": 0}}, kestramo.InputError, "for step 3 .changes. are refused"),
+    ([(3, {"Pp": 0.1})], TypeError, "changes is the path of a schedule"),
+    ("missing.csv", kestramo.FileError, "could not be opened"),
 ])
-def test_changes_that_cannot_be_made(changes, error):
-    with pytest.raises(error):
+def test_changes_that_cannot_be_made(changes, error, message):
+    with pytest.raises(error, match=message):
         kestramo.run(EXAMPLES / "page-defaults.inp", changes)
+
+
+def test_a_refused_change_keeps_the_steps_before_it():
+    with pytest.raises(kestramo.InputError) as raised:
+        kestramo.run(EXAMPLES / "page-defaults.inp", {5: {"Pp": 0.2}, 7: {"Ptr": 0}})
+    e = raised.value
+    assert e.step == 7 and e.errors[0] == " The porespace Ptr must be > 0 and < 1."
+    assert list(e.result.steps.index) == list(range(7)) and e.result.summary()["status"] == "input errors"

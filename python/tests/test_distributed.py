@@ -35,8 +35,8 @@ def varied_scenarios(count):
     return out
 
 
-def one_by_one(scenarios, report=None):
-    results = [kestramo.run(s) for s in scenarios]
+def one_by_one(scenarios, report=None, changes=None):
+    results = [kestramo.run(s, changes) for s in scenarios]
     summary = pd.DataFrame([r.summary(report) for r in results]).infer_objects()
     summary.index = pd.RangeIndex(len(results), name="scenario")
     steps = pd.concat([r.steps for r in results], keys=range(len(results)), names=["scenario", "step"])
@@ -55,11 +55,13 @@ def test_a_thousand_scenarios_on_two_workers_equal_one_by_one(client):
     pd.testing.assert_frame_equal(kestramo.distributed.run_many(scenarios), summary)
 
 
-def test_paths_and_a_schedulers_address(client):
+def test_paths_a_schedulers_address_and_changes(client):
     paths = [EXAMPLES / name for name in EXAMPLE_NAMES]
-    summary = kestramo.distributed.run_many(paths, client.scheduler.address, batch=1, report=["Dw", "Zs"])
+    changes = EXAMPLES / "dry-summer.csv"
+    summary = kestramo.distributed.run_many(paths, client.scheduler.address, batch=1, report=["Dw", "Zs"],
+                                            changes=changes)
     assert list(summary["name"]) == [str(p) for p in paths]
-    expected, _ = one_by_one(paths, ["Dw", "Zs"])
+    expected, _ = one_by_one(paths, ["Dw", "Zs"], changes)
     pd.testing.assert_frame_equal(summary, expected, check_exact=True)
 
 
@@ -100,6 +102,6 @@ def test_bad_input_is_refused_before_anything_is_sent(client, tmp_path):
     scenarios[7] = kestramo.Scenario(Pp=1e308, EpA=1e308)
     summary = kestramo.distributed.run_many(scenarios, client, errors="report")
     assert list(summary["status"].iloc[5:8]) == ["ok", "input errors", "step failed"]
-    assert summary.loc[6, "message"] == scenarios[6].check()[0] and summary.loc[6, "steps"] == 0
+    assert summary.loc[6, "message"] == scenarios[6].check()[0].strip() and summary.loc[6, "steps"] == 0
     assert summary.loc[7, "message"].endswith("Please adjust the input.")
     assert summary.drop(index=[6, 7])["Dw_last"].notna().all() and summary.loc[[6, 7], "Dw_last"].isna().all()

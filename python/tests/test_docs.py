@@ -13,12 +13,14 @@ PAGE = Path(os.environ.get("KESTRAMO_DOCS", EXAMPLES.parent / "docs")) / "python
 BLOCKS = re.findall(r"```python\n(.*?)```", PAGE.read_text(), re.S)
 
 
-@pytest.mark.parametrize("marker", ["Scenario.read", "itertools.product"])
-def test_the_pages_example_runs(tmp_path, monkeypatch, marker):
-    code = next(block for block in BLOCKS if marker in block)
+@pytest.mark.parametrize("markers", [["Scenario.read", "dry-summer.csv"], ["kestramo.sweep", "itertools.product"]])
+def test_the_pages_examples_run(tmp_path, monkeypatch, markers):
+    # Each example goes on from the one before it.
+    code = "".join(next(block for block in BLOCKS if marker in block) for marker in markers)
     (tmp_path / "examples").mkdir()
-    shutil.copy(EXAMPLES / "page-defaults.inp", tmp_path / "examples")
+    for name in ("page-defaults.inp", "dry-summer.csv"):
+        shutil.copy(EXAMPLES / name, tmp_path / "examples")
     monkeypatch.chdir(tmp_path)
     exec(compile(code, str(PAGE), "exec"), {})
-    if marker == "Scenario.read":
+    if markers[0] == "Scenario.read":
         assert sorted(p.name for p in tmp_path.iterdir()) == ["examples", "study.frq", "study.inp", "study.res"]
