@@ -11,6 +11,12 @@ KESTRAMO_BUILD_PACKAGES=(
 # The Debian package and its checks: CPack's dependency lookup (dpkg-shlibdeps, file), lintian,
 # and bash-completion for the tests of the completion.
 KESTRAMO_PACKAGE_PACKAGES=(dpkg-dev file lintian bash-completion)
+# The Python module and its tests: pybind11 over Debian's Python 3, the tables, pytest, and
+# Dask for distributed runs.
+KESTRAMO_PYTHON_PACKAGES=(
+  pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest
+  python3-dask python3-distributed
+)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks.
@@ -34,10 +40,17 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# configure_build DIR [CMAKE ARGS...]: configures a Ninja build folder once.
+# configure_build DIR [CMAKE ARGS...]: configures a Ninja build folder once, and again when
+# the arguments differ from those it was last configured with (a new option turned on).
 configure_build() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  local args="$*"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.configure-args" 2>/dev/null)" != "$args" ]; then
     cmake -S . -B "$dir" -G Ninja "$@"
+    printf '%s\n' "$args" >"$dir/.configure-args"
   fi
 }
+
+# The CMake arguments of the Python module, built for Debian's Python (another python3 first
+# on PATH may not see Debian's packages).
+KESTRAMO_PYTHON_CMAKE_ARGS=(-DKESTRAMO_PYTHON=ON -DPython3_EXECUTABLE=/usr/bin/python3)

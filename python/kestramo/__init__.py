@@ -1,0 +1,300 @@
+"""Kestramo from Python: scenarios, series of time steps and result files of the C++ core.
+
+    import kestramo
+    s = kestramo.Scenario.read("field.inp")
+    s.Pp = 0.4                      # or s["Pp"] = 0.4
+    res = kestramo.run(s)
+    res.steps["CrA"]                # one row per time step, one column per output symbol
+    res.write("field.res", "field.frq")
+
+kestramo.distributed.run_many runs many scenarios on a Dask cluster. The C++ core lets go of
+the GIL while it computes, so threads run series at once.
+"""
+
+import re as _re
+
+import numpy as _np
+import pandas as _pd
+
+from . import _kestramo
+from ._kestramo import Scenario
+
+__all__ = [
+    "Scenario", "Result", "run", "read_results", "sweep",
+    "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
+    "KestramoError", "FileError", "ConversionError", "InputError", "StudyError", "InputWarning",
+]
+
+
+class KestramoError(Exception):
+    """An operation of Kestramo failed; the message is the one kestramo-cli prints."""
+
+
+class FileError(KestramoError, OSError):
+    """A file could not be read or written, or is not the kind of file asked for."""
+
+    def __init__(self, message):
+        # One argument: the message, as OSError keeps it for str().
+        super().__init__(message)
+
+    def __reduce__(self):
+        return (type(self), (str(self),))
+
+
+class ConversionError(KestramoError, ValueError):
+    """A value in a file is not a number. file, line, text and field tell where and what."""
+
+    _form = _re.compile(r'^(?P<file>.*), line (?P<line>\d+): "(?P<text>.*)" is not (?:a|a whole) number \((?P<field>[^()]*)\)$',
+                        _re.S)
+
+    def __init__(self, message):
+        super().__init__(message)
+        found = self._form.match(message)
+        self.file = found["file"] if found else None
+        self.line = int(found["line"]) if found else None
+        self.text = found["text"] if found else None
+        self.field = found["field"] if found else None
+
+
+class InputError(KestramoError, ValueError):
+    """A scenario, or a change between its steps, failed its checks. The message holds the
+    lines kestramo-cli run prints; errors the problems themselves (the quick check's messages
+    or the full check's lines). For a refused change, step is its step and result the Result
+    of the steps before it; otherwise both are None."""
+
+    def __init__(self, message, errors=(), step=None, series=None):
+        super().__init__(message)
+        self.errors = list(errors)
+        self.step = step
+        self.result = Result(series) if series is not None else None
+
+    def __reduce__(self):
+        return (type(self), (str(self), self.errors, self.step))
+
+
+class StudyError(KestramoError, ValueError):
+    """A schedule of changes or a sweep argument cannot be used; the message names where."""
+
+
+class InputWarning(UserWarning):
+    """A note of the input-file reader (an older input file without its time-step kind)."""
+
+
+_kestramo._set_error_types(KestramoError, FileError, ConversionError, InputError, StudyError, InputWarning)
+Scenario.__module__ = __name__
+
+#: The input symbols of a scenario, in the record's order.
+INPUT_SYMBOLS = tuple(_kestramo.input_symbols())
+#: The output symbols of a result record, in the order of the result file's lines.
+OUTPUT_SYMBOLS = tuple(_kestramo.output_symbols())
+#: The output symbols a summary reports unless told otherwise.
+DEFAULT_REPORT = tuple(_kestramo.default_report())
+
+_STATISTICS = ("last", "mean", "max")
+
+
+def _summary_columns(report):
+    return [f"{symbol}_{part}" for symbol in report for part in _STATISTICS]
+
+
+def _steps_frame(series):
+    return _pd.DataFrame(series.values(), index=_pd.Index(series.numbers(), name="step"),
+                         columns=list(OUTPUT_SYMBOLS))
+
+
+class Result:
+    """A series computed by kestramo.run.
+
+    steps           DataFrame: one row per time step from 0 (the initial state), one column per
+                    output symbol, NaN where a value does not apply (the result file's dash).
+    warnings        the runtime warnings of each step: a list of lines per row of steps.
+    bottom_reached  the water table reached the bottom of the aquifer and the series stopped.
+    steps_run       the time steps computed (rows 1 to steps_run).
+    write(res, frq) the result and frequency files, exactly as kestramo-cli run writes them.
+    summary()       the last value, mean and maximum of output symbols over the steps.
+    """
+
+    __slots__ = ("_series", "_steps", "_name")
+
+    def __init__(self, series, name=None):
+        self._series = series
+        self._steps = None
+        self._name = name
+
+    @property
+    def steps(self):
+        if self._steps is None:
+            self._steps = _steps_frame(self._series)
+        return self._steps
+
+    @property
+    def warnings(self):
+        return self._series.warnings()
+
+    @property
+    def bottom_reached(self):
+        return self._series.bottom_reached
+
+    @property
+    def steps_run(self):
+        return self._series.steps_run
+
+    @property
+    def input_path(self):
+        """The input file the result texts name."""
+        return self._series.input_path
+
+    def write(self, res_path, frq_path=None):
+        """Writes the result file (.res) and the frequency file (.frq) of the series, byte for
+        byte as kestramo-cli run writes them for the scenario's input file; the banner names
+        res_path. frq_path defaults to res_path with the extension .frq. Both files are
+        replaced together, and only when both are complete."""
+        if frq_path is None:
+            import os
+            root, _ = os.path.splitext(os.fspath(res_path))
+            frq_path = root + (".frq" if isinstance(root, str) else b".frq")
+        self._series.write(res_path, frq_path)
+
+    def summary(self, report=None):
+        """A Series: name (the scenario's input file), status ("ok", "bottom reached", or
+        "input errors" for the steps before a refused change), steps, message, then for each output symbol of report (DEFAULT_REPORT unless given)
+        its value at the last step, its mean and its maximum over steps 1 to steps_run where
+        it applies (NaN where it never does). kestramo.distributed.run_many gives the same
+        rows."""
+        report = list(DEFAULT_REPORT if report is None else report)
+        status, steps, message, values = self._series.summary(report)
+        index = ["name", "status", "steps", "message", *_summary_columns(report)]
+        return _pd.Series([self._name, status, steps, message, *values], index=index, dtype=object)
+
+    def __repr__(self):
+        return f"<kestramo.Result {self.steps_run} steps, {self._series.summary([])[0]}>"
+
+
+def _scenario_of(scenario):
+    if isinstance(scenario, Scenario):
+        return scenario
+    if isinstance(scenario, (str, bytes)) or hasattr(scenario, "__fspath__"):
+        return Scenario.read(scenario)
+    raise TypeError(f"a scenario is a kestramo.Scenario or the path of an input file, not {type(scenario).__name__}")
+
+
+def run(scenario, changes=None):
+    """Computes the whole series of a scenario (a Scenario or the path of an input file) in
+    memory, as kestramo-cli run does, and returns a Result.
+
+    changes: input changes between steps, as kestramo-cli run --changes makes them: the path
+    of a schedule (CSV), {step: {symbol: value}}, or a DataFrame with a column (or index)
+    "step" and a column per symbol whose empty cells (NaN) leave a field as it is. The values
+    are typed on the input page before their step (2 to Nm), with the page's rules and checks;
+    the area fractions, Kd and Dd stay those of the first step.
+
+    Raises InputError when the scenario or a change fails its checks, StudyError when the
+    changes cannot be used, and KestramoError when a step cannot be computed."""
+    scenario = _scenario_of(scenario)
+    schedule = _schedule_of(changes)
+    return Result(_kestramo.run(scenario, schedule), scenario.path)
+
+
+def _value_text(value):
+    """A value as a schedule's cell: the shortest text that reads back as the same number."""
+    if isinstance(value, (bool, _np.bool_)):
+        return str(value)  # not a number: the schedule's reader says so
+    if isinstance(value, (int, _np.integer)):
+        return str(int(value))
+    if isinstance(value, (float, _np.floating)):
+        return repr(float(value))
+    return str(value)
+
+
+def _csv_cell(text):
+    return '"' + text.replace('"', '""') + '"' if any(c in text for c in ',"\r\n') else text
+
+
+def _schedule_of(changes, name="changes"):
+    """The schedule of changes: None, a path of a CSV schedule, a dict or a DataFrame. A dict
+    or a DataFrame becomes the CSV text kestramo-cli reads (sorted by step), so the same rules
+    and messages apply; the messages name it "changes"."""
+    import warnings
+    if changes is None:
+        return None
+    if isinstance(changes, (str, bytes)) or hasattr(changes, "__fspath__"):
+        schedule = _kestramo._Schedule.read(changes)
+    else:
+        if isinstance(changes, _pd.DataFrame):
+            frame = changes.reset_index() if "step" not in changes.columns and changes.index.name == "step" else changes
+            if "step" not in frame.columns:
+                raise StudyError(f'{name}: a table of changes has a column (or an index) "step"')
+            symbols = [c for c in frame.columns if c != "step"]
+            rows = [(row["step"], {k: row[k] for k in symbols}) for row in frame.to_dict("records")]
+        elif isinstance(changes, dict):
+            rows = [(step, dict(values)) for step, values in changes.items()]
+            symbols = list(dict.fromkeys(k for _, values in rows for k in values))
+        else:
+            raise TypeError(f"changes is the path of a schedule, a dict {{step: {{symbol: value}}}} or a DataFrame, "
+                            f"not {type(changes).__name__}")
+
+        def step_key(row):
+            step = row[0]
+            return (0, float(step)) if isinstance(step, (int, float, _np.integer, _np.floating)) else (1, 0)
+        lines = [",".join(_csv_cell(str(c)) for c in ["step", *symbols])]
+        for step, values in sorted(rows, key=step_key):
+            cells = [_value_text(step)]
+            for symbol in symbols:
+                value = values.get(symbol)
+                cells.append("" if _is_missing(value) else _value_text(value))
+            lines.append(",".join(_csv_cell(c) for c in cells))
+        schedule = _kestramo._Schedule.parse("\r\n".join(lines) + "\r\n", name)
+    for note in schedule.notes():
+        warnings.warn(note, InputWarning, stacklevel=3)
+    return schedule
+
+
+def _is_missing(value):
+    return value is None or value is _pd.NA or (isinstance(value, (float, _np.floating)) and value != value)
+
+
+def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None):
+    """A parameter sweep or Monte Carlo study of a scenario, as kestramo-cli sweep runs it,
+    in memory on jobs threads (default: every core); returns its summary table.
+
+    base     a Scenario or the path of an input file.
+    vary     {symbol: values}: a list of numbers, or a text as kestramo-cli sweep takes it
+             ("0.1,0.2,0.3", a range with a step "1.0:2.5:0.25", or for samples "lo:hi");
+             or a list of "SYMBOL=SPEC" texts. The values are typed on the input page, whose
+             rules apply.
+    samples  that many Latin-hypercube samples of the lo:hi ranges (seed: their generator's
+             seed); without it the full grid, the last symbol varying fastest.
+    changes  a schedule of changes applied to every variant (as in run).
+    report   the output symbols to sum up (DEFAULT_REPORT unless given).
+
+    The table has one row per variant, indexed by "variant" from 1, with the varied values,
+    status, steps, message, and the last value, mean and maximum of each reported symbol
+    (NaN where a value never applied): kestramo-cli sweep's summary, value for value."""
+    import os
+    base = _scenario_of(base)
+    if isinstance(vary, dict):
+        arguments = []
+        for symbol, spec in vary.items():
+            if not isinstance(spec, str):
+                spec = ",".join(_value_text(v) for v in spec)
+            arguments.append(f"{symbol}={spec}")
+    else:
+        arguments = [str(v) for v in vary]
+    report = list(DEFAULT_REPORT if report is None else report)
+    schedule = _schedule_of(changes)
+    out = _kestramo.sweep(base, arguments, samples, seed, schedule, report, jobs or os.cpu_count() or 1)
+    index = _pd.RangeIndex(1, len(out["status"]) + 1, name="variant")
+    table = _pd.DataFrame(out["values"], index=index, columns=out["symbols"])
+    table["status"] = _pd.Series(out["status"], index=index, dtype=object)
+    table["steps"] = _pd.Series(out["steps"].astype(_np.int64), index=index)
+    table["message"] = _pd.Series(out["message"], index=index, dtype=object)
+    stats = _pd.DataFrame(out["summary"], index=index, columns=_summary_columns(report))
+    return _pd.concat([table, stats], axis=1)
+
+
+def read_results(path):
+    """The steps of a result file (.res) as the DataFrame of Result.steps: one row per record,
+    NaN for a dash; the values as the file writes them (three digits). Raises FileError when
+    the file cannot be read or is not a whole result file and ConversionError when a value is
+    not a number."""
+    return _steps_frame(_kestramo.read_results(path))

@@ -1,0 +1,162 @@
+"""Many series at once: batches of scenarios computed in C++ on the workers of a Dask cluster,
+or on this machine's threads, summed up in one DataFrame.
+
+    from dask.distributed import Client, LocalCluster
+    import kestramo.distributed
+
+    with LocalCluster(n_workers=2, threads_per_worker=1) as cluster, Client(cluster) as client:
+        table = kestramo.distributed.run_many(scenarios, client)
+
+The workers need the package kestramo (the same build) on their Python path.
+"""
+
+import functools
+import math
+import os
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
+import pandas as pd
+
+import kestramo
+from kestramo import _kestramo
+
+__all__ = ["run_many"]
+
+# Batches per worker thread when the batch size is not given: enough to keep every thread busy
+# to the end, few enough that the scheduler's work per batch does not count.
+_BATCHES_PER_THREAD = 4
+_MAX_BATCH = 1000
+_STATUS = tuple(_kestramo.status_texts())
+
+
+def _run_batch(blob, report, keep_steps, raise_errors, schedule):
+    """The task of one batch: runs on a worker (or a thread), all of it in C++."""
+    return _kestramo.run_packed(blob, report, keep_steps, raise_errors, schedule)
+
+
+def _scenarios(scenarios):
+    out = []
+    for s in scenarios:
+        out.append(kestramo._scenario_of(s))
+    return out
+
+
+def _client_of(client):
+    """The client to use and whether this call made it; (None, False) for this machine."""
+    if client is None:
+        # A default client exists only where distributed has been imported.
+        if "distributed" not in sys.modules:
+            return None, False
+        try:
+            return sys.modules["distributed"].default_client(), False
+        except ValueError:
+            return None, False
+    from distributed import Client
+    if isinstance(client, Client):
+        return client, False
+    # A scheduler's address ("tcp://host:8786") or a cluster object.
+    return Client(client), True
+
+
+def _threads_of(client):
+    if client is None:
+        return os.cpu_count() or 1
+    return max(1, sum(client.nthreads().values()))
+
+
+def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, changes=None, errors="raise"):
+    """Runs the series of many scenarios (kestramo.Scenario objects or paths of input files,
+    which are read here) and returns their summaries as one DataFrame: one row per scenario,
+    indexed from 0 in the order given, with the columns of Result.summary() (name, status,
+    steps, message, then the last value, mean and maximum of each output symbol of report).
+
+    client   a dask.distributed Client, a scheduler's address ("tcp://host:8786") or a
+             cluster; None: the current default client, or this machine's threads when there
+             is none.
+    batch    scenarios per task (default: about four tasks per worker thread, at most 1000).
+    steps    also return every step: (summary, steps), steps indexed by (scenario, step)
+             with the columns of Result.steps.
+    report   the output symbols to sum up (kestramo.DEFAULT_REPORT unless given).
+    changes  a schedule of changes between steps applied to every scenario, as kestramo.run
+             takes it.
+    errors   "raise": every scenario is checked before anything is sent, and InputError names
+             the first that fails; a step that fails raises KestramoError. "report": such
+             scenarios get the status "input errors" or "step failed" (with the message a
+             sweep gives) and the others go on.
+
+    A batch whose worker dies is run again by Dask on another worker; the call returns when
+    every batch is complete, or raises (a batch on which too many workers died raises Dask's
+    KilledWorker). Nothing is returned in part.
+    """
+    if errors not in ("raise", "report"):
+        raise ValueError(f'errors is "raise" or "report", not {errors!r}')
+    report = list(kestramo.DEFAULT_REPORT if report is None else report)
+    for symbol in report:
+        if symbol not in kestramo.OUTPUT_SYMBOLS:
+            raise KeyError(f"'{symbol}' is not an output symbol")
+    items = _scenarios(scenarios)
+    schedule = kestramo._schedule_of(changes)
+    if batch is not None and (isinstance(batch, bool) or not isinstance(batch, int) or batch < 1):
+        raise ValueError(f"batch is a whole number of 1 or more, not {batch!r}")
+    raise_errors = errors == "raise"
+    if raise_errors:
+        problems = _kestramo.problems(items, schedule)
+        if problems:
+            index, lines, errors_found = problems[0]
+            more = f"\n(and {len(problems) - 1} more scenarios with input errors)" if len(problems) > 1 else ""
+            raise kestramo.InputError(f"scenario {index}: " + "\n".join(lines) + more, errors_found)
+
+    client, own = _client_of(client)
+    try:
+        if batch is None:
+            batch = min(_MAX_BATCH, max(1, math.ceil(len(items) / (_threads_of(client) * _BATCHES_PER_THREAD))))
+        blobs = [_kestramo.pack(items[i:i + batch]) for i in range(0, len(items), batch)]
+        task = functools.partial(_run_batch, report=tuple(report), keep_steps=bool(steps), raise_errors=raise_errors,
+                                 schedule=schedule)
+        if client is None:
+            with ThreadPoolExecutor(max_workers=_threads_of(None)) as pool:
+                results = list(pool.map(task, blobs))
+        else:
+            futures = client.map(task, blobs, pure=False)
+            try:
+                results = client.gather(futures)
+            finally:
+                client.cancel(futures)
+    finally:
+        if own:
+            client.close()
+    return _assemble(items, results, report, steps)
+
+
+def _assemble(items, results, report, steps):
+    n = len(items)
+    index = pd.RangeIndex(n, name="scenario")
+    if results:
+        status = np.concatenate([r["status"] for r in results])
+        steps_run = np.concatenate([r["steps"] for r in results])
+        messages = [m for r in results for m in r["message"]]
+        values = np.concatenate([r["summary"] for r in results])
+    else:
+        status = np.zeros(0, np.uint8)
+        steps_run = np.zeros(0, np.int32)
+        messages = []
+        values = np.zeros((0, 3 * len(report)))
+    table = pd.DataFrame({
+        "name": pd.Series([s.path for s in items], index=index, dtype=object),
+        "status": pd.Series([_STATUS[c] for c in status], index=index, dtype=object),
+        "steps": pd.Series(steps_run.astype(np.int64), index=index),
+        "message": pd.Series(messages, index=index, dtype=object),
+    })
+    stats = pd.DataFrame(values, index=index, columns=kestramo._summary_columns(report))
+    table = pd.concat([table, stats], axis=1)
+    if not steps:
+        return table
+    counts = np.concatenate([r["counts"] for r in results]) if results else np.zeros(0, np.int32)
+    numbers = np.concatenate([r["numbers"] for r in results]) if results else np.zeros(0, np.int32)
+    rows = np.concatenate([r["values"] for r in results]) if results else np.zeros((0, len(kestramo.OUTPUT_SYMBOLS)))
+    which = np.repeat(np.arange(n), counts)
+    all_steps = pd.DataFrame(rows, index=pd.MultiIndex.from_arrays([which, numbers], names=["scenario", "step"]),
+                             columns=list(kestramo.OUTPUT_SYMBOLS))
+    return table, all_steps

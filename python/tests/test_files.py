@@ -1,0 +1,51 @@
+"""Files written from Python are the bytes kestramo-cli writes: input files, result and
+frequency files."""
+
+import pytest
+
+import kestramo
+from conftest import EXAMPLES, EXAMPLE_NAMES, cli
+
+
+@pytest.mark.parametrize("name", EXAMPLE_NAMES)
+def test_result_files_are_the_clis(tmp_path, name):
+    cli_dir, py_dir = tmp_path / "cli", tmp_path / "py"
+    assert cli("run", "--out-dir", cli_dir, EXAMPLES / name).returncode == 0
+    stem = name[:-4]
+    expected = {ext: (cli_dir / f"{stem}.{ext}").read_bytes() for ext in ("res", "frq")}
+    # The banner names the result file where it is written: the same folder for both.
+    for ext in expected:
+        (cli_dir / f"{stem}.{ext}").unlink()
+    kestramo.run(EXAMPLES / name).write(cli_dir / f"{stem}.res", cli_dir / f"{stem}.frq")
+    for ext, content in expected.items():
+        assert (cli_dir / f"{stem}.{ext}").read_bytes() == content
+    # Beside the input file, as kestramo-cli run writes them without --out-dir.
+    py_dir.mkdir()
+    s = kestramo.Scenario.read(EXAMPLES / name)
+    s.write(py_dir / name)
+    assert cli("run", py_dir / name).returncode == 0
+    beside = {ext: (py_dir / f"{stem}.{ext}").read_bytes() for ext in ("res", "frq")}
+    kestramo.run(s).write(py_dir / f"{stem}.res")
+    assert {ext: (py_dir / f"{stem}.{ext}").read_bytes() for ext in ("res", "frq")} == beside
+
+
+@pytest.mark.parametrize("name", EXAMPLE_NAMES)
+def test_input_files_are_the_desktops(tmp_path, name):
+    assert cli("normalize", EXAMPLES / name, tmp_path / "cli.inp").returncode == 0
+    s = kestramo.Scenario.read(EXAMPLES / name)
+    s.write(tmp_path / "py.inp")
+    assert s.path == str(tmp_path / "py.inp")
+    assert (tmp_path / "py.inp").read_bytes() == (tmp_path / "cli.inp").read_bytes()
+    assert kestramo.Scenario.read(tmp_path / "py.inp") == s
+
+
+def test_a_changed_scenario_is_written_and_run_as_the_cli_does(tmp_path):
+    s = kestramo.Scenario.read(EXAMPLES / "page-defaults.inp")
+    s.Lc = 0.1
+    s.Title2 = "Lower canal losses"
+    s.write(tmp_path / "study.inp")
+    assert cli("run", tmp_path / "study.inp").returncode == 0
+    expected = (tmp_path / "study.res").read_bytes()
+    (tmp_path / "study.res").unlink()
+    kestramo.run(s).write(tmp_path / "study.res")
+    assert (tmp_path / "study.res").read_bytes() == expected
