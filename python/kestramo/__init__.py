@@ -260,7 +260,7 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
     base     a Scenario or the path of an input file.
     vary     {symbol: values}: a list of numbers, or a text as kestramo-cli sweep takes it
              ("0.1,0.2,0.3", a range with a step "1.0:2.5:0.25", or for samples "lo:hi");
-             or a list of "SYMBOL=SPEC" texts. The values are typed on the input page, whose
+             or a list of "SYMBOL=VALUES" texts. The values are typed on the input page, whose
              rules apply.
     samples  that many Latin-hypercube samples of the lo:hi ranges (seed: their generator's
              seed); without it the full grid, the last symbol varying fastest.
@@ -274,10 +274,10 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
     base = _scenario_of(base)
     if isinstance(vary, dict):
         arguments = []
-        for symbol, spec in vary.items():
-            if not isinstance(spec, str):
-                spec = ",".join(_value_text(v) for v in spec)
-            arguments.append(f"{symbol}={spec}")
+        for symbol, values in vary.items():
+            if not isinstance(values, str):
+                values = ",".join(_value_text(v) for v in values)
+            arguments.append(f"{symbol}={values}")
     else:
         arguments = [str(v) for v in vary]
     report = list(DEFAULT_REPORT if report is None else report)
