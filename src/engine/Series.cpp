@@ -100,35 +100,19 @@ TSeriesStop TSeries::Run(TSeriesControl& control)
     }
 }
 
-namespace {
+void TMemoryControl::InputChecked(const std::vector<std::string>& violations)
+{
+    if (!violations.empty()) Result.Errors = violations;
+}
 
-// A series in memory: keeps the records and the violations, continues after every step.
-class TMemoryControl : public TSeriesControl {
-public:
-    TMemoryControl(TSeriesResult& result, const TRecordObserver& observer, bool keep)
-        : Result(result), Observer(observer), Keep(keep)
-    {
+void TMemoryControl::StepDone(const std::vector<TStepRecord>& records)
+{
+    ++Result.StepsRun;
+    for (const TStepRecord& r : records) {
+        if (Observer) Observer(r);
+        if (Keep) Result.Records.push_back(r);
     }
-    void InputChecked(const std::vector<std::string>& violations) override
-    {
-        if (!violations.empty()) Result.Errors = violations;
-    }
-    void StepDone(const std::vector<TStepRecord>& records) override
-    {
-        ++Result.StepsRun;
-        for (const TStepRecord& r : records) {
-            if (Observer) Observer(r);
-            if (Keep) Result.Records.push_back(r);
-        }
-    }
-
-private:
-    TSeriesResult& Result;
-    const TRecordObserver& Observer;
-    bool Keep;
-};
-
-}  // namespace
+}
 
 TSeriesResult RunSeries(TScenario& d, TCalcState& s, const std::string& inputPath, const TRecordObserver& observer,
                         bool keepRecords)

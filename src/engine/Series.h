@@ -115,6 +115,24 @@ struct TSeriesResult {
 // Called with the records of every computed step, record 0 first.
 using TRecordObserver = std::function<void(const TStepRecord&)>;
 
+// A series in memory: keeps the violations, counts the steps, shows every record to the
+// observer and keeps it when asked; continues after every step unless a derived control
+// decides otherwise.
+class TMemoryControl : public TSeriesControl {
+public:
+    TMemoryControl(TSeriesResult& result, const TRecordObserver& observer, bool keep)
+        : Result(result), Observer(observer), Keep(keep)
+    {
+    }
+    void InputChecked(const std::vector<std::string>& violations) override;
+    void StepDone(const std::vector<TStepRecord>& records) override;
+
+private:
+    TSeriesResult& Result;
+    const TRecordObserver& Observer;
+    bool Keep;
+};
+
 // Runs a new series of d.Nm steps for the scenario d (which the series changes as the engine
 // does: Kd and Dd), named after inputPath, in memory: record 0 and step 1, then one step after
 // the other, with the full check before each, until step Nm or until the water table reaches

@@ -233,23 +233,11 @@ public:
 };
 
 // The series in memory, stopping for the input before each step that has a change.
-class TScheduleControl : public TSeriesControl {
+class TScheduleControl : public TMemoryControl {
 public:
     TScheduleControl(TScheduledResult& result, const TRecordObserver& observer, bool keep, const TSchedule& schedule)
-        : Result(result), Observer(observer), Keep(keep), Schedule(schedule)
+        : TMemoryControl(result, observer, keep), Schedule(schedule)
     {
-    }
-    void InputChecked(const std::vector<std::string>& violations) override
-    {
-        if (!violations.empty()) Result.Errors = violations;
-    }
-    void StepDone(const std::vector<TStepRecord>& records) override
-    {
-        ++Result.StepsRun;
-        for (const TStepRecord& r : records) {
-            if (Observer) Observer(r);
-            if (Keep) Result.Records.push_back(r);
-        }
     }
     TNextStep Decide(int n) override
     {
@@ -260,9 +248,6 @@ public:
     const TScheduleChange& TakeChange() { return Schedule.Changes[Next++]; }
 
 private:
-    TScheduledResult& Result;
-    const TRecordObserver& Observer;
-    bool Keep;
     const TSchedule& Schedule;
     size_t Next = 0;
 };
