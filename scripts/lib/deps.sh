@@ -1,9 +1,11 @@
 # The Debian packages Kestramo needs, listed once, and the function that installs the missing
 # ones. Sourced by the scripts in scripts/.
 
-# Building the core, the command-line tool, the desktop program and the tests.
+# Building the core, the command-line tool, the desktop program and the tests; NLopt for the
+# bounded local searches of a calibration.
 KESTRAMO_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
+  libnlopt-dev
   googletest libgtest-dev libgmock-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   fonts-dejavu-core

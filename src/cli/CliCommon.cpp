@@ -62,6 +62,26 @@ bool CheckResultFile(const std::string& path)
     return true;
 }
 
+bool LoadResultRecords(const std::string& path, std::vector<TStepRecord>& records)
+{
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) {
+        PrintError(CouldNotOpenMessage(path, false, reason));
+        return false;
+    }
+    try {
+        records = ReadResultRecords(text, path);
+    } catch (const KestramoError& e) {
+        PrintError(e.what());
+        return false;
+    }
+    if (records.empty()) {
+        PrintError(path + " holds no time step of a result file");
+        return false;
+    }
+    return true;
+}
+
 bool WriteOutput(const std::string& path, std::string_view content)
 {
     try {

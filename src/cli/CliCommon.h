@@ -2,6 +2,7 @@
 // scenario from a file.
 #pragma once
 
+#include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 
 #include <iosfwd>
@@ -54,6 +55,10 @@ bool LoadScenario(const std::string& path, TScenario& d);
 // A result file whose step markers are in order; false, with the reason on standard error,
 // when it is damaged or cannot be read.
 bool CheckResultFile(const std::string& path);
+
+// The records of a result file; false, with the message on standard error, when it cannot be
+// read or holds no time step.
+bool LoadResultRecords(const std::string& path, std::vector<TStepRecord>& records);
 
 // Writes an output file the user named (see WriteOutputFile); false, with the reason on
 // standard error, when it could not be written.

@@ -3,9 +3,6 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
-#include "common/Errors.h"
-#include "common/TextFile.h"
-#include "output/ResultReader.h"
 #include "study/TidyTable.h"
 
 #include <iostream>
@@ -20,22 +17,8 @@ int CmdTable(const Args& args)
     if (line.Positional.size() != 1) return UsageError("table", "table takes one result file");
     const std::string& path = line.Positional[0];
 
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        PrintError(CouldNotOpenMessage(path));
-        return ExitFileError;
-    }
     std::vector<TStepRecord> records;
-    try {
-        records = ReadResultRecords(text, path);
-    } catch (const KestramoError& e) {
-        PrintError(e.what());
-        return ExitFileError;
-    }
-    if (records.empty()) {
-        PrintError(path + " holds no time step of a result file");
-        return ExitFileError;
-    }
+    if (!LoadResultRecords(path, records)) return ExitFileError;
     const std::string csv = TidyTableCsv(records);
     const std::string out = line.Options["-o"];
     if (out.empty()) {

@@ -84,6 +84,23 @@ const std::vector<TCommand>& Commands()
          "order, one row per time step (0 is the initial state), empty cells where a value does\n"
          "not apply. To OUT.csv or standard output; exit code 3 when the file cannot be read.",
          CmdTable},
+        {"compare", "compare FILE.res OBS.csv [-o STATS.csv] [--plot OUT.svg]",
+         "How well a run fits field observations. OBS.csv holds measured values of output\n"
+         "symbols (CrA, CrB, CrU, Cxf, Cqf, Dw, Gd, ...) at time steps, in long form, a header\n"
+         "step,symbol,value[,weight] and one measurement a line, or in wide form, a header of\n"
+         "step and symbols and one line per step (an empty cell: not measured). The table\n"
+         "(STATS.csv, else standard output) has a row per observed symbol: n, rmse, bias (the\n"
+         "mean of simulated minus observed), mae, nse (Nash-Sutcliffe efficiency) and r2 (the\n"
+         "squared correlation), empty where not defined. --plot OUT.svg"
+#ifdef KESTRAMO_GRAPH_COMMAND
+         " (or OUT.png)"
+#endif
+         " draws a\n"
+         "panel per observed symbol: the simulated line over the time steps and the measured\n"
+         "points. Exit code 3, with the file, line and column, for observations that cannot be\n"
+         "used (an unknown symbol, a step beyond the series, a value that is not a number or\n"
+         "that the result file shows as a dash) or a result file that cannot be read.",
+         CmdCompare},
 #ifdef KESTRAMO_GRAPH_COMMAND
         // Drawn by a helper program that loads Qt, so that the other commands start without it.
         {"graph", "graph {KEY FILE.res | FILE.prn} -o OUT.bmp|OUT.png|OUT.svg [--decimal ,]",
