@@ -133,8 +133,15 @@ const std::vector<TCase>& Cases()
          [](TempDir& d, const ProcessResult&) {
              EXPECT_EQ(ReadFile(d.File("keep.res")), "old result");
              for (const auto& e : fs::directory_iterator(d.Path()))
-                 EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+                 EXPECT_NE(e.path().filename().string().rfind(".kt-", 0), 0u) << e.path();
          }},
+        {"a loop of links as the output", [](TempDir& d) { fs::create_symlink("loop.prn", d.Path() / "loop.prn"); },
+         "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' -o loop.prn", 3,
+         "Too many levels of symbolic links",
+         [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(fs::is_symlink(d.Path() / "loop.prn")); }},
+        {"an output name as long as a name may be", [](TempDir&) {},
+         "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' -o " + std::string(251, 'g') + ".prn", 0,
+         "", [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File(std::string(251, 'g') + ".prn"))); }},
         {"a device as input", [](TempDir&) {}, "$K check /dev/zero", 3, "It is a device, not a regular file", {}},
         {"a FIFO as input", [](TempDir& d) { ASSERT_EQ(::mkfifo(d.File("pipe.inp").c_str(), 0600), 0); },
          "$K check pipe.inp", 3, "It is a FIFO, not a regular file", {}},
@@ -186,6 +193,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput, ::testing::Range<size_t>(0, Cases()
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// SIGTERM during a run of many files that already have results: every old result stays or
+// is replaced whole, no temporary file is left, and the exit code is 128 + 15.
+TEST(CliSignals, TermDuringARunLeavesEveryResultAndNoTemporaryFile)
+{
+    TempDir dir;
+    std::string inputs;
+    for (int i = 0; i < 200; ++i) {
+        CopyDefaults(dir, "s" + std::to_string(i) + ".inp");
+        inputs += " s" + std::to_string(i) + ".inp";
+    }
+    ASSERT_EQ(Shell(dir.Path().string(), "$K run" + inputs + " >/dev/null").ExitCode, 0);
+    for (const char* delay : {"0.001", "0.003", "0.006", "0.01"}) {
+        const ProcessResult r = Shell(dir.Path().string(), "$K run --jobs 2" + inputs +
+                                                               " >/dev/null 2>&1 & p=$!; sleep " + delay +
+                                                               "; kill -TERM $p; wait $p; echo $?");
+        EXPECT_TRUE(r.Out == "143\n" || r.Out == "0\n") << r.Out;
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(dir.Path())) {
+            EXPECT_NE(e.path().filename().string().rfind(".kt-", 0), 0u) << e.path();
+            ++files;
+        }
+        EXPECT_EQ(files, 600u) << "after " << delay << " s";
+    }
+}
 
 // A FIFO given as the output of a command is written as a stream to whoever reads it.
 TEST(CliOutputs, AFifoIsWrittenAsAStream)
