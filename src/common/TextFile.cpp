@@ -83,10 +83,12 @@ bool HasControlCharacter(std::string_view path)
     return false;
 }
 
-std::string ControlCharacterMessage(const std::string& path)
+std::string ShownText(std::string_view text, size_t limit)
 {
     std::string shown;
-    for (const char c : path) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == limit) return shown + "...";
+        const char c = text[i];
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             char code[8];
             std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
@@ -95,7 +97,13 @@ std::string ControlCharacterMessage(const std::string& path)
             shown += c;
         }
     }
-    return "The file name \"" + shown + "\" holds a control character (a line break or a tab); please choose another name.";
+    return shown;
+}
+
+std::string ControlCharacterMessage(const std::string& path)
+{
+    return "The file name \"" + ShownText(path, std::string::npos) +
+           "\" holds a control character (a line break or a tab); please choose another name.";
 }
 
 std::vector<std::string> SplitLines(std::string_view text)

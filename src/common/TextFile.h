@@ -24,6 +24,10 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string* r
 // A path that no file name of the program may hold: one with a control character (a line
 // break, a carriage return, a tab ...), which would break the lines of the files that name it.
 bool HasControlCharacter(std::string_view path);
+// A piece of a file's text as a message shows it: control characters as \xNN, and cut after
+// at most limit characters (with "..." after it) so that a long line or cell stays short.
+std::string ShownText(std::string_view text, size_t limit = 40);
+
 // "The file name "NAME" holds a control character (a line break or a tab); please choose
 // another name."
 std::string ControlCharacterMessage(const std::string& path);

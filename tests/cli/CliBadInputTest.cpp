@@ -120,6 +120,39 @@ const std::vector<TCase>& Cases()
              WriteFile(d.File("edited.res"), text);
          },
          "$K group CrA edited.res", 3, "is damaged at record 2", {}},
+        {"group of a result file with an extra line inside a record",
+         [](TempDir& d) {
+             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             const size_t gd = text.find("  Gd  =", text.find("  MONTH:    5"));
+             text.insert(text.find('\n', gd) + 1, "\r\n");
+             WriteFile(d.File("extra.res"), text);
+         },
+         "$K group Dw extra.res -o dw.prn", 3, "is damaged at record 5 (line 133: \"\")",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("dw.prn"))); }},
+        {"table of a result file with an extra line inside a record",
+         [](TempDir& d) {
+             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             const size_t gd = text.find("  Gd  =", text.find("  MONTH:    5"));
+             text.insert(text.find('\n', gd) + 1, "\r\n");
+             WriteFile(d.File("extra.res"), text);
+         },
+         "$K table extra.res -o t.csv", 3, "is damaged at record 5 (line 133: \"\")",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("t.csv"))); }},
+        {"table of a result file cut inside a record",
+         [](TempDir& d) {
+             const std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             WriteFile(d.File("cut.res"), text.substr(0, text.find("  CrA", text.find("  MONTH:    9"))));
+         },
+         "$K table cut.res", 3, "ends early: only 9 of its 10 time steps could be read (record 9 is cut off after line",
+         [](TempDir&, const ProcessResult& r) { EXPECT_EQ(r.Out, ""); }},
+        {"table of a result file with a step twice",
+         [](TempDir& d) {
+             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             text.replace(text.find("  MONTH:    3"), 13, "  MONTH:    2");
+             WriteFile(d.File("twice.res"), text);
+         },
+         "$K table twice.res", 3, "is damaged at record 3 (line 81: \"  MONTH:    2   Name of input (data) fil...\")", {}},
+        {"table of a missing file says why", [](TempDir&) {}, "$K table nope.res", 3, "(No such file or directory)", {}},
         {"an input name with a line break", [](TempDir& d) { CopyDefaults(d, "a\nb.inp"); },
          "$K run \"$(printf 'a\\nb.inp')\"", 3, "holds a control character",
          [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("a\nb.res"))); }},
