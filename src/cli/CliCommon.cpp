@@ -69,14 +69,11 @@ bool LoadResultRecords(const std::string& path, std::vector<TStepRecord>& record
         PrintError(CouldNotOpenMessage(path, false, reason));
         return false;
     }
+    // Every record whole and in its place, or nothing: a damaged file gives no records.
     try {
         records = ReadResultRecords(text, path);
     } catch (const KestramoError& e) {
         PrintError(e.what());
-        return false;
-    }
-    if (records.empty()) {
-        PrintError(path + " holds no time step of a result file");
         return false;
     }
     return true;

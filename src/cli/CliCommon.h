@@ -57,7 +57,7 @@ bool LoadScenario(const std::string& path, TScenario& d);
 bool CheckResultFile(const std::string& path);
 
 // The records of a result file; false, with the message on standard error, when it cannot be
-// read or holds no time step.
+// read, is damaged or holds no time step.
 bool LoadResultRecords(const std::string& path, std::vector<TStepRecord>& records);
 
 // Writes an output file the user named (see WriteOutputFile); false, with the reason on

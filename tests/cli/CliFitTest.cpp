@@ -68,7 +68,7 @@ TEST(CliFit, BadInputIsRefusedBeforeAnythingIsWritten)
         {{"compare", "base.res", "own.csv", "-o", "own.csv"}, 1, "-o own.csv would overwrite the observation file own.csv"},
         {{"compare", "base.res", "own.csv", "-o", "fit.svg", "--plot", "./fit.svg"}, 1, "--plot ./fit.svg would overwrite -o fit.svg"},
         {{"compare", "missing.res", "own.csv", "-o", "s.csv"}, 3, "\"missing.res\"could not be opened"},
-        {{"compare", "base.inp", "own.csv", "-o", "s.csv"}, 3, "base.inp holds no time step of a result file"},
+        {{"compare", "base.inp", "own.csv", "-o", "s.csv"}, 3, "The file \"base.inp\" holds no time-step records; it is not a result file."},
         {{"compare", "base.res", "missing.csv", "-o", "s.csv"}, 3, "\"missing.csv\"could not be opened"},
         {{"compare", "base.res", "empty.csv", "-o", "s.csv"}, 3, "empty.csv: the file is empty"},
         {{"compare", "base.res", "word.csv", "-o", "s.csv"}, 3, "word.csv, line 2, column 3: \"salty\" is not a number (CrA)"},
