@@ -48,6 +48,19 @@ std::string SplitCommandLine(const Args& args, const std::vector<std::string>& v
     return {};
 }
 
+bool ParseSeed(const std::string& text, std::uint64_t& seed)
+{
+    try {
+        size_t used = 0;
+        const unsigned long long value = std::stoull(text, &used);
+        if (used != text.size() || text[0] == '-') return false;
+        seed = value;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool CheckResultFile(const std::string& path)
 {
     std::string text, reason;

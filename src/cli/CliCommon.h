@@ -5,6 +5,7 @@
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -45,6 +46,9 @@ struct TCommandLine {
 // "--decimal" must be "." or ",". Returns an empty text when the arguments are fine, else
 // what is wrong.
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
+
+// A seed of the random samples: a whole number from 0 to 2^64 - 1; false for anything else.
+bool ParseSeed(const std::string& text, std::uint64_t& seed);
 
 // Reads an input file into a fresh record; the reader's messages, each naming the file once,
 // go to messages. False when the file could not be read or held a value that is not a number.

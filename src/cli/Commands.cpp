@@ -103,6 +103,33 @@ const std::vector<TCommand>& Commands()
          "used (an unknown symbol, a step beyond the series, a value that is not a number or\n"
          "that the result file shows as a dash) or a result file that cannot be read.",
          CmdCompare},
+        {"calibrate",
+         "calibrate BASE.inp --observed OBS.csv --fit SYMBOL=LO:HI [--fit ...] [--changes SCHEDULE.csv]\n"
+         "        [-o REPORT.csv] [--write-inp FITTED.inp] [--plot FIT.svg] [--runs RUNS.csv] [--jobs N]\n"
+         "        [--seed S] [--max-runs N] [--behavioural F]",
+         "Fits input fields of the base scenario to field observations (OBS.csv as compare\n"
+         "reads it). Each --fit names an input symbol of the input page (Flr, Flx, QH1, Pp,\n"
+         "...) and its range; a run types the values on the page (its rules and checks apply;\n"
+         "a value they refuse is a failed run), keeps them as the input file holds them\n"
+         "(rounded to its columns) and runs the whole series, with --changes if given. The\n"
+         "objective is the weighted sum of squared errors, each divided by the spread of its\n"
+         "symbol's observations. The search: Latin-hypercube samples of the ranges (the same for\n"
+         "the same --seed, default 1), then Nelder-Mead searches within the ranges from the best\n"
+         "three, then a profile through the best along each parameter; at most --max-runs runs\n"
+         "(default 200 per parameter and 200 more). --jobs N runs N at once, with the same result.\n"
+         "REPORT.csv (else standard output) is one table of section,symbol,run,quantity,value:\n"
+         "the fitted values (as FITTED.inp holds them, and as the search typed them), the\n"
+         "statistics of compare for the base and for FITTED.inp, the objective, the runs, the\n"
+         "range of each parameter among the behavioural runs (objective at most F times the best,\n"
+         "default 2) and warnings: a parameter on a bound, or not identifiable (its whole\n"
+         "profile behavioural). --write-inp writes the fitted scenario, --plot the observations\n"
+         "over the base's and the fitted run's lines, --runs every run. A summary goes to\n"
+         "standard error, and on a terminal a progress bar. Ctrl-C stops the search and reports\n"
+         "the best so far (exit code 130). Exit code 1 for a wrong argument (a range LO:HI that\n"
+         "is empty or that the checks refuse, a symbol that is not an input), 2 when the base has\n"
+         "input errors or no run computed, 3 when a file cannot be read or used; nothing is\n"
+         "written then.",
+         CmdCalibrate},
 #ifdef KESTRAMO_GRAPH_COMMAND
         // Drawn by a helper program that loads Qt, so that the other commands start without it.
         {"graph", "graph {KEY FILE.res | FILE.prn} -o OUT.bmp|OUT.png|OUT.svg [--decimal ,]",

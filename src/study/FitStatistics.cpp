@@ -3,6 +3,8 @@
 
 #include "common/TextFile.h"
 #include "engine/RecordLayout.h"
+#include "engine/ResultText.h"
+#include "output/ResultReader.h"
 #include "study/Sweep.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@ namespace kestramo {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// The least spread of a symbol's observations, as a share of their mean magnitude.
+constexpr double MinimumSpread = 0.1;
 
 // The observed and simulated values of one symbol.
 void Pairs(const TObservations& observed, const std::vector<double>& simulated, TOut symbol,
@@ -75,6 +79,15 @@ std::vector<TFitStats> FitStatistics(const TObservations& observed, const std::v
     return out;
 }
 
+std::vector<TFitStats> FitStatisticsOfRun(const TObservations& observed, const std::vector<TStepRecord>& records,
+                                          const std::string& seriesName)
+{
+    TRunTexts texts;
+    AppendRecords(texts, records.data(), records.size(), seriesName);
+    const std::vector<TStepRecord> asFiled = ReadResultRecords(texts.Result, seriesName);
+    return FitStatistics(observed, SimulatedValues(observed, asFiled, seriesName));
+}
+
 std::string FitStatisticsCsv(const std::vector<TFitStats>& stats)
 {
     std::string text = std::string("symbol,n,rmse,bias,mae,nse,r2") + CrLf;
@@ -105,13 +118,19 @@ double TFitObjective::Spread(TOut symbol) const
     for (const TObservation& p : Observed.Points)
         if (p.Symbol == symbol) values.push_back(p.Value);
     const double n = static_cast<double>(values.size());
+    double magnitude = 0;
+    for (double v : values) magnitude += std::abs(v);
+    magnitude /= n;
+    double sd = 0;
     if (Varies(values)) {
         const double mean = Mean(values);
         double squares = 0;
         for (double v : values) squares += (v - mean) * (v - mean);
-        return std::sqrt(squares / n);
+        sd = std::sqrt(squares / n);
     }
-    return values.front() != 0 ? std::abs(values.front()) : 1.0;
+    // Observations that hardly vary, or a single one, would make their symbol outweigh all others.
+    const double spread = std::max(sd, MinimumSpread * magnitude);
+    return spread > 0 ? spread : 1.0;
 }
 
 double TFitObjective::operator()(const std::vector<double>& simulated) const

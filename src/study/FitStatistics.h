@@ -23,13 +23,21 @@ struct TFitStats {
 // observation (as TObservationIndex gives them), none of them NaN.
 std::vector<TFitStats> FitStatistics(const TObservations& observed, const std::vector<double>& simulated);
 
+// The statistics of a series' records (record 0 first) as its result file holds them: the
+// records are written as result-file text and read back, so that the statistics of a run in
+// memory are those that compare gives for its result file (values to three digits). Throws
+// StudyError as SimulatedValues does; seriesName names the series in its messages.
+std::vector<TFitStats> FitStatisticsOfRun(const TObservations& observed, const std::vector<TStepRecord>& records,
+                                          const std::string& seriesName);
+
 // The header "symbol,n,rmse,bias,mae,nse,r2", then a row per symbol, numbers in full
 // precision with a point, an empty cell where a statistic is not defined. Lines end with CR LF.
 std::string FitStatisticsCsv(const std::vector<TFitStats>& stats);
 
 // The weighted sum of squared errors, each error divided by the spread of its symbol's
-// observations (their standard deviation; their magnitude when they do not vary;
-// 1 when they are all 0), so that symbols of different units weigh alike.
+// observations, so that symbols of different units weigh alike: their standard deviation, but
+// at least a tenth of their mean magnitude (observations that hardly vary, or a single one,
+// would outweigh all others); 1 when they are all 0.
 class TFitObjective {
 public:
     explicit TFitObjective(const TObservations& observed);

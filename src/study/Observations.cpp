@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "engine/RecordLayout.h"
+#include "engine/ResultText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -200,6 +201,20 @@ void TObservationIndex::Reset()
     std::fill(Values.begin(), Values.end(), std::numeric_limits<double>::quiet_NaN());
 }
 
+namespace {
+
+// A value as the result file holds it: written to three digits and read back.
+double AsFiled(double v)
+{
+    std::string text;
+    AppendResultNumber(text, v);
+    double filed = v;
+    TryStringToFloat(text, '.', filed);
+    return filed;
+}
+
+}  // namespace
+
 void TObservationIndex::Take(const TStepRecord& r)
 {
     const size_t step = static_cast<size_t>(r.Number);
@@ -207,7 +222,7 @@ void TObservationIndex::Take(const TStepRecord& r)
     for (size_t k = First[step]; k < First[step + 1]; ++k) {
         const size_t i = Order[k];
         const TOut o = Observed.Points[i].Symbol;
-        Values[i] = r.Applies(o) ? r[o] : std::numeric_limits<double>::quiet_NaN();
+        Values[i] = r.Applies(o) ? AsFiled(r[o]) : std::numeric_limits<double>::quiet_NaN();
     }
 }
 

@@ -49,8 +49,8 @@ public:
     explicit TObservationIndex(const TObservations& observed);
     // Before a series: every simulated value missing (NaN).
     void Reset();
-    // A record of the series: the values of the observations of its step, NaN where the
-    // value does not apply.
+    // A record of the series: the values of the observations of its step as the result file
+    // holds them (to three digits), NaN where the value does not apply.
     void Take(const TStepRecord& r);
     // One per observation, in the order of TObservations::Points.
     const std::vector<double>& Simulated() const { return Values; }

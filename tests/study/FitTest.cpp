@@ -136,17 +136,20 @@ TEST(FitStatistics, AgainstValuesWorkedOutByHand)
 
 TEST(FitStatistics, ObjectiveScalesEachSymbolByTheSpreadOfItsObservations)
 {
-    // CrA 1..4: standard deviation sqrt(1.25); Dw observed once: its magnitude 0.7; Gd only 0:
-    // a spread of 1. Weights 2 for the first CrA.
+    // CrA 1..4: standard deviation sqrt(1.25); Dw observed once: a tenth of its magnitude; Gd
+    // only 0: a spread of 1; Cqf 10 and 10.1: a tenth of its magnitude, above its standard
+    // deviation. Weights 2 for the first CrA.
     const TObservations o = ParseObservations(
-        "step,symbol,value,weight\n1,CrA,1,2\n2,CrA,2,\n3,CrA,3,\n4,CrA,4,\n1,Dw,0.7,\n1,Gd,0,\n2,Gd,0,\n", "o.csv");
+        "step,symbol,value,weight\n1,CrA,1,2\n2,CrA,2,\n3,CrA,3,\n4,CrA,4,\n1,Dw,0.7,\n1,Gd,0,\n2,Gd,0,\n"
+        "3,Cqf,10,\n4,Cqf,10.1,\n", "o.csv");
     const TFitObjective objective(o);
     EXPECT_DOUBLE_EQ(objective.Spread(TOut::CrA), std::sqrt(1.25));
-    EXPECT_DOUBLE_EQ(objective.Spread(TOut::Dw), 0.7);
+    EXPECT_DOUBLE_EQ(objective.Spread(TOut::Dw), 0.07);
     EXPECT_DOUBLE_EQ(objective.Spread(TOut::Gd), 1);
-    const double f = objective({1.5, 2, 2.5, 5, 0.84, 0.1, -0.2});
-    EXPECT_DOUBLE_EQ(f, (2 * 0.25 + 0 + 0.25 + 1) / 1.25 + (0.14 * 0.14) / 0.49 + 0.01 + 0.04);
-    EXPECT_TRUE(std::isinf(objective({1.5, 2, NAN, 5, 0.84, 0.1, -0.2})));
+    EXPECT_DOUBLE_EQ(objective.Spread(TOut::Cqf), 1.005);
+    const double f = objective({1.5, 2, 2.5, 5, 0.84, 0.1, -0.2, 10, 11.105});
+    EXPECT_DOUBLE_EQ(f, (2 * 0.25 + 0 + 0.25 + 1) / 1.25 + (0.14 * 0.14) / 0.0049 + 0.01 + 0.04 + 1);
+    EXPECT_TRUE(std::isinf(objective({1.5, 2, NAN, 5, 0.84, 0.1, -0.2, 10, 10})));
 }
 
 }  // namespace
