@@ -192,7 +192,9 @@ THelpPage CliHelpPage()
         {"NAME.frq", "The cumulative frequency of root-zone salinity per time step, for spreadsheets."},
         {"NAME.prn", "One output group as text columns, for spreadsheets and graphs."},
         {"NAME.csv", "A table as CSV: an output group (group --format csv), every symbol of a result file\n"
-                     "(table), the summary of a sweep; or a schedule of input changes (--changes)."},
+                     "(table), the summary of a sweep, statistics of a fit (compare), the report and the\n"
+                     "runs of a calibration; or a schedule of input changes (--changes) or field\n"
+                     "observations (compare, calibrate --observed)."},
 #ifdef KESTRAMO_GRAPH_COMMAND
         {"NAME.bmp, NAME.png, NAME.svg", "A graph; the response plot of a sweep is an SVG picture too."},
         {"../libexec/kestramo/kestramo-cli-graph",
@@ -204,7 +206,8 @@ THelpPage CliHelpPage()
         {"/usr/share/doc/kestramo/examples/",
          "Scenarios to start from, in the Debian package: page-defaults.inp (the desktop\n"
          "program's default scenario), weekly-no-drains.inp and daily-wells-reuse.inp, and the\n"
-         "schedule dry-summer.csv."},
+         "schedule dry-summer.csv; ten-year-field.inp, wet-and-dry-seasons.csv and\n"
+         "field-observations.csv, the worked example of a calibration."},
     }};
     page.Sections.push_back(files);
 
@@ -219,6 +222,11 @@ THelpPage CliHelpPage()
         "Draw it:\n"
         "    kestramo-cli graph Dw results/page-defaults.res -o water-table.png\n"
 #endif
+        "Fit the leaching efficiency, the drainage function and the groundwater outflow of the\n"
+        "worked example to its observations, with its schedule of seasons:\n"
+        "    kestramo-cli calibrate ten-year-field.inp --observed field-observations.csv \\\n"
+        "        --changes wet-and-dry-seasons.csv --fit Flr=0.2:1 --fit QH1=0.0005:0.005 \\\n"
+        "        --fit Go=0:0.3 -o report.csv --write-inp fitted.inp --plot fit.svg\n"
         "How the root-zone salinity of A land depends on its irrigation and on the salinity of\n"
         "the irrigation water: a sweep of 33 variants, summed up in a table and a plot:\n"
         "    kestramo-cli sweep page-defaults.inp --vary IaA=0.6:1.1:0.05 --vary Cic=1,2,3 \\\n"

@@ -501,8 +501,15 @@ std::vector<TFitRun> TCalibration::RunSearch(int search, const std::vector<doubl
         const TFitParameter& p = P.Parameters[k];
         x.push_back(std::clamp((start[k] - p.Lo) / (p.Hi - p.Lo), 0.0, 1.0));
     }
-    double f = 0;
-    nlopt_optimize(s.Opt, x.data(), &f);  // its outcome is in the runs
+    // A simplex that shrank on a flat step of the response may stop short of the best: the
+    // search starts afresh from where it stopped for as long as that helps and runs are left.
+    double best = FailedObjective;
+    for (;;) {
+        double f = FailedObjective;
+        nlopt_optimize(s.Opt, x.data(), &f);  // x becomes the best point found; the runs hold the rest
+        if (!(f < best) || s.RunsLeft <= static_cast<long long>(d) + 1 || Stopping()) break;
+        best = f;
+    }
     return std::move(s.Runs);
 }
 
