@@ -22,5 +22,8 @@ def test_the_notebook_runs_without_errors(tmp_path):
     code = [c for c in executed.cells if c.cell_type == "code"]
     assert code and all(c.execution_count for c in code)
     assert not [o for c in code for o in c.outputs if o.output_type == "error"]
-    # The sweep's last cell shows the variants that keep the root zone below the bound.
-    assert "CrA_max" in code[-1].outputs[0]["data"]["text/plain"]
+    shown = {c.source.splitlines()[-1]: c.outputs[-1].get("data", {}) for c in code if c.outputs}
+    # The sweep's variants that keep the root zone below the bound, and a result as a notebook
+    # shows it.
+    assert "CrA_max" in shown['ok[["Pp", "IaA", "CrA_max", "Dw_last"]]']["text/plain"]
+    assert "ok after 12 steps" in shown["feedback"]["text/html"]
