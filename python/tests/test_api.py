@@ -183,3 +183,7 @@ def test_the_symbol_table_as_a_frame_and_as_the_units_of_the_steps(tmp_path):
         assert steps.attrs["units"] == dict(zip(outputs.symbol, outputs.unit))
         assert steps.attrs["descriptions"]["CrA"] == outputs.set_index("symbol").loc["CrA", "description"]
         assert steps.attrs["units"]["It"] == "m3/step per m2 total area"
+
+
+def test_the_version_is_kestramo_clis():
+    assert kestramo.__version__ == cli("--version").stdout.split()[1]

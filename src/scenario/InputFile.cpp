@@ -42,23 +42,24 @@ public:
 
     void SkipLine() { ReadLine(); }
 
+    // A number is at most 64 characters long, a whole number 32; a longer token is not one.
     double ReadReal(const char* field)
     {
         int line = 0;
-        const std::string token = NextToken(64, line);
+        const std::string_view token = NextToken(line);
         if (token.empty()) return 0;
         double v = 0;
-        if (!TryParseReal(token, v)) Fail(token, line, field, "a number");
+        if (token.size() > 64 || !TryParseReal(token, v)) Fail(token, line, field, "a number");
         return v;
     }
 
     int ReadInt(const char* field)
     {
         int line = 0;
-        const std::string token = NextToken(32, line);
+        const std::string_view token = NextToken(line);
         if (token.empty()) return 0;
         int v = 0;
-        if (!TryParseInt(token, v)) Fail(token, line, field, "a whole number");
+        if (token.size() > 32 || !TryParseInt(token, v)) Fail(token, line, field, "a whole number");
         return v;
     }
 
@@ -83,7 +84,8 @@ private:
 
     static bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-    std::string NextToken(size_t maxLength, int& tokenLine)
+    // The characters up to the next blank or line end, the whole token however long.
+    std::string_view NextToken(int& tokenLine)
     {
         while (Pos < Text.size() && IsSeparator(Text[Pos])) {
             if (Text[Pos] == '\r' || Text[Pos] == '\n') ConsumeLineEnd();
@@ -91,13 +93,13 @@ private:
         }
         tokenLine = Line;
         const size_t start = Pos;
-        while (Pos < Text.size() && !IsSeparator(Text[Pos]) && Pos - start < maxLength) ++Pos;
-        return std::string(Text.substr(start, Pos - start));
+        while (Pos < Text.size() && !IsSeparator(Text[Pos])) ++Pos;
+        return Text.substr(start, Pos - start);
     }
 
-    [[noreturn]] void Fail(const std::string& token, int line, const char* field, const char* what)
+    [[noreturn]] void Fail(std::string_view token, int line, const char* field, const char* what)
     {
-        throw ConversionError(Name + ", line " + std::to_string(line) + ": \"" + token +
+        throw ConversionError(Name + ", line " + std::to_string(line) + ": \"" + ShownText(token) +
                               "\" is not " + what + " (" + field + ")");
     }
 };
@@ -275,6 +277,25 @@ bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
     return true;
 }
 
+namespace {
+
+// A value line: the values right-aligned in their columns. A value that fills its column would
+// run into the one before it; it alone gets one blank more, so that the reader, which splits
+// the line at blanks, takes it for one value.
+class TValueLine {
+public:
+    explicit TValueLine(std::string lead) : Text(std::move(lead)) {}
+    TValueLine& Put(std::string_view value)
+    {
+        if (!value.empty() && value.front() != ' ' && !Text.empty() && Text.back() != ' ') Text += ' ';
+        Text += value;
+        return *this;
+    }
+    std::string Text;
+};
+
+}  // namespace
+
 std::string InputFileText(const TScenario& d)
 {
     std::string s;
@@ -292,15 +313,15 @@ std::string InputFileText(const TScenario& d)
         std::string label = group.Label;
         for (int i = 1; i <= d.NS; ++i) label += group.SeasonLabel;
         line(label);
-        std::string values(Holds(group.WideLead.When, d, 1) ? group.WideLead.Column.Width : group.Lead, ' ');
+        TValueLine values(std::string(Holds(group.WideLead.When, d, 1) ? group.WideLead.Column.Width : group.Lead, ' '));
         if (group.Seasons != TInpSeasons::None) {
             for (int i = 1; i <= d.NS; ++i)
-                for (const TSymbol* v : layout.Groups[g - 1]) values += ValueText(*v, d, i);
+                for (const TSymbol* v : layout.Groups[g - 1]) values.Put(ValueText(*v, d, i));
         } else {
             for (const TSymbol* v : layout.Groups[g - 1])
-                for (int i = 1; i <= (v->PerSeason ? d.NS : 1); ++i) values += ValueText(*v, d, i);
+                for (int i = 1; i <= (v->PerSeason ? d.NS : 1); ++i) values.Put(ValueText(*v, d, i));
         }
-        line(values);
+        line(values.Text);
     }
     line("");
     line("If the value -1 occurs it means: not applicable in this case.");
