@@ -8,6 +8,8 @@
 #include "common/TextFile.h"
 #include "output/ResultReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iostream>
 #include <sstream>
@@ -60,6 +62,25 @@ bool CheckResultFile(const std::string& path)
         return false;
     }
     return true;
+}
+
+std::optional<TFileId> FileIdOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return TFileId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+int RefuseOutputOverInput(const char* command, const std::string& output, const std::vector<std::string>& inputs)
+{
+    if (output.empty() || output == "-") return ExitOk;
+    const std::optional<TFileId> out = FileIdOf(output);
+    if (!out) return ExitOk;
+    for (const std::string& input : inputs) {
+        if (input.empty() || FileIdOf(input) != out) continue;
+        return UsageError(command, output + " would write over the input file " + input);
+    }
+    return ExitOk;
 }
 
 bool WriteOutput(const std::string& path, std::string_view content)

@@ -42,6 +42,13 @@ std::string Changed(const std::string& from, const std::string& to)
     return text;
 }
 
+const std::string Month13 = std::string(KESTRAMO_TEST_DATA) + "/month-13.res";
+
+// A case whose command must refuse to write one of its inputs: exit 1, the file as it was.
+struct TCase;
+TCase OutputOverInput(const char* name, const std::function<void(TempDir&)>& prepare, const std::string& command,
+                      const std::string& input, const std::string& err);
+
 struct TCase {
     const char* Name;
     std::function<void(TempDir&)> Prepare;  // writes the files of the case
@@ -52,6 +59,29 @@ struct TCase {
 };
 
 void CopyDefaults(TempDir& dir, const std::string& name) { WriteFile(dir.File(name), ReadFile(Defaults)); }
+
+TCase OutputOverInput(const char* name, const std::function<void(TempDir&)>& prepare, const std::string& command,
+                      const std::string& input, const std::string& err)
+{
+    return {name,
+            [prepare, input](TempDir& d) {
+                prepare(d);
+                WriteFile(d.File(input + ".was"), ReadFile(d.File(input)));
+            },
+            command, 1, err,
+            [input](TempDir& d, const ProcessResult&) {
+                EXPECT_EQ(ReadFile(d.File(input)), ReadFile(d.File(input + ".was"))) << input;
+                for (const auto& e : fs::directory_iterator(d.Path()))
+                    EXPECT_NE(e.path().extension(), ".res") << e.path();
+            }};
+}
+
+void CopyResult(TempDir& d) { WriteFile(d.File("r.txt"), ReadFile(Month13)); }
+void CopySchedule(TempDir& d, const std::string& name)
+{
+    CopyDefaults(d, "b.inp");
+    WriteFile(d.File(name), ReadFile(std::string(KESTRAMO_EXAMPLES) + "/dry-summer.csv"));
+}
 
 const std::vector<TCase>& Cases()
 {
@@ -168,6 +198,28 @@ const std::vector<TCase>& Cases()
              for (const auto& e : fs::directory_iterator(d.Path()))
                  EXPECT_NE(e.path().filename().string().rfind(".kt-", 0), 0u) << e.path();
          }},
+        OutputOverInput("table over its result file", CopyResult, "$K table r.txt -o r.txt", "r.txt",
+                        "r.txt would write over the input file r.txt"),
+        OutputOverInput("table over its result file through a link",
+                        [](TempDir& d) {
+                            CopyResult(d);
+                            fs::create_symlink("r.txt", d.Path() / "link.csv");
+                        },
+                        "$K table r.txt -o link.csv", "r.txt", "link.csv would write over the input file r.txt"),
+        OutputOverInput("group over its result file", CopyResult, "$K group CrA r.txt -o ./r.txt", "r.txt",
+                        "./r.txt would write over the input file r.txt"),
+        OutputOverInput("normalize over its input", [](TempDir& d) { CopyDefaults(d, "a.inp"); },
+                        "$K normalize a.inp a.inp", "a.inp", "a.inp would write over the input file a.inp"),
+        OutputOverInput("sweep summary over the base", [](TempDir& d) { CopyDefaults(d, "b.inp"); },
+                        "$K sweep b.inp --vary Pp=0.5,0.6 -o b.inp", "b.inp", "b.inp would write over the input file b.inp"),
+        OutputOverInput("sweep summary over the schedule", [](TempDir& d) { CopySchedule(d, "s.csv"); },
+                        "$K sweep b.inp --vary Pp=0.5,0.6 --changes s.csv -o s.csv", "s.csv",
+                        "s.csv would write over the input file s.csv"),
+        OutputOverInput("sweep's kept files over the schedule", [](TempDir& d) { CopySchedule(d, "b-2.frq"); },
+                        "$K sweep b.inp --vary Pp=0.5,0.6 --changes b-2.frq --out-dir . --keep-files -o sum.csv",
+                        "b-2.frq", "--keep-files in . would write over the input file b-2.frq"),
+        OutputOverInput("run over its schedule", [](TempDir& d) { CopySchedule(d, "b.frq"); },
+                        "$K run --changes b.frq b.inp", "b.frq", "b.inp would write its frq file over the input file b.frq"),
         {"a loop of links as the output", [](TempDir& d) { fs::create_symlink("loop.prn", d.Path() / "loop.prn"); },
          "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' -o loop.prn", 3,
          "Too many levels of symbolic links",
