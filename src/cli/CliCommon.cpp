@@ -30,10 +30,20 @@ int UsageError(const char* command, const std::string& problem)
     return ExitUsage;
 }
 
+Args Operands(const Args& args)
+{
+    if (!args.empty() && args[0] == "--") return Args(args.begin() + 1, args.end());
+    return args;
+}
+
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--") {  // the end of the options: what follows are files, whatever their names
+            line.Positional.insert(line.Positional.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
         if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
             if (i + 1 == args.size()) return a + " needs a value";
             line.Options[a] = args[++i];

@@ -41,8 +41,12 @@ struct TCommandLine {
     char Separator = '.';  // the value of "--decimal"
 };
 
+// The arguments of a command that takes no options: a first "--" (the end of the options) is
+// dropped, so that a file whose name begins with "-" can be named.
+Args Operands(const Args& args);
+
 // Splits args; valued lists the options the command takes, each followed by its value, and
-// "--decimal" must be "." or ",". Returns an empty text when the arguments are fine, else
+// "--decimal" must be "." or ","; "--" ends the options. Returns an empty text when the arguments are fine, else
 // what is wrong.
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
 

@@ -10,8 +10,9 @@
 
 namespace kestramo::cli {
 
-int CmdNormalize(const Args& args)
+int CmdNormalize(const Args& given)
 {
+    const Args args = Operands(given);
     if (args.size() != 2) return UsageError("normalize", "normalize takes an input and an output file");
     if (const int refused = RefuseOutputOverInput("normalize", args[1], {args[0]})) return refused;
     TScenario d;

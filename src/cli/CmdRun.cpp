@@ -212,6 +212,10 @@ bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--") {  // the end of the options
+            o.Files.insert(o.Files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
         if (a == "--out-dir" || a == "--jobs" || a == "--changes") {
             if (i + 1 >= args.size()) {
                 problem = a + " needs a value";

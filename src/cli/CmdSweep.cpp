@@ -54,8 +54,18 @@ std::string ReadArgs(const Args& args, TSweepArgs& o)
 {
     static const std::vector<std::string> valued = {"--vary", "--samples", "--seed", "--changes", "--jobs",
                                                     "--out-dir", "--report", "--plot", "-o"};
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (options && a == "--") {  // the end of the options
+            options = false;
+            continue;
+        }
+        if (!options) {
+            if (!o.Base.empty()) return "sweep takes one base input file";
+            o.Base = a;
+            continue;
+        }
         if (a == "--keep-files") {
             o.KeepFiles = true;
             continue;

@@ -124,7 +124,29 @@ const std::vector<TCase>& Cases()
          [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(fs::is_directory(d.Path() / "out.prn")); }},
         {"a full standard output", [](TempDir&) {},
          "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' > /dev/full", 3,
-         "writing to standard output failed", {}},
+         "writing to standard output failed: No space left on device", {}},
+        {"- as the output onto a full standard output", [](TempDir&) {}, "$K table '" + Month13 + "' -o - > /dev/full", 3,
+         "Writing to standard output failed: No space left on device.", {}},
+        {"a schedule that is missing says why", [](TempDir& d) { CopyDefaults(d, "b.inp"); }, "$K run --changes nope.csv b.inp",
+         3, "nope.csv\"could not be opened. It may be damaged or in use by another program. (No such file or directory)", {}},
+        {"a NUL byte in a schedule",
+         [](TempDir& d) {
+             CopyDefaults(d, "b.inp");
+             WriteFile(d.File("s.csv"), std::string("step,Pp\r\n5,0.2\0\r\n", 17));
+         },
+         "$K run --changes s.csv b.inp", 3, "s.csv, line 2, column 2: \"0.2\\x00\" is not a number (Pp)", {}},
+        {"a cell of a megabyte in a schedule",
+         [](TempDir& d) {
+             CopyDefaults(d, "b.inp");
+             WriteFile(d.File("s.csv"), "step,Pp\r\n5," + std::string(1 << 20, '9') + "x\r\n");
+         },
+         "$K run --changes s.csv b.inp", 3, "s.csv, line 2, column 2: \"" + std::string(40, '9') + "...\" is not a number (Pp)",
+         [](TempDir&, const ProcessResult& r) { EXPECT_LT(r.Err.size(), 200u) << r.Err.size(); }},
+        {"-- ends the options of run", [](TempDir& d) { CopyDefaults(d, "-x.inp"); }, "$K run -- -x.inp", 0, "",
+         [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File("-x.res"))); }},
+        {"-- ends the options of check", [](TempDir& d) { CopyDefaults(d, "-x.inp"); }, "$K check -- -x.inp", 0, "", {}},
+        {"-- ends the options of table", [](TempDir& d) { WriteFile(d.File("-r.res"), ReadFile(Month13)); },
+         "$K table -o t.csv -- -r.res", 0, "", [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File("t.csv"))); }},
         {"help onto a full standard output", [](TempDir&) {}, "$K --help > /dev/full", 3, "", {}},
         {"a closed standard output", [](TempDir&) {}, "$K check '" + Defaults + "' >&-", 3, "", {}},
         {"Kd of 2", [](TempDir& d) { WriteFile(d.File("kd.inp"), Changed("    12       1", "    12       2")); },
