@@ -70,7 +70,7 @@ const TStudyField* FindStudyField(std::string_view name, std::string* why)
 
 std::string TypeValue(TPageModel& page, const TTypedValue& v)
 {
-    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text);
+    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text).Message;
     page.Choose(v.Field->Control, v.Index);
     return {};
 }
