@@ -356,10 +356,10 @@ std::shared_ptr<TPySchedule> ParsedSchedule(const std::string& text, const std::
 // Reads a schedule file as kestramo-cli run --changes does.
 std::shared_ptr<TPySchedule> ReadScheduleFile(const std::string& path)
 {
-    std::string text;
+    std::string text, reason;
     {
         py::gil_scoped_release free;
-        if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
+        if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
     }
     return ParsedSchedule(text, path);
 }
@@ -963,6 +963,13 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         std::vector<std::string> out;
         for (const TScenarioField& f : ScenarioFields()) out.emplace_back(f.Symbol);
         return out;
+    });
+    m.def("symbols", [] {
+        py::list rows;
+        for (const TSymbolInfo& s : Symbols())
+            rows.append(py::make_tuple(s.Symbol, s.Kind, s.Type, s.PerSeason, s.Unit, s.LongName, s.Description,
+                                       s.Applies, s.Default, s.PageLabel, s.InputGroup, s.ResultLine));
+        return rows;
     });
     m.def("default_report", [] {
         std::vector<std::string> out;
