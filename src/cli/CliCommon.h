@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,12 @@ struct TCommandLine {
     char Separator = '.';  // the value of "--decimal"
 };
 
+// The arguments of a command that takes no options: a first "--" (the end of the options) is
+// dropped, so that a file whose name begins with "-" can be named.
+Args Operands(const Args& args);
+
 // Splits args; valued lists the options the command takes, each followed by its value, and
-// "--decimal" must be "." or ",". Returns an empty text when the arguments are fine, else
+// "--decimal" must be "." or ","; "--" ends the options. Returns an empty text when the arguments are fine, else
 // what is wrong.
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
 
@@ -63,6 +68,21 @@ bool CheckResultFile(const std::string& path);
 // The records of a result file; false, with the message on standard error, when it cannot be
 // read, is damaged or holds no time step.
 bool LoadResultRecords(const std::string& path, std::vector<TStepRecord>& records);
+
+// A file's identity: two paths name the same file when these are equal, whatever their
+// spelling (links, "..", folders reached twice).
+struct TFileId {
+    unsigned long long Device = 0, Inode = 0;
+    bool operator<(const TFileId& o) const { return Device != o.Device ? Device < o.Device : Inode < o.Inode; }
+    bool operator==(const TFileId& o) const = default;
+};
+// Nothing when no file is at path (links followed).
+std::optional<TFileId> FileIdOf(const std::string& path);
+
+// An output must never replace one of the command's inputs: when output is the same file as
+// one of inputs, prints "OUTPUT would write over the input file INPUT" and the usage of the
+// command and returns ExitUsage; else ExitOk.
+int RefuseOutputOverInput(const char* command, const std::string& output, const std::vector<std::string>& inputs);
 
 // Writes an output file the user named (see WriteOutputFile); false, with the reason on
 // standard error, when it could not be written.

@@ -47,9 +47,14 @@ std::string ReadArgs(const Args& args, TCalibrateArgs& o)
     static const std::vector<std::string> valued = {"--observed", "--fit",  "--changes", "-o",        "--write-inp",
                                                     "--plot",     "--runs", "--jobs",    "--seed",    "--max-runs",
                                                     "--behavioural"};
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+        if (options && a == "--") {  // the end of the options
+            options = false;
+            continue;
+        }
+        if (options && std::find(valued.begin(), valued.end(), a) != valued.end()) {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
             std::string* text = a == "--observed"    ? &o.Observed
@@ -76,7 +81,7 @@ std::string ReadArgs(const Args& args, TCalibrateArgs& o)
                 if (!TryParseReal(v, o.Behavioural) || !std::isfinite(o.Behavioural) || !(o.Behavioural > 1))
                     return "--behavioural needs a number above 1, not \"" + v + "\"";
             }
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (options && a.size() > 1 && a[0] == '-') {
             return "unknown option " + a;
         } else {
             if (!o.Base.empty()) return "calibrate takes one base input file";

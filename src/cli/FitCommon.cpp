@@ -6,7 +6,6 @@
 #include "common/TextFile.h"
 
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,9 +28,7 @@ std::string Identity(const std::string& path)
 {
     if (path == "-") return "-";
     const std::string target = FollowLinks(path);
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    if (const std::optional<TFileId> id = FileIdOf(target)) return std::to_string(id->Device) + ":" + std::to_string(id->Inode);
     return fs::absolute(target).lexically_normal().string();
 }
 
@@ -64,7 +61,7 @@ std::string OutputClash(const std::vector<std::pair<std::string, std::string>>& 
         if (path.empty() || path == "-") continue;
         const std::string id = Identity(path);
         for (const auto& [other, named] : seen)
-            if (other == id) return what + " " + path + " would overwrite " + named;
+            if (other == id) return what + " " + path + " would write over " + named;
         seen.emplace_back(id, what + " " + path);
     }
     return {};

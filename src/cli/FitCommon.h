@@ -1,5 +1,6 @@
-// What compare and calibrate share: reading the observations with the exit codes of the tool, outputs that must not overwrite an input, and the plot, written as
-// SVG or, through the graph helper program, as PNG.
+// What compare and calibrate share: reading the observations with the exit codes of the tool,
+// outputs that must not write over an input or over each other, and the plot, written as SVG
+// or, through the graph helper program, as PNG.
 #pragma once
 
 #include "cli/CliCommon.h"

@@ -155,7 +155,7 @@ void CheckCalibration(const TFitProblem& problem)
         for (double bound : {p.Lo, p.Hi}) {
             TPageModel page = basePage;
             const std::string text = ValueText(bound);
-            std::string refused = page.Type(p.Field->Control, text);
+            std::string refused = page.Type(p.Field->Control, text).Message;
             if (refused.empty()) {
                 TScenario d;
                 std::string file;
@@ -213,7 +213,7 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
             run.Message = std::string(p.Symbol()) + " does not apply: the input page greys it";
             return false;
         }
-        if (std::string refused = Page.Type(p.Field->Control, ValueText(typed[k])); !refused.empty()) {
+        if (std::string refused = Page.Type(p.Field->Control, ValueText(typed[k])).Message; !refused.empty()) {
             run.Status = TVariantStatus::InputErrors;
             run.Message = std::move(refused);
             return false;

@@ -10,7 +10,9 @@ namespace kestramo::svg {
 
 // A coordinate with two decimals.
 std::string Num(double v);
-// A text with &, <, > and " escaped.
+// Text for the picture's XML: the markup characters escaped, and every byte that is not part
+// of a character XML allows (a control character, a byte of another encoding) replaced by the
+// replacement character, so that the picture is always well-formed.
 std::string Escaped(std::string_view text);
 // A tick label: the tick without the noise of the arithmetic.
 std::string TickText(double v);
