@@ -29,7 +29,7 @@ TOut ObservedSymbol(const std::string& cell, const std::string& where)
 {
     if (cell.empty()) throw StudyError(where + "the column has no symbol");
     const std::optional<TOut> o = FindSymbol(cell);
-    if (!o) throw StudyError(where + "unknown output symbol \"" + cell + "\"");
+    if (!o) throw StudyError(where + "unknown output symbol \"" + ShownText(cell) + "\"");
     if (*o == TOut::Cr4) throw StudyError(where + "Cr4 is never computed (the result file shows it as not applicable)");
     return *o;
 }
@@ -42,7 +42,7 @@ public:
     void Header(const std::vector<std::string>& cells, int line)
     {
         if (Lower(cells[0]) != "step")
-            throw StudyError(CsvPlace(Observed.Name, line, 1) + "the first column must be \"step\", not \"" + cells[0] + "\"");
+            throw StudyError(CsvPlace(Observed.Name, line, 1) + "the first column must be \"step\", not \"" + ShownText(cells[0]) + "\"");
         Long = cells.size() > 1 && Lower(cells[1]) == "symbol";
         if (Long) {
             static const char* const words[] = {"step", "symbol", "value", "weight"};
@@ -51,7 +51,7 @@ public:
             for (size_t c = 2; c < cells.size(); ++c) {
                 if (c >= std::size(words) || Lower(cells[c]) != words[c]) {
                     throw StudyError(CsvPlace(Observed.Name, line, static_cast<int>(c) + 1) +
-                                     "the long form's header is step,symbol,value[,weight], not \"" + cells[c] + "\" here");
+                                     "the long form's header is step,symbol,value[,weight], not \"" + ShownText(cells[c]) + "\" here");
                 }
             }
             Weighted = cells.size() == 4;
@@ -61,7 +61,7 @@ public:
         for (size_t c = 1; c < cells.size(); ++c) {
             const TOut o = ObservedSymbol(cells[c], CsvPlace(Observed.Name, line, static_cast<int>(c) + 1));
             if (std::find(Columns.begin(), Columns.end(), o) != Columns.end())
-                throw StudyError(CsvPlace(Observed.Name, line, static_cast<int>(c) + 1) + cells[c] + " has two columns");
+                throw StudyError(CsvPlace(Observed.Name, line, static_cast<int>(c) + 1) + std::string(SymbolName(o)) + " has two columns");
             Columns.push_back(o);
         }
         if (Columns.empty()) {
@@ -77,7 +77,7 @@ public:
             throw StudyError(CsvPlace(Observed.Name, line, static_cast<int>(Width) + 1) + "more cells than the header has columns");
         int step = 0;
         if (!TryParseInt(cells[0], step))
-            throw StudyError(CsvPlace(Observed.Name, line, 1) + "the step \"" + cells[0] + "\" is not a whole number");
+            throw StudyError(CsvPlace(Observed.Name, line, 1) + "the step \"" + ShownText(cells[0]) + "\" is not a whole number");
         if (step < 1) {
             throw StudyError(CsvPlace(Observed.Name, line, 1) + "step " + std::to_string(step) +
                              " is not a computed time step: observations start at step 1");
@@ -92,7 +92,7 @@ public:
             if (Weighted && !cell(3).empty()) {
                 const std::string where = CsvPlace(Observed.Name, line, 4);
                 if (!TryParseReal(cell(3), p.Weight) || !std::isfinite(p.Weight) || !(p.Weight > 0))
-                    throw StudyError(where + "the weight \"" + cell(3) + "\" is not a number above 0");
+                    throw StudyError(where + "the weight \"" + ShownText(cell(3)) + "\" is not a number above 0");
             }
             return;
         }
@@ -107,8 +107,8 @@ private:
         const std::string name(SymbolName(o));
         if (text.empty()) throw StudyError(where + "the value of " + name + " is missing");
         double v = 0;
-        if (!TryParseReal(text, v)) throw StudyError(where + "\"" + text + "\" is not a number (" + name + ")");
-        if (!std::isfinite(v)) throw StudyError(where + "\"" + text + "\" is not a finite number (" + name + ")");
+        if (!TryParseReal(text, v)) throw StudyError(where + "\"" + ShownText(text) + "\" is not a number (" + name + ")");
+        if (!std::isfinite(v)) throw StudyError(where + "\"" + ShownText(text) + "\" is not a finite number (" + name + ")");
         const auto [at, added] = Seen.emplace(std::make_pair(step, o), line);
         if (!added) {
             throw StudyError(where + name + " at step " + std::to_string(step) + " is given twice (line " +
