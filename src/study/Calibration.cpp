@@ -61,9 +61,9 @@ double FieldValue(const TScenario& d, const TFitParameter& p)
 // Collects the first message of the quick check.
 class TFirstMessage : public Prompts {
 public:
-    void ShowMessage(const std::string& text) override
+    void ShowMessage(const TMessage& message) override
     {
-        if (First.empty()) First = std::string(Trim(text));
+        if (First.empty()) First = std::string(Trim(message.Text));
     }
     bool AskYesNo(const std::string&) override { return false; }
     std::string First;
