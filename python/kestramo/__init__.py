@@ -23,7 +23,7 @@ try:
 except ImportError:  # another pandas: the public constructor serves (_frame_of_block)
     _BlockManager = _new_block = None
 
-from . import _kestramo
+from . import _kestramo, _progress
 from ._kestramo import Scenario
 
 __all__ = [
@@ -428,7 +428,7 @@ def _is_missing(value):
     return value is None or value is _pd.NA or (isinstance(value, (float, _np.floating)) and value != value)
 
 
-def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None):
+def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None, progress=None):
     """A parameter sweep or Monte Carlo study of a scenario, as kestramo-cli sweep runs it,
     in memory on jobs threads (default: every core); returns its summary table.
 
@@ -441,6 +441,8 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
              seed); without it the full grid, the last symbol varying fastest.
     changes  a schedule of changes applied to every variant (as in run).
     report   the output symbols to sum up (DEFAULT_REPORT unless given).
+    progress True: a tqdm bar (tqdm installed) or a counter on standard error; a function:
+             called with (variants done, variants in all) as they finish.
 
     The table has one row per variant, indexed by "variant" from 1, with the varied values,
     status, steps, message, and the last value, mean and maximum of each reported symbol
@@ -457,7 +459,13 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
         arguments = [str(v) for v in vary]
     report = list(DEFAULT_REPORT if report is None else report)
     schedule = _schedule_of(changes)
-    out = _kestramo.sweep(base, arguments, samples, seed, schedule, report, jobs or os.cpu_count() or 1)
+    count = None if progress in (None, False) else _kestramo.sweep_count(arguments, samples)
+    shown = _progress.reporter(progress, count, "variants")
+    try:
+        out = _kestramo.sweep(base, arguments, samples, seed, schedule, report, jobs or os.cpu_count() or 1, shown)
+    finally:
+        if shown is not None:
+            shown.close()
     index = _pd.RangeIndex(1, len(out["status"]) + 1, name="variant")
     table = _pd.DataFrame(out["values"], index=index, columns=out["symbols"])
     table["status"] = _pd.Series(out["status"], index=index, dtype=object)

@@ -1,7 +1,7 @@
 # The types of the package kestramo (its public API); the implementation is __init__.py over
 # the extension _kestramo.
 import os
-from typing import Any, Iterable, Iterator, Mapping, Sequence, Union, final
+from typing import Any, Callable, Iterable, Iterator, Mapping, Sequence, Union, final
 
 import pandas
 
@@ -94,4 +94,4 @@ def read_results(path: _PathArg) -> pandas.DataFrame: ...
 def symbols() -> pandas.DataFrame: ...
 def sweep(base: Scenario | _PathArg, vary: Mapping[str, str | Sequence[float]] | Sequence[str], *,
           samples: int | None = None, seed: int = 1, changes: _Changes = None, report: Sequence[str] | None = None,
-          jobs: int | None = None) -> pandas.DataFrame: ...
+          jobs: int | None = None, progress: bool | None | Callable[[int, int], object] = None) -> pandas.DataFrame: ...

@@ -25,12 +25,14 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 namespace py = pybind11;
 
@@ -539,9 +541,50 @@ py::list ProblemsOf(const py::list& scenarios, const std::shared_ptr<TPySchedule
 
 // A sweep or Monte Carlo study of the base scenario, as kestramo-cli sweep runs it; its summary
 // as arrays and lists.
+// Reports the variants done to a Python function from the sweep's threads: at most every
+// ProgressInterval and at the last one, each call with the GIL taken. An exception the
+// function raises stops the reports; Rethrow raises it once the sweep is over.
+class TPyProgress {
+public:
+    explicit TPyProgress(py::object function, size_t total) : Function(std::move(function)), Total(total) {}
+
+    void operator()(size_t done)
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        auto last = Last.load();
+        if (Failed.load() || (done < Total && now - last < ProgressInterval)) return;
+        if (done < Total && !Last.compare_exchange_strong(last, now)) return;  // another thread reports
+        py::gil_scoped_acquire gil;
+        if (Failed.load() || done <= Reported) return;
+        Reported = done;
+        try {
+            Function(done);
+        } catch (py::error_already_set&) {
+            Error = std::current_exception();
+            Failed = true;
+        }
+    }
+
+    // Under the GIL, after the sweep.
+    void Rethrow()
+    {
+        if (Error) std::rethrow_exception(std::exchange(Error, nullptr));
+    }
+
+private:
+    static constexpr std::int64_t ProgressInterval =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(50)).count();
+    py::object Function;
+    size_t Total;
+    std::atomic<std::int64_t> Last{0};
+    std::atomic<bool> Failed{false};
+    size_t Reported = 0;  // under the GIL
+    std::exception_ptr Error;
+};
+
 py::dict Sweep(const TPyScenario& base, const std::vector<std::string>& varyArgs, std::optional<long long> samples,
                std::uint64_t seed, const std::shared_ptr<TPySchedule>& schedule, const std::vector<std::string>& reportArg,
-               int jobs)
+               int jobs, const py::object& progress)
 {
     const std::vector<TOut> report = ReportSymbols(reportArg);
     std::vector<TVary> vary;
@@ -553,11 +596,17 @@ py::dict Sweep(const TPyScenario& base, const std::vector<std::string>& varyArgs
     options.Report = report;
     options.Jobs = std::max(jobs, 1);
     options.Schedule = ScheduleOf(schedule);
+    std::optional<TPyProgress> reports;
+    if (!progress.is_none()) {
+        reports.emplace(progress, plan.Count());
+        options.Progress = [&reports](size_t done) { (*reports)(done); };
+    }
     TSweepResult r;
     {
         py::gil_scoped_release free;
         r = RunSweep(b.D, InputPathOf(b), plan, options);
     }
+    if (reports) reports->Rethrow();
     const auto n = static_cast<py::ssize_t>(plan.Count());
     const auto k = static_cast<py::ssize_t>(plan.Vary().size());
     py::array_t<double> values({n, k});
@@ -995,7 +1044,16 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         },
         py::arg("scenario"), py::arg("repeat"), "Seconds per run() of the scenario in C++ alone.");
     m.def("sweep", &Sweep, py::arg("base"), py::arg("vary"), py::arg("samples"), py::arg("seed"), py::arg("schedule"),
-          py::arg("report"), py::arg("jobs"));
+          py::arg("report"), py::arg("jobs"), py::arg("progress") = py::none());
+    m.def(
+        "sweep_count",
+        [](const std::vector<std::string>& varyArgs, std::optional<long long> samples) {
+            std::vector<TVary> vary;
+            for (const std::string& v : varyArgs) vary.push_back(ParseVary(v));
+            return samples ? TSweepPlan::Samples(std::move(vary), *samples, 1).Count()
+                           : TSweepPlan::Grid(std::move(vary)).Count();
+        },
+        py::arg("vary"), py::arg("samples"), "The number of variants of a sweep.");
     m.def("pack", &PackScenarios, py::arg("scenarios"));
     m.def("unpack", &UnpackScenarios, py::arg("blob"));
     m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"),
