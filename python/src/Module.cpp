@@ -28,6 +28,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -100,8 +101,62 @@ std::shared_ptr<TPySeries> SeriesOf(TSeriesResult&& r, const std::string& inputP
 // ----------------------------------------------------------------------------------------------
 // Errors: the package hands over its exception classes; C++ exceptions become them.
 
+// A file that the system refused, with its error number, so that Python raises the OSError
+// that number names (FileNotFoundError, PermissionError, IsADirectoryError) with the file.
+class TSystemFileError : public FileError {
+public:
+    TSystemFileError(const std::string& message, int error, std::string path)
+        : FileError(message), Error(error), Path(std::move(path))
+    {
+    }
+    int Error;  // 0: not known
+    std::string Path;
+};
+
+// The error number whose text the system gave as a reason (in a message of the core); 0 for
+// none of those a user can act on.
+int ErrorNumberIn(std::string_view text)
+{
+    for (int e : {ENOENT, EACCES, EPERM, EISDIR, ENOTDIR, EROFS, ENOSPC, ELOOP, ENAMETOOLONG, EEXIST})
+        if (text.find(std::strerror(e)) != std::string_view::npos) return e;
+    return 0;
+}
+
+// A file that could not be opened: where the system said why, the message says it without the
+// desktop's guess that the file may be damaged or in use.
+[[noreturn]] void CouldNotRead(const std::string& path, const std::string& reason, bool misspelled = false)
+{
+    if (reason.empty()) throw FileError(CouldNotOpenMessage(path, misspelled, reason));
+    throw TSystemFileError("The file \"" + path + "\" could not be opened: " + reason + ".", ErrorNumberIn(reason), path);
+}
+
+// Runs write, and gives a file error of it the error number its reason names, with the file
+// the message names (the first of paths that it quotes, else the first).
+template <class Write>
+void WithSystemErrors(const std::vector<std::string>& paths, Write&& write)
+{
+    try {
+        write();
+    } catch (const TSystemFileError&) {
+        throw;
+    } catch (const FileError& e) {
+        const std::string_view message = e.what();
+        if (const int error = ErrorNumberIn(message); error != 0) {
+            std::string path = paths.front();
+            for (const std::string& p : paths)
+                if (message.find("\"" + p + "\"") != std::string_view::npos) path = p;
+            const std::string reason = std::strerror(error);
+            if (message == CouldNotOpenMessage(path, false, reason) || message == CouldNotOpenMessage(path, true, reason))
+                CouldNotRead(path, reason);  // the same words as for reading, without the guess
+            throw TSystemFileError(e.what(), error, path);
+        }
+        throw;
+    }
+}
+
 struct TErrorTypes {
     py::object Base, File, Conversion, Input, Study, Warning;
+    py::object SystemFile;  // (message, errno, filename) -> the FileError of that number
 };
 
 TErrorTypes& ErrorTypes()
@@ -140,6 +195,11 @@ void TranslateErrors(std::exception_ptr error)
         PyErr_SetObject(t.Input.ptr(), instance.ptr());
     } catch (const StudyError& e) {
         Raise(t.Study, e.what(), PyExc_ValueError);
+    } catch (const TSystemFileError& e) {
+        if (!t.SystemFile) return Raise(t.File, e.what(), PyExc_OSError);
+        py::object instance = t.SystemFile(Str(e.what()), e.Error == 0 ? py::object(py::none()) : py::object(py::int_(e.Error)),
+                                           Str(e.Path));
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
     } catch (const FileError& e) {
         Raise(t.File, e.what(), PyExc_OSError);
     } catch (const ConversionError& e) {
@@ -255,7 +315,7 @@ TPyScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& 
 {
     if (HasControlCharacter(path)) throw FileError(ControlCharacterMessage(path));
     std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, true, reason));
+    if (!ReadWholeFile(path, text, &reason)) CouldNotRead(path, reason, true);
     struct TNotes : Prompts {
         std::vector<std::string>* Out;
         std::string Prefix;
@@ -361,7 +421,7 @@ std::shared_ptr<TPySchedule> ReadScheduleFile(const std::string& path)
     std::string text, reason;
     {
         py::gil_scoped_release free;
-        if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
+        if (!ReadWholeFile(path, text, &reason)) CouldNotRead(path, reason);
     }
     return ParsedSchedule(text, path);
 }
@@ -398,7 +458,7 @@ std::shared_ptr<TPySeries> ReadResults(const std::string& path)
     auto series = std::make_shared<TPySeries>();
     py::gil_scoped_release free;
     std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
+    if (!ReadWholeFile(path, text, &reason)) CouldNotRead(path, reason);
     if (const std::string damaged = DamagedRecordMessage(text, path); !damaged.empty()) throw FileError(damaged);
     series->Records = ReadResultRecords(text, path);
     if (series->Records.empty())
@@ -819,8 +879,8 @@ PYBIND11_MODULE(_kestramo, m)
     m.def(
         "_set_error_types",
         [](py::object base, py::object file, py::object conversion, py::object input, py::object study,
-           py::object warning) {
-            ErrorTypes() = {base, file, conversion, input, study, warning};
+           py::object warning, py::object systemFile) {
+            ErrorTypes() = {base, file, conversion, input, study, warning, systemFile};
         },
         "Hands the package's exception classes to the module.");
 
@@ -860,7 +920,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 {
                     py::gil_scoped_release free;
                     if (HasControlCharacter(p)) throw FileError(ControlCharacterMessage(p));
-                    WriteScenario(d, p);
+                    WithSystemErrors({p}, [&] { WriteScenario(d, p); });
                 }
                 s.Path = AbsolutePath(p);
             },
@@ -990,7 +1050,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
             const std::string r = PathArg(res), f = PathArg(frq);
             py::gil_scoped_release free;
-            WriteSeriesFiles(s, r, f);
+            WithSystemErrors({r, f}, [&] { WriteSeriesFiles(s, r, f); });
         });
 
     py::class_<TPySteps>(m, "_Steps")
