@@ -146,7 +146,7 @@ void WithSystemErrors(const std::vector<std::string>& paths, Write&& write)
             for (const std::string& p : paths)
                 if (message.find("\"" + p + "\"") != std::string_view::npos) path = p;
             const std::string reason = std::strerror(error);
-            if (message == CouldNotOpenMessage(path, false, reason) || message == CouldNotOpenMessage(path, true, reason))
+            if (message == CouldNotOpenMessage(path, false, reason).Text || message == CouldNotOpenMessage(path, true, reason).Text)
                 CouldNotRead(path, reason);  // the same words as for reading, without the guess
             throw TSystemFileError(e.what(), error, path);
         }
