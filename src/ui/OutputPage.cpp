@@ -191,7 +191,7 @@ void TOutputPage::Output_TabSheetShow()
     DataMod.FileName = ReplaceExtension(DataMod.SeriesFileName, ".res");
     if (State.ErrorsFound) {
         // A failed first step leaves no result file; a later one keeps the records written.
-        if (DataMod.StepNo < 2) {
+        if (Desktop.CalcState.StepsDone == 0) {
             std::error_code ec;
             std::filesystem::remove(DataMod.FileName, ec);
         }

@@ -377,6 +377,109 @@ private slots:
         QCOMPARE(Q(ReadFile(run.File("after.frq"))), Q(engine.Frequency));
     }
 
+    // A second series saved under a new name after the first ended or was stopped, without an
+    // input file opened in between: it goes on from where the first one ended, in files of its
+    // own named after it, with records 0 to Ntst and its steps numbered from 1; the files of
+    // the first series stay as they were.
+    void secondSeriesUnderANewName_data()
+    {
+        QTest::addColumn<bool>("stopped");      // the first series stopped after step 1
+        QTest::addColumn<bool>("closeOutput");  // "Close output" before the second series
+        QTest::newRow("ended, then Close output") << false << true;
+        QTest::newRow("stopped") << true << false;
+        QTest::newRow("stopped, then Close output") << true << true;
+    }
+    void secondSeriesUnderANewName()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(bool, closeOutput);
+        Run run({"MonthsEdit=12"});
+        ScriptedUiPrompts& prompts = run.Program.Prompts;
+        prompts.ContinueAnswers.push_back(stopped ? ui::TContinueAnswer::No : ui::TContinueAnswer::RunToEnd);
+        run.SaveRun({run.File("s1.inp")}, {true});
+        const std::string s1Result = ReadFile(run.File("s1.res")), s1Frequency = ReadFile(run.File("s1.frq"));
+        ui::TMainForm& main = run.Program.Main();
+        if (closeOutput) main.OutputPage()->CloseButton()->click();
+        else main.ShowPage(main.InputPage());
+        QCOMPARE(main.Pages()->currentWidget(), main.InputPage());
+
+        const qsizetype before = run.Log().size();
+        prompts.ContinueAnswers.push_back(ui::TContinueAnswer::RunToEnd);
+        run.SaveRun({run.File("s2.inp")}, {true});
+        const std::string s2 = run.File("s2.res");
+        QCOMPARE(run.Log().mid(before), QStringList({
+            QString(Calculate).arg(Q(run.File("s2.INP"))),
+            StepEnd(run.File("s2.INP"), 12, 1, s2),
+            "?: Do you wish to continue with the next time step 2",
+            Q("The end of the time series is reached. The results can be seen in  " + s2)}));
+        QVERIFY(ReadFile(run.File("s1.res")) == s1Result);
+        QVERIFY(ReadFile(run.File("s1.frq")) == s1Frequency);
+        QCOMPARE(RecordCount(s2), 13);
+        QCOMPARE(run.OutputText(), Q(ReadFile(s2)).split("\r\n").mid(0, run.OutputText().size()));
+        QCOMPARE(run.OutputText().size(), 13 + 13 * 22);
+
+        // The same two series on the engine alone: the second starts from the state in which
+        // the first ended.
+        TScenario d;
+        SilentPrompts silent;
+        QVERIFY(ReadInputFile(d, run.File("s1.INP"), silent));
+        TCalcState s;
+        TSeriesProgress p;
+        TSeries first(d, p, s);
+        first.StartNew(run.File("s1.INP"));
+        struct TStopAfterStep1 : TSeriesControl {
+            bool Stop;
+            explicit TStopAfterStep1(bool stop) : Stop(stop) {}
+            TNextStep Decide(int) override { return Stop ? TNextStep::Stop : TNextStep::Continue; }
+        } firstControl(stopped);
+        first.Run(firstControl);
+        QVERIFY(ReadInputFile(d, run.File("s2.INP"), silent));
+        s.ResultBaseName = run.File("s2.INP");
+        TSeriesResult second;
+        const TRecordObserver none;
+        TMemoryControl secondControl(second, none, true);
+        TSeries(d, p, s).Run(secondControl);
+        TRunTexts texts;
+        AppendRecords(texts, second.Records.data(), second.Records.size(), run.File("s2.INP"));
+        QCOMPARE(Q(ReadFile(s2)), Q(texts.Result));
+        QCOMPARE(Q(ReadFile(run.File("s2.frq"))), Q(texts.Frequency));
+    }
+
+    // In the middle of a series, after "Close output" or a visit to the intro page, a save under
+    // a new name beside the first input file computes the next step of the same series, in
+    // the series' own files.
+    void newNameInTheMiddleOfASeries_data()
+    {
+        QTest::addColumn<bool>("closeOutput");  // else the intro page
+        QTest::newRow("Close output") << true;
+        QTest::newRow("intro page") << false;
+    }
+    void newNameInTheMiddleOfASeries()
+    {
+        QFETCH(bool, closeOutput);
+        Run run({"MonthsEdit=3"});
+        run.SaveRun({run.File("first.inp")}, {true, true, true});
+        ui::TMainForm& main = run.Program.Main();
+        if (closeOutput) {
+            main.OutputPage()->CloseButton()->click();
+        } else {
+            main.ShowPage(main.IntroPage());
+            main.ShowPage(main.InputPage());
+        }
+        QCOMPARE(run.Program.Data().StepNo, 0);
+
+        const qsizetype before = run.Log().size();
+        run.SaveRun({run.File("second.inp")}, {true, true, false});
+        const std::string result = run.File("first.res");
+        QCOMPARE(run.Log().mid(before), QStringList({
+            QString(Calculate).arg(Q(run.File("second.INP"))),
+            StepEnd(run.File("first.INP"), 3, 2, result),
+            "?: Do you wish to continue with the next time step 3", InputChanges,
+            Q("The end of the time series is reached. The results can be seen in  " + result)}));
+        QCOMPARE(RecordCount(result), 4);
+        QVERIFY(!FileExists(run.File("second.res")));
+    }
+
     void bottomOfTheAquifer()
     {
         Run run({"MonthsEdit=3", "DrainageCombo=no", "AquifZoneEdit=1", "WellsPumpEdit=2", "GrwtOutEdit=0.5"});
