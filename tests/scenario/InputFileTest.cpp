@@ -2,6 +2,7 @@
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
+#include "support/CommaLocale.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 
@@ -94,6 +95,15 @@ std::string WithLine(size_t index, const std::string& line)
 TEST(InputFile, PageDefaultsGiveTheFortyLineExampleByteForByte)
 {
     EXPECT_EQ(InputFileText(Defaults()), CrLfLines(PageDefaultLines));
+}
+
+TEST(InputFile, ACommaLocaleWritesTheSameBytes)
+{
+    const test::TCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << test::CommaLocaleMissing();
+    EXPECT_EQ(InputFileText(Defaults()), CrLfLines(PageDefaultLines));
+    ScriptedPrompts prompts;
+    EXPECT_EQ(InputFileText(ReadText(CrLfLines(PageDefaultLines), prompts)), CrLfLines(PageDefaultLines));
 }
 
 TEST(InputFile, TheExampleFileIsThePageDefaults)
