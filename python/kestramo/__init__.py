@@ -80,6 +80,9 @@ class InputWarning(UserWarning):
     """A note of the input-file reader (an older input file without its time-step kind)."""
 
 
+#: The version of the package, the one kestramo-cli --version prints.
+__version__ = _kestramo.__version__
+
 _kestramo._set_error_types(KestramoError, FileError, ConversionError, InputError, StudyError, InputWarning)
 Scenario.__module__ = __name__
 

@@ -587,6 +587,7 @@ using namespace kestramo::python;
 PYBIND11_MODULE(_kestramo, m)
 {
     m.doc() = "The C++ core of Kestramo; use the package kestramo.";
+    m.attr("__version__") = KESTRAMO_VERSION;
     py::register_exception_translator(&TranslateErrors);
 
     m.def(

@@ -160,3 +160,7 @@ def test_sweep_gives_the_clis_summary(tmp_path):
     # Samples: the same seed, the same variants.
     sampled = kestramo.sweep(base, ["Pp=0.01:0.05"], samples=5, seed=7)
     pd.testing.assert_frame_equal(sampled, kestramo.sweep(base, {"Pp": "0.01:0.05"}, samples=5, seed=7))
+
+
+def test_the_version_is_kestramo_clis():
+    assert kestramo.__version__ == cli("--version").stdout.split()[1]

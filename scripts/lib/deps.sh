@@ -1,9 +1,11 @@
 # The Debian packages Kestramo needs, listed once, and the function that installs the missing
 # ones. Sourced by the scripts in scripts/.
 
-# Building the core, the command-line tool, the desktop program and the tests.
+# Building the core, the command-line tool, the desktop program, the Python module (pybind11
+# over Debian's Python 3) and the tests.
 KESTRAMO_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
+  pybind11-dev python3-dev
   googletest libgtest-dev libgmock-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   fonts-dejavu-core
@@ -11,11 +13,16 @@ KESTRAMO_BUILD_PACKAGES=(
 # The Debian package and its checks: CPack's dependency lookup (dpkg-shlibdeps, file), lintian,
 # and bash-completion for the tests of the completion.
 KESTRAMO_PACKAGE_PACKAGES=(dpkg-dev file lintian bash-completion)
-# The Python module and its tests: pybind11 over Debian's Python 3, the tables, pytest, and
-# Dask for distributed runs.
+# What the Python module uses and its tests need: the tables, pytest, and Dask for distributed
+# runs; the wheel (setuptools, pip, venv); the type check of the stubs (mypy); the notebook run
+# by the tests (nbconvert with a Python kernel); and what plots and progress bars use
+# (matplotlib, tqdm).
 KESTRAMO_PYTHON_PACKAGES=(
-  pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest
+  python3-numpy python3-pandas python3-pytest
   python3-dask python3-distributed
+  python3-setuptools python3-wheel python3-pip python3-venv
+  python3-mypy
+  jupyter-nbconvert python3-ipykernel python3-matplotlib python3-tqdm
 )
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -82,3 +89,6 @@ configure_build() {
 # The CMake arguments of the Python module, built for Debian's Python (another python3 first
 # on PATH may not see Debian's packages).
 KESTRAMO_PYTHON_CMAKE_ARGS=(-DKESTRAMO_PYTHON=ON -DPython3_EXECUTABLE=/usr/bin/python3)
+# The build folder build/ as scripts/run, scripts/test and scripts/package configure it, the
+# same for all three (so that none of them configures it again after another).
+KESTRAMO_BUILD_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${KESTRAMO_PYTHON_CMAKE_ARGS[@]}")

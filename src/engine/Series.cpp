@@ -54,9 +54,9 @@ void TSeries::StartNew(const std::string& inputPath)
     S.ResultBaseName = inputPath;
 }
 
-const std::vector<std::string>& TSeries::Check()
+const std::vector<std::string>& TSeries::Check(bool unchanged)
 {
-    if (!Checked || !(CheckedScenario == D)) {
+    if (!Checked || !(unchanged || CheckedScenario == D)) {
         Violations = InputViolations(D);
         CheckedScenario = D;
         Checked = true;
@@ -66,15 +66,20 @@ const std::vector<std::string>& TSeries::Check()
 
 TSeriesStop TSeries::Run(TSeriesControl& control)
 {
+    // The caller may have changed the scenario since the last run. Within a run only the
+    // steps change it, and only its drainage key and drain depth, so after a step that left
+    // them as they were the last verdict stands without comparing the whole scenario.
+    bool unchanged = false;
     for (;;) {
         control.BeforeStep();
-        const std::vector<std::string>& violations = Check();
+        const std::vector<std::string>& violations = Check(unchanged);
         control.InputChecked(violations);
         if (!violations.empty()) return TSeriesStop::InputErrors;
 
         S.BottomReached = false;
         Records.clear();
         control.ComputeStep(D, P, S, Records);
+        unchanged = D.Kd == CheckedScenario.Kd && D.Dd == CheckedScenario.Dd;
         control.StepDone(Records);
         if (S.BottomReached) return TSeriesStop::BottomReached;
 

@@ -55,6 +55,8 @@ enum class TSeriesStop {
 };
 
 // The caller's part in a series. Every hook has a default, so a caller overrides what it needs.
+// Within a run the hooks leave the scenario as it is (but for ComputeStep, which may change its
+// Kd and Dd as the engine does); input changes are made between runs, after ChangeInput.
 class TSeriesControl {
 public:
     virtual ~TSeriesControl() = default;
@@ -90,8 +92,8 @@ public:
 
 private:
     // The full check of the scenario before a step; a scenario that did not change since the
-    // last check keeps its verdict.
-    const std::vector<std::string>& Check();
+    // last check keeps its verdict (unchanged: known to be the scenario last checked).
+    const std::vector<std::string>& Check(bool unchanged);
 
     TScenario& D;
     TSeriesProgress& P;

@@ -20,39 +20,46 @@ std::string OutOfRangeMessage(int stepNo)
 
 namespace {
 
-// x - x is 0 for every finite x and NaN for infinities and NaN; the loop has no branch.
-template <class Values>
-bool AllFiniteValues(const Values& values)
+// x − x is 0 for a finite x and NaN for infinities and NaN, so a sum of such differences is 0
+// exactly when every number is finite. The numbers are read where they are, without a branch.
+template <auto... Numbers, class T>
+bool AllFiniteFields(const T& x)
 {
     double zero = 0;
-    for (double v : values) zero += v - v;
+    ((zero += x.*Numbers - x.*Numbers), ...);
     return zero == 0;
 }
 
+// Every number of the engine state.
 bool AllFinite(const TEngineState& s)
 {
-    const double values[] = {
-        s.A, s.B, s.U, s.Io, s.Fw, s.Gi, s.Go, s.IaA, s.IaB, s.Pp, s.Lc, s.SoA, s.SoB, s.SiU,
-        s.SoU, s.FsA, s.FsB, s.FsU, s.Gw, s.Frd, s.Gu, s.Dc, s.Cic, s.Ch, s.Cp, s.Dw, s.DwPrev,
-        s.CrA, s.CrB, s.CrU, s.CrAprev, s.CrBprev, s.CrUprev, s.Cxf, s.Cxa, s.Cxb, s.Cqf, s.Zs,
-        s.Cpond, s.CpondPrev, s.It, s.Is, s.EaA, s.EaB, s.EaU, s.LrA, s.LrB, s.LrU, s.LrT,
-        s.RrA, s.RrB, s.RrU, s.RrT, s.Ga, s.Gb, s.Gd, s.SoAeff, s.SoBeff, s.SoUeff, s.FfA,
-        s.FfB, s.Fft, s.JsA, s.JsB, s.Ci, s.Cd, s.Cw,
-    };
-    return AllFiniteValues(values);
+    using S = TEngineState;
+    return AllFiniteFields<
+        &S::A, &S::B, &S::U, &S::Io, &S::Fw, &S::Gi, &S::Go, &S::IaA, &S::IaB, &S::Pp, &S::Lc, &S::SoA, &S::SoB,
+        &S::SiU, &S::SoU, &S::FsA, &S::FsB, &S::FsU, &S::Gw, &S::Frd, &S::Gu, &S::Dc, &S::Cic, &S::Ch, &S::Cp,
+        &S::Dw, &S::DwPrev, &S::CrA, &S::CrB, &S::CrU, &S::CrAprev, &S::CrBprev, &S::CrUprev, &S::Cxf, &S::Cxa,
+        &S::Cxb, &S::Cqf, &S::Zs, &S::Cpond, &S::CpondPrev, &S::It, &S::Is, &S::EaA, &S::EaB, &S::EaU, &S::LrA,
+        &S::LrB, &S::LrU, &S::LrT, &S::RrA, &S::RrB, &S::RrU, &S::RrT, &S::Ga, &S::Gb, &S::Gd, &S::SoAeff,
+        &S::SoBeff, &S::SoUeff, &S::FfA, &S::FfB, &S::Fft, &S::JsA, &S::JsB, &S::Ci, &S::Cd, &S::Cw>(s);
 }
 
-bool AllFinite(const TStepRecord& r)
+// What a record holds beyond the state it reports: the transition zone's salinities before
+// the end of the step replaces them (by their mean, or Cxf for both), and the frequencies.
+// Every other value of the record is a number of the state as it stands.
+bool ExtrasFinite(const TStepRecord& r)
 {
-    bool finite = AllFiniteValues(r.Values);
-    for (const TLandFrequency& f : r.Frequencies) finite = finite && AllFiniteValues(f.Salinity);
-    return finite;
+    double zero = 0;
+    for (TOut o : {TOut::Cxf, TOut::Cxa, TOut::Cxb}) zero += r[o] - r[o];
+    for (const TLandFrequency& f : r.Frequencies)
+        for (double v : f.Salinity) zero += v - v;
+    return zero == 0;
 }
 
-// Stops the step before a record with a number out of range is reported.
+// Stops the step before a record with a number out of range is reported, or a number out of
+// range is carried on.
 void RequireFinite(const TSeriesProgress& p, const TCalcState& s, const TStepRecord& r)
 {
-    if (!AllFinite(r) || !AllFinite(s)) throw KestramoError(OutOfRangeMessage(p.StepNo));
+    if (!AllFinite(s) || !ExtrasFinite(r)) throw KestramoError(OutOfRangeMessage(p.StepNo));
 }
 
 void RunTimeStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)

@@ -2,9 +2,11 @@
 // memory (all at once with a callback per step record, or one step at a time with changes of
 // the scenario in between), write the result and frequency files of a series, and read result
 // files back. Errors are exceptions derived from KestramoError whose message a user can act on.
+// KESTRAMO_VERSION is the library's version, the one kestramo-cli --version prints.
 #pragma once
 
 #include "common/Errors.h"
+#include "common/Version.h"
 #include "engine/RecordLayout.h"
 #include "engine/Series.h"
 #include "engine/StepRecord.h"

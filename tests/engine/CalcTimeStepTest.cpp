@@ -222,6 +222,41 @@ TEST(CalcTimeStep, NumbersOutOfRangeStopTheCallBeforeAnyRecord)
               "stopped. Please adjust the input.");
 }
 
+// A number out of range stops the step wherever it is: in a field the step does not use, in
+// a frequency of the record, in the transition zone's salinities as the record reports them or
+// as the next step starts from them.
+TEST(CalcTimeStep, NumbersOutOfRangeAnywhereStopTheStep)
+{
+    static constexpr double huge = 1.7e308;
+    const struct {
+        const char* name;
+        void (*change)(TScenario&);
+    } cases[] = {
+        {"unused input", [](TScenario& d) { d.Kd = 0, d.Frd[1] = std::nan(""); }},
+        {"frequency", [](TScenario& d) { d.CA0 = huge; }},
+        {"transition zone mean", [](TScenario& d) { d.Cxa0 = huge, d.Cxb0 = huge; }},
+        {"transition zone before its mean", [](TScenario& d) { d.Cx0 = std::nan(""); }},
+        {"transition zone before it is one", [](TScenario& d) { d.Kd = 0, d.Cxa0 = std::nan(""); }},
+    };
+    for (const auto& c : cases) {
+        TScenario d;
+        ApplyPageDefaults(d);
+        c.change(d);
+        TSeriesProgress p;
+        p.FirstStep = p.StepNo = 1;
+        TCalcState s;
+        std::vector<TStepRecord> records;
+        try {
+            CalcStep(d, p, s, records);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const KestramoError& e) {
+            EXPECT_EQ(e.what(), OutOfRangeMessage(1)) << c.name;
+        }
+        EXPECT_TRUE(records.empty()) << c.name;
+        EXPECT_EQ(s.StepsDone, 0) << c.name;
+    }
+}
+
 // Scenarios that pass the input check but are extreme: each finishes with finite numbers or
 // stops with a message.
 TEST(CalcTimeStep, ExtremeScenariosFinishOrStopWithAMessage)

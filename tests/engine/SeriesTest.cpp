@@ -123,6 +123,38 @@ TEST(Series, ChecksTheInputBeforeEachStep)
     EXPECT_EQ(r.Errors.front(), " Rootzone thickness Dr must be greater than 0.1 m.");
 }
 
+// Within a series the drainage key stays that of its first step. Input changed to drains
+// between steps passes the check, the step then goes on without drains, and the check before
+// the next step sees the record as the step left it: without drains and with the transition
+// zone's salinity Cx0 not applicable.
+TEST(Series, ChecksTheRecordAsTheStepLeftIt)
+{
+    class TChangeAfterTwo : public TSeriesControl {
+    public:
+        std::vector<std::string> Violations;
+        void InputChecked(const std::vector<std::string>& violations) override { Violations = violations; }
+        TNextStep Decide(int n) override { return n == 2 ? TNextStep::ChangeInput : TNextStep::Continue; }
+    };
+    TScenario d;
+    ApplyPageDefaults(d);
+    d.Kd = 0;
+    d.Dd = d.QH1 = d.QH2 = d.Cxa0 = d.Cxb0 = d.Frd[1] = d.Gu[1] = NotApplicable;
+    TSeriesProgress p;
+    TCalcState s;
+    TSeries series(d, p, s);
+    series.StartNew("/d/drains.inp");
+    TChangeAfterTwo control;
+    ASSERT_EQ(series.Run(control), TSeriesStop::InputChange);
+    EXPECT_EQ(d.Dd, d.Dr);  // without drains the drain depth is the root zone's depth
+
+    d.Kd = 1, d.Dd = 1.2, d.QH1 = 0.002, d.QH2 = 0.001, d.Cxa0 = 5, d.Cxb0 = 6, d.Frd[1] = 0, d.Gu[1] = 0;
+    d.Cx0 = NotApplicable;
+    EXPECT_EQ(series.Run(control), TSeriesStop::InputErrors);
+    EXPECT_EQ(p.StepNo, 4);
+    EXPECT_EQ(d.Kd, 0);
+    EXPECT_EQ(control.Violations, std::vector<std::string>{" Salinity of the transition zone must be > 0"});
+}
+
 TEST(Series, DialogueTexts)
 {
     EXPECT_EQ(SeriesEndMessage("/d/a.res"), "The end of the time series is reached. The results can be seen in  /d/a.res");
