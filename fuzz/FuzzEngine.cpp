@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TRunTexts texts;
     AppendRecords(texts, records.data(), records.size(), "/fuzz/fuzz.inp");
     if (!Finite(texts.Result) || !Finite(texts.Frequency)) std::abort();
-    if (ReadResultRecords(texts.Result, "fuzz.res").size() != records.size()) std::abort();
+    if (!records.empty() && ReadResultRecords(texts.Result, "fuzz.res").size() != records.size()) std::abort();
     return 0;
 }

@@ -20,20 +20,17 @@ int CmdTable(const Args& args)
     if (line.Positional.size() != 1) return UsageError("table", "table takes one result file");
     const std::string& path = line.Positional[0];
 
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        PrintError(CouldNotOpenMessage(path));
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) {
+        PrintError(CouldNotOpenMessage(path, false, reason));
         return ExitFileError;
     }
+    // Every record whole and in its place, or nothing: a damaged file gives no table.
     std::vector<TStepRecord> records;
     try {
         records = ReadResultRecords(text, path);
     } catch (const KestramoError& e) {
         PrintError(e.what());
-        return ExitFileError;
-    }
-    if (records.empty()) {
-        PrintError(path + " holds no time step of a result file");
         return ExitFileError;
     }
     const std::string csv = TidyTableCsv(records);

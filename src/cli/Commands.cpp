@@ -73,7 +73,7 @@ const std::vector<TCommand>& Commands()
          "the group file shows \"-\" or \"n.a.\", numbers in full precision with a point.\n"
          "The file given is read, whatever its extension. Exit code 3 when the result file\n"
          "could not be read whole (the time steps read before the fault are still written) or\n"
-         "its step markers are damaged.",
+         "a record does not have the lines of a result record or is misnumbered.",
          CmdGroup},
         {"freq", "freq FILE.res",
          "Prints the frequency file (.frq) that belongs to a result file (.res); a file with\n"
@@ -82,7 +82,9 @@ const std::vector<TCommand>& Commands()
          "Writes every output symbol of every time step of a result file as a CSV table, for\n"
          "spreadsheets, pandas and R: a header of \"step\" and the symbols in the result file's\n"
          "order, one row per time step (0 is the initial state), empty cells where a value does\n"
-         "not apply. To OUT.csv or standard output; exit code 3 when the file cannot be read.",
+         "not apply. To OUT.csv or standard output; exit code 3, and no table, when the file\n"
+         "cannot be read whole: a record cut short, misnumbered or without the lines of a\n"
+         "result record.",
          CmdTable},
 #ifdef KESTRAMO_GRAPH_COMMAND
         // Drawn by a helper program that loads Qt, so that the other commands start without it.

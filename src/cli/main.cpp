@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 
 #include "common/Revision.h"
+#include "common/TemporaryFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,6 +50,7 @@ int Run(const kestramo::cli::Args& args);
 int main(int argc, char** argv)
 {
     HoldClosedStreams();
+    kestramo::RemoveTemporariesOnSignals();
     return Finish(Run(kestramo::cli::Args(argv + 1, argv + argc)));
 }
 

@@ -3,12 +3,16 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
+#include "common/TemporaryFiles.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,10 +83,12 @@ bool HasControlCharacter(std::string_view path)
     return false;
 }
 
-std::string ControlCharacterMessage(const std::string& path)
+std::string ShownText(std::string_view text, size_t limit)
 {
     std::string shown;
-    for (const char c : path) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == limit) return shown + "...";
+        const char c = text[i];
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             char code[8];
             std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
@@ -91,7 +97,13 @@ std::string ControlCharacterMessage(const std::string& path)
             shown += c;
         }
     }
-    return "The file name \"" + shown + "\" holds a control character (a line break or a tab); please choose another name.";
+    return shown;
+}
+
+std::string ControlCharacterMessage(const std::string& path)
+{
+    return "The file name \"" + ShownText(path, std::string::npos) +
+           "\" holds a control character (a line break or a tab); please choose another name.";
 }
 
 std::vector<std::string> SplitLines(std::string_view text)
@@ -132,10 +144,12 @@ bool WriteAll(int fd, std::string_view content, bool fromStart)
     return true;
 }
 
-std::string FollowLinks(const std::string& path)
+std::string FollowLinks(const std::string& path, int* error)
 {
+    if (error) *error = 0;
     std::string current = path;
-    for (int depth = 0; depth < 40; ++depth) {
+    // As the system does: a chain of more than 40 links is taken for a loop.
+    for (int depth = 0; depth <= 40; ++depth) {
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
         std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
@@ -144,53 +158,58 @@ std::string FollowLinks(const std::string& path)
         std::string next(target.data(), static_cast<size_t>(n));
         if (next.empty() || next[0] != '/') {
             const std::string folder = FolderPart(current);
-            if (!folder.empty()) next = (folder == "/" ? folder : folder + "/") + next;
+            if (!folder.empty() || (!current.empty() && current[0] == '/')) next = folder + "/" + next;
         }
         current = next;
     }
+    if (error) *error = ELOOP;
     return current;
 }
 
 namespace {
 
+// A file that could not be written, and why; each public function says what it left on disk.
+struct TWriteFailure {
+    std::string Path, Reason;
+};
+
 [[noreturn]] void WriteFailed(const std::string& path, const std::string& reason)
 {
-    throw FileError("Writing \"" + path + "\" failed: " + reason + ". The file was left as it was.");
+    throw TWriteFailure{path, reason};
 }
 
-// Creates a new temporary file beside target, with the target's mode when it exists; its
-// descriptor, or -1 (errno set) when it cannot be created.
-int CreateTemporary(const std::string& target, std::string& tmp)
+FileError OneFileLeft(const TWriteFailure& f)
 {
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    std::string folder = FolderPart(target);
-    if (folder.empty() && !target.empty() && target[0] == '/') folder = "/";
-    std::string tmpl = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) +
-                       "." + FileNamePart(target) + ".tmp-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return -1;
-    tmp = name.data();
-    ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
-    return fd;
+    return FileError("Writing \"" + f.Path + "\" failed: " + f.Reason + ". The file was left as it was.");
 }
 
-// Writes content to the open temporary file tmp of target and closes it; throws FileError
-// (tmp removed) when writing fails.
-void FillTemporary(int fd, const std::string& tmp, const std::string& target, std::string_view content, bool flush)
+// The folder a file is in, for its temporary files: "" for the current folder.
+std::string FolderOf(const std::string& path)
 {
-    const bool ok = WriteAll(fd, content) && (!flush || ::fsync(fd) == 0);
-    const int savedErrno = errno;
-    if (::close(fd) != 0 || !ok) {
-        const int e = ok ? errno : savedErrno;
-        ::unlink(tmp.c_str());
-        WriteFailed(target, SystemReason(e));
-    }
+    const std::string folder = FolderPart(path);
+    return folder.empty() && !path.empty() && path[0] == '/' ? std::string("/") : folder;
 }
 
-// A regular file (or none) at target that may be replaced; else FileError with the reason.
+// Makes the new names in a folder last (after a flush): the folder reaches the disk too.
+void FlushFolder(const std::string& file)
+{
+    const std::string folder = FolderOf(file);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The file at path with links followed, for writing; a failure when the links loop.
+std::string WriteTarget(const std::string& path)
+{
+    int error = 0;
+    std::string target = FollowLinks(path, &error);
+    if (error != 0) WriteFailed(path, SystemReason(error));
+    return target;
+}
+
+// A regular file (or none) at target that may be replaced; else a failure with the reason.
 void CheckReplaceable(const std::string& target)
 {
     struct stat st {};
@@ -199,40 +218,179 @@ void CheckReplaceable(const std::string& target)
     if (::access(target.c_str(), W_OK) != 0) WriteFailed(target, SystemReason(errno));
 }
 
-// The temporary file of target with content written; its name.
-std::string WriteTemporary(const std::string& target, std::string_view content, bool flush)
+// A new temporary file beside target, with the target's mode and owner when it exists; its
+// descriptor, or -1 (errno set) when it cannot be created.
+int CreateTemporaryFile(const std::string& target, TTemporaryName& name)
 {
-    CheckReplaceable(target);
-    std::string tmp;
-    const int fd = CreateTemporary(target, tmp);
-    if (fd < 0) WriteFailed(target, SystemReason(errno));
-    FillTemporary(fd, tmp, target, content, flush);
-    return tmp;
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const int fd = CreateTemporary(FolderOf(target), name, [](const char* path) {
+        return ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    });
+    if (fd < 0) return -1;
+    if (exists) {
+        // Only a privileged program can give a file away; for others this keeps what they own.
+        [[maybe_unused]] const int given = ::fchown(fd, st.st_uid, st.st_gid);
+    }
+    ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
+    return fd;
 }
 
-// Gives the temporary file its target's name. Without flush the old file is removed first: a
-// rename over an existing file would make the system write the new one out at once.
-void Rename(const std::string& tmp, const std::string& target, bool flush)
+// Writes content to the open temporary file and closes it; a failure naming target when
+// writing fails (the temporary file goes with its name).
+void FillTemporary(int fd, const std::string& target, std::string_view content, bool flush)
 {
-    if (!flush) ::unlink(target.c_str());
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(tmp.c_str());
-        WriteFailed(target, SystemReason(e));
-    }
+    const bool ok = WriteAll(fd, content) && (!flush || ::fsync(fd) == 0);
+    const int savedErrno = errno;
+    if (::close(fd) != 0 || !ok) WriteFailed(target, SystemReason(ok ? errno : savedErrno));
+}
+
+// The temporary file of target with content written.
+TTemporaryName WriteTemporary(const std::string& target, std::string_view content, bool flush)
+{
+    CheckReplaceable(target);
+    TTemporaryName name;
+    const int fd = CreateTemporaryFile(target, name);
+    if (fd < 0) WriteFailed(target, SystemReason(errno));
+    FillTemporary(fd, target, content, flush);
+    return name;
+}
+
+// Gives the temporary file its target's name, in one rename over the old file; false (errno
+// set, the temporary file still there) when it cannot.
+bool Rename(TTemporaryName& temporary, const std::string& target, bool flush)
+{
+    if (::rename(temporary.Path().c_str(), target.c_str()) != 0) return false;
+    temporary.Forget();
+    if (flush) FlushFolder(target);
+    return true;
 }
 
 // Writes all of content to a stream that is not replaced: standard output, a FIFO, a device.
-void WriteStream(const std::string& path, int fd, std::string_view content)
+// Its name is "standard output" or the path in quotes.
+void WriteStream(const std::string& name, int fd, std::string_view content)
 {
-    if (!WriteAll(fd, content)) WriteFailed(path, SystemReason(errno));
+    if (!WriteAll(fd, content)) throw FileError("Writing to " + name + " failed: " + SystemReason(errno) + ".");
+}
+
+// A second name for the old text of target, in a temporary name beside it: a hard link, or a
+// copy where the file system has no links. False (errno set) when neither can be made.
+bool KeepOldFile(const std::string& target, TTemporaryName& backup)
+{
+    const std::string folder = FolderOf(target);
+    if (CreateTemporary(folder, backup, [&](const char* path) { return ::link(target.c_str(), path); }) == 0)
+        return true;
+    if (errno == EEXIST || errno == ENOENT || errno == EACCES || errno == ENOSPC || errno == EDQUOT ||
+        errno == EROFS)
+        return false;
+    std::string old;
+    std::string reason;
+    if (!ReadWholeFile(target, old, &reason)) return false;
+    const int fd = CreateTemporaryFile(target, backup);
+    if (fd < 0) return false;
+    const bool ok = WriteAll(fd, old);
+    const int e = errno;
+    if (::close(fd) != 0 || !ok) {
+        errno = ok ? errno : e;
+        backup = TTemporaryName();
+        return false;
+    }
+    return true;
+}
+
+// Exclusive advisory locks on the folders of some files, taken in the order of their names so
+// that two writers never wait for each other; a folder that cannot be opened is not locked.
+class TFolderLocks {
+public:
+    explicit TFolderLocks(std::vector<std::string> folders)
+    {
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        for (const std::string& folder : folders) {
+            const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) continue;
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            Fds.push_back(fd);
+        }
+    }
+    ~TFolderLocks()
+    {
+        for (const int fd : Fds) ::close(fd);  // closing lets go of the lock
+    }
+    TFolderLocks(const TFolderLocks&) = delete;
+    TFolderLocks& operator=(const TFolderLocks&) = delete;
+
+private:
+    std::vector<int> Fds;
+};
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// "A", "A and B", "A, B and C".
+std::string NameList(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += Quoted(names[i]);
+    }
+    return text;
+}
+
+// One file of a replacement: the name it was given, the file it stands for (links followed),
+// its new text under a temporary name, and the old text kept while the others are renamed.
+struct TReplaced {
+    std::string Shown, Target;
+    TTemporaryName Temporary, Backup;
+    bool Existed = false;
+};
+
+// What is on disk after the first `done` files of a failed replacement were put back: the files
+// that are as they were, and a sentence for each that could not be put back.
+std::string PutBack(std::vector<TReplaced>& files, size_t done)
+{
+    std::vector<std::string> asTheyWere;
+    std::string notes;
+    for (size_t i = 0; i < files.size(); ++i) {
+        TReplaced& f = files[i];
+        if (i >= done) {
+            asTheyWere.push_back(f.Shown);
+            continue;
+        }
+        if (f.Existed) {
+            const std::string kept = f.Backup.Path();
+            if (::rename(kept.c_str(), f.Target.c_str()) == 0) {
+                f.Backup.Forget();
+                asTheyWere.push_back(f.Shown);
+            } else {
+                const std::string why = SystemReason(errno);
+                f.Backup.Forget();  // the old text stays where it is
+                notes += " " + Quoted(f.Shown) + " is new: its old text could not be put back (" + why +
+                         ") and is kept in " + Quoted(kept) + ".";
+            }
+        } else if (::unlink(f.Target.c_str()) == 0 || errno == ENOENT) {
+            asTheyWere.push_back(f.Shown);
+        } else {
+            notes += " " + Quoted(f.Shown) + " is new: it could not be removed (" + SystemReason(errno) + ").";
+        }
+    }
+    std::string text;
+    if (!asTheyWere.empty())
+        text = " " + NameList(asTheyWere) + (asTheyWere.size() == 1 ? " was left as it was." : " were left as they were.");
+    return text + notes;
 }
 
 }  // namespace
 
 bool WriteFileSafely(const std::string& path, std::string_view content, bool flush)
 {
-    const std::string target = FollowLinks(path);
+    int error = 0;
+    const std::string target = FollowLinks(path, &error);
+    if (error != 0) {
+        errno = error;
+        return false;
+    }
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
@@ -241,27 +399,33 @@ bool WriteFileSafely(const std::string& path, std::string_view content, bool flu
         }
         if (::access(target.c_str(), W_OK) != 0) return false;
     }
-    std::string tmp;
-    const int fd = CreateTemporary(target, tmp);
+    TTemporaryName temporary;
+    const int fd = CreateTemporaryFile(target, temporary);
     if (fd < 0) return false;
-    FillTemporary(fd, tmp, target, content, flush);
-    Rename(tmp, target, flush);
+    try {
+        FillTemporary(fd, target, content, flush);
+        if (!Rename(temporary, target, flush)) WriteFailed(target, SystemReason(errno));
+    } catch (const TWriteFailure& f) {
+        throw OneFileLeft(f);
+    }
     return true;
 }
 
-void WriteOutputFile(const std::string& path, std::string_view content, bool flush)
+namespace {
+
+void WriteOutput(const std::string& path, std::string_view content, bool flush)
 {
     if (path == "-") {
         WriteStream("standard output", STDOUT_FILENO, content);
         return;
     }
-    const std::string target = FollowLinks(path);
+    const std::string target = WriteTarget(path);
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
         const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) WriteFailed(path, SystemReason(errno));
         try {
-            WriteStream(path, fd, content);
+            WriteStream(Quoted(path), fd, content);
         } catch (...) {
             ::close(fd);
             throw;
@@ -269,31 +433,50 @@ void WriteOutputFile(const std::string& path, std::string_view content, bool flu
         ::close(fd);
         return;
     }
-    Rename(WriteTemporary(target, content, flush), target, flush);
+    TTemporaryName temporary = WriteTemporary(target, content, flush);
+    if (!Rename(temporary, target, flush)) WriteFailed(target, SystemReason(errno));
 }
 
-TFileReplacement::~TFileReplacement()
+}  // namespace
+
+void WriteOutputFile(const std::string& path, std::string_view content, bool flush)
 {
-    for (const TPending& p : Pending) ::unlink(p.Temporary.c_str());
+    try {
+        WriteOutput(path, content, flush);
+    } catch (const TWriteFailure& f) {
+        throw OneFileLeft(f);
+    }
 }
 
-void TFileReplacement::Add(const std::string& path, std::string_view content, bool flush)
+void ReplaceFilesTogether(const std::vector<TNewFile>& newFiles, bool flush)
 {
-    const std::string target = FollowLinks(path);
-    Pending.push_back({target, WriteTemporary(target, content, flush), flush});
-}
-
-void TFileReplacement::Commit()
-{
-    std::vector<TPending> pending = std::move(Pending);
-    Pending.clear();
-    for (size_t i = 0; i < pending.size(); ++i) {
+    std::vector<TReplaced> files(newFiles.size());
+    std::vector<std::string> folders;
+    const auto fail = [&](size_t at, const std::string& reason, size_t done) {
+        const std::string state = PutBack(files, done);
+        throw FileError("Writing " + Quoted(files[at].Shown) + " failed: " + reason + "." + state);
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        files[i].Shown = newFiles[i].Path;
         try {
-            Rename(pending[i].Temporary, pending[i].Target, pending[i].Flush);
-        } catch (...) {
-            for (size_t j = i + 1; j < pending.size(); ++j) ::unlink(pending[j].Temporary.c_str());
-            throw;
+            files[i].Target = WriteTarget(newFiles[i].Path);
+            files[i].Temporary = WriteTemporary(files[i].Target, newFiles[i].Content, flush);
+        } catch (const TWriteFailure& failure) {
+            fail(i, failure.Reason, 0);
         }
+        folders.push_back(FolderOf(files[i].Target));
+    }
+
+    // Writers of the same files queue here; once the renames begin, a signal waits for them.
+    const TFolderLocks locks(folders);
+    const TCommitSection section;
+    for (size_t i = 0; i < files.size(); ++i) {
+        TReplaced& f = files[i];
+        struct stat st {};
+        f.Existed = ::stat(f.Target.c_str(), &st) == 0;
+        // The last file's old text is never needed again: it is replaced only when all others are.
+        if (f.Existed && i + 1 < files.size() && !KeepOldFile(f.Target, f.Backup)) fail(i, SystemReason(errno), i);
+        if (!Rename(f.Temporary, f.Target, flush)) fail(i, SystemReason(errno), i);
     }
 }
 

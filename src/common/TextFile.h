@@ -24,6 +24,10 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string* r
 // A path that no file name of the program may hold: one with a control character (a line
 // break, a carriage return, a tab ...), which would break the lines of the files that name it.
 bool HasControlCharacter(std::string_view path);
+// A piece of a file's text as a message shows it: control characters as \xNN, and cut after
+// at most limit characters (with "..." after it) so that a long line or cell stays short.
+std::string ShownText(std::string_view text, size_t limit = 40);
+
 // "The file name "NAME" holds a control character (a line break or a tab); please choose
 // another name."
 std::string ControlCharacterMessage(const std::string& path);
@@ -31,49 +35,44 @@ std::string ControlCharacterMessage(const std::string& path);
 // Writes an output file the user named: "-" is standard output; a FIFO or a character device
 // is written as a stream; a symbolic link is followed and its target replaced; a regular file
 // (or a new one) is replaced only when the new content is complete, as WriteFileSafely does.
-// Nothing else (a folder, a socket, a block device) is ever replaced. Throws FileError with a
-// message that names the file and the reason.
+// Nothing else (a folder, a socket, a block device, a loop of links) is ever replaced. Throws
+// FileError with a message that names the file and the reason.
 void WriteOutputFile(const std::string& path, std::string_view content, bool flush = true);
 
 // The file a path names once symbolic links are followed (the last one may point to a file
-// that does not exist yet); the path itself when it is not a link.
-std::string FollowLinks(const std::string& path);
+// that does not exist yet); the path itself when it is not a link. Links that loop (or a chain
+// of more than 40) set *error to ELOOP; it is 0 otherwise.
+std::string FollowLinks(const std::string& path, int* error = nullptr);
 
-// New files that replace old ones together: each text is written to a temporary file beside
-// its target first, and only when all are complete do they take their targets' names. When
-// writing any of them fails, every target stays as it was and no temporary file is left.
-class TFileReplacement {
-public:
-    TFileReplacement() = default;
-    TFileReplacement(const TFileReplacement&) = delete;
-    TFileReplacement& operator=(const TFileReplacement&) = delete;
-    ~TFileReplacement();
-    // Writes the temporary file of path (links followed); throws FileError when it cannot.
-    // With flush, the text reaches the disk before it replaces the old file.
-    void Add(const std::string& path, std::string_view content, bool flush);
-    // Gives every new file its name; throws FileError when one cannot be renamed.
-    void Commit();
-
-private:
-    struct TPending {
-        std::string Target, Temporary;
-        bool Flush;
-    };
-    std::vector<TPending> Pending;
+// A new text for the file at Path.
+struct TNewFile {
+    std::string Path;
+    std::string_view Content;
 };
+
+// New files that replace old ones together (a result file and its frequency file): each text
+// is written under a temporary name beside its file (links followed), and only when all are
+// complete do they take their names, one rename each, in the order given, while other writers
+// of the same folders wait (an advisory lock on each folder). Until the last rename has
+// succeeded the old texts are kept under temporary names; when a rename fails the files before
+// it get their old texts back, so a reader finds all new files or all old ones. With flush the
+// texts reach the disk before they replace the old files. Throws FileError naming the file that
+// could not be written and saying what is on disk: which files were left as they were, and an
+// old text that could not be put back and where it is kept.
+void ReplaceFilesTogether(const std::vector<TNewFile>& files, bool flush);
 
 // Splits text into lines as a text-file reader does: a line ends at CR LF, at a lone LF or
 // at a lone CR; a last line without an end counts too.
 std::vector<std::string> SplitLines(std::string_view text);
 
 // Writes content to a temporary file in the target's folder and renames it over the target
-// only when everything is written, so a failed write leaves an existing file as it was.
-// A symbolic link is followed: its target is replaced and the link kept. Returns false, errno
-// telling why, when the file cannot be created or is not a regular file (nothing is changed);
-// throws FileError when writing fails after that. With flush, the new text reaches the disk before it replaces the
-// old file, in one rename. Without it (results that a run can make again) the new file is
-// complete before the old one is removed and the new one takes its name, and the system
-// writes it out in its own time: replacing a file by a rename would make it write at once.
+// only when everything is written, so a failed write leaves an existing file as it was and a
+// reader finds the old file or the new one, never none. A symbolic link is followed: its
+// target is replaced and the link kept. Returns false, errno telling why, when the file cannot
+// be created, is not a regular file or is a loop of links (nothing is changed); throws
+// FileError when writing fails after that. With flush, the new text reaches the disk before it
+// replaces the old file; without it (results that a run can make again) the system writes it
+// out in its own time.
 bool WriteFileSafely(const std::string& path, std::string_view content, bool flush = true);
 
 // Creates or overwrites a file directly; false when it cannot be created, FileError when a

@@ -63,6 +63,16 @@ inline constexpr int ValueWidth = 10;
 inline constexpr int ValueCellWidth = 12;
 constexpr int ValueStart(int field) { return FirstLabelWidth + field * (ValueWidth + LabelWidth); }
 
+// The six lines after a record's " #" line: for each land type (A, B, U) its heading and its
+// four shares and salinities, or two empty lines when its distribution is not written.
+inline constexpr std::array<std::string_view, LandCount> FrequencyHeadings = {
+    "Cumulative frequency distribution of CrA",
+    "Cumulative frequency distribution of CrB",
+    "Cumulative frequency distribution of CrU",
+};
+inline constexpr std::array<std::string_view, 4> FrequencyShareLabels = {"  20%   ", "  40%   ", "  60%   ", "  80%   "};
+constexpr int FrequencyValueStart(int share) { return 8 + share * (8 + ValueWidth); }
+
 // Where a symbol's value stands: its line counted from the marker line, and its field on it.
 struct TFieldPosition {
     int Line = 0;

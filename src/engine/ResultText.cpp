@@ -142,13 +142,7 @@ private:
     char* P = nullptr;
 };
 
-constexpr std::array<std::string_view, LandCount> FrequencyLines = {
-    "Cumulative frequency distribution of CrA",
-    "Cumulative frequency distribution of CrB",
-    "Cumulative frequency distribution of CrU",
-};
 constexpr std::array<std::string_view, LandCount> FrequencyRows = {"-  CrA        -", "-  CrB        -", "-  CrU        -"};
-constexpr std::array<std::string_view, 4> ShareLabels = {"  20%   ", "  40%   ", "  60%   ", "  80%   "};
 
 // The marker of a record's title in the frequency file; the heading's is in capitals.
 std::string_view FrequencyTitleMarker(TStepKind kind, bool heading)
@@ -226,9 +220,9 @@ void AppendResultRecord(std::string& out, const TStepRecord& r, std::string_view
     for (size_t land = 0; land < LandCount; ++land) {
         const TLandFrequency& f = r.Frequencies[land];
         if (f.Written) {
-            room.Put(FrequencyLines[land]);
+            room.Put(FrequencyHeadings[land]);
             room.EndLine();
-            for (size_t i = 0; i < ShareLabels.size(); ++i) room.Value(ShareLabels[i], f.Salinity[i], true);
+            for (size_t i = 0; i < FrequencyShareLabels.size(); ++i) room.Value(FrequencyShareLabels[i], f.Salinity[i], true);
         } else {
             room.EndLine();
         }

@@ -47,19 +47,28 @@ public:
     void OpenFrequency(const std::string& path, bool append) { Open(Frequency, path, append); }
 
     // Writes the texts and closes the result file, the frequency file and Warning.lst, in this
-    // order. Throws FileError when a write fails.
+    // order. A series that starts replaces its result and frequency files together, as a
+    // whole series does (WriteRunTexts). Throws FileError when a write fails.
     void Close(const TRunTexts& texts, std::string_view warnings)
     {
-        WriteAndClose(Result, texts.Result);
-        WriteAndClose(Frequency, texts.Frequency);
+        if (Result.Rewrite) {
+            for (TFile* f : {&Result, &Frequency}) {
+                ::close(f->Fd);
+                f->Fd = -1;
+            }
+            ReplaceFilesTogether({{Frequency.Path, texts.Frequency}, {Result.Path, texts.Result}}, false);
+        } else {
+            WriteAndClose(Result, texts.Result);
+            WriteAndClose(Frequency, texts.Frequency);
+        }
         WriteAndClose(Warnings, WarningListText(warnings));
     }
 
 private:
     // An open file descriptor and its path; -1 when closed. A file being rewritten is opened
-    // without cutting it and cut to its new text when that is written: an existing file stays
-    // whole until the step succeeds, and the file system is not asked to flush a file cut to
-    // nothing at every step.
+    // without cutting it, so that it can be opened is known before the step is computed; an
+    // existing file stays whole until the step succeeds. Warning.lst is cut to its new text
+    // when that is written.
     struct TFile {
         int Fd = -1;
         bool Rewrite = false;
@@ -134,10 +143,8 @@ void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalc
 
 void WriteRunTexts(const TRunTexts& texts, const std::string& resultPath, const std::string& frequencyPath)
 {
-    TFileReplacement files;
-    files.Add(resultPath, texts.Result, false);
-    files.Add(frequencyPath, texts.Frequency, false);
-    files.Commit();
+    // The result file last: a new result file stands for a new frequency file beside it.
+    ReplaceFilesTogether({{frequencyPath, texts.Frequency}, {resultPath, texts.Result}}, false);
 }
 
 }  // namespace kestramo

@@ -19,8 +19,9 @@ std::string RunFilePath(const std::string& resultBaseName, const std::string& ex
                         const std::string& outputFolder = {});
 
 // The desktop's time step: computes it (CalcStep) and reports it to its files as one engine
-// call always has: FileName becomes the result file, then the frequency file, each rewritten
-// when the step starts a series (the result file with its banner) and appended to otherwise;
+// call always has: FileName becomes the result file, then the frequency file, both replaced
+// together when the step starts a series (the result file with its banner) and appended to
+// otherwise;
 // Warning.lst at warningListPath is rewritten with its heading and the step's warnings (no
 // file with an empty path). The step's records are appended to records. Throws FileError
 // when a file cannot be opened or written and KestramoError when the step cannot be computed;
@@ -30,9 +31,10 @@ void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalc
                   const std::string& warningListPath, std::vector<TStepRecord>& records);
 
 // Writes the result and frequency texts of a whole series at once: both files are replaced
-// only when both new texts are complete (without waiting for the disk: the run can be made
-// again); when either cannot be written, both stay as they were. Symbolic links are followed.
-// Throws FileError naming the file that could not be written.
+// together (ReplaceFilesTogether; without waiting for the disk: the run can be made again);
+// when either cannot be written, both stay as they were, and writers of the same pair queue.
+// Symbolic links are followed. Throws FileError naming the file that could not be written
+// and what is on disk.
 void WriteRunTexts(const TRunTexts& texts, const std::string& resultPath, const std::string& frequencyPath);
 
 }  // namespace kestramo

@@ -89,26 +89,166 @@ std::string_view FindRecordMarker(const Lines& lines)
     return {};
 }
 
-// A record is complete when its " #" line follows its last value line, before the next marker.
-bool RecordComplete(const Lines& lines, size_t lastValueLine, std::string_view marker)
+std::string_view TrimEnd(std::string_view line)
 {
-    for (size_t i = lastValueLine + 1; i < lines.size(); ++i) {
-        if (EndsRecord(lines[i])) return true;
-        if (MarkerOf(lines[i]) == marker) return false;
-    }
-    return false;
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    return line;
 }
 
-// The 12-character cell of a symbol's value on its line; shorter where the line ends.
-std::string Cell(const Lines& lines, size_t marker, TOut symbol, size_t& lineIndex)
+bool Blank(std::string_view line) { return TrimEnd(line).empty(); }
+
+// A line of labels and value fields as the layout writes it: each label where it belongs,
+// nothing but blanks after the last value field.
+template <size_t N>
+bool FieldsFit(std::string_view line, const std::array<std::string_view, N>& labels, size_t count, size_t first,
+               size_t step)
 {
-    const TFieldPosition at = FieldPosition(symbol);
-    lineIndex = marker + static_cast<size_t>(at.Line);
-    const std::string_view line = lines[lineIndex];
-    const size_t start = std::min(static_cast<size_t>(ValueStart(at.Field)), line.size());
-    std::string cell(line.substr(start, ValueCellWidth));
+    for (size_t f = 0; f < count; ++f) {
+        const size_t at = f == 0 ? 0 : first + f * step - labels[f].size();
+        if (line.substr(std::min(at, line.size()), labels[f].size()) != labels[f]) return false;
+    }
+    return TrimEnd(line).size() <= first + (count - 1) * step + ValueWidth;
+}
+
+bool ValueLineFits(std::string_view line, const TRecordLine& layout)
+{
+    std::array<std::string_view, 4> labels{};
+    for (int f = 0; f < layout.Count; ++f) labels[static_cast<size_t>(f)] = layout.Fields[static_cast<size_t>(f)].Label;
+    return FieldsFit(line, labels, static_cast<size_t>(layout.Count), FirstLabelWidth, ValueStart(1) - ValueStart(0));
+}
+
+bool FrequencyLineFits(std::string_view line)
+{
+    return FieldsFit(line, FrequencyShareLabels, FrequencyShareLabels.size(), FrequencyValueStart(0),
+                     FrequencyValueStart(1) - FrequencyValueStart(0));
+}
+
+// The lines of a record counted from its marker line.
+constexpr size_t EndOffset = RecordEndLine - RecordMarkerLine;        // " #"
+constexpr size_t LastOffset = RecordLineCount - 1 - RecordMarkerLine;  // the empty line that ends it
+constexpr size_t NextOffset = RecordLineCount;                         // the next record's marker
+
+// The first line of the record whose marker line is lines[m] that does not fit the record
+// layout, among the lines the file holds up to the record's end; nothing when all fit.
+std::optional<size_t> MisfitLine(const Lines& lines, size_t m)
+{
+    const size_t last = std::min(lines.size(), m + LastOffset + 1);
+    for (size_t i = m + 1; i < last; ++i) {
+        const size_t offset = i - m;
+        const std::string_view line = lines[i];
+        bool fits = true;
+        if (offset == 1) {
+            fits = TrimEnd(line) == AsteriskLine;
+        } else if (offset < EndOffset) {
+            fits = ValueLineFits(line, RecordValueLines[offset - FirstValueLine]);
+        } else if (offset == EndOffset) {
+            fits = TrimEnd(line) == RecordEndText;
+        } else if (offset < LastOffset) {
+            const size_t land = (offset - EndOffset - 1) / 2;
+            const bool heading = (offset - EndOffset - 1) % 2 == 0;
+            const std::string_view headingLine = lines[m + EndOffset + 1 + 2 * land];
+            if (heading) fits = Blank(line) || TrimEnd(line) == FrequencyHeadings[land];
+            else fits = Blank(headingLine) ? Blank(line) : FrequencyLineFits(line);
+        } else {
+            fits = Blank(line);
+        }
+        if (!fits) return i;
+    }
+    return std::nullopt;
+}
+
+// How the records of a result file stand against the record layout: the marker lines of the
+// records that fit it, numbered 0, 1, 2 ... one after the other, and where and why the first
+// one that does not stops them.
+struct TRecordScan {
+    enum TEnd {
+        Whole,        // every record fits; blank lines may follow the last
+        Cut,          // the file ends inside the record after the last whole one
+        Misfit,       // a line of that record does not fit the layout
+        Misnumbered,  // its marker has another kind or number
+        Misplaced,    // its marker stands elsewhere than where the record before it ends
+        NoMarker,     // text follows the last whole record where a marker should be
+    };
+    std::string_view Marker;  // of the file's records; empty when it holds none
+    std::vector<size_t> Markers;
+    TEnd End = Whole;
+    size_t Line = 0;  // the line (from 0) where the scan stopped
+};
+
+// A text whose last line has no line end was cut there (or is a text of no lines).
+bool EndsInsideALine(std::string_view text) { return !text.empty() && text.back() != '\n' && text.back() != '\r'; }
+
+// The scan of a text's lines; cutInLastLine when the text ends inside its last line, which is
+// then cut, not damaged, when it does not fit.
+TRecordScan ScanRecords(const Lines& lines, bool cutInLastLine)
+{
+    TRecordScan scan;
+    scan.Marker = FindRecordMarker(lines);
+    if (scan.Marker.empty()) return scan;
+    const auto stop = [&](TRecordScan::TEnd end, size_t line) {
+        scan.End = end;
+        scan.Line = line;
+        return scan;
+    };
+    size_t m = 0;
+    while (m < lines.size() && !KindOfMarker(MarkerOf(lines[m]))) ++m;
+    if (m != FirstMarkerIndex) return stop(TRecordScan::Misplaced, m);
+    for (long long expected = 0;; ++expected) {
+        long long number = -1;
+        if (MarkerOf(lines[m]) != scan.Marker || !ReadStepNumber(lines[m], number) || number != expected)
+            return stop(TRecordScan::Misnumbered, m);
+        if (const std::optional<size_t> misfit = MisfitLine(lines, m)) {
+            const bool cut = cutInLastLine && *misfit + 1 == lines.size();
+            return stop(cut ? TRecordScan::Cut : TRecordScan::Misfit, *misfit);
+        }
+        // A record is whole with its frequency lines; its last, empty line may be missing at
+        // the end of the file.
+        if (m + LastOffset > lines.size()) return stop(TRecordScan::Cut, lines.size());
+        scan.Markers.push_back(m);
+        const size_t next = m + NextOffset;
+        if (next - 1 < lines.size() && !Blank(lines[next - 1])) return stop(TRecordScan::NoMarker, next - 1);
+        if (next < lines.size() && KindOfMarker(MarkerOf(lines[next]))) {
+            m = next;
+            continue;
+        }
+        // After the last record: blank lines only.
+        for (size_t i = next - 1; i < lines.size(); ++i) {
+            if (Blank(lines[i])) continue;
+            return stop(KindOfMarker(MarkerOf(lines[i])) ? TRecordScan::Misplaced : TRecordScan::NoMarker, i);
+        }
+        return scan;
+    }
+}
+
+// "The result file "PATH" is damaged at record K (line N: "TEXT"): WHY." for a scan that stops
+// at a record that does not fit; empty for one that is whole or cut.
+std::string DamageMessage(const TRecordScan& scan, const Lines& lines, const std::string& path)
+{
+    std::string why;
+    switch (scan.End) {
+    case TRecordScan::Whole:
+    case TRecordScan::Cut: return {};
+    case TRecordScan::Misfit: why = "it does not have the lines of a result record"; break;
+    case TRecordScan::Misnumbered: why = "its time steps are not numbered 0, 1, 2 ... one after the other"; break;
+    case TRecordScan::NoMarker: why = "its step marker is missing"; break;
+    case TRecordScan::Misplaced:
+        why = "its step marker belongs at line " +
+              std::to_string((scan.Markers.empty() ? FirstMarkerIndex : scan.Markers.back() + NextOffset) + 1);
+        break;
+    }
+    return "The result file \"" + path + "\" is damaged at record " + std::to_string(scan.Markers.size()) + " (line " +
+           std::to_string(scan.Line + 1) + ": \"" + ShownText(lines[scan.Line]) + "\"): " + why + ".";
+}
+
+// A value cell: blanks removed, "-" for a value that does not apply, else a number with a
+// point or a comma. False when it is neither.
+bool ReadCell(std::string_view line, size_t start, std::string& cell, double& value, bool& dash)
+{
+    cell.assign(line.substr(std::min(start, line.size()), ValueCellWidth));
     std::erase(cell, ' ');
-    return cell;
+    dash = cell == "-";
+    value = dash ? -1 : 0;
+    return dash || TryStringToFloat(cell, '.', value);
 }
 
 // One record whose marker line is lines[marker]: converts the group's columns into values[1..].
@@ -118,13 +258,13 @@ bool ConvertRecord(const Lines& lines, size_t marker, const TExtraction& rule, c
 {
     for (int c = 1; c <= rule.ColumnCount; ++c) {
         const TOut symbol = rule.Columns[static_cast<size_t>(c - 1)];
-        size_t lineIndex = 0;
-        const std::string cell = Cell(lines, marker, symbol, lineIndex);
-        double& v = values[static_cast<size_t>(c)];
-        if (cell == "-") {
-            v = -1;
-        } else if (!TryStringToFloat(cell, '.', v)) {
-            prompts.ShowMessage(path + ", line " + std::to_string(lineIndex + 1) + ": \"" + cell +
+        const TFieldPosition at = FieldPosition(symbol);
+        const size_t lineIndex = marker + static_cast<size_t>(at.Line);
+        std::string cell;
+        bool dash = false;
+        if (!ReadCell(lines[lineIndex], static_cast<size_t>(ValueStart(at.Field)), cell, values[static_cast<size_t>(c)],
+                      dash)) {
+            prompts.ShowMessage(path + ", line " + std::to_string(lineIndex + 1) + ": \"" + ShownText(cell) +
                                 "\" is not a number (" + std::string(SymbolName(symbol)) + "). Only the first " +
                                 std::to_string(rowsRead) + " time steps were read.");
             return false;
@@ -177,24 +317,17 @@ TExtractOutcome ExtractGroupFromText(std::string_view text, const std::string& p
     // The record count: the last step number plus the first record, step 0.
     const long long counted = (LastCountedStep(lines, scenarioNm) + 1) * g.NS;
 
-    const std::string_view marker = FindRecordMarker(lines);
-    if (marker.empty()) {
+    const TRecordScan scan = ScanRecords(lines, EndsInsideALine(text));
+    if (scan.Marker.empty()) {
         prompts.ShowMessage("The file \"" + path + "\" holds no time-step records; it is not a result file.");
         return TExtractOutcome::NoRecords;
     }
 
     TOneBased<std::vector<double>, GroupColumns> data;
     int rows = 0;
-    size_t next = 0;
     TExtractOutcome outcome = TExtractOutcome::Complete;
-    while (rows < counted) {
-        size_t m = next;
-        while (m < lines.size() && MarkerOf(lines[m]) != marker) ++m;
-        const size_t lastValueLine = m + static_cast<size_t>(rule->Skip + rule->ReadCount);
-        if (m == lines.size() || !RecordComplete(lines, lastValueLine, marker)) {
-            outcome = TExtractOutcome::EndedEarly;
-            break;
-        }
+    for (const size_t m : scan.Markers) {
+        if (rows == counted) break;
         std::array<double, GroupColumns + 1> values{};
         if (!ConvertRecord(lines, m, *rule, path, rows, values, prompts)) {
             outcome = TExtractOutcome::BadNumber;
@@ -202,107 +335,84 @@ TExtractOutcome ExtractGroupFromText(std::string_view text, const std::string& p
         }
         for (int c = 1; c <= rule->ColumnCount; ++c) data[c].push_back(values[static_cast<size_t>(c)]);
         ++rows;
-        next = lastValueLine + 1;
     }
-    if (outcome == TExtractOutcome::EndedEarly)
-        prompts.ShowMessage("The result file \"" + path + "\" ends early: only " + std::to_string(rows) + " of its " +
-                            std::to_string(counted) + " time steps could be read.");
+    const std::string damage = DamageMessage(scan, lines, path);
+    if (outcome == TExtractOutcome::Complete && (rows < counted || !damage.empty())) {
+        if (!damage.empty()) {
+            outcome = TExtractOutcome::Damaged;
+            prompts.ShowMessage(damage + " Only the first " + std::to_string(rows) + " time steps were read.");
+        } else {
+            outcome = TExtractOutcome::EndedEarly;
+            prompts.ShowMessage("The result file \"" + path + "\" ends early: only " + std::to_string(rows) + " of its " +
+                                std::to_string(counted) + " time steps could be read.");
+        }
+    }
 
     for (int c = 1; c <= GroupColumns; ++c) g.GroupData[c] = std::move(data[c]);
     g.GroupRowCount = rows;
     g.GroupColumnCount = rule->ColumnCount;
     g.Nm = rows;
-    g.Tst = StepKindName(*KindOfMarker(marker));
+    g.Tst = StepKindName(*KindOfMarker(scan.Marker));
     g.FileName = path;
     return outcome;
 }
 
-namespace {
-
-[[noreturn]] void NotANumber(const std::string& name, size_t line, const std::string& cell, std::string_view symbol)
-{
-    throw ConversionError(name + ", line " + std::to_string(line + 1) + ": \"" + cell + "\" is not a number (" +
-                          std::string(symbol) + ")");
-}
-
-double ReadCell(const std::string& name, size_t lineIndex, std::string_view line, size_t start, bool& dash,
-                std::string_view symbol)
-{
-    std::string cell(line.substr(std::min(start, line.size()), ValueCellWidth));
-    std::erase(cell, ' ');
-    dash = cell == "-";
-    double v = 0;
-    if (!dash && !TryParseReal(cell, v)) NotANumber(name, lineIndex, cell, symbol);
-    return v;
-}
-
-}  // namespace
-
 std::string DamagedRecordMessage(std::string_view text, const std::string& path)
 {
     const Lines lines = SplitLines(text);
-    const std::string_view marker = FindRecordMarker(lines);
-    if (marker.empty()) return {};  // not a result file: the reader says so
-    long long expected = 0;
-    size_t end = 0;
-    for (size_t m = 0; m < lines.size(); ++m) {
-        if (!KindOfMarker(MarkerOf(lines[m]))) continue;
-        long long number = -1;
-        const bool numbered = ReadStepNumber(lines[m], number);
-        const bool placed = expected == 0 || m == end + MarkerAfterRecordEnd;
-        if (MarkerOf(lines[m]) != marker || !numbered || number != expected || !placed) {
-            return "The result file \"" + path + "\" is damaged at record " + std::to_string(expected) + " (line " +
-                   std::to_string(m + 1) + ": \"" + lines[m] + "\"); its time steps are not numbered 0, 1, 2 ... " +
-                   "one after the other.";
-        }
-        end = NextRecordEnd(lines, m);
-        ++expected;
-    }
-    // A record after the last one whose " #" line stands but whose marker is gone.
-    if (expected > 0 && NextRecordEnd(lines, end + 1) < lines.size())
-        return "The result file \"" + path + "\" is damaged at record " + std::to_string(expected) + " (line " +
-               std::to_string(end + MarkerAfterRecordEnd + 1) + "): its step marker is missing.";
-    return {};
+    return DamageMessage(ScanRecords(lines, EndsInsideALine(text)), lines, path);
 }
 
 std::vector<TStepRecord> ReadResultRecords(std::string_view text, const std::string& name)
 {
     const Lines lines = SplitLines(text);
+    const TRecordScan scan = ScanRecords(lines, EndsInsideALine(text));
+    if (scan.Marker.empty())
+        throw FileError("The file \"" + name + "\" holds no time-step records; it is not a result file.");
+    if (const std::string damage = DamageMessage(scan, lines, name); !damage.empty()) throw FileError(damage);
+    if (scan.End == TRecordScan::Cut) {
+        const size_t whole = scan.Markers.size();
+        throw FileError("The result file \"" + name + "\" ends early: only " + std::to_string(whole) + " of its " +
+                        std::to_string(whole + 1) + " time steps could be read (record " + std::to_string(whole) +
+                        " is cut off after line " + std::to_string(lines.size()) + ").");
+    }
+    const auto read = [&](size_t index, size_t start, std::string_view symbol, bool& dash) {
+        std::string cell;
+        double v = 0;
+        if (!ReadCell(lines[index], start, cell, v, dash))
+            throw ConversionError(name + ", line " + std::to_string(index + 1) + ": \"" + ShownText(cell) +
+                                  "\" is not a number (" + std::string(symbol) + ")");
+        return dash ? 0.0 : v;
+    };
     std::vector<TStepRecord> records;
-    for (size_t m = 0; m < lines.size(); ++m) {
-        const auto kind = KindOfMarker(MarkerOf(lines[m]));
-        if (!kind) continue;
-        const size_t end = m - RecordMarkerLine + RecordEndLine;  // the " #" line
-        if (end + (RecordLineCount - RecordEndLine - 1) >= lines.size() || !EndsRecord(lines[end])) break;
+    records.reserve(scan.Markers.size());
+    for (const size_t m : scan.Markers) {
         TStepRecord r;
-        r.Kind = *kind;
-        long long number = 0;
-        ReadStepNumber(lines[m], number);
-        r.Number = static_cast<int>(number);
+        r.Kind = *KindOfMarker(scan.Marker);
+        r.Number = static_cast<int>(records.size());
         for (size_t l = 0; l < RecordValueLines.size(); ++l) {
             const TRecordLine& line = RecordValueLines[l];
             const size_t index = m + FirstValueLine + l;
             for (int f = 0; f < line.Count; ++f) {
                 const TRecordField& field = line.Fields[static_cast<size_t>(f)];
                 bool dash = false;
-                r[field.Symbol] = ReadCell(name, index, lines[index], static_cast<size_t>(ValueStart(f)), dash,
-                                           SymbolName(field.Symbol));
+                r[field.Symbol] = read(index, static_cast<size_t>(ValueStart(f)), SymbolName(field.Symbol), dash);
                 r.SetApplies(field.Symbol, !dash);
             }
         }
         // Two lines per land type after the " #" line: the heading and the four values.
         for (size_t land = 0; land < LandCount; ++land) {
-            const size_t heading = end + 1 + 2 * land;
+            const size_t heading = m + EndOffset + 1 + 2 * land;
             TLandFrequency& f = r.Frequencies[land];
-            f.Written = !lines[heading].empty();
+            f.Written = !Blank(lines[heading]);
             if (!f.Written) continue;
             for (size_t i = 0; i < f.Salinity.size(); ++i) {
                 bool dash = false;
-                f.Salinity[i] = ReadCell(name, heading + 1, lines[heading + 1], 8 + 18 * i, dash, "frequency");
+                f.Salinity[i] = read(heading + 1, static_cast<size_t>(FrequencyValueStart(static_cast<int>(i))),
+                                     "frequency", dash);
             }
         }
         records.push_back(std::move(r));
-        m = end;
     }
     return records;
 }

@@ -33,6 +33,8 @@ enum class TExtractOutcome {
     Complete,    // every record counted was read into the group table
     EndedEarly,  // the file ended before the last record counted was complete (user told)
     BadNumber,   // a cell was neither a number nor "-"; the records before it were kept (user told)
+    Damaged,     // a record does not fit the record layout or is misnumbered; the records before it
+                 // were kept (user told)
     NotOpened,   // the result file could not be opened (user told); the group is unchanged
     NoRecords,   // the file holds no record marker (user told); the group is unchanged
 };
@@ -41,7 +43,7 @@ enum class TExtractOutcome {
 inline bool GroupTableFilled(TExtractOutcome o)
 {
     return o == TExtractOutcome::Complete || o == TExtractOutcome::EndedEarly ||
-           o == TExtractOutcome::BadNumber;
+           o == TExtractOutcome::BadNumber || o == TExtractOutcome::Damaged;
 }
 
 // Reads the result file at resultPath and fills the group for the extraction symbol ("CrA",
@@ -49,7 +51,9 @@ inline bool GroupTableFilled(TExtractOutcome o)
 // value per record ("-" cells as -1), GroupRowCount; Nm becomes the number of records read,
 // Tst the kind found and FileName resultPath. The records are counted from the step number
 // of the file's last record; a file whose records cannot be counted so is taken to hold
-// scenarioNm + 1 records. Throws std::invalid_argument for any other symbol.
+// scenarioNm + 1 records. Only records that have every line of the record layout, numbered
+// 0, 1, 2 ... each where the one before it ends, are read: reading stops at the first that
+// has not. Throws std::invalid_argument for any other symbol.
 TExtractOutcome ExtractGroup(const std::string& resultPath, const std::string& symbol, int scenarioNm,
                              TOutputGroup& g, Prompts& prompts);
 
@@ -57,15 +61,18 @@ TExtractOutcome ExtractGroup(const std::string& resultPath, const std::string& s
 TExtractOutcome ExtractGroupFromText(std::string_view text, const std::string& path, const std::string& symbol,
                                      int scenarioNm, TOutputGroup& g, Prompts& prompts);
 
-// Where a result file's text is damaged: empty when its step markers count up from 0 one by
-// one, each where the record before it ends; else a message naming the file (path) and the
-// first record whose marker is wrong or missing.
+// Where a result file's text is damaged: empty when its records have the lines of the record
+// layout and their step markers count up from 0 one by one, each where the record before it
+// ends (the last record may be cut short: the readers say so themselves); else a message
+// naming the file (path), the first record that does not fit, its line and what is wrong.
 std::string DamagedRecordMessage(std::string_view text, const std::string& path);
 
 // Every record of a result file's text as a step record: number, kind, every value with its
 // applicability (a dash does not apply) and the frequency lines. Warnings are not in the file.
-// Throws ConversionError naming the file (name), line, text and symbol of a value that is
-// not a number.
+// All or nothing: throws FileError naming the file (name), the record and the line when the
+// text holds no record, a record that does not fit the layout (DamagedRecordMessage) or ends
+// inside a record, and ConversionError naming the file, line, text and symbol of a value that
+// is not a number.
 std::vector<TStepRecord> ReadResultRecords(std::string_view text, const std::string& name);
 
 }  // namespace kestramo

@@ -37,23 +37,24 @@ public:
 
     void SkipLine() { ReadLine(); }
 
+    // A number is at most 64 characters long, a whole number 32; a longer token is not one.
     double ReadReal(const char* field)
     {
         int line = 0;
-        const std::string token = NextToken(64, line);
+        const std::string_view token = NextToken(line);
         if (token.empty()) return 0;
         double v = 0;
-        if (!TryParseReal(token, v)) Fail(token, line, field, "a number");
+        if (token.size() > 64 || !TryParseReal(token, v)) Fail(token, line, field, "a number");
         return v;
     }
 
     int ReadInt(const char* field)
     {
         int line = 0;
-        const std::string token = NextToken(32, line);
+        const std::string_view token = NextToken(line);
         if (token.empty()) return 0;
         int v = 0;
-        if (!TryParseInt(token, v)) Fail(token, line, field, "a whole number");
+        if (token.size() > 32 || !TryParseInt(token, v)) Fail(token, line, field, "a whole number");
         return v;
     }
 
@@ -78,7 +79,8 @@ private:
 
     static bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-    std::string NextToken(size_t maxLength, int& tokenLine)
+    // The characters up to the next blank or line end, the whole token however long.
+    std::string_view NextToken(int& tokenLine)
     {
         while (Pos < Text.size() && IsSeparator(Text[Pos])) {
             if (Text[Pos] == '\r' || Text[Pos] == '\n') ConsumeLineEnd();
@@ -86,13 +88,13 @@ private:
         }
         tokenLine = Line;
         const size_t start = Pos;
-        while (Pos < Text.size() && !IsSeparator(Text[Pos]) && Pos - start < maxLength) ++Pos;
-        return std::string(Text.substr(start, Pos - start));
+        while (Pos < Text.size() && !IsSeparator(Text[Pos])) ++Pos;
+        return Text.substr(start, Pos - start);
     }
 
-    [[noreturn]] void Fail(const std::string& token, int line, const char* field, const char* what)
+    [[noreturn]] void Fail(std::string_view token, int line, const char* field, const char* what)
     {
-        throw ConversionError(Name + ", line " + std::to_string(line) + ": \"" + token +
+        throw ConversionError(Name + ", line " + std::to_string(line) + ": \"" + ShownText(token) +
                               "\" is not " + what + " (" + field + ")");
     }
 };
@@ -240,6 +242,28 @@ bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
     return true;
 }
 
+namespace {
+
+// A value line: the values right-aligned in their columns. A value that fills its column would
+// run into the one before it; it alone gets one blank more, so that the reader, which splits
+// the line at blanks, takes it for one value.
+class TValueLine {
+public:
+    explicit TValueLine(std::string lead) : Text(std::move(lead)) {}
+    // x as x:w:d: d decimals, right-aligned in w.
+    TValueLine& X(double x, int w, int d) { return Put(FixedText(x, w, d)); }
+    TValueLine& Int(long long n, int w) { return Put(IntText(n, w)); }
+    TValueLine& Put(std::string_view value)
+    {
+        if (!value.empty() && value.front() != ' ' && !Text.empty() && Text.back() != ' ') Text += ' ';
+        Text += value;
+        return *this;
+    }
+    std::string Text;
+};
+
+}  // namespace
+
 std::string InputFileText(const TScenario& d)
 {
     std::string s;
@@ -248,80 +272,93 @@ std::string InputFileText(const TScenario& d)
         s += text;
         s += CrLf;
     };
-    auto x = [](double v, int w, int dec) { return FixedText(v, w, dec); };
     auto labels = [&d](const char* head, const char* season) {
         std::string t = head;
         for (int i = 1; i <= d.NS; ++i) t += season;
         return t;
     };
-    auto perSeason = [&d](const std::string& lead, auto&& values) {
-        std::string t = lead;
-        for (int i = 1; i <= d.NS; ++i) t += values(i);
-        return t;
+    auto perSeason = [&d, &line](const char* lead, auto&& values) {
+        TValueLine t(lead);
+        for (int i = 1; i <= d.NS; ++i) values(t, i);
+        line(t.Text);
     };
 
     line(d.Title1);
     line(d.Title2);
     line("1.      Area    Nm      Kd      Tst");
-    line("    " + x(d.Area, 8, 1) + "    " + std::to_string(d.Nm) + "       " + std::to_string(d.Kd) +
+    line(TValueLine("    ").X(d.Area, 8, 1).Text + "    " + std::to_string(d.Nm) + "       " + std::to_string(d.Kd) +
          "       " + d.Tst);
 
     line(labels("2.   ", "   A       B   "));
-    line(perSeason("    ", [&](int i) { return x(d.A[i], 8, 2) + x(d.B[i], 8, 2); }));
+    perSeason("    ", [&](TValueLine& t, int i) { t.X(d.A[i], 8, 2).X(d.B[i], 8, 2); });
     line(labels("3.   ", "   RcA     RcB "));
-    line(perSeason(" ", [&](int i) { return IntText(d.RcA[i], 8) + IntText(d.RcB[i], 8); }));
+    perSeason(" ", [&](TValueLine& t, int i) { t.Int(d.RcA[i], 8).Int(d.RcB[i], 8); });
     line(labels("4.   ", "   Lc      Io  "));
-    line(perSeason("     ", [&](int i) { return x(d.Lc[i], 8, 3) + x(d.Io[i], 8, 5); }));
+    perSeason("     ", [&](TValueLine& t, int i) { t.X(d.Lc[i], 8, 3).X(d.Io[i], 8, 5); });
     line(labels("5.   ", "   IaA     EpA "));
-    line(perSeason("     ", [&](int i) {
-        return d.A[i] > 0 ? x(d.IaA[i], 8, 5) + x(d.EpA[i], 9, 5) : x(d.IaA[i], 5, 0) + x(d.EpA[i], 8, 0);
-    }));
+    perSeason("     ", [&](TValueLine& t, int i) {
+        if (d.A[i] > 0) t.X(d.IaA[i], 8, 5).X(d.EpA[i], 9, 5);
+        else t.X(d.IaA[i], 5, 0).X(d.EpA[i], 8, 0);
+    });
     line(labels("6.   ", "   IaB     EpB "));
-    line(perSeason("     ", [&](int i) {
-        return d.B[i] > 0 && d.EpB[i] >= 0 ? x(d.IaB[i], 8, 5) + x(d.EpB[i], 9, 5)
-                                           : x(d.IaB[i], 5, 0) + x(d.EpB[i], 8, 0);
-    }));
+    perSeason("     ", [&](TValueLine& t, int i) {
+        if (d.B[i] > 0 && d.EpB[i] >= 0) t.X(d.IaB[i], 8, 5).X(d.EpB[i], 9, 5);
+        else t.X(d.IaB[i], 5, 0).X(d.EpB[i], 8, 0);
+    });
     line(labels("7.   ", "   Pp      EpU "));
-    line(perSeason("     ", [&](int i) {
-        return x(d.Pp[i], 8, 5) + (CroppedFraction(d, i) < 1 ? x(d.EpU[i], 9, 5) : x(d.EpU[i], 5, 0));
-    }));
+    perSeason("     ", [&](TValueLine& t, int i) {
+        t.X(d.Pp[i], 8, 5);
+        if (CroppedFraction(d, i) < 1) t.X(d.EpU[i], 9, 5);
+        else t.X(d.EpU[i], 5, 0);
+    });
     line(labels("8.   ", "   FsA     FsB     FsU"));
-    line(perSeason("    ", [&](int i) { return x(d.FsA[i], 8, 2) + x(d.FsB[i], 8, 2) + x(d.FsU[i], 8, 2); }));
+    perSeason("    ", [&](TValueLine& t, int i) { t.X(d.FsA[i], 8, 2).X(d.FsB[i], 8, 2).X(d.FsU[i], 8, 2); });
     line(labels("9.   ", "   Gi      Go  "));
-    line(perSeason("     ", [&](int i) { return x(d.Gi[i], 8, 5) + x(d.Go[i], 8, 5); }));
+    perSeason("     ", [&](TValueLine& t, int i) { t.X(d.Gi[i], 8, 5).X(d.Go[i], 8, 5); });
     line(labels("10.  ", "   SiU     SoU "));
-    line(perSeason("     ", [&](int i) {
-        return CroppedFraction(d, i) < 1 ? x(d.SiU[i], 8, 5) + x(d.SoU[i], 9, 5)
-                                         : x(d.SiU[i], 5, 0) + x(d.SoU[i], 8, 0);
-    }));
+    perSeason("     ", [&](TValueLine& t, int i) {
+        if (CroppedFraction(d, i) < 1) t.X(d.SiU[i], 8, 5).X(d.SoU[i], 9, 5);
+        else t.X(d.SiU[i], 5, 0).X(d.SoU[i], 8, 0);
+    });
     line(labels("11.  ", "   SoA     SoB "));
-    line(perSeason("     ", [&](int i) {
-        return (d.A[i] > 0 && d.SoA[i] >= 0 ? x(d.SoA[i], 8, 5) : x(d.SoA[i], 5, 0)) +
-               (d.B[i] > 0 && d.SoB[i] >= 0 ? x(d.SoB[i], 8, 5) : x(d.SoB[i], 5, 0));
-    }));
+    perSeason("     ", [&](TValueLine& t, int i) {
+        if (d.A[i] > 0 && d.SoA[i] >= 0) t.X(d.SoA[i], 8, 5);
+        else t.X(d.SoA[i], 5, 0);
+        if (d.B[i] > 0 && d.SoB[i] >= 0) t.X(d.SoB[i], 8, 5);
+        else t.X(d.SoB[i], 5, 0);
+    });
     line(labels("12.  ", "   Gw      Fw  "));
-    line(perSeason("     ", [&](int i) { return x(d.Gw[i], 8, 5) + x(d.Fw[i], 8, 3); }));
+    perSeason("     ", [&](TValueLine& t, int i) { t.X(d.Gw[i], 8, 5).X(d.Fw[i], 8, 3); });
 
     line("13.     Dr      Ptr     Dx      Ptx     Dq      Ptq");
-    line("    " + x(d.Dr, 8, 2) + x(d.Ptr, 8, 2) + x(d.Dx, 8, 2) + x(d.Ptx, 8, 2) +
-         (d.Dq <= 9.999 ? x(d.Dq, 8, 2) + x(d.Ptq, 8, 2) : x(d.Dq, 9, 2) + x(d.Ptq, 7, 2)));
+    TValueLine g13("    ");
+    g13.X(d.Dr, 8, 2).X(d.Ptr, 8, 2).X(d.Dx, 8, 2).X(d.Ptx, 8, 2);
+    if (d.Dq <= 9.999) g13.X(d.Dq, 8, 2).X(d.Ptq, 8, 2);
+    else g13.X(d.Dq, 9, 2).X(d.Ptq, 7, 2);
+    line(g13.Text);
     line("14.     Per     Flr     Pex     Flx     Peq     Flq");
-    line("     " + x(d.Per, 8, 3) + x(d.Flr, 7, 2) + x(d.Pex, 9, 3) + x(d.Flx, 7, 2) + x(d.Peq, 9, 3) +
-         x(d.Flq, 7, 2));
+    line(TValueLine("     ").X(d.Per, 8, 3).X(d.Flr, 7, 2).X(d.Pex, 9, 3).X(d.Flx, 7, 2).X(d.Peq, 9, 3).X(d.Flq, 7, 2).Text);
     line("15.     Cx0     Cq0     Cic     Ch      Cp");
-    line(std::string(d.Cx0 >= 10 ? 4 : 3, ' ') + x(d.Cx0, 8, 3) + x(d.Cq0, 8, 3) +
-         x(d.Cic, d.Cq0 >= 10 ? 7 : 8, 3) + x(d.Ch, d.Ch >= 10 ? 9 : 8, 3) + x(d.Cp, d.Ch >= 10 ? 7 : 8, 3));
+    line(TValueLine(std::string(d.Cx0 >= 10 ? 4 : 3, ' '))
+             .X(d.Cx0, 8, 3)
+             .X(d.Cq0, 8, 3)
+             .X(d.Cic, d.Cq0 >= 10 ? 7 : 8, 3)
+             .X(d.Ch, d.Ch >= 10 ? 9 : 8, 3)
+             .X(d.Cp, d.Ch >= 10 ? 7 : 8, 3)
+             .Text);
     line("16.     CA0     CB0     CU0     Dw0     Dc");
-    line("   " + x(d.CA0, 8, 3) + x(d.CB0, 8, 3) + x(d.CU0, 8, 3) + x(d.Dw0, 9, 2) + x(d.Dc, 8, 2));
+    line(TValueLine("   ").X(d.CA0, 8, 3).X(d.CB0, 8, 3).X(d.CU0, 8, 3).X(d.Dw0, 9, 2).X(d.Dc, 8, 2).Text);
     if (d.Kd == 1) {
         line(labels("17.     Dd      QH1     QH2  ", "   Gu  "));
-        std::string g17 = "    " + x(d.Dd, 8, 2) + x(d.QH1, 10, 4) + x(d.QH2, 8, 4) + x(d.Gu[1], 7, 3);
-        for (int i = 2; i <= d.NS; ++i) g17 += x(d.Gu[i], 8, 3);
-        line(g17);
+        TValueLine g17("    ");
+        g17.X(d.Dd, 8, 2).X(d.QH1, 10, 4).X(d.QH2, 8, 4).X(d.Gu[1], 7, 3);
+        for (int i = 2; i <= d.NS; ++i) g17.X(d.Gu[i], 8, 3);
+        line(g17.Text);
         line(labels("18.     Cxa0    Cxb0 ", "   Frd "));
-        std::string g18 = "   " + x(d.Cxa0, 8, 3) + x(d.Cxb0, 8, 3) + " " + x(d.Frd[1], 7, 3);
-        for (int i = 2; i <= d.NS; ++i) g18 += x(d.Frd[i], 8, 2);
-        line(g18);
+        TValueLine g18("   ");
+        g18.X(d.Cxa0, 8, 3).X(d.Cxb0, 8, 3).Put(" ").X(d.Frd[1], 7, 3);
+        for (int i = 2; i <= d.NS; ++i) g18.X(d.Frd[i], 8, 2);
+        line(g18.Text);
     }
     line("");
     line("If the value -1 occurs it means: not applicable in this case.");

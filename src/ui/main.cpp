@@ -4,6 +4,8 @@
 #include "ui/CommandLine.h"
 #include "ui/MainForm.h"
 
+#include "common/TemporaryFiles.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -12,6 +14,7 @@
 int main(int argc, char* argv[])
 {
     if (const auto code = kestramo::ui::AnswerCommandLine({argv + 1, argv + argc}, std::cout)) return *code;
+    kestramo::RemoveTemporariesOnSignals();
     QApplication app(argc, argv);  // takes the toolkit's options out of argv
     if (const auto code = kestramo::ui::RefuseLeftArguments({argv + 1, argv + argc}, std::cerr)) return *code;
     kestramo::ui::SetUpApplication(app);

@@ -120,6 +120,39 @@ const std::vector<TCase>& Cases()
              WriteFile(d.File("edited.res"), text);
          },
          "$K group CrA edited.res", 3, "is damaged at record 2", {}},
+        {"group of a result file with an extra line inside a record",
+         [](TempDir& d) {
+             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             const size_t gd = text.find("  Gd  =", text.find("  MONTH:    5"));
+             text.insert(text.find('\n', gd) + 1, "\r\n");
+             WriteFile(d.File("extra.res"), text);
+         },
+         "$K group Dw extra.res -o dw.prn", 3, "is damaged at record 5 (line 133: \"\")",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("dw.prn"))); }},
+        {"table of a result file with an extra line inside a record",
+         [](TempDir& d) {
+             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             const size_t gd = text.find("  Gd  =", text.find("  MONTH:    5"));
+             text.insert(text.find('\n', gd) + 1, "\r\n");
+             WriteFile(d.File("extra.res"), text);
+         },
+         "$K table extra.res -o t.csv", 3, "is damaged at record 5 (line 133: \"\")",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("t.csv"))); }},
+        {"table of a result file cut inside a record",
+         [](TempDir& d) {
+             const std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             WriteFile(d.File("cut.res"), text.substr(0, text.find("  CrA", text.find("  MONTH:    9"))));
+         },
+         "$K table cut.res", 3, "ends early: only 9 of its 10 time steps could be read (record 9 is cut off after line",
+         [](TempDir&, const ProcessResult& r) { EXPECT_EQ(r.Out, ""); }},
+        {"table of a result file with a step twice",
+         [](TempDir& d) {
+             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+             text.replace(text.find("  MONTH:    3"), 13, "  MONTH:    2");
+             WriteFile(d.File("twice.res"), text);
+         },
+         "$K table twice.res", 3, "is damaged at record 3 (line 81: \"  MONTH:    2   Name of input (data) fil...\")", {}},
+        {"table of a missing file says why", [](TempDir&) {}, "$K table nope.res", 3, "(No such file or directory)", {}},
         {"an input name with a line break", [](TempDir& d) { CopyDefaults(d, "a\nb.inp"); },
          "$K run \"$(printf 'a\\nb.inp')\"", 3, "holds a control character",
          [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("a\nb.res"))); }},
@@ -133,8 +166,15 @@ const std::vector<TCase>& Cases()
          [](TempDir& d, const ProcessResult&) {
              EXPECT_EQ(ReadFile(d.File("keep.res")), "old result");
              for (const auto& e : fs::directory_iterator(d.Path()))
-                 EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+                 EXPECT_NE(e.path().filename().string().rfind(".kt-", 0), 0u) << e.path();
          }},
+        {"a loop of links as the output", [](TempDir& d) { fs::create_symlink("loop.prn", d.Path() / "loop.prn"); },
+         "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' -o loop.prn", 3,
+         "Too many levels of symbolic links",
+         [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(fs::is_symlink(d.Path() / "loop.prn")); }},
+        {"an output name as long as a name may be", [](TempDir&) {},
+         "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' -o " + std::string(251, 'g') + ".prn", 0,
+         "", [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File(std::string(251, 'g') + ".prn"))); }},
         {"a device as input", [](TempDir&) {}, "$K check /dev/zero", 3, "It is a device, not a regular file", {}},
         {"a FIFO as input", [](TempDir& d) { ASSERT_EQ(::mkfifo(d.File("pipe.inp").c_str(), 0600), 0); },
          "$K check pipe.inp", 3, "It is a FIFO, not a regular file", {}},
@@ -186,6 +226,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput, ::testing::Range<size_t>(0, Cases()
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// SIGTERM during a run of many files that already have results: every old result stays or
+// is replaced whole, no temporary file is left, and the exit code is 128 + 15.
+TEST(CliSignals, TermDuringARunLeavesEveryResultAndNoTemporaryFile)
+{
+    TempDir dir;
+    std::string inputs;
+    for (int i = 0; i < 200; ++i) {
+        CopyDefaults(dir, "s" + std::to_string(i) + ".inp");
+        inputs += " s" + std::to_string(i) + ".inp";
+    }
+    ASSERT_EQ(Shell(dir.Path().string(), "$K run" + inputs + " >/dev/null").ExitCode, 0);
+    for (const char* delay : {"0.001", "0.003", "0.006", "0.01"}) {
+        const ProcessResult r = Shell(dir.Path().string(), "$K run --jobs 2" + inputs +
+                                                               " >/dev/null 2>&1 & p=$!; sleep " + delay +
+                                                               "; kill -TERM $p; wait $p; echo $?");
+        EXPECT_TRUE(r.Out == "143\n" || r.Out == "0\n") << r.Out;
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(dir.Path())) {
+            EXPECT_NE(e.path().filename().string().rfind(".kt-", 0), 0u) << e.path();
+            ++files;
+        }
+        EXPECT_EQ(files, 600u) << "after " << delay << " s";
+    }
+}
 
 // A FIFO given as the output of a command is written as a stream to whoever reads it.
 TEST(CliOutputs, AFifoIsWrittenAsAStream)

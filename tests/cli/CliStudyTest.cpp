@@ -135,7 +135,7 @@ TEST(CliStudy, BadInputIsRefusedBeforeAnythingIsWritten)
           "--keep-files"},
          3, "late.csv, line 3, column 1: step 13 is beyond the 12 steps of base.inp"},
         {{"table", "missing.res"}, 3, "\"missing.res\"could not be opened"},
-        {{"table", "base.inp", "-o", "t.csv"}, 3, "base.inp holds no time step of a result file"},
+        {{"table", "base.inp", "-o", "t.csv"}, 3, "The file \"base.inp\" holds no time-step records; it is not a result file."},
     };
     for (const auto& c : cases) {
         const ProcessResult r = f.Run(c.args);

@@ -202,3 +202,133 @@ TEST(ParseNumber, AcceptsEitherSeparator)
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseNumber(c.Text, c.Sep), c.Value) << c.Text;
     for (const char* bad : {"abc", ""}) EXPECT_THROW(ParseNumber(bad, '.'), ConversionError) << bad;
 }
+
+namespace {
+
+// The lines of the 13-record monthly fixture, each with its CR LF; record k's marker line is
+// line 15 + 22 k (counted from 1).
+std::vector<std::string> MonthLines()
+{
+    const std::string text = ReadFile(Fixture("month-13.res"));
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines) text += l;
+    return text;
+}
+
+// The fixture with line `line` (from 1) replaced by texts (none: removed).
+std::string Edited(size_t line, const std::vector<std::string>& texts)
+{
+    std::vector<std::string> lines = MonthLines();
+    lines.erase(lines.begin() + static_cast<long>(line - 1));
+    lines.insert(lines.begin() + static_cast<long>(line - 1), texts.begin(), texts.end());
+    return Joined(lines);
+}
+
+std::string Damaged(int record, int line, const std::string& text, const std::string& why)
+{
+    return "The result file \"/runs/r.res\" is damaged at record " + std::to_string(record) + " (line " +
+           std::to_string(line) + ": \"" + text + "\"): " + why + ".";
+}
+
+const std::string Layout = "it does not have the lines of a result record";
+const std::string Numbering = "its time steps are not numbered 0, 1, 2 ... one after the other";
+
+struct TDamage {
+    const char* What;
+    std::string Text;
+    std::string Message;  // of every reader; ReadResultRecords throws it
+    int Rows;             // the group's rows read before it
+};
+
+std::vector<TDamage> Damages()
+{
+    const std::vector<std::string> lines = MonthLines();
+    std::vector<std::string> recordCut = lines;  // from line 5 of record 4 to line 3 of record 5
+    recordCut.erase(recordCut.begin() + 14 + 22 * 4 + 4, recordCut.begin() + 14 + 22 * 5 + 2);
+    std::vector<std::string> recordGone = lines;  // record 4 is gone whole
+    recordGone.erase(recordGone.begin() + 13 + 22 * 4, recordGone.begin() + 13 + 22 * 5);
+    return {
+        {"an extra line inside a record", Edited(132, {lines[131], "\r\n"}), Damaged(5, 133, "", Layout), 5},
+        {"a value line missing", Edited(132, {}), Damaged(5, 132, "  Gw  =  1.00E-001    Dw  =  1.11E+000  ...", Layout), 5},
+        {"a step twice", Edited(81, {"  MONTH:    2\r\n"}), Damaged(3, 81, "  MONTH:    2", Numbering), 3},
+        {"a record cut out", Joined(recordGone), Damaged(4, 103, "  MONTH:    5   Name of input (data) fil...", Numbering), 4},
+        {"parts of two records cut out", Joined(recordCut),
+         Damaged(4, 107, lines[14 + 22 * 5 + 2].substr(0, 40) + "...", Layout), 4},
+        {"an absurd step number", Edited(59, {"  MONTH: 99999999999\r\n"}), Damaged(2, 59, "  MONTH: 99999999999", Numbering), 2},
+        {"a week among months", Edited(59, {"   WEEK:    2\r\n"}), Damaged(2, 59, "   WEEK:    2", Numbering), 2},
+        {"a lost step marker", Edited(125, {"\r\n"}), Damaged(5, 126, "  **********", "its step marker is missing"), 5},
+        {"a blank line between records", Edited(124, {"\r\n", "\r\n"}),
+         Damaged(5, 126, "  MONTH:    5   Name of input (data) fil...", "its step marker belongs at line 125"), 5},
+        {"a line of a megabyte", Edited(126, {std::string(1 << 20, '*') + "\r\n"}),
+         Damaged(5, 126, std::string(40, '*') + "...", Layout), 5},
+        {"a NUL byte in a label", Edited(127, {std::string("  It \0= ", 8) + lines[126].substr(8)}),
+         Damaged(5, 127, "  It \\x00= " + lines[126].substr(8, 32) + "...", Layout), 5},
+        {"text after the last record", Joined(lines) + "hello\r\n", Damaged(13, 300, "hello", "its step marker is missing"), 13},
+    };
+}
+
+}  // namespace
+
+TEST(ResultRecords, EveryReaderRefusesARecordThatDoesNotFitTheLayout)
+{
+    for (const TDamage& c : Damages()) {
+        EXPECT_EQ(DamagedRecordMessage(c.Text, "/runs/r.res"), c.Message) << c.What;
+        try {
+            ReadResultRecords(c.Text, "/runs/r.res");
+            ADD_FAILURE() << c.What << " was read";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message) << c.What;
+        }
+        TOutputGroup g;
+        ScriptedPrompts prompts;
+        EXPECT_EQ(ExtractGroupFromText(c.Text, "/runs/r.res", "Gd", 0, g, prompts), TExtractOutcome::Damaged) << c.What;
+        EXPECT_EQ(g.GroupRowCount, c.Rows) << c.What;
+        EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.Message + " Only the first " + std::to_string(c.Rows) +
+                                                             " time steps were read."})
+            << c.What;
+    }
+}
+
+TEST(ResultRecords, ASeriesThatStoppedEarlyIsWholeAFileCutInsideARecordIsNot)
+{
+    const std::vector<std::string> lines = MonthLines();
+    const std::string eight = Joined({lines.begin(), lines.begin() + 13 + 22 * 8});
+    EXPECT_EQ(DamagedRecordMessage(eight, "/runs/r.res"), "");
+    const std::vector<TStepRecord> records = ReadResultRecords(eight, "/runs/r.res");
+    ASSERT_EQ(records.size(), 8u);
+    EXPECT_EQ(records[7].Number, 7);
+    EXPECT_DOUBLE_EQ(records[5][TOut::Dw], 1.11);
+
+    const std::string cut = eight + lines[13 + 22 * 8] + lines[14 + 22 * 8] + lines[15 + 22 * 8].substr(0, 20);
+    EXPECT_EQ(DamagedRecordMessage(cut, "/runs/r.res"), "");
+    try {
+        ReadResultRecords(cut, "/runs/r.res");
+        ADD_FAILURE() << "read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "The result file \"/runs/r.res\" ends early: only 8 of its 9 time steps could "
+                                         "be read (record 8 is cut off after line 192).");
+    }
+}
+
+TEST(ResultRecords, ReadTheCellFormsOfTheGroupReader)
+{
+    std::vector<std::string> lines = MonthLines();
+    lines[15 + 22 * 5 + 6].replace(28, 10, " 1,11     ");    // Dw with a decimal comma
+    lines[15 + 22 * 5 + 6].replace(48, 10, "   -      ");    // Zs, a dash off its place
+    const std::vector<TStepRecord> records = ReadResultRecords(Joined(lines), "/runs/r.res");
+    EXPECT_DOUBLE_EQ(records[5][TOut::Dw], 1.11);
+    EXPECT_FALSE(records[5].Applies(TOut::Zs));
+    lines[15 + 22 * 5 + 6].replace(28, 10, " 1.1x     ");
+    EXPECT_THROW(ReadResultRecords(Joined(lines), "/runs/r.res"), ConversionError);
+}

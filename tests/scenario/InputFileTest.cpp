@@ -236,6 +236,45 @@ TEST(InputFile, ValuesComeBackWithTheDecimalsOfTheirColumn)
     EXPECT_EQ(back.A[2], 0);
 }
 
+// Values as wide as the checks let them be: a value that fills its column gets one blank before
+// it, the others stay byte for byte, and the file reads back to the values rounded to their
+// columns.
+TEST(InputFile, ValuesThatFillTheirColumnsReadBack)
+{
+    struct Case {
+        const char* Symbol;
+        double TScenario::*Scalar;
+        TSeasonReal TScenario::*Season;
+        double Value;
+        const char* Line;  // the value line as written
+    };
+    const Case cases[] = {
+        {"Io", nullptr, &TScenario::Io, 10, "        0.200 10.00000"},
+        {"Go", nullptr, &TScenario::Go, 10, "      0.00000 10.00000"},
+        {"Gi", nullptr, &TScenario::Gi, 100, "     100.00000 0.10000"},
+        {"SoB", nullptr, &TScenario::SoB, 10, "      0.00000 10.00000"},
+        {"EpA", nullptr, &TScenario::EpA, 100, "      0.80000 100.00000"},
+        {"Cq0", &TScenario::Cq0, nullptr, 1000, "      7.000 1000.000  2.000   0.000   0.000"},
+        {"QH2", &TScenario::QH2, nullptr, 100, "        1.00    0.0020 100.0000  0.000"},
+        {"Gu", nullptr, &TScenario::Gu, 100, "        1.00    0.0020  0.0010 100.000"},
+        {"Fw", nullptr, &TScenario::Fw, 1, "      0.10000   1.000"},
+        {"Area", &TScenario::Area, nullptr, 1234567.8, "    1234567.8    12       1       Month"},
+        {"Dw0", &TScenario::Dw0, nullptr, 123456.78, "      4.000   5.000   6.000 123456.78    1.50"},
+    };
+    for (const Case& c : cases) {
+        TScenario d = Defaults();
+        d.Dq = 1e6;  // the water table stays above the aquifer's bottom
+        if (c.Scalar) d.*c.Scalar = c.Value;
+        else (d.*c.Season)[1] = c.Value;
+        const std::string text = InputFileText(d);
+        EXPECT_NE(text.find(std::string("\r\n") + c.Line + "\r\n"), std::string::npos) << c.Symbol << "\n" << text;
+        ScriptedPrompts prompts;
+        const TScenario back = ReadText(text, prompts);
+        EXPECT_EQ(c.Scalar ? back.*c.Scalar : (back.*c.Season)[1], c.Value) << c.Symbol;
+        EXPECT_EQ(InputFileText(back), text) << c.Symbol;
+    }
+}
+
 TEST(InputFile, LineEndsMayBeLfOrCrAlone)
 {
     for (const char* end : {"\n", "\r"}) {
@@ -253,14 +292,21 @@ TEST(InputFile, ANonNumberNamesFileLineTextAndField)
 {
     struct Case {
         size_t index;
-        const char* line;
-        const char* message;
+        std::string line;
+        std::string message;
     };
     const Case cases[] = {
         {11, "      0,8x  1.20000", "run1.inp, line 12: \"0,8x\" is not a number (IaA)"},
         {3, "       100.0    12.5       1       Month", "run1.inp, line 4: \"12.5\" is not a whole number (Nm)"},
         {7, "        0       yes", "run1.inp, line 8: \"yes\" is not a whole number (RcB)"},
         {35, "        1.00    nan  0.0010  0.000", "run1.inp, line 36: \"nan\" is not a number (QH1)"},
+        // A token longer than a number may be is not cut into two values.
+        {9, "        0.200 0." + std::string(63, '0') + "5", "run1.inp, line 10: \"0." + std::string(38, '0') + "...\" is not a number (Io)"},
+        {3, "       100.0    " + std::string(33, '1') + "       1       Month",
+         "run1.inp, line 4: \"" + std::string(33, '1') + "\" is not a whole number (Nm)"},
+        {31, "      7.000   9.000   2.000   0.000   " + std::string(1 << 20, '0'),
+         "run1.inp, line 32: \"" + std::string(40, '0') + "...\" is not a number (Cp)"},
+        {11, "      0.8\x7f  1.20000", "run1.inp, line 12: \"0.8\\x7f\" is not a number (IaA)"},
     };
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
@@ -270,7 +316,7 @@ TEST(InputFile, ANonNumberNamesFileLineTextAndField)
             ReadInputText(d, WithLine(c.index, c.line), "run1.inp", prompts);
             ADD_FAILURE() << "no error for " << c.line;
         } catch (const ConversionError& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.what(), c.message);
         }
         EXPECT_DOUBLE_EQ(d.Area, 100);  // read before the error
         EXPECT_EQ(d.Cxa0, 42);          // after it: unchanged

@@ -1,0 +1,212 @@
+// The temporary files of this process and the signal handler that removes them; see
+// TemporaryFiles.h.
+//
+// A signal handler may only read memory that is there when it runs and may only call
+// async-signal-safe functions, so the record of the temporary names is a fixed table of slots
+// with the names in place, claimed and released with atomic operations. It is the program's
+// one piece of state shared by every thread: a signal is delivered to the process, not to a
+// part of it.
+#include "common/TemporaryFiles.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <sys/random.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace kestramo {
+
+namespace {
+
+enum TSlotState : int { Free, Writing, Recorded, Removing };
+
+struct TSlot {
+    std::atomic<int> State{Free};
+    char Name[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "a signal handler may only use lock-free atomics");
+
+// Enough for every file that the jobs of a run hold at once; a temporary file beyond them is
+// not recorded and is left behind when a signal ends the program.
+constexpr int SlotCount = 512;
+
+struct TRegistry {
+    TSlot Slots[SlotCount];
+    std::atomic<int> CommitsUnderway{0};
+    std::atomic<bool> Stopping{false};
+};
+
+TRegistry& Registry()
+{
+    static TRegistry registry;  // constant-initialised: there before any handler runs
+    return registry;
+}
+
+constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t HandledSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : HandledSignals) sigaddset(&set, s);
+    return set;
+}
+
+void RemoveTemporariesAndExit(int signal)
+{
+    TRegistry& r = Registry();
+    r.Stopping.store(true);
+    // Commits under way on other threads end first (they take a few renames), for at most 5 s.
+    const timespec pause{0, 10'000'000};
+    for (int i = 0; i < 500 && r.CommitsUnderway.load() > 0; ++i) ::nanosleep(&pause, nullptr);
+    for (TSlot& slot : r.Slots) {
+        int expected = Recorded;
+        if (slot.State.compare_exchange_strong(expected, Removing)) ::unlink(slot.Name);
+    }
+    ::_exit(128 + signal);
+}
+
+// The slot that now holds path made absolute; -1 when it cannot be recorded.
+int Record(const std::string& path)
+{
+    char absolute[PATH_MAX];
+    size_t length = 0;
+    if (path.empty() || path[0] != '/') {
+        if (::getcwd(absolute, sizeof absolute) == nullptr) return -1;
+        length = std::strlen(absolute);
+        if (length > 1) absolute[length++] = '/';
+    }
+    if (length + path.size() + 1 > sizeof absolute) return -1;
+    std::memcpy(absolute + length, path.c_str(), path.size() + 1);
+    for (int i = 0; i < SlotCount; ++i) {
+        TSlot& slot = Registry().Slots[i];
+        int expected = Free;
+        if (!slot.State.compare_exchange_strong(expected, Writing)) continue;
+        std::memcpy(slot.Name, absolute, std::strlen(absolute) + 1);
+        slot.State.store(Recorded);
+        return i;
+    }
+    return -1;
+}
+
+void Release(int slot)
+{
+    if (slot < 0) return;
+    // A slot a handler is removing stays its: the program is about to end.
+    int expected = Recorded;
+    Registry().Slots[slot].State.compare_exchange_strong(expected, Free);
+}
+
+// Six characters from [0-9A-Za-z], from the system's random bytes.
+void RandomSuffix(char* out)
+{
+    static constexpr char Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    unsigned char bytes[6];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(::getpid()) << 20) ^
+                            reinterpret_cast<unsigned long>(out);
+        for (unsigned char& b : bytes) {
+            mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+            b = static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    for (size_t i = 0; i < sizeof bytes; ++i) out[i] = Alphabet[bytes[i] % (sizeof Alphabet - 1)];
+}
+
+}  // namespace
+
+void RemoveTemporariesOnSignals()
+{
+    Registry();
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndExit;
+    action.sa_mask = HandledSet();
+    for (const int s : HandledSignals) {
+        struct sigaction old {};
+        if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::sigaction(s, &action, nullptr);
+    }
+}
+
+TTemporaryName::TTemporaryName(const std::string& path) : Name(path), Slot(Record(path)) {}
+
+TTemporaryName::TTemporaryName(TTemporaryName&& other) noexcept : Name(std::move(other.Name)), Slot(other.Slot)
+{
+    other.Name.clear();
+    other.Slot = -1;
+}
+
+TTemporaryName& TTemporaryName::operator=(TTemporaryName&& other) noexcept
+{
+    if (this != &other) {
+        if (!Name.empty()) ::unlink(Name.c_str());
+        Release(Slot);
+        Name = std::move(other.Name);
+        Slot = other.Slot;
+        other.Name.clear();
+        other.Slot = -1;
+    }
+    return *this;
+}
+
+TTemporaryName::~TTemporaryName()
+{
+    if (!Name.empty()) ::unlink(Name.c_str());
+    Release(Slot);
+}
+
+void TTemporaryName::Forget()
+{
+    Release(Slot);
+    Slot = -1;
+    Name.clear();
+}
+
+TCommitSection::TCommitSection()
+{
+    const sigset_t handled = HandledSet();
+    ::pthread_sigmask(SIG_BLOCK, &handled, &Previous);
+    TRegistry& r = Registry();
+    r.CommitsUnderway.fetch_add(1);
+    if (r.Stopping.load()) {
+        // A handler on another thread is ending the program; nothing more begins here.
+        r.CommitsUnderway.fetch_sub(1);
+        for (;;) ::pause();
+    }
+}
+
+TCommitSection::~TCommitSection()
+{
+    Registry().CommitsUnderway.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
+}
+
+int CreateTemporary(const std::string& folder, TTemporaryName& name, const std::function<int(const char*)>& make)
+{
+    const std::string stem = (folder.empty() ? std::string() : (folder.back() == '/' ? folder : folder + "/")) +
+                             TemporaryPrefix;
+    std::string path = stem + "XXXXXX";
+    // Recorded before anything can end the program: a handler waits for this section.
+    const TCommitSection section;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        RandomSuffix(path.data() + stem.size());
+        const int result = make(path.c_str());
+        if (result >= 0) {
+            name = TTemporaryName(path);
+            return result;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace kestramo

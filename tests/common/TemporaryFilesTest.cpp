@@ -1,0 +1,100 @@
+// The temporary files of a process: removed when a signal ends it (exit 128 + the signal),
+// after the renames under way on another thread have ended; removed by their owner otherwise.
+#include "common/TemporaryFiles.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <thread>
+
+namespace kestramo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+int MakeFile(const char* path) { return ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
+
+// Runs body in a child process and returns how it ended: its exit code, or -1 when it did not
+// exit by itself.
+int InChild(const std::function<void()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+size_t FilesIn(const TempDir& dir) { return static_cast<size_t>(std::distance(fs::directory_iterator(dir.Path()), {})); }
+
+TEST(TemporaryFiles, ASignalRemovesThemAndExitsWith128PlusItsNumber)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        TempDir dir;
+        WriteFile(dir.File("kept.res"), "old");
+        const int code = InChild([&] {
+            RemoveTemporariesOnSignals();
+            TTemporaryName a, b;
+            ::close(CreateTemporary(dir.Path().string(), a, MakeFile));
+            ::close(CreateTemporary(dir.Path().string(), b, MakeFile));
+            ::kill(::getpid(), signal);
+            ::pause();
+        });
+        EXPECT_EQ(code, 128 + signal);
+        EXPECT_EQ(FilesIn(dir), 1u) << "signal " << signal;
+    }
+}
+
+TEST(TemporaryFiles, ASignalWaitsForTheRenamesUnderWay)
+{
+    TempDir dir;
+    const std::string renamed = dir.File("p.res");
+    const int code = InChild([&] {
+        RemoveTemporariesOnSignals();
+        std::atomic<bool> inside{false};
+        std::thread commit([&] {
+            TTemporaryName t;
+            ::close(CreateTemporary(dir.Path().string(), t, MakeFile));
+            const TCommitSection section;
+            inside = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (::rename(t.Path().c_str(), renamed.c_str()) == 0) t.Forget();
+        });
+        while (!inside) std::this_thread::yield();
+        ::kill(::getpid(), SIGTERM);
+        commit.join();
+        ::pause();
+    });
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_TRUE(fs::exists(renamed));
+    EXPECT_EQ(FilesIn(dir), 1u);
+}
+
+TEST(TemporaryFiles, TheOwnerRemovesAFileNotRenamed)
+{
+    TempDir dir;
+    {
+        TTemporaryName t;
+        const int fd = CreateTemporary(dir.Path().string(), t, MakeFile);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_EQ(fs::path(t.Path()).filename().string().substr(0, 4), ".kt-");
+        EXPECT_EQ(fs::path(t.Path()).filename().string().size(), 10u);
+        EXPECT_EQ(FilesIn(dir), 1u);
+    }
+    EXPECT_EQ(FilesIn(dir), 0u);
+}
+
+}  // namespace
+}  // namespace kestramo::test
