@@ -29,7 +29,7 @@ KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks.
 KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev)
 # Screenshots of the running program for the user guide (not needed for the tests).
-KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
+KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick xdotool)
 # The locales the tests run in besides C: one whose decimal separator is a comma, for the
 # tests that the files have a point whatever the user's locale.
 KESTRAMO_TEST_LOCALES=(de_DE.UTF-8)

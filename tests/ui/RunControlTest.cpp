@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(run.Program.Data().StepNo, 1);
         QVERIFY(run.Program.Data().SeriesEnded);
         ui::TMainForm& main = run.Program.Main();
-        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(main.CurrentPage(), main.OutputPage());
         QVERIFY(main.State.OutputLoaded);
         QCOMPARE(run.OutputText().size(), 13 + 4 * 22);
         QVERIFY(run.OutputText()[0].startsWith(" TESSMIR"));
@@ -204,7 +204,7 @@ private slots:
         Run run({"MonthsEdit=2"});
         run.SaveRun({run.File("first.inp")}, {true, true, true});
         QCOMPARE(run.Log().last(), QString(InputChangesMessage));
-        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().InputPage());
+        QCOMPARE(run.Program.Main().CurrentPage(), run.Program.Main().InputPage());
 
         run.Set({"RainEdit=0.1", "AreaAEdit=0.6"});
         run.SaveRun({run.File("second.inp")}, {true});
@@ -260,7 +260,7 @@ private slots:
         run.SaveRun({input}, {true});
         QCOMPARE(run.Log(), QStringList({QString(Calculate).arg(Q(run.File("bad.INP"))), "One or more errors in the input were detected."}));
         ui::TMainForm& main = run.Program.Main();
-        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(main.CurrentPage(), main.OutputPage());
         QCOMPARE(run.OutputText(), QStringList({" THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:", "",
                                                 " The porespace Ptr must be > 0 and < 1.", "",
                                                 " CALCULATIONS COULD NOT BE DONE", " Please adjust the input."}));
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(warnings.contains("year :  1,") && warnings.contains("year : 10,"));
         QCOMPARE(warnings, Q(WarningText(engine.Warnings)));
         QVERIFY(run.Program.App.WarningForm().isVisible());
-        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
+        QCOMPARE(run.Program.Main().CurrentPage(), run.Program.Main().OutputPage());
         QVERIFY(run.Program.Data().SeriesEnded);
         QCOMPARE(run.Program.Data().StepNo, 1);
         // The end of the save: the category panel hidden, "Group file" shown with the buttons
@@ -401,7 +401,7 @@ private slots:
         ui::TMainForm& main = run.Program.Main();
         if (closeOutput) main.OutputPage()->CloseButton()->click();
         else main.ShowPage(main.InputPage());
-        QCOMPARE(main.Pages()->currentWidget(), main.InputPage());
+        QCOMPARE(main.CurrentPage(), main.InputPage());
 
         const qsizetype before = run.Log().size();
         prompts.ContinueAnswers.push_back(ui::TContinueAnswer::RunToEnd);
@@ -486,7 +486,7 @@ private slots:
         run.SaveRun({run.File("dry.inp")}, {true});
         QVERIFY(run.Log().contains(BottomReachedMessage));
         QVERIFY(!run.Log().join('\n').contains("continue with the next time step"));
-        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
+        QCOMPARE(run.Program.Main().CurrentPage(), run.Program.Main().OutputPage());
         QVERIFY(!run.Program.Data().SeriesEnded);
         QCOMPARE(run.Program.Data().StepNo, 1);
     }
