@@ -18,6 +18,8 @@ public:
     InputReader(std::string_view text, std::string name) : Text(text), Name(std::move(name)) {}
 
     bool AtEnd() const { return Pos >= Text.size(); }
+    // A value was wanted after the end of the text (and read as 0).
+    bool EndedEarly() const { return Missed; }
 
     // The rest of the current line, without consuming its end.
     std::string RestOfLine()
@@ -42,7 +44,7 @@ public:
     {
         int line = 0;
         const std::string_view token = NextToken(line);
-        if (token.empty()) return 0;
+        if (token.empty()) return Missing();
         double v = 0;
         if (token.size() > 64 || !TryParseReal(token, v)) Fail(token, line, field, "a number");
         return v;
@@ -52,7 +54,7 @@ public:
     {
         int line = 0;
         const std::string_view token = NextToken(line);
-        if (token.empty()) return 0;
+        if (token.empty()) return static_cast<int>(Missing());
         int v = 0;
         if (token.size() > 32 || !TryParseInt(token, v)) Fail(token, line, field, "a whole number");
         return v;
@@ -63,6 +65,14 @@ private:
     std::string Name;
     size_t Pos = 0;
     int Line = 1;
+    bool Missed = false;
+
+    // A number past the end of the text.
+    double Missing()
+    {
+        Missed = true;
+        return 0;
+    }
 
     void ConsumeLineEnd()
     {
@@ -228,7 +238,14 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
         d.Frd[1] = r.ReadReal("Frd");
         r.SkipLine();
     }
+    if (r.EndedEarly()) prompts.ShowMessage(InputFileEndsEarlyMessage(name, lineCount));
     return lineCount;
+}
+
+std::string InputFileEndsEarlyMessage(const std::string& name, int lineCount)
+{
+    const std::string where = lineCount == 0 ? " is empty" : " ends early, after line " + std::to_string(lineCount);
+    return "The input file \"" + name + "\"" + where + ": the values that should follow read as 0.";
 }
 
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)

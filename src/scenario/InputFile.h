@@ -16,7 +16,8 @@ namespace kestramo {
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
 
 // The reader on text already in memory; name is the file name used in messages. Returns the
-// number of lines of the text.
+// number of lines of the text. A text that ends before its last value gives, after reading, the
+// message that it ends early; the values missing read as 0.
 int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts);
 
 // The file's text for the record, CR LF line ends.
@@ -26,6 +27,10 @@ std::string InputFileText(const TScenario& d);
 // written. Returns false when the file cannot be created (the message is shown); throws
 // FileError when writing fails.
 bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts);
+
+// "The input file "name" ends early, after line n: the values that should follow read as 0."
+// (an empty file "is empty").
+std::string InputFileEndsEarlyMessage(const std::string& name, int lineCount);
 
 inline constexpr const char* OlderInputFileMessage =
     " This is an older inputfile. Please check the time step";

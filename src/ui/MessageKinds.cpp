@@ -61,6 +61,7 @@ constexpr TKindRule Rules[] = {
     {TMatch::Whole, FrequencyGroupFileMessage, K::Warning},
     {TMatch::Whole, GraphRefusalText, K::Warning},
     {TMatch::Whole, OlderInputFileMessage, K::Warning},
+    {TMatch::Start, "The input file \"", K::Warning},
     {TMatch::Whole, RuntimeWarningsMessage, K::Warning},
     {TMatch::Whole, BottomReachedMessage, K::Warning},
     {TMatch::Start, "The sum of areas A and B in season ", K::Warning},
