@@ -342,10 +342,10 @@ std::shared_ptr<TPySchedule> ParsedSchedule(const std::string& text, const std::
 // Reads a schedule file as kestramo-cli run --changes does.
 std::shared_ptr<TPySchedule> ReadScheduleFile(const std::string& path)
 {
-    std::string text;
+    std::string text, reason;
     {
         py::gil_scoped_release free;
-        if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
+        if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
     }
     return ParsedSchedule(text, path);
 }

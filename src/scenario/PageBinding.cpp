@@ -4,6 +4,8 @@
 #include "common/Errors.h"
 #include "common/NumberText.h"
 
+#include <algorithm>
+
 namespace kestramo {
 
 namespace {
@@ -27,7 +29,6 @@ constexpr C SoilAndSalinityFields[] = {
     C::DepthWT, C::CritDepth,
 };
 
-constexpr C DrainageFields[] = {C::DrainDepth, C::QH1, C::QH2, C::DrControl, C::DrReuse};
 
 double& RealOf(TScenario& d, C c)
 {
@@ -100,9 +101,8 @@ void PutValues(const TScenario& d, TInputPageView& page)
             page.SetText(info.Id, std::to_string(d.Nm));
             break;
         case TControlKind::Real:
-            if (info.Id == C::DrainDepth || info.Id == C::QH1 || info.Id == C::QH2 ||
-                info.Id == C::DrControl || info.Id == C::DrReuse)
-                break;
+            if (std::find(std::begin(DrainageFields), std::end(DrainageFields), info.Id) != std::end(DrainageFields))
+                break;  // filled after the drainage key
             page.SetText(info.Id, PageNumberText(*RealField(d, symbol), page));
             break;
         case TControlKind::List:

@@ -40,6 +40,10 @@ const TPageControlInfo& PageControlInfo(TPageControl id);
 const std::vector<const char*>& NoYesItems();     // "no", "yes": the index is the value
 const std::vector<const char*>& TimeStepItems();  // "month", "week", "day"
 
+// The fields of the drainage section: Dd, QH1, QH2, Frd and Gu.
+inline constexpr TPageControl DrainageFields[] = {TPageControl::DrainDepth, TPageControl::QH1, TPageControl::QH2,
+                                                  TPageControl::DrControl, TPageControl::DrReuse};
+
 // The heading of the drainage section.
 inline constexpr const char* DrainageHeading =
     "14 Drainage system properties , control and reuse parameters";

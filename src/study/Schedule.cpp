@@ -70,7 +70,7 @@ const TStudyField* FindStudyField(std::string_view name, std::string* why)
 
 std::string TypeValue(TPageModel& page, const TTypedValue& v)
 {
-    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text);
+    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text).Message;
     page.Choose(v.Field->Control, v.Index);
     return {};
 }
@@ -130,7 +130,7 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
         if (!header) {
             header = true;
             if (cells[0] != "step")
-                throw StudyError(Where(name, line, 1) + "the first column must be \"step\", not \"" + cells[0] + "\"");
+                throw StudyError(Where(name, line, 1) + "the first column must be \"step\", not \"" + ShownText(cells[0]) + "\"");
             for (size_t c = 1; c < cells.size(); ++c) {
                 const int column = static_cast<int>(c) + 1;
                 if (cells[c].empty()) throw StudyError(Where(name, line, column) + "the column has no symbol");
@@ -138,7 +138,7 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
                 const TStudyField* f = FindStudyField(cells[c], &why);
                 if (!f) {
                     throw StudyError(Where(name, line, column) +
-                                     (why.empty() ? "unknown input symbol \"" + cells[c] + "\"" : why));
+                                     (why.empty() ? "unknown input symbol \"" + ShownText(cells[c]) + "\"" : why));
                 }
                 if (std::find(columns.begin(), columns.end(), f) != columns.end())
                     throw StudyError(Where(name, line, column) + f->Symbol + " has two columns");
@@ -154,7 +154,7 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
         TScheduleChange change;
         change.Line = line;
         if (!TryParseInt(cells[0], change.Step))
-            throw StudyError(Where(name, line, 1) + "the step \"" + cells[0] + "\" is not a whole number");
+            throw StudyError(Where(name, line, 1) + "the step \"" + ShownText(cells[0]) + "\" is not a whole number");
         if (change.Step < 2) {
             throw StudyError(Where(name, line, 1) + "step " + std::to_string(change.Step) +
                              " cannot change: changes start at step 2 (step 1 computes with the input file)");
@@ -176,12 +176,12 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
             const TStudyField* f = columns[c - 1];
             double v = 0;
             if (!TryParseReal(cells[c], v)) {
-                throw StudyError(Where(name, line, column) + "\"" + cells[c] + "\" is not a number (" + f->Symbol + ")");
+                throw StudyError(Where(name, line, column) + "\"" + ShownText(cells[c]) + "\" is not a number (" + f->Symbol + ")");
             }
             TTypedValue typed{f, cells[c], 0};
             if (f->IsList) {
                 if (v != 0 && v != 1)
-                    throw StudyError(Where(name, line, column) + f->Symbol + " is 0 (no) or 1 (yes), not " + cells[c]);
+                    throw StudyError(Where(name, line, column) + f->Symbol + " is 0 (no) or 1 (yes), not " + ShownText(cells[c]));
                 typed.Index = static_cast<int>(v);
             }
             change.Values.push_back(std::move(typed));
@@ -195,8 +195,8 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
 
 TSchedule ReadSchedule(const std::string& path)
 {
-    std::string text;
-    if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
     return ParseSchedule(text, path);
 }
 

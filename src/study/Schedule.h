@@ -44,7 +44,8 @@ struct TTypedValue {
 };
 
 // Types the value on the page, or chooses it in a list, with the field's own check; the
-// check's message when it refuses the value, else an empty text.
+// check's message when it has one, else an empty text. A study runs with the values it was
+// given, so a value the check corrects (an area fraction above 1 becomes 1) is refused too.
 std::string TypeValue(TPageModel& page, const TTypedValue& v);
 
 struct TScheduleChange {

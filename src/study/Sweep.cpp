@@ -270,7 +270,7 @@ public:
             const double v = Plan.Value(i, k);
             if (f->IsList) {
                 Page.Choose(f->Control, static_cast<int>(v));
-            } else if (std::string refused = Page.Type(f->Control, ValueText(v)); !refused.empty()) {
+            } else if (std::string refused = Page.Type(f->Control, ValueText(v)).Message; !refused.empty()) {
                 out.Status = TVariantStatus::InputErrors;
                 out.Message = std::move(refused);
                 return;

@@ -2,6 +2,7 @@
 #include "ui/InputPage.h"
 
 #include "common/NumberText.h"
+#include "scenario/PageRules.h"
 #include "ui/Explanations.h"
 #include "ui/QtText.h"
 
@@ -162,7 +163,7 @@ TInputPage::TInputPage(TDesktop& desktop, QWidget* parent)
         "QLabel { background: #fffbe0; border: 2px solid #6b8e23; font-weight: bold; padding: 6px; }"));
     Progress->hide();
 
-    PutStartTexts();
+    PutStartTexts(*this);
 }
 
 QWidget* TInputPage::BuildFields()
@@ -234,25 +235,6 @@ void TInputPage::Watch(TPageControl c)
 }
 
 // The texts and choices the page shows before any file is opened.
-void TInputPage::PutStartTexts()
-{
-    for (const TPageDefault& p : PageDefaults()) {
-        for (const TPageControlInfo& info : PageControls()) {
-            if (std::string(info.Symbol) != p.Symbol) continue;
-            if (info.Kind == TControlKind::List) {
-                SetIndex(info.Id, info.Id == C::TimeStep ? TimeStepIndex(p.Text) : std::stoi(p.Text));
-            } else {
-                std::string text = p.Text;
-                for (char& ch : text)
-                    if (ch == '.') ch = SavedDecimalSeparator;
-                SetText(info.Id, text);
-            }
-        }
-    }
-    SetEnabled(C::GrwtSalIn, false);
-    SetEnabled(C::InitSalTrans, false);
-}
-
 std::string TInputPage::Text(TPageControl c) const
 {
     if (auto* edit = qobject_cast<QLineEdit*>(Control(c))) return FromQt(edit->text());
@@ -360,19 +342,6 @@ bool TInputPage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TInputPage::RunExitCheck(TPageControl c)
-{
-    switch (c) {
-    case C::Months: EditNrOfYearsExit(); break;
-    case C::AreaA: EditIrrAreaAExit(); break;
-    case C::AreaB: EditIrrAreaBExit(); break;
-    case C::GrwtIn: GrwtInEditExit(); break;
-    case C::WellsPump: EditPumpingExit(); break;
-    case C::TimeStep: TimeStepComboExit(); break;
-    default: break;
-    }
 }
 
 }  // namespace kestramo::ui

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <map>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -75,13 +74,9 @@ protected:
 
 private:
     QWidget* BuildFields();
-    void PutStartTexts();
     void Watch(TPageControl c);
+    // Runs the page's check of a field being left and shows what it has to say.
     void RunExitCheck(TPageControl c);
-    std::optional<double> CheckedNumber(TPageControl c, const char* negativeMessage);
-    void AreaExit(TPageControl own, const char* negativeMessage);
-    void SetULand(bool present);
-    void SetGroup(TPageControl areaField, bool enabled);
 
     TDesktop& Desktop;
     TDataMod& DataMod;

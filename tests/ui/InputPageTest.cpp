@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "scenario/InputFile.h"
 #include "scenario/PageBinding.h"
+#include "support/PageTypingCases.h"
 #include "support/TestFiles.h"
 #include "ui/InputPage.h"
 #include "ui/WarningForm.h"
@@ -92,13 +93,6 @@ void CheckRecord(ScriptedProgram& p, const QStringList& expectations)
 
 const QStringList UFieldsRuledOut = {"EvapUEdit=-1:off", "StorEffUEdit=-1:off", "SurfInUEdit=-1:off",
                                      "SurfOutUEdit=-1:off", "InitSalRootUEdit=-1:off"};
-const QStringList BGroupRuledOut = {"AreaBEdit=-1:off", "IrrBEdit=-1:off", "EvapBEdit=-1:off",
-                                    "StorEffBEdit=-1:off", "SurfDrBEdit=-1:off", "InitSalRootBEdit=-1:off",
-                                    "RiceBCombo=no:off"};
-const QStringList AGroupRuledOut = {"AreaAEdit=-1:off", "IrrAEdit=-1:off", "EvapAEdit=-1:off",
-                                    "StorEffAEdit=-1:off", "SurfDrAEdit=-1:off", "InitSalRootAEdit=-1:off",
-                                    "RiceACombo=no:off"};
-
 // An input file with A = 1, B not applicable and no drains.
 std::string ALandOnlyFile(const TempDir& dir)
 {
@@ -210,51 +204,43 @@ private slots:
         QTEST(Page(program).findChild<QLineEdit*>("ExplainEdit2")->text(), "lower");
     }
 
-    void areaChecks_data()
+    // The page's rules, typed as a user does: the table that the windowless page runs too.
+    void typing_data()
     {
-        QTest::addColumn<QStringList>("entries");  // "Field=text", entered in order
-        QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QStringList>("controls");
-        QTest::addColumn<QStringList>("record");
-        QTest::newRow("A 0.6 with B 0.4: no U land") << QStringList{"AreaBEdit=0.4", "AreaAEdit=0.6"} << QStringList{}
-            << UFieldsRuledOut << QStringList{"A=0.6", "B=0.4"};
-        QTest::newRow("A back to 0.5: U land again") << QStringList{"AreaBEdit=0.4", "AreaAEdit=0.6", "AreaAEdit=0.5"} << QStringList{}
-            << QStringList{"EvapUEdit=-1:on", "StorEffUEdit=-1:on", "SurfInUEdit=-1:on", "SurfOutUEdit=-1:on", "InitSalRootUEdit=-1:on"}
-            << QStringList{"A=0.5"};
-        QTest::newRow("A 1.2") << QStringList{"AreaAEdit=1.2"} << QStringList{"The irrigated area fraction cannot be greater than unity"}
-            << (QStringList{"AreaAEdit=1:on"} + BGroupRuledOut + UFieldsRuledOut) << QStringList{"A=1"};
-        QTest::newRow("B 1") << QStringList{"AreaBEdit=1"} << QStringList{}
-            << (QStringList{"AreaBEdit=1:on"} + AGroupRuledOut) << QStringList{"B=1"};
-        QTest::newRow("A not a number") << QStringList{"AreaAEdit=x"} << QStringList{"x is not a valid real"}
-            << QStringList{"AreaAEdit=0:on"} << QStringList{"A=0.5"};
-        QTest::newRow("A negative") << QStringList{"AreaAEdit=-0.2"} << QStringList{"The irrigated area fraction cannot be negative"}
-            << QStringList{"AreaAEdit=0:on"} << QStringList{"A=0.5"};
-        QTest::newRow("B with a comma") << QStringList{"AreaBEdit=0,25"} << QStringList{}
-            << QStringList{"AreaBEdit=0.25:on"} << QStringList{"B=0.25"};
-        QTest::newRow("A written short") << QStringList{"AreaAEdit=0.50"} << QStringList{}
-            << QStringList{"AreaAEdit=0.5:on"} << QStringList{"A=0.5"};
-        QTest::newRow("Gi 0") << QStringList{"GrwtInEdit=0"} << QStringList{} << QStringList{"GrwtSalInEdit=-1:off"} << QStringList{"Gi=0"};
-        QTest::newRow("Gi 0.2") << QStringList{"GrwtInEdit=0.2"} << QStringList{} << QStringList{"GrwtSalInEdit=0:on"} << QStringList{"Gi=0.2"};
-        QTest::newRow("Gi negative") << QStringList{"GrwtInEdit=-1"} << QStringList{"The ground water inflow cannot be negative"}
-            << QStringList{"GrwtInEdit=0:on"} << QStringList{};
-        QTest::newRow("Gw negative") << QStringList{"WellsPumpEdit=-0.1"} << QStringList{"The Pumping from wells cannot be negative"}
-            << QStringList{"WellsPumpEdit=0:on"} << QStringList{};
-        QTest::newRow("Gw typed 0") << QStringList{"WellsPumpEdit=0"} << QStringList{} << QStringList{"WellsUseEdit=-1:off"} << QStringList{"Gw=0"};
-        QTest::newRow("Gw typed 0 then 0.1") << QStringList{"WellsPumpEdit=0", "WellsPumpEdit=0.1"} << QStringList{}
-            << QStringList{"WellsUseEdit=-1:on"} << QStringList{"Gw=0.1"};
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < PageTypingCases().size(); ++i) QTest::newRow(PageTypingCases()[i].Name) << static_cast<int>(i);
     }
-    void areaChecks()
+    void typing()
     {
-        QFETCH(QStringList, entries);
-        QFETCH(QStringList, controls);
-        QFETCH(QStringList, record);
+        QFETCH(int, index);
+        const TPageTyping& c = PageTypingCases()[static_cast<size_t>(index)];
         TempDir dir;
         ScriptedProgram program(dir.Path().string());
         program.Main().ShowPage(&Page(program));
-        for (const QString& e : entries) Enter(program, e.section('=', 0, 0), e.section('=', 1));
-        QTEST(Messages(program), "messages");
+        program.Data().Nm = 12;  // as the page shows it
+        for (const std::string& e : c.Entries) {
+            const QString name = QString::fromStdString(e.substr(0, e.find('=')));
+            const QString text = QString::fromStdString(e.substr(e.find('=') + 1));
+            if (auto* list = qobject_cast<QComboBox*>(Control(program, name))) {
+                const int item = list->findText(text);
+                QVERIFY2(item >= 0, qPrintable(QString::fromStdString(e)));
+                list->setCurrentIndex(item);
+                emit list->activated(item);
+                Leave(list);
+            } else {
+                Enter(program, name, text);
+            }
+        }
+        QStringList messages;
+        for (const std::string& m : c.Messages) messages << QString::fromStdString(m);
+        QCOMPARE(Messages(program), messages);
+        QStringList controls;
+        for (const std::string& x : c.Controls) controls << QString::fromStdString(x);
         CheckControls(program, controls);
-        CheckRecord(program, record);
+        for (const std::string& x : c.Record) {
+            const std::string got = RecordMismatch(program.Data(), x);
+            QVERIFY2(got.empty(), qPrintable(QString::fromStdString(x + " got " + got)));
+        }
     }
 
     // "Gw" changes the "Fw" field while it is typed; a half-typed text changes nothing.
@@ -273,55 +259,6 @@ private slots:
         QTest::keyClicks(gw, "-");
         CheckControls(program, {"WellsUseEdit=-1:on"});
         QVERIFY(Messages(program).isEmpty());
-    }
-
-    void numberOfTimeSteps_data()
-    {
-        QTest::addColumn<int>("timeStep");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("nm");
-        QTest::addColumn<QStringList>("messages");
-        QTest::newRow("125 weeks") << 1 << "125" << 125 << QStringList{};
-        QTest::newRow("140 weeks") << 1 << "140" << 132 << QStringList{"The number of weeks for calculations cannot be more than 132"};
-        QTest::newRow("366 days") << 2 << "366" << 365 << QStringList{"The number of days for calculations cannot be more than 365"};
-        QTest::newRow("121 months") << 0 << "121" << 120 << QStringList{"The number of months for calculations cannot be more than 120"};
-        QTest::newRow("not an integer") << 0 << "1.5" << 12 << QStringList{"!\"1.5\" is not a valid integer"};
-    }
-    void numberOfTimeSteps()
-    {
-        QFETCH(int, timeStep);
-        QFETCH(QString, text);
-        QFETCH(int, nm);
-        TempDir dir;
-        ScriptedProgram program(dir.Path().string());
-        program.Main().ShowPage(&Page(program));
-        program.Data().Nm = 12;
-        static_cast<QComboBox*>(Control(program, "TimeStepCombo"))->setCurrentIndex(timeStep);
-        Leave(Control(program, "TimeStepCombo"));
-        Enter(program, "MonthsEdit", text);
-        QTEST(Messages(program), "messages");
-        QCOMPARE(program.Data().Nm, nm);
-        if (nm != 12) QCOMPARE(TextOf(Control(program, "MonthsEdit")), QString::number(nm));
-    }
-
-    void drainageList()
-    {
-        TempDir dir;
-        ScriptedProgram program(dir.Path().string());
-        program.Main().ShowPage(&Page(program));
-        auto* list = static_cast<QComboBox*>(Control(program, "DrainageCombo"));
-        QTest::keyClick(list, Qt::Key_Up);
-        QCOMPARE(program.Data().Kd, 0);
-        CheckControls(program, {"InitSalTransEdit=7:on", "InitSalTransAEdit=-1:off", "InitSalTransBEdit=-1:off",
-                                "DrainDepthEdit=-1:off", "QH1Edit=-1:off", "QH2Edit=-1:off",
-                                "DrControlEdit=-1:off", "DrReuseEdit=-1:off"});
-        QVERIFY(!Page(program).findChild<QLabel*>("Line14Label")->isEnabled());
-        QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(program.Data().Kd, 1);
-        CheckControls(program, {"InitSalTransEdit=-1:off", "InitSalTransAEdit=-1:on", "InitSalTransBEdit=-1:on",
-                                "DrainDepthEdit=-1:on", "QH1Edit=-1:on", "QH2Edit=-1:on",
-                                "DrControlEdit=-1:on", "DrReuseEdit=-1:on"});
-        QVERIFY(Page(program).findChild<QLabel*>("Line14Label")->isEnabled());
     }
 
     void pageToRecord_data()
