@@ -20,7 +20,7 @@ from . import _kestramo
 from ._kestramo import Scenario
 
 __all__ = [
-    "Scenario", "Result", "run", "read_results", "sweep",
+    "Scenario", "Result", "run", "read_results", "sweep", "symbols",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "ConversionError", "InputError", "StudyError", "InputWarning",
 ]
@@ -93,6 +93,41 @@ OUTPUT_SYMBOLS = tuple(_kestramo.output_symbols())
 #: The output symbols a summary reports unless told otherwise.
 DEFAULT_REPORT = tuple(_kestramo.default_report())
 
+_SYMBOL_COLUMNS = ("symbol", "kind", "type", "season", "unit", "name", "description", "applies", "default",
+                   "page_label", "inp_group", "res_line")
+_SYMBOL_ROWS = tuple(_kestramo.symbols())
+_OUTPUT_UNITS = {row[0]: row[4] for row in _SYMBOL_ROWS if row[1] == "output"}
+_OUTPUT_DESCRIPTIONS = {row[0]: row[6] for row in _SYMBOL_ROWS if row[1] == "output"}
+
+
+def symbols():
+    """The symbol table as a DataFrame, one row per symbol: the input symbols of a scenario in
+    the record's order, then the output symbols of a result record in the order of the result
+    file's lines (IaA, IaB, Io, Gw, A and B are both, so filter on kind).
+
+    symbol       the symbol, as Scenario, Result.steps and the files name it
+    kind         "input" or "output"
+    type         "text", "real" or "integer"
+    season       whether it is a season symbol (season 1 is the only one in use)
+    unit         its unit; "per step" is per time step of the scenario's kind (Tst); empty for
+                 keys and texts
+    name         a short name
+    description  what it means
+    applies      when it applies, as "A > 0 and B < 1" (-1 in an input file, NaN in
+                 Result.steps otherwise); empty when it always does
+    default      an input's value on the input page before any file is opened (None for outputs)
+    page_label   an input's label on the desktop's input page (None without one)
+    inp_group    an input's numbered group in the input file (<NA> for none)
+    res_line     an output's value line in a result record, from its marker line (<NA> for inputs)
+    """
+    frame = _pd.DataFrame(list(_SYMBOL_ROWS), columns=list(_SYMBOL_COLUMNS))
+    outputs = frame["kind"] == "output"
+    frame["default"] = frame["default"].where(~outputs, None)
+    frame["page_label"] = frame["page_label"].where(frame["page_label"] != "", None)
+    for column in ("inp_group", "res_line"):
+        frame[column] = frame[column].where(frame[column] != 0).astype("Int64")
+    return frame
+
 _STATISTICS = ("last", "mean", "max")
 
 
@@ -101,15 +136,20 @@ def _summary_columns(report):
 
 
 def _steps_frame(series):
-    return _pd.DataFrame(series.values(), index=_pd.Index(series.numbers(), name="step"),
-                         columns=list(OUTPUT_SYMBOLS))
+    frame = _pd.DataFrame(series.values(), index=_pd.Index(series.numbers(), name="step"),
+                          columns=list(OUTPUT_SYMBOLS))
+    frame.attrs["units"] = dict(_OUTPUT_UNITS)
+    frame.attrs["descriptions"] = dict(_OUTPUT_DESCRIPTIONS)
+    return frame
 
 
 class Result:
     """A series computed by kestramo.run.
 
     steps           DataFrame: one row per time step from 0 (the initial state), one column per
-                    output symbol, NaN where a value does not apply (the result file's dash).
+                    output symbol, NaN where a value does not apply (the result file's dash);
+                    steps.attrs["units"] and steps.attrs["descriptions"] give each column's unit
+                    and meaning (kestramo.symbols() has the whole symbol table).
     warnings        the runtime warnings of each step: a list of lines per row of steps.
     bottom_reached  the water table reached the bottom of the aquifer and the series stopped.
     steps_run       the time steps computed (rows 1 to steps_run).

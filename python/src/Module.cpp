@@ -765,6 +765,13 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         for (const TScenarioField& f : ScenarioFields()) out.emplace_back(f.Symbol);
         return out;
     });
+    m.def("symbols", [] {
+        py::list rows;
+        for (const TSymbolInfo& s : Symbols())
+            rows.append(py::make_tuple(s.Symbol, s.Kind, s.Type, s.PerSeason, s.Unit, s.LongName, s.Description,
+                                       s.Applies, s.Default, s.PageLabel, s.InputGroup, s.ResultLine));
+        return rows;
+    });
     m.def("default_report", [] {
         std::vector<std::string> out;
         for (TOut o : DefaultReport()) out.emplace_back(SymbolName(o));

@@ -16,20 +16,6 @@ namespace {
 
 using C = TPageControl;
 
-// The fields a study may set, built once from the page's table of controls.
-const std::vector<TStudyField>& StudyFields()
-{
-    static const std::vector<TStudyField> fields = [] {
-        std::vector<TStudyField> out;
-        for (const TPageControlInfo& info : PageControls()) {
-            const bool list = info.Id == C::Drainage || info.Id == C::RiceA || info.Id == C::RiceB;
-            if (info.Kind == TControlKind::Real || list) out.push_back({info.Id, info.Symbol, list});
-        }
-        return out;
-    }();
-    return fields;
-}
-
 std::string_view Trim(std::string_view t)
 {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
@@ -50,6 +36,20 @@ bool AllEmpty(const std::vector<std::string>& cells)
 }
 
 }  // namespace
+
+// Built once from the page's table of controls.
+const std::vector<TStudyField>& StudyFields()
+{
+    static const std::vector<TStudyField> fields = [] {
+        std::vector<TStudyField> out;
+        for (const TPageControlInfo& info : PageControls()) {
+            const bool list = info.Id == C::Drainage || info.Id == C::RiceA || info.Id == C::RiceB;
+            if (info.Kind == TControlKind::Real || list) out.push_back({info.Id, info.Symbol, list});
+        }
+        return out;
+    }();
+    return fields;
+}
 
 const TStudyField* FindStudyField(std::string_view name, std::string* why)
 {

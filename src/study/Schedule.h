@@ -32,6 +32,9 @@ struct TStudyField {
     bool IsList;
 };
 
+// Every field a study may set, in the record's order.
+const std::vector<TStudyField>& StudyFields();
+
 // The field of a symbol or page caption; nullptr when there is none. When the symbol is an
 // input field that cannot be set, why says so (else it is left empty).
 const TStudyField* FindStudyField(std::string_view name, std::string* why = nullptr);
