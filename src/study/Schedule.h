@@ -51,6 +51,12 @@ struct TTypedValue {
 // given, so a value the check corrects (an area fraction above 1 becomes 1) is refused too.
 std::string TypeValue(TPageModel& page, const TTypedValue& v);
 
+// Types the values on page from left to right, each with its field's check, then saves the page
+// into d as " Save / run " does, guarded by the quick check: what a user does between two steps
+// of a series. Returns the message of the field's check that refused a value (d untouched), or
+// the quick check's messages after the save; empty when the change is taken.
+std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d);
+
 struct TScheduleChange {
     int Step = 0;  // the first time step computed with the new values (2 or later)
     int Line = 0;  // its line in the schedule file
