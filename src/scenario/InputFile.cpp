@@ -236,7 +236,7 @@ void ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
 {
     std::string token = r.RestOfLine();
     std::erase(token, ' ');
-    if (token.empty()) prompts.ShowMessage(OlderInputFileMessage);
+    if (token.empty()) prompts.Show(TMessageId::OlderInputFile);
     d.Tst = "Month";
     if (token == "Week") d.Tst = "Week";
     if (token == "Day") d.Tst = "Day";
@@ -273,14 +273,11 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
         }
     }
     if (d.Kd == 1) r.SkipLine();
-    if (r.EndedEarly()) prompts.ShowMessage(InputFileEndsEarlyMessage(name, lineCount));
+    if (r.EndedEarly()) {
+        if (lineCount == 0) prompts.Show(TMessageId::InputFileEmpty, {name});
+        else prompts.Show(TMessageId::InputFileEndsEarly, {name, std::to_string(lineCount)});
+    }
     return lineCount;
-}
-
-std::string InputFileEndsEarlyMessage(const std::string& name, int lineCount)
-{
-    const std::string where = lineCount == 0 ? " is empty" : " ends early, after line " + std::to_string(lineCount);
-    return "The input file \"" + name + "\"" + where + ": the values that should follow read as 0.";
 }
 
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)

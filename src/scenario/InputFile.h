@@ -28,11 +28,4 @@ std::string InputFileText(const TScenario& d);
 // FileError when writing fails.
 bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts);
 
-// "The input file "name" ends early, after line n: the values that should follow read as 0."
-// (an empty file "is empty").
-std::string InputFileEndsEarlyMessage(const std::string& name, int lineCount);
-
-inline constexpr const char* OlderInputFileMessage =
-    " This is an older inputfile. Please check the time step";
-
 }  // namespace kestramo

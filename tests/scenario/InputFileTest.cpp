@@ -378,10 +378,10 @@ TEST(InputFile, WhereATruncatedFileEnded)
     std::vector<std::string> withoutDrains = PageDefaultLines;
     withoutDrains[3] = "       100.0    12       0       Month";
     const Case cases[] = {
-        {"empty", "", {OlderInputFileMessage, "The input file \"x.inp\" is empty: the values that should follow read as 0."}},
+        {"empty", "", {Message(TMessageId::OlderInputFile).Text, "The input file \"x.inp\" is empty: the values that should follow read as 0."}},
         {"line 4 without the time step",
          first(3) + "       100.0    12       1",
-         {OlderInputFileMessage, "The input file \"x.inp\" ends early, after line 4: the values that should follow read as 0."}},
+         {Message(TMessageId::OlderInputFile).Text, "The input file \"x.inp\" ends early, after line 4: the values that should follow read as 0."}},
         {"the last value missing, no line end",
          first(37) + "      6.000   8.000",
          {"The input file \"x.inp\" ends early, after line 38: the values that should follow read as 0."}},
