@@ -259,7 +259,9 @@ TPyScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& 
     prompts.Out = &notes;
     prompts.Prefix = path + ": ";
     TPyScenario s;
-    ReadInputText(s.D, text, path, prompts);
+    std::string timeStep;
+    ReadInputText(s.D, text, path, prompts, &timeStep);
+    if (const std::string note = TimeStepNote(timeStep); !note.empty()) notes.push_back(path + ": " + note);
     s.Path = AbsolutePath(path);
     return s;
 }

@@ -118,7 +118,8 @@ int CountLines(std::string_view text)
 
 }  // namespace
 
-int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts)
+int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts,
+                  std::string* timeStepWord)
 {
     const int lineCount = CountLines(text);
     InputReader r(text, name);
@@ -133,6 +134,7 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
     std::string token = r.RestOfLine();
     std::erase(token, ' ');
     if (token.empty()) prompts.ShowMessage(OlderInputFileMessage);
+    if (timeStepWord) *timeStepWord = token;
     d.Tst = "Month";
     if (token == "Week") d.Tst = "Week";
     if (token == "Day") d.Tst = "Day";
@@ -229,6 +231,12 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
         r.SkipLine();
     }
     return lineCount;
+}
+
+std::string TimeStepNote(const std::string& timeStepWord)
+{
+    if (timeStepWord.empty() || timeStepWord == "Month" || timeStepWord == "Week" || timeStepWord == "Day") return {};
+    return "the time step \"" + ShownText(timeStepWord) + "\" is not Month, Week or Day: the series runs monthly";
 }
 
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
