@@ -12,6 +12,9 @@
 #include "engine/ResultText.h"
 #include "engine/RunFiles.h"
 #include "kestramo/Kestramo.h"
+#include "output/GroupTable.h"
+#include "output/GroupTitles.h"
+#include "output/OutputGroups.h"
 #include "output/ResultReader.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
@@ -23,6 +26,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -312,12 +316,22 @@ std::vector<TOut> ReportSymbols(const std::vector<std::string>& names)
     return out;
 }
 
-py::array_t<double> ValuesArray(const std::vector<TStepRecord>& records)
+// The values of the records, one row per record and NaN where a value does not apply, in
+// column order: each output symbol's values lie together, as a table's block of columns holds
+// them.
+py::array_t<double, py::array::f_style> ValuesArray(const std::vector<TStepRecord>& records)
 {
-    py::array_t<double> a({static_cast<py::ssize_t>(records.size()), static_cast<py::ssize_t>(OutputCount)});
-    std::vector<double> values;
-    AppendValues(records, values);
-    if (!values.empty()) std::memcpy(a.mutable_data(), values.data(), values.size() * sizeof(double));
+    const auto n = static_cast<py::ssize_t>(records.size());
+    py::array_t<double, py::array::f_style> a({n, static_cast<py::ssize_t>(OutputCount)});
+    double* column = a.mutable_data();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < OutputCount; ++i, column += n) {
+        const auto o = static_cast<TOut>(i);
+        for (py::ssize_t k = 0; k < n; ++k) {
+            const TStepRecord& r = records[static_cast<size_t>(k)];
+            column[k] = r.Applies(o) ? r[o] : NaN;
+        }
+    }
     return a;
 }
 
@@ -592,6 +606,169 @@ py::dict Sweep(const TPyScenario& base, const std::vector<std::string>& varyArgs
     return out;
 }
 
+// ----------------------------------------------------------------------------------------------
+// Results that travel: a series pickles as its records, how it stopped and the input file its
+// texts name.
+
+py::tuple SeriesState(const TPySeries& s)
+{
+    std::string records;
+    AppendPackedRecords(records, s.Records);
+    return py::make_tuple(py::bytes(records), static_cast<int>(s.Stop), s.StepsRun, py::bytes(s.InputPath));
+}
+
+std::shared_ptr<TPySeries> SeriesFromState(const py::tuple& state)
+{
+    if (state.size() != 4) throw std::invalid_argument("the state is not a pickled series");
+    auto series = std::make_shared<TPySeries>();
+    const std::string bytes = state[0].cast<std::string>();
+    std::string_view in = bytes;
+    series->Records = ReadPackedRecords(in);
+    const int stop = state[1].cast<int>();
+    if (!in.empty() || stop < 0 || stop > static_cast<int>(TSeriesStop::PastEnd))
+        throw std::invalid_argument("the state is not a pickled series");
+    series->Stop = static_cast<TSeriesStop>(stop);
+    series->StepsRun = state[2].cast<int>();
+    series->InputPath = state[3].cast<std::string>();
+    return series;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The output groups of the output page, for plots: each group's key, title, the output symbols
+// its table shows and whether it shows the water table as a level (the negated depth).
+
+py::list OutputGroupList()
+{
+    py::list out;
+    for (const TOutputCategory& c : OutputCategories()) {
+        if (c.GroupKey.empty()) continue;
+        const TExtraction* e = FindExtraction(c.Extraction);
+        const TGroupTitles* titles = FindGroupTitles(c.TableName);
+        py::list symbols;
+        for (int column : ShownColumns(c.TableName, e->ColumnCount))
+            symbols.append(std::string(SymbolName(e->Columns[static_cast<size_t>(column - 1)])));
+        std::string caption(c.Caption);
+        while (!caption.empty() && caption.front() == ' ') caption.erase(0, 1);
+        while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+        out.append(py::make_tuple(std::string(c.GroupKey), caption, std::string(titles ? titles->Title1 : ""), symbols,
+                                  c.After == TAfterExtraction::NegateColumn5));
+    }
+    return out;
+}
+
+// ----------------------------------------------------------------------------------------------
+// A series one time step at a time, with changes of the scenario between steps typed on the
+// input page as a user types them: the page's rules and its quick check when the change is
+// saved, the full check before the step.
+
+std::string NumberText(double v)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+class TPySteps {
+public:
+    // Throws InputErrorsException, as run does, when the scenario cannot run.
+    explicit TPySteps(const TPyScenario& s)
+        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Steps(Checked(s).D, InputPathOf(s)), Shown(s.D)
+    {
+        Page.Open(s.D);
+        All = std::make_shared<TPySeries>();
+        All->InputPath = Input;
+        All->Stop = TSeriesStop::InputChange;
+    }
+
+    // The next step after the changes of scenario since the last one; false when the series is
+    // over. scenario then shows the input as the next step takes it.
+    bool Next(TPyScenario& scenario)
+    {
+        if (Over) return false;
+        std::vector<TTypedValue> values;
+        std::vector<std::string> kept;
+        for (const TScenarioField& f : ScenarioFields()) {
+            const std::string symbol(f.Symbol);
+            if (f.Kind == TFieldKind::Text) {
+                if (scenario.D.*f.Text == Shown.*f.Text) continue;
+                if (symbol == "Tst") throw StudyError("Tst shapes the series: it cannot change within it");
+                Steps.Scenario().*f.Text = scenario.D.*f.Text;  // a title
+                continue;
+            }
+            const bool real = f.Kind == TFieldKind::Real;
+            if (real ? f.RealIn(scenario.D) == f.RealIn(Shown) : f.IntegerIn(scenario.D) == f.IntegerIn(Shown)) continue;
+            std::string why;
+            const TStudyField* field = FindStudyField(symbol, &why);
+            if (!field) throw StudyError(why.empty() ? symbol + " cannot change within a series" : why);
+            TTypedValue v;
+            v.Field = field;
+            if (field->IsList) v.Index = f.IntegerIn(scenario.D);
+            else v.Text = real ? NumberText(f.RealIn(scenario.D)) : std::to_string(f.IntegerIn(scenario.D));
+            values.push_back(std::move(v));
+            if (StepNo() > 1 && (symbol == "A" || symbol == "B" || symbol == "Kd" || symbol == "Dd")) kept.push_back(symbol);
+        }
+        for (const std::string& symbol : kept)
+            Warn(Name + ": within a series " + symbol + " stays that of its first step, as on the desktop; the change "
+                 "reaches only the checks and the fields it rules out");
+        if (!values.empty()) {
+            TScenario changed = Steps.Scenario();
+            if (std::vector<std::string> refused = ApplyChange(Page, values, changed); !refused.empty())
+                Refuse(std::move(refused));
+            Steps.Scenario() = std::move(changed);
+        }
+        bool computed;
+        {
+            py::gil_scoped_release free;
+            computed = Steps.Next();
+        }
+        if (Steps.Stop() == TSeriesStop::InputErrors) Refuse(Steps.Errors());
+        for (const TStepRecord& r : Steps.Records()) All->Records.push_back(r);
+        if (computed) All->StepsRun = Steps.Records().back().Number;
+        All->Stop = Steps.Stop();
+        Over = Steps.Stop() != TSeriesStop::InputChange;
+        Shown = Steps.Scenario();
+        scenario.D = Shown;
+        return computed;
+    }
+
+    const TStepRecord& Last() const { return All->Records.back(); }
+    // The number of the next step (1 before the first).
+    int StepNo() const { return All->Records.empty() ? 1 : All->Records.back().Number + 1; }
+    bool IsOver() const { return Over; }
+    // The steps so far as a series of its own.
+    std::shared_ptr<TPySeries> Snapshot() const { return std::make_shared<TPySeries>(*All); }
+
+private:
+    static const TPyScenario& Checked(const TPyScenario& s)
+    {
+        if (TInputProblems p = InputProblems(s); !p.Empty()) throw InputErrorsException(std::move(p));
+        return s;
+    }
+
+    // Ends the series for a change that a check refused (a field's, the quick or the full
+    // check): InputError with the lines kestramo-cli run prints for it, the step and the records
+    // before it.
+    [[noreturn]] void Refuse(std::vector<std::string> problems)
+    {
+        Over = true;
+        TInputProblems p;
+        const std::string prefix = Name + ": ";
+        p.Lines.push_back(prefix + "the input changes for step " + std::to_string(StepNo()) + " are refused:");
+        p.Lines.push_back(prefix + ErrorListHeading);
+        for (const std::string& e : problems) p.Lines.push_back(prefix + e);
+        p.Problems = std::move(problems);
+        All->Stop = TSeriesStop::InputErrors;
+        throw InputErrorsException(std::move(p), StepNo(), All->Records, Input);
+    }
+
+    std::string Name, Input;
+    TSeriesSteps Steps;
+    TScenario Shown;  // the input as the caller last saw it
+    TPageModel Page;
+    std::shared_ptr<TPySeries> All;
+    bool Over = false;
+};
+
 }  // namespace
 
 }  // namespace kestramo::python
@@ -765,20 +942,49 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def_property_readonly("bottom_reached", [](const TPySeries& s) { return s.Stop == TSeriesStop::BottomReached; })
         .def_property_readonly("steps_run", [](const TPySeries& s) { return s.StepsRun; })
         .def_property_readonly("input_path", [](const TPySeries& s) { return Str(s.InputPath); })
+        .def_property_readonly("step_kind",
+                               [](const TPySeries& s) -> std::string {
+                                   if (s.Records.empty()) return "Month";
+                                   switch (s.Records.front().Kind) {
+                                   case TStepKind::Week: return "Week";
+                                   case TStepKind::Day: return "Day";
+                                   default: return "Month";
+                                   }
+                               })
         .def("summary", &SummaryOf)
+        .def(py::pickle(&SeriesState, &SeriesFromState))
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
             const std::string r = PathArg(res), f = PathArg(frq);
             py::gil_scoped_release free;
             WriteSeriesFiles(s, r, f);
         });
 
+    py::class_<TPySteps>(m, "_Steps")
+        .def(py::init<const TPyScenario&>(), py::arg("scenario"))
+        .def("next", &TPySteps::Next, py::arg("scenario"))
+        .def("last", [](const TPySteps& s) {
+            const TStepRecord& r = s.Last();
+            return py::make_tuple(r.Number, ValuesArray({r}));
+        })
+        .def_property_readonly("step", &TPySteps::StepNo)
+        .def_property_readonly("over", &TPySteps::IsOver)
+        .def("series", &TPySteps::Snapshot);
+
     m.def("run", &RunSeriesOf, py::arg("scenario"), py::arg("schedule") = nullptr);
+    m.def("output_groups", &OutputGroupList);
     m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path)); }, py::arg("path"));
     m.def("output_symbols", &OutputSymbols);
     m.def("input_symbols", [] {
         std::vector<std::string> out;
         for (const TScenarioField& f : ScenarioFields()) out.emplace_back(f.Symbol);
         return out;
+    });
+    m.def("symbols", [] {
+        py::list rows;
+        for (const TSymbolInfo& s : Symbols())
+            rows.append(py::make_tuple(s.Symbol, s.Kind, s.Type, s.PerSeason, s.Unit, s.LongName, s.Description,
+                                       s.Applies, s.Default, s.PageLabel, s.InputGroup, s.ResultLine));
+        return rows;
     });
     m.def("default_report", [] {
         std::vector<std::string> out;

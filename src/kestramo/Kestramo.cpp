@@ -8,6 +8,7 @@
 #include "output/ResultReader.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
+#include "scenario/SymbolTable.h"
 
 #include <sstream>
 
@@ -106,6 +107,28 @@ std::vector<TStepRecord> ReadResultFile(const std::string& path)
     std::string text, reason;
     if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
     return ReadResultRecords(text, path);
+}
+
+std::vector<TSymbolInfo> Symbols()
+{
+    std::vector<TSymbolInfo> out;
+    for (const TSymbol& s : SymbolTable()) {
+        TSymbolInfo i;
+        i.Symbol = s.Symbol;
+        i.Kind = KindName(s.Kind);
+        i.Type = TypeName(s.Type);
+        i.PerSeason = s.PerSeason;
+        i.Unit = s.Unit;
+        i.LongName = s.LongName;
+        i.Description = s.Description;
+        i.Applies = AppliesText(s);
+        i.Default = s.Default;
+        i.PageLabel = s.Page.Caption;
+        i.InputGroup = s.Inp.Group;
+        i.ResultLine = s.Res.Line;
+        out.push_back(std::move(i));
+    }
+    return out;
 }
 
 }  // namespace kestramo

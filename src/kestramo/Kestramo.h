@@ -1,8 +1,9 @@
 // Kestramo as a library: read and write scenarios, check them, run a series of time steps in
 // memory (all at once with a callback per step record, or one step at a time with changes of
 // the scenario in between), write the result and frequency files of a series, and read result
-// files back. Errors are exceptions derived from KestramoError whose message a user can act on.
-// KESTRAMO_VERSION is the library's version, the one kestramo-cli --version prints.
+// files back, and know every symbol. Errors are exceptions derived from KestramoError whose
+// message a user can act on. KESTRAMO_VERSION is the library's version, the one kestramo-cli
+// --version prints.
 #pragma once
 
 #include "common/Errors.h"
@@ -84,5 +85,25 @@ void WriteResultFiles(const std::vector<TStepRecord>& records, const std::string
 // frequency lines. Throws FileError when it cannot be read and ConversionError when a value is
 // not a number.
 std::vector<TStepRecord> ReadResultFile(const std::string& path);
+
+// A symbol of the symbol table: an input symbol of the scenario record or an output symbol of
+// a step record, with what the program knows of it.
+struct TSymbolInfo {
+    std::string Symbol;
+    std::string Kind;  // "input" or "output"
+    std::string Type;  // "text", "real" or "integer"
+    bool PerSeason = false;
+    std::string Unit;  // "per step": per time step of the scenario's kind; empty for keys and texts
+    std::string LongName;
+    std::string Description;
+    std::string Applies;    // when the value applies ("A > 0 and B < 1"); empty: always
+    std::string Default;    // an input's text on the input page before any file is opened
+    std::string PageLabel;  // an input's label on the input page ("Ca0" for CA0)
+    int InputGroup = 0;     // an input's numbered group in the input file; 0 for none
+    int ResultLine = 0;     // an output's value line in a result record, from its marker line
+};
+
+// Every symbol: the inputs in the record's order, then the outputs in the order of TOut.
+std::vector<TSymbolInfo> Symbols();
 
 }  // namespace kestramo

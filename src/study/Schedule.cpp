@@ -16,20 +16,6 @@ namespace {
 
 using C = TPageControl;
 
-// The fields a study may set, built once from the page's table of controls.
-const std::vector<TStudyField>& StudyFields()
-{
-    static const std::vector<TStudyField> fields = [] {
-        std::vector<TStudyField> out;
-        for (const TPageControlInfo& info : PageControls()) {
-            const bool list = info.Id == C::Drainage || info.Id == C::RiceA || info.Id == C::RiceB;
-            if (info.Kind == TControlKind::Real || list) out.push_back({info.Id, info.Symbol, list});
-        }
-        return out;
-    }();
-    return fields;
-}
-
 std::string_view Trim(std::string_view t)
 {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
@@ -50,6 +36,20 @@ bool AllEmpty(const std::vector<std::string>& cells)
 }
 
 }  // namespace
+
+// Built once from the page's table of controls.
+const std::vector<TStudyField>& StudyFields()
+{
+    static const std::vector<TStudyField> fields = [] {
+        std::vector<TStudyField> out;
+        for (const TPageControlInfo& info : PageControls()) {
+            const bool list = info.Id == C::Drainage || info.Id == C::RiceA || info.Id == C::RiceB;
+            if (info.Kind == TControlKind::Real || list) out.push_back({info.Id, info.Symbol, list});
+        }
+        return out;
+    }();
+    return fields;
+}
 
 const TStudyField* FindStudyField(std::string_view name, std::string* why)
 {
@@ -252,6 +252,20 @@ private:
     size_t Next = 0;
 };
 
+}  // namespace
+
+std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d)
+{
+    for (const TTypedValue& v : values)
+        if (std::string refused = TypeValue(page, v); !refused.empty()) return {std::move(refused)};
+    page.Save(d);
+    TCollected quick;
+    if (!CheckBeforeSave(d, quick)) return std::move(quick.Messages);
+    return {};
+}
+
+namespace {
+
 TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, const TSchedule& schedule,
                      TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords)
 {
@@ -272,22 +286,9 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
             own->Open(*opened);
             page = &*own;
         }
-        for (const TTypedValue& v : change.Values) {
-            if (std::string refused = TypeValue(*page, v); !refused.empty()) {
-                result.Errors = {std::move(refused)};
-                result.Stop = TSeriesStop::InputErrors;
-                break;
-            }
-        }
-        if (result.Stop != TSeriesStop::InputErrors) {
-            page->Save(d);
-            TCollected quick;
-            if (!CheckBeforeSave(d, quick)) {
-                result.Errors = std::move(quick.Messages);
-                result.Stop = TSeriesStop::InputErrors;
-            }
-        }
-        if (result.Stop == TSeriesStop::InputErrors) {
+        if (std::vector<std::string> refused = ApplyChange(*page, change.Values, d); !refused.empty()) {
+            result.Errors = std::move(refused);
+            result.Stop = TSeriesStop::InputErrors;
             result.RefusedStep = change.Step;
             break;
         }
