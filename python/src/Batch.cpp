@@ -65,7 +65,7 @@ std::string TakeText(std::string_view& in)
 // Collects the quick check's messages.
 struct TCollected : Prompts {
     std::vector<std::string> Messages;
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowMessage(const TMessage& message) override { Messages.push_back(message.Text); }
     bool AskYesNo(const std::string&) override { return false; }
 };
 

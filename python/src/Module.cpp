@@ -258,7 +258,7 @@ TPyScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& 
     struct TNotes : Prompts {
         std::vector<std::string>* Out;
         std::string Prefix;
-        void ShowMessage(const std::string& t) override { Out->push_back(Prefix + t); }
+        void ShowMessage(const TMessage& m) override { Out->push_back(Prefix + m.Text); }
         bool AskYesNo(const std::string&) override { return false; }
     } prompts;
     prompts.Out = &notes;

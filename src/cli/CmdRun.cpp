@@ -154,7 +154,7 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
             for (const std::string& v : r.Errors) console.Err(name + v);
             return ExitInputErrors;
         }
-        if (r.BottomReached()) console.Err(name + BottomReachedMessage);
+        if (r.BottomReached()) console.Err(name + Message(TMessageId::BottomReached).Text);
         console.Out(path + ": " + std::to_string(r.StepsRun) + " steps, Dw = " + FixedText(s.Dw, 0, 3) +
                     " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
                     ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");

@@ -19,7 +19,7 @@ namespace {
 // Collects the messages an operation would show, for an exception or a list.
 class TCollectedPrompts : public Prompts {
 public:
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowMessage(const TMessage& message) override { Messages.push_back(message.Text); }
     bool AskYesNo(const std::string&) override { return false; }
     std::vector<std::string> Messages;
 };

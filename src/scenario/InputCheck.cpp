@@ -15,14 +15,13 @@ bool CheckBeforeSave(const TScenario& d, Prompts& prompts)
     for (int i = 1; i <= d.NS; ++i) {
         const double s = d.A[i] + d.B[i];
         if (s < 0 || s > 1) {
-            prompts.ShowMessage("The sum of areas A and B in season " + std::to_string(i) +
-                                " must >= 0 and <= 1");
+            prompts.Show(TMessageId::AreaSumOutOfRange, {std::to_string(i)});
             seasonFailed = true;
         }
     }
     if (seasonFailed) return false;
     if (d.Kd == 1 && (d.Dd <= d.Dr || d.Dd >= d.Dr + d.Dx)) {
-        prompts.ShowMessage("The drains must be in the transition zone:  Dr < Dd < Dr + Dx");
+        prompts.Show(TMessageId::DrainsOutsideTransitionZone);
         return false;
     }
     return true;

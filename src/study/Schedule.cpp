@@ -70,7 +70,7 @@ const TStudyField* FindStudyField(std::string_view name, std::string* why)
 
 std::string TypeValue(TPageModel& page, const TTypedValue& v)
 {
-    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text).Message;
+    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text).Message.Text;
     page.Choose(v.Field->Control, v.Index);
     return {};
 }
@@ -227,7 +227,7 @@ namespace {
 // Collects the quick check's messages.
 class TCollected : public Prompts {
 public:
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowMessage(const TMessage& message) override { Messages.push_back(message.Text); }
     bool AskYesNo(const std::string&) override { return false; }
     std::vector<std::string> Messages;
 };

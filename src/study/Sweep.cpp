@@ -246,7 +246,7 @@ namespace {
 // Collects the quick check's messages.
 class TCollected : public Prompts {
 public:
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowMessage(const TMessage& message) override { Messages.push_back(message.Text); }
     bool AskYesNo(const std::string&) override { return false; }
     std::vector<std::string> Messages;
 };
@@ -279,7 +279,7 @@ public:
             const double v = Plan.Value(i, k);
             if (f->IsList) {
                 Page.Choose(f->Control, static_cast<int>(v));
-            } else if (std::string refused = Page.Type(f->Control, ValueText(v)).Message; !refused.empty()) {
+            } else if (std::string refused = Page.Type(f->Control, ValueText(v)).Message.Text; !refused.empty()) {
                 out.Status = TVariantStatus::InputErrors;
                 out.Message = std::move(refused);
                 return;
