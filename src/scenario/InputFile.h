@@ -16,8 +16,9 @@ namespace kestramo {
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
 
 // The reader on text already in memory; name is the file name used in messages. Returns the
-// number of lines of the text. timeStepWord, when given, gets the time-step word of line 4 as
-// the reader took it (spaces removed).
+// number of lines of the text. A text that ends before its last value gives, after reading, the
+// message that it ends early; the values missing read as 0. timeStepWord, when given, gets the
+// time-step word of line 4 as the reader took it (spaces removed).
 int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts,
                   std::string* timeStepWord = nullptr);
 
