@@ -153,6 +153,13 @@ void TMainForm::CreateActions()
     GraphSave = MakeAction(this, "GraphSave", "g&RaphSave", QKeySequence(Qt::CTRL | Qt::Key_R), "");
     GroupSave = MakeAction(this, "GroupSave", "Save group", QKeySequence(), "Save the selected data to a *.PRN file");
     GraphSave->setEnabled(false);
+    ObservationsOpen = MakeAction(this, "ObservationsOpen", "&Observations...", QKeySequence(),
+                                  "Observations|Load field observations (CSV) to draw over the graphs and to "
+                                  "compare with the output file");
+    GoodnessOfFit = MakeAction(this, "GoodnessOfFit", "&Goodness of fit", QKeySequence(),
+                               "Goodness of fit|Compare the output file with the field observations");
+    ObservationsClear = MakeAction(this, "ObservationsClear", "&Clear observations", QKeySequence(),
+                                   "Clear observations|Draw the graphs without the field observations");
     Desktop.InputSave = InputSave;
     Desktop.GraphSave = GraphSave;
 
@@ -199,6 +206,12 @@ void TMainForm::CreateMenu()
     edit->setObjectName(QStringLiteral("EditMenu"));
     edit->setToolTipsVisible(true);
     edit->addActions({EditCut1, EditCopy1, EditPaste1, EditDelete1});
+    // A menu of its own, so that the pages' buttons and menus stay as they are.
+    QMenu* observations = menuBar()->addMenu(QStringLiteral("O&bservations"));
+    observations->setObjectName(QStringLiteral("ObservationsMenu"));
+    observations->setToolTipsVisible(true);
+    observations->addActions({ObservationsOpen, GoodnessOfFit, ObservationsClear});
+    UpdateObservationActions();
 }
 
 void TMainForm::CreatePages()
@@ -259,6 +272,12 @@ void TMainForm::CreatePages()
     connect(OutputOpen, &QAction::triggered, this, Guard([output] { output->OutputOpen_Execute(); }));
     connect(GroupOpen, &QAction::triggered, this, Guard([output] { output->GroupOpen_Execute(); }));
     connect(GroupSave, &QAction::triggered, this, Guard([output] { output->GroupSave_Execute(); }));
+    connect(ObservationsOpen, &QAction::triggered, this, Guard([output] { output->ObservationsOpen_Execute(); }));
+    connect(GoodnessOfFit, &QAction::triggered, this, Guard([output] { output->GoodnessOfFit_Execute(); }));
+    connect(ObservationsClear, &QAction::triggered, this, Guard([output] { output->ObservationsClear_Execute(); }));
+    // After the handlers: what needs observations waits for them.
+    for (QAction* a : {ObservationsOpen, ObservationsClear})
+        connect(a, &QAction::triggered, this, [this] { UpdateObservationActions(); });
     connect(output->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
     connect(output->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
     connect(output->CloseButton(), &QPushButton::clicked, this,
@@ -322,6 +341,13 @@ void TMainForm::PageChanged(int)
         else if (page == Desktop.OutputPage) Desktop.OutputPage->Output_TabSheetShow();
         else if (page == Desktop.GraphicsPage) Desktop.GraphicsPage->Graphics_TabSheetShow();
     });
+}
+
+void TMainForm::UpdateObservationActions()
+{
+    const bool loaded = Desktop.DataMod.Observations.has_value();
+    GoodnessOfFit->setEnabled(loaded);
+    ObservationsClear->setEnabled(loaded);
 }
 
 void TMainForm::Guarded(const std::function<void()>& handler)

@@ -124,7 +124,7 @@ private slots:
         ScriptedProgram program(dir.Path().string());
         QStringList titles, file;
         for (QAction* a : program.Main().menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles, QStringList({"File", "&Edit"}));
+        QCOMPARE(titles, QStringList({"File", "&Edit", "O&bservations"}));
         for (QAction* a : program.Main().menuBar()->actions().first()->menu()->actions())
             if (a->isVisible()) file << a->text();
         QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "&GraphOpen", "File&Print", "ProgramE&xit", "Gro&upOpen"}));
@@ -224,7 +224,8 @@ private slots:
             "GraphOpen_Dialog open bmp Image files (*.bmp)|*.bmp",
             "GraphSave_Dialog save bmp Image files (*.bmp)|*.bmp",
             "GroupOpen_Dialog open prn PRN files (*.prn)|*.prn",
-            "GroupSave_Dialog save prn PRN files (*.prn)|*.prn"}));
+            "GroupSave_Dialog save prn PRN files (*.prn)|*.prn",
+            "ObservationsOpen_Dialog open csv Observation files (*.csv)|*.csv"}));
         // A name typed without an extension gets the default one.
         ScriptedDialogs dialogs;
         dialogs.Paths.push_back("/data/run");
