@@ -76,22 +76,14 @@ bool WriteOutput(const std::string& path, std::string_view content)
 bool ReadScenarioFile(const std::string& path, TScenario& d, std::vector<std::string>& messages)
 {
     d = TScenario{};
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        messages.push_back(CouldNotOpenMessage(path, true, reason));
-        return false;
-    }
-    // The reader names the file in its messages of a value that is not a number; the others
-    // get its name in front.
-    std::stringstream notes;
-    TextPrompts prompts(notes, false, path + ": ");
+    std::vector<std::string> notes;
     try {
-        ReadInputText(d, text, path, prompts);
+        d = ReadInputFileNoted(path, notes);
     } catch (const KestramoError& e) {
         messages.push_back(e.what());
         return false;
     }
-    for (std::string line; std::getline(notes, line);) messages.push_back(line);
+    messages.insert(messages.end(), notes.begin(), notes.end());
     return true;
 }
 

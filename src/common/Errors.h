@@ -24,4 +24,11 @@ public:
     using KestramoError::KestramoError;
 };
 
+// A schedule or a sweep argument that cannot be used; the message names the file, line and
+// column, or the argument.
+class StudyError : public KestramoError {
+public:
+    using KestramoError::KestramoError;
+};
+
 }  // namespace kestramo

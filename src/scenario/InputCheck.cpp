@@ -7,23 +7,24 @@
 
 namespace kestramo {
 
-bool CheckBeforeSave(const TScenario& d, Prompts& prompts)
+std::vector<std::string> QuickCheck(const TScenario& d)
 {
-    bool seasonFailed = false;
+    std::vector<std::string> messages;
     for (int i = 1; i <= d.NS; ++i) {
         const double s = d.A[i] + d.B[i];
-        if (s < 0 || s > 1) {
-            prompts.ShowMessage("The sum of areas A and B in season " + std::to_string(i) +
-                                " must >= 0 and <= 1");
-            seasonFailed = true;
-        }
+        if (s < 0 || s > 1)
+            messages.push_back("The sum of areas A and B in season " + std::to_string(i) + " must >= 0 and <= 1");
     }
-    if (seasonFailed) return false;
-    if (d.Kd == 1 && (d.Dd <= d.Dr || d.Dd >= d.Dr + d.Dx)) {
-        prompts.ShowMessage("The drains must be in the transition zone:  Dr < Dd < Dr + Dx");
-        return false;
-    }
-    return true;
+    if (messages.empty() && d.Kd == 1 && (d.Dd <= d.Dr || d.Dd >= d.Dr + d.Dx))
+        messages.emplace_back("The drains must be in the transition zone:  Dr < Dd < Dr + Dx");
+    return messages;
+}
+
+bool CheckBeforeSave(const TScenario& d, Prompts& prompts)
+{
+    const std::vector<std::string> messages = QuickCheck(d);
+    for (const std::string& m : messages) prompts.ShowMessage(m);
+    return messages.empty();
 }
 
 std::vector<std::string> InputViolations(const TScenario& d)

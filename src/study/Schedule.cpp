@@ -2,7 +2,6 @@
 #include "study/Schedule.h"
 
 #include "common/NumberText.h"
-#include "common/Prompts.h"
 #include "common/TextFile.h"
 #include "scenario/InputCheck.h"
 
@@ -224,14 +223,6 @@ void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& in
 
 namespace {
 
-// Collects the quick check's messages.
-class TCollected : public Prompts {
-public:
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-    bool AskYesNo(const std::string&) override { return false; }
-    std::vector<std::string> Messages;
-};
-
 // The series in memory, stopping for the input before each step that has a change.
 class TScheduleControl : public TMemoryControl {
 public:
@@ -276,15 +267,16 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
             if (std::string refused = TypeValue(*page, v); !refused.empty()) {
                 result.Errors = {std::move(refused)};
                 result.Stop = TSeriesStop::InputErrors;
+                result.RefusedBy = TRefusingCheck::Field;
                 break;
             }
         }
         if (result.Stop != TSeriesStop::InputErrors) {
             page->Save(d);
-            TCollected quick;
-            if (!CheckBeforeSave(d, quick)) {
-                result.Errors = std::move(quick.Messages);
+            if (std::vector<std::string> quick = QuickCheck(d); !quick.empty()) {
+                result.Errors = std::move(quick);
                 result.Stop = TSeriesStop::InputErrors;
+                result.RefusedBy = TRefusingCheck::Quick;
             }
         }
         if (result.Stop == TSeriesStop::InputErrors) {
@@ -292,8 +284,10 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
             break;
         }
     }
-    if (result.Stop == TSeriesStop::InputErrors && result.RefusedStep == 0 && progress.StepNo >= 2)
-        result.RefusedStep = progress.StepNo;
+    if (result.Stop == TSeriesStop::InputErrors && result.RefusedBy == TRefusingCheck::None) {
+        result.RefusedBy = TRefusingCheck::Full;
+        if (progress.StepNo >= 2) result.RefusedStep = progress.StepNo;
+    }
     return result;
 }
 

@@ -16,13 +16,6 @@
 
 namespace kestramo {
 
-// A schedule or a sweep argument that cannot be used; the message names the file, line and
-// column, or the argument.
-class StudyError : public KestramoError {
-public:
-    using KestramoError::KestramoError;
-};
-
 // An input field that a schedule or a sweep may set: every number field of the input page and
 // the lists Kd, RcA and RcB (by item index: 0 no, 1 yes). Not the titles, Tst and Nm, which
 // shape the series itself.
@@ -80,6 +73,7 @@ void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& in
 // for; the records of the steps before it are kept.
 struct TScheduledResult : TSeriesResult {
     int RefusedStep = 0;
+    TRefusingCheck RefusedBy = TRefusingCheck::None;
 };
 
 // Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule
