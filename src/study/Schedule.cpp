@@ -192,11 +192,12 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
     return schedule;
 }
 
-TSchedule ReadSchedule(const std::string& path)
+TSchedule ReadSchedule(const std::string& path, std::string* text)
 {
-    std::string text;
-    if (!ReadWholeFile(path, text)) throw FileError(CouldNotOpenMessage(path));
-    return ParseSchedule(text, path);
+    std::string own;
+    std::string& t = text ? *text : own;
+    if (!ReadWholeFile(path, t)) throw FileError(CouldNotOpenMessage(path));
+    return ParseSchedule(t, path);
 }
 
 std::vector<std::string> ScheduleNotes(const TSchedule& schedule)

@@ -57,8 +57,8 @@ struct TSchedule {
 // change: its step and the new values (an empty cell leaves a field as it is). Blank lines are
 // skipped; cells may be quoted. Throws StudyError naming name, the line and the column.
 TSchedule ParseSchedule(std::string_view text, const std::string& name);
-// The same from a file; throws FileError when it cannot be read.
-TSchedule ReadSchedule(const std::string& path);
+// The same from a file (its text to text, when asked); throws FileError when it cannot be read.
+TSchedule ReadSchedule(const std::string& path, std::string* text = nullptr);
 
 // What a user should know about a schedule before it runs: within a series the drainage and
 // the drain depth stay those of its first step (as on the desktop), so a change of Kd or Dd
