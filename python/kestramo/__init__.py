@@ -11,16 +11,23 @@ kestramo.distributed.run_many runs many scenarios on a Dask cluster. The C++ cor
 the GIL while it computes, so threads run series at once.
 """
 
+import html as _html
 import re as _re
 
 import numpy as _np
 import pandas as _pd
 
+try:
+    from pandas.core.internals import BlockManager as _BlockManager
+    from pandas.core.internals.blocks import new_block as _new_block
+except ImportError:  # another pandas: the public constructor serves (_frame_of_block)
+    _BlockManager = _new_block = None
+
 from . import _kestramo
 from ._kestramo import Scenario
 
 __all__ = [
-    "Scenario", "Result", "run", "read_results", "sweep",
+    "Scenario", "Result", "Series", "run", "read_results", "sweep", "symbols",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "ConversionError", "InputError", "StudyError", "InputWarning",
 ]
@@ -93,23 +100,88 @@ OUTPUT_SYMBOLS = tuple(_kestramo.output_symbols())
 #: The output symbols a summary reports unless told otherwise.
 DEFAULT_REPORT = tuple(_kestramo.default_report())
 
+_SYMBOL_COLUMNS = ("symbol", "kind", "type", "season", "unit", "name", "description", "applies", "default",
+                   "page_label", "inp_group", "res_line")
+_SYMBOL_ROWS = tuple(_kestramo.symbols())
+_OUTPUT_UNITS = {row[0]: row[4] for row in _SYMBOL_ROWS if row[1] == "output"}
+_OUTPUT_DESCRIPTIONS = {row[0]: row[6] for row in _SYMBOL_ROWS if row[1] == "output"}
+
+
+def symbols():
+    """The symbol table as a DataFrame, one row per symbol: the input symbols of a scenario in
+    the record's order, then the output symbols of a result record in the order of the result
+    file's lines (IaA, IaB, Io, Gw, A and B are both, so filter on kind).
+
+    symbol       the symbol, as Scenario, Result.steps and the files name it
+    kind         "input" or "output"
+    type         "text", "real" or "integer"
+    season       whether it is a season symbol (season 1 is the only one in use)
+    unit         its unit; "per step" is per time step of the scenario's kind (Tst); empty for
+                 keys and texts
+    name         a short name
+    description  what it means
+    applies      when it applies, as "A > 0 and B < 1" (-1 in an input file, NaN in
+                 Result.steps otherwise); empty when it always does
+    default      an input's value on the input page before any file is opened (None for outputs)
+    page_label   an input's label on the desktop's input page (None without one)
+    inp_group    an input's numbered group in the input file (<NA> for none)
+    res_line     an output's value line in a result record, from its marker line (<NA> for inputs)
+    """
+    frame = _pd.DataFrame(list(_SYMBOL_ROWS), columns=list(_SYMBOL_COLUMNS))
+    outputs = frame["kind"] == "output"
+    frame["default"] = frame["default"].where(~outputs, None)
+    frame["page_label"] = frame["page_label"].where(frame["page_label"] != "", None)
+    for column in ("inp_group", "res_line"):
+        frame[column] = frame[column].where(frame[column] != 0).astype("Int64")
+    return frame
+
 _STATISTICS = ("last", "mean", "max")
+# The output groups of the output page by key: (key, caption, title, symbols, shown as a level).
+_OUTPUT_GROUPS = {g[0]: (g[0], g[1], g[2], list(g[3]), g[4]) for g in _kestramo.output_groups()}
+_STEP_WORDS = {"Month": "month", "Week": "week", "Day": "day"}
 
 
 def _summary_columns(report):
     return [f"{symbol}_{part}" for symbol in report for part in _STATISTICS]
 
 
+_COLUMNS = _pd.Index(OUTPUT_SYMBOLS)
+
+
+def _step_index(numbers):
+    # The records of a series are numbered 0, 1, 2, ...: a range, which costs nothing to build.
+    if len(numbers) and numbers[0] == 0 and numbers[-1] == len(numbers) - 1:
+        return _pd.RangeIndex(len(numbers), name="step")
+    return _pd.Index(numbers, name="step")
+
+
+def _frame_of_block(values, index):
+    """A DataFrame of the output symbols over the array the core filled (column by column), as
+    its one block, without a copy. pandas' own constructor takes twice the time of the rest of
+    a call of .steps; where its internals differ (another version), the constructor serves."""
+    try:
+        block = _new_block(values.T, placement=slice(0, values.shape[1]), ndim=2)
+        return _pd.DataFrame(_BlockManager((block,), [_COLUMNS, index], verify_integrity=False), copy=False)
+    except (TypeError, ValueError, AttributeError):
+        return _pd.DataFrame(values, index=index, columns=_COLUMNS, copy=False)
+
+
 def _steps_frame(series):
-    return _pd.DataFrame(series.values(), index=_pd.Index(series.numbers(), name="step"),
-                         columns=list(OUTPUT_SYMBOLS))
+    """The steps of a series: one row per record, one column per output symbol, with the
+    symbols' units and descriptions in its attrs."""
+    frame = _frame_of_block(series.values(), _step_index(series.numbers()))
+    frame.attrs["units"] = dict(_OUTPUT_UNITS)
+    frame.attrs["descriptions"] = dict(_OUTPUT_DESCRIPTIONS)
+    return frame
 
 
 class Result:
     """A series computed by kestramo.run.
 
     steps           DataFrame: one row per time step from 0 (the initial state), one column per
-                    output symbol, NaN where a value does not apply (the result file's dash).
+                    output symbol, NaN where a value does not apply (the result file's dash);
+                    steps.attrs["units"] and steps.attrs["descriptions"] give each column's unit
+                    and meaning (kestramo.symbols() has the whole symbol table).
     warnings        the runtime warnings of each step: a list of lines per row of steps.
     bottom_reached  the water table reached the bottom of the aquifer and the series stopped.
     steps_run       the time steps computed (rows 1 to steps_run).
@@ -169,8 +241,108 @@ class Result:
         index = ["name", "status", "steps", "message", *_summary_columns(report)]
         return _pd.Series([self._name, status, steps, message, *values], index=index, dtype=object)
 
+    def plot(self, group_or_symbols="CrA", ax=None, **kwargs):
+        """Draws output symbols over the time steps with matplotlib (Debian's
+        python3-matplotlib; ImportError without it) and returns the axes.
+
+        group_or_symbols  an output group's key as the output page names it ("CrA", "Cxf",
+                          "Zs", "Gd", "Dw", "LrA", "RrA", "It", "FfA", "EaU", "A"): the symbols
+                          its table shows, titled as the group (the group "Dw" shows the level
+                          of the water table, negative below the surface, as its graph does);
+                          or a list of output symbols, drawn as steps holds them.
+        ax                the axes to draw in (default: a new figure's).
+        kwargs            passed on to DataFrame.plot (marker, figsize, ...)."""
+        try:
+            import matplotlib.pyplot  # noqa: F401  (DataFrame.plot draws with it)
+        except ImportError as e:
+            raise ImportError("Result.plot draws with matplotlib, which is not installed "
+                              "(on Debian: apt install python3-matplotlib)") from e
+        if isinstance(group_or_symbols, str):
+            group = _OUTPUT_GROUPS.get(group_or_symbols)
+            if group is None:
+                raise KeyError(f"'{group_or_symbols}' is not an output group; the groups are "
+                               f"{', '.join(_OUTPUT_GROUPS)} (or give a list of output symbols)")
+            key, caption, title, symbols, level = group
+            table = self.steps[symbols].dropna(axis=1, how="all")  # a column that never applies
+            if level:
+                table = -table
+                kwargs.setdefault("ylabel", "level of the water table (m), negative below the surface")
+            kwargs.setdefault("title", caption)
+        else:
+            symbols = list(group_or_symbols)
+            unknown = [x for x in symbols if x not in _COLUMNS]
+            if unknown:
+                raise KeyError(f"'{unknown[0]}' is not an output symbol")
+            table = self.steps[symbols]
+        drawn = table.plot(ax=ax, **kwargs)
+        drawn.set_xlabel(_STEP_WORDS.get(self._series.step_kind, "step"))
+        return drawn
+
+    def _repr_html_(self):
+        """A notebook's view: how the series ended, then the head of steps."""
+        status, steps, message, _ = self._series.summary([])
+        name = self._name or "an unsaved scenario"
+        ending = f"{status} after {steps} steps" + (f": {message}" if message else "")
+        head = self.steps.head(6).to_html(float_format=lambda v: f"{v:.6g}")
+        return (f"<div><p><b>kestramo.Result</b> of {_html.escape(str(name))}: {_html.escape(ending)}; "
+                f"{len(self.steps.columns)} output symbols per step.</p>{head}</div>")
+
+    def __reduce__(self):
+        # The series pickles in the core's own form, every bit kept.
+        return (Result, (self._series, self._name))
+
     def __repr__(self):
         return f"<kestramo.Result {self.steps_run} steps, {self._series.summary([])[0]}>"
+
+
+class Series:
+    """A series run one time step at a time, for feedback studies:
+
+        series = kestramo.Series(scenario)
+        for step in series:                 # each computed step's record, a pandas Series
+            if step["CrA"] > 8:
+                series.scenario["IaA"] += 0.1   # typed on the input page before the next step
+
+    scenario  the input of the next step: a copy of the scenario given (or read from its path)
+              that may be changed between steps, as the desktop's input changes are: the page's
+              rules and its quick check apply when the change is taken, the full check before the
+              step; A, B, Kd and Dd keep their first-step values (a change of them warns, and
+              reaches only the checks and the fields it rules out); Tst and Nm cannot change.
+              After each step it shows the input as the next step takes it.
+    step      the number of the next time step (1 before the first).
+
+    The loop ends after step Nm, or when the water table reaches the bottom of the aquifer.
+    A change or a step that the checks refuse raises InputError (step, errors, and the steps
+    before it as result); a scenario that cannot run raises it at once. result() gives the steps
+    so far as a Result."""
+
+    __slots__ = ("scenario", "_steps", "_name")
+
+    def __init__(self, scenario):
+        scenario = _scenario_of(scenario).copy()
+        self._steps = _kestramo._Steps(scenario)
+        self._name = scenario.path
+        self.scenario = scenario
+
+    def __iter__(self):
+        return self
+
+    def __next__(self):
+        if not self._steps.next(self.scenario):
+            raise StopIteration
+        number, values = self._steps.last()
+        return _pd.Series(values[0], index=_COLUMNS, name=number)
+
+    @property
+    def step(self):
+        return self._steps.step
+
+    def result(self):
+        """The steps computed so far (record 0 first) as a Result: steps, warnings, write(...)."""
+        return Result(self._steps.series(), self._name)
+
+    def __repr__(self):
+        return f"<kestramo.Series next step {self.step}{', over' if self._steps.over else ''}>"
 
 
 def _scenario_of(scenario):

@@ -92,6 +92,49 @@ TNamedScenario ReadPacked(std::string_view& in)
     return s;
 }
 
+void AppendPackedRecords(std::string& out, const std::vector<TStepRecord>& records)
+{
+    out += PackedVersion;
+    Put<std::uint64_t>(out, records.size());
+    for (const TStepRecord& r : records) {
+        Put<std::int32_t>(out, r.Number);
+        Put<std::uint8_t>(out, static_cast<std::uint8_t>(r.Kind));
+        Put<std::int32_t>(out, r.Season);
+        Put<std::uint8_t>(out, r.LastSeason ? 1 : 0);
+        for (double v : r.Values) Put(out, v);
+        Put(out, r.Applicable);
+        for (const TLandFrequency& f : r.Frequencies) {
+            Put<std::uint8_t>(out, f.Written ? 1 : 0);
+            for (double v : f.Salinity) Put(out, v);
+        }
+        PutText(out, r.Warnings);
+    }
+}
+
+std::vector<TStepRecord> ReadPackedRecords(std::string_view& in)
+{
+    if (Take<char>(in) != PackedVersion) NotPacked();
+    const auto count = Take<std::uint64_t>(in);
+    if (count > in.size()) NotPacked();
+    std::vector<TStepRecord> out(count);
+    for (TStepRecord& r : out) {
+        r.Number = Take<std::int32_t>(in);
+        const auto kind = Take<std::uint8_t>(in);
+        if (kind > static_cast<std::uint8_t>(TStepKind::Day)) NotPacked();
+        r.Kind = static_cast<TStepKind>(kind);
+        r.Season = Take<std::int32_t>(in);
+        r.LastSeason = Take<std::uint8_t>(in) != 0;
+        for (double& v : r.Values) v = Take<double>(in);
+        r.Applicable = Take<std::uint64_t>(in);
+        for (TLandFrequency& f : r.Frequencies) {
+            f.Written = Take<std::uint8_t>(in) != 0;
+            for (double& v : f.Salinity) v = Take<double>(in);
+        }
+        r.Warnings = TakeText(in);
+    }
+    return out;
+}
+
 std::string PackBatch(const std::vector<const TNamedScenario*>& scenarios)
 {
     std::string out(BatchMagic);

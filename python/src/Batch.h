@@ -19,6 +19,13 @@ void AppendPacked(std::string& out, const TNamedScenario& s);
 TNamedScenario ReadPacked(std::string_view& in);
 
 // Many scenarios in one text: a count, then each scenario packed.
+// Appends the records of a series to out in a compact binary form that ReadPackedRecords gives
+// back exactly (a pickled result).
+void AppendPackedRecords(std::string& out, const std::vector<TStepRecord>& records);
+// Reads records that AppendPackedRecords wrote from the front of in; throws
+// std::invalid_argument for bytes that are not packed records.
+std::vector<TStepRecord> ReadPackedRecords(std::string_view& in);
+
 std::string PackBatch(const std::vector<const TNamedScenario*>& scenarios);
 std::vector<TNamedScenario> UnpackBatch(std::string_view blob);
 

@@ -43,7 +43,6 @@ std::string DisplayNameOf(const TNamedScenario& s);
 struct TPySeries {
     std::vector<TStepRecord> Records;
     TSeriesStop Stop = TSeriesStop::Ended;
-    TRunOutcome Outcome = TRunOutcome::Ok;
     int StepsRun = 0;
     std::string InputPath;  // the input file its texts name
 };
@@ -56,6 +55,7 @@ std::vector<TOut> ReportSymbols(const std::vector<std::string>& names);
 // the refused change (0 for the scenario itself) and the records of the steps before it.
 class InputErrorsException : public std::runtime_error {
 public:
+    // scheduleName names where a refused change came from (empty: the caller).
     InputErrorsException(const TRunReport& report, const std::string& name, const std::string& inputPath,
                          const std::string& scheduleName);
     std::vector<std::string> Lines;

@@ -98,9 +98,10 @@ std::vector<std::string> RefusalLines(const TRunReport& r, const std::string& na
 {
     const std::string prefix = name + ": ";
     std::vector<std::string> lines;
-    if (r.RefusedStep > 0)
-        lines.push_back(prefix + "the input changes for step " + std::to_string(r.RefusedStep) + " (" + scheduleName +
-                        ") are refused:");
+    if (r.RefusedStep > 0) {
+        const std::string from = scheduleName.empty() ? std::string() : " (" + scheduleName + ")";
+        lines.push_back(prefix + "the input changes for step " + std::to_string(r.RefusedStep) + from + " are refused:");
+    }
     for (const std::string& l : r.ProblemLines()) lines.push_back(prefix + l);
     return lines;
 }
@@ -154,7 +155,6 @@ void TranslateErrors(std::exception_ptr error)
             auto before = std::make_shared<TPySeries>();
             before->Records = std::move(e.Records);
             before->Stop = TSeriesStop::InputErrors;
-            before->Outcome = TRunOutcome::InputErrors;
             before->StepsRun = before->Records.empty() ? 0 : before->Records.back().Number;
             before->InputPath = e.InputPath;
             series = py::cast(before);

@@ -14,7 +14,7 @@ using TPyScenario = TNamedScenario;
 
 const TInputSymbol& SymbolOf(const std::string& symbol)
 {
-    if (const TInputSymbol* s = FindInputSymbol(symbol)) return *s;
+    if (const TInputSymbol* s = InputSymbolOf(symbol)) return *s;
     std::string message = "'" + symbol + "' is not an input symbol";
     for (const TInputSymbol& s : InputSymbols()) {
         if (s.Symbol.size() != symbol.size()) continue;
@@ -193,18 +193,18 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("__setitem__",
              [](TPyScenario& s, const std::string& symbol, py::handle value) { SetValue(s, SymbolOf(symbol), value); })
         .def("__contains__", [](const TPyScenario&, py::handle symbol) {
-            return PyUnicode_Check(symbol.ptr()) && FindInputSymbol(std::string(py::str(symbol))) != nullptr;
+            return PyUnicode_Check(symbol.ptr()) && InputSymbolOf(std::string(py::str(symbol))) != nullptr;
         })
         .def("__getattr__",
              [](const TPyScenario& s, const std::string& name) {
-                 const TInputSymbol* f = FindInputSymbol(name);
+                 const TInputSymbol* f = InputSymbolOf(name);
                  if (!f) throw py::attribute_error("'Scenario' has no attribute or input symbol '" + name + "'");
                  return GetValue(s, *f);
              })
         .def("__setattr__",
              [](py::object self, py::str name, py::object value) {
                  const std::string n = name;
-                 if (const TInputSymbol* f = FindInputSymbol(n)) return SetValue(self.cast<TPyScenario&>(), *f, value);
+                 if (const TInputSymbol* f = InputSymbolOf(n)) return SetValue(self.cast<TPyScenario&>(), *f, value);
                  if (PyObject_GenericSetAttr(self.ptr(), name.ptr(), value.ptr()) != 0) {
                      if (PyErr_ExceptionMatches(PyExc_AttributeError)) {
                          PyErr_Clear();
@@ -245,6 +245,13 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("__repr__", &ScenarioRepr)
         .def(py::pickle([](const TPyScenario& s) { return Packed(s); }, [](const py::bytes& state) { return Unpacked(state); }));
 
+    m.def("symbols", [] {
+        py::list rows;
+        for (const TSymbolInfo& s : Symbols())
+            rows.append(py::make_tuple(s.Symbol, s.Kind, s.Type, s.PerSeason, s.Unit, s.LongName, s.Description,
+                                       s.Applies, s.Default, s.PageLabel, s.InputGroup, s.ResultLine));
+        return rows;
+    });
     m.def("input_symbols", [] {
         std::vector<std::string> out;
         for (const TInputSymbol& f : InputSymbols()) out.emplace_back(f.Symbol);

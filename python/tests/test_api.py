@@ -162,5 +162,28 @@ def test_sweep_gives_the_clis_summary(tmp_path):
     pd.testing.assert_frame_equal(sampled, kestramo.sweep(base, {"Pp": "0.01:0.05"}, samples=5, seed=7))
 
 
+def test_the_symbol_table_as_a_frame_and_as_the_units_of_the_steps(tmp_path):
+    table = kestramo.symbols()
+    assert list(table.columns) == ["symbol", "kind", "type", "season", "unit", "name", "description", "applies",
+                                   "default", "page_label", "inp_group", "res_line"]
+    inputs, outputs = table[table.kind == "input"], table[table.kind == "output"]
+    assert tuple(inputs.symbol) == kestramo.INPUT_SYMBOLS and tuple(outputs.symbol) == kestramo.OUTPUT_SYMBOLS
+    row = inputs.set_index("symbol").loc["CA0"]
+    assert (row.type, row.unit, row.default, row.page_label, row.inp_group) == ("real", "dS/m", "4", "Ca0", 16)
+    assert inputs.set_index("symbol").loc["IaB", "applies"] == "B > 0 and A < 1"
+    dw = outputs.set_index("symbol").loc["Dw"]
+    assert (dw.unit, dw.res_line, dw.default) == ("m", 8, None) and pd.isna(dw.inp_group)
+    assert "positive below the soil surface" in dw.description and "sign changed" in dw.description
+
+    s = kestramo.Scenario()
+    s.write(tmp_path / "s.inp")
+    res = kestramo.run(s)
+    res.write(tmp_path / "s.res")
+    for steps in (res.steps, kestramo.read_results(tmp_path / "s.res")):
+        assert steps.attrs["units"] == dict(zip(outputs.symbol, outputs.unit))
+        assert steps.attrs["descriptions"]["CrA"] == outputs.set_index("symbol").loc["CrA", "description"]
+        assert steps.attrs["units"]["It"] == "m3/step per m2 total area"
+
+
 def test_the_version_is_kestramo_clis():
     assert kestramo.__version__ == cli("--version").stdout.split()[1]

@@ -105,3 +105,13 @@ def test_bad_input_is_refused_before_anything_is_sent(client, tmp_path):
     assert summary.loc[6, "message"] == scenarios[6].check()[0].strip() and summary.loc[6, "steps"] == 0
     assert summary.loc[7, "message"].endswith("Please adjust the input.")
     assert summary.drop(index=[6, 7])["Dw_last"].notna().all() and summary.loc[[6, 7], "Dw_last"].isna().all()
+
+
+def test_kestramo_run_maps_over_a_cluster(client):
+    # Results come back from the worker processes pickled, whole.
+    scenarios = varied_scenarios(6)
+    results = client.gather(client.map(kestramo.run, scenarios, pure=False))
+    for scenario, result in zip(scenarios, results):
+        here = kestramo.run(scenario)
+        pd.testing.assert_frame_equal(result.steps, here.steps)
+        assert result.warnings == here.warnings

@@ -1,6 +1,8 @@
 """Files written from Python are the bytes kestramo-cli writes: input files, result and
 frequency files."""
 
+import re
+
 import pytest
 
 import kestramo
@@ -49,3 +51,23 @@ def test_a_changed_scenario_is_written_and_run_as_the_cli_does(tmp_path):
     (tmp_path / "study.res").unlink()
     kestramo.run(s).write(tmp_path / "study.res")
     assert (tmp_path / "study.res").read_bytes() == expected
+
+
+@pytest.mark.parametrize("title", [
+    b"Tab\there, bell\x07, escape\x1b[31m",
+    b"Latin-1 \xe9t\xe9 and a lone \xff",
+    b"Cut UTF-8 \xe2\x82 and a surrogate \xed\xa0\x80",
+    b"<study> & \"quotes\" \xc3\xa9t\xc3\xa9",
+])
+def test_the_response_plot_is_well_formed_whatever_the_title(tmp_path, title):
+    import xml.etree.ElementTree as ElementTree
+    text = (EXAMPLES / "page-defaults.inp").read_bytes()
+    (tmp_path / "b.inp").write_bytes(title + text[text.index(b"\r\n"):])
+    r = cli("sweep", tmp_path / "b.inp", "--vary", "Pp=0.5,0.6", "--plot", "CrA", "-o", tmp_path / "r.svg",
+            "-o", tmp_path / "s.csv")
+    assert r.returncode == 0, r.stderr
+    root = ElementTree.parse(tmp_path / "r.svg").getroot()
+    texts = [t.text for t in root.iter("{http://www.w3.org/2000/svg}text")]
+    # What is not a character XML allows shows as U+FFFD (one or more for a broken sequence).
+    shown = "".join("\ufffd" if ord(c) < 32 or c == "\x7f" else c for c in title.decode("utf-8", errors="replace"))
+    assert re.sub("\ufffd+", "\ufffd", shown) in [re.sub("\ufffd+", "\ufffd", t or "") for t in texts]

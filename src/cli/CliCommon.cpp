@@ -8,6 +8,8 @@
 #include "common/TextFile.h"
 #include "output/ResultReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iostream>
 #include <sstream>
@@ -28,10 +30,20 @@ int UsageError(const char* command, const std::string& problem)
     return ExitUsage;
 }
 
+Args Operands(const Args& args)
+{
+    if (!args.empty() && args[0] == "--") return Args(args.begin() + 1, args.end());
+    return args;
+}
+
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--") {  // the end of the options: what follows are files, whatever their names
+            line.Positional.insert(line.Positional.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
         if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
             if (i + 1 == args.size()) return a + " needs a value";
             line.Options[a] = args[++i];
@@ -60,6 +72,25 @@ bool CheckResultFile(const std::string& path)
         return false;
     }
     return true;
+}
+
+std::optional<TFileId> FileIdOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return TFileId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+int RefuseOutputOverInput(const char* command, const std::string& output, const std::vector<std::string>& inputs)
+{
+    if (output.empty() || output == "-") return ExitOk;
+    const std::optional<TFileId> out = FileIdOf(output);
+    if (!out) return ExitOk;
+    for (const std::string& input : inputs) {
+        if (input.empty() || FileIdOf(input) != out) continue;
+        return UsageError(command, output + " would write over the input file " + input);
+    }
+    return ExitOk;
 }
 
 bool WriteOutput(const std::string& path, std::string_view content)

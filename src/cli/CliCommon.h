@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,12 @@ struct TCommandLine {
     char Separator = '.';  // the value of "--decimal"
 };
 
+// The arguments of a command that takes no options: a first "--" (the end of the options) is
+// dropped, so that a file whose name begins with "-" can be named.
+Args Operands(const Args& args);
+
 // Splits args; valued lists the options the command takes, each followed by its value, and
-// "--decimal" must be "." or ",". Returns an empty text when the arguments are fine, else
+// "--decimal" must be "." or ","; "--" ends the options. Returns an empty text when the arguments are fine, else
 // what is wrong.
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
 
@@ -54,6 +59,21 @@ bool LoadScenario(const std::string& path, TScenario& d);
 // A result file whose step markers are in order; false, with the reason on standard error,
 // when it is damaged or cannot be read.
 bool CheckResultFile(const std::string& path);
+
+// A file's identity: two paths name the same file when these are equal, whatever their
+// spelling (links, "..", folders reached twice).
+struct TFileId {
+    unsigned long long Device = 0, Inode = 0;
+    bool operator<(const TFileId& o) const { return Device != o.Device ? Device < o.Device : Inode < o.Inode; }
+    bool operator==(const TFileId& o) const = default;
+};
+// Nothing when no file is at path (links followed).
+std::optional<TFileId> FileIdOf(const std::string& path);
+
+// An output must never replace one of the command's inputs: when output is the same file as
+// one of inputs, prints "OUTPUT would write over the input file INPUT" and the usage of the
+// command and returns ExitUsage; else ExitOk.
+int RefuseOutputOverInput(const char* command, const std::string& output, const std::vector<std::string>& inputs);
 
 // Writes an output file the user named (see WriteOutputFile); false, with the reason on
 // standard error, when it could not be written.

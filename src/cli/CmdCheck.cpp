@@ -8,8 +8,9 @@
 
 namespace kestramo::cli {
 
-int CmdCheck(const Args& args)
+int CmdCheck(const Args& given)
 {
+    const Args args = Operands(given);
     if (args.size() != 1) return UsageError("check", "check takes one input file");
     TScenario d;
     if (!LoadScenario(args[0], d)) return ExitFileError;

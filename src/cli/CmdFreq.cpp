@@ -13,8 +13,9 @@
 
 namespace kestramo::cli {
 
-int CmdFreq(const Args& args)
+int CmdFreq(const Args& given)
 {
+    const Args args = Operands(given);
     if (args.size() != 1) return UsageError("freq", "freq takes one result file");
     TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
     // A result file stands for the frequency file beside it; any other name is read as given.

@@ -94,6 +94,7 @@ int CmdGraph(const Args& args)
 {
     TGraphOptions o;
     if (const std::string problem = ReadOptions(args, o); !problem.empty()) return UsageError("graph", problem);
+    if (const int refused = RefuseOutputOverInput("graph", o.Output, {o.Input})) return refused;
     if (!o.Key.empty() && (FindCategory(o.Key) == nullptr || FindCategory(o.Key)->GroupKey.empty()))
         return UsageError("graph", "unknown group \"" + o.Key + "\"; one of CrA, Cxf, Zs, Gd, Dw, LrA, RrA, It, FfA, EaU, A");
 

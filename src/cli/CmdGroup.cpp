@@ -49,6 +49,7 @@ int CmdGroup(const Args& args)
 {
     TGroupOptions o;
     if (const std::string problem = ReadOptions(args, o); !problem.empty()) return UsageError("group", problem);
+    if (const int refused = RefuseOutputOverInput("group", o.Output, {o.ResultFile})) return refused;
     const TOutputCategory* category = FindCategory(o.Key);
     if (category == nullptr)
         return UsageError("group", "unknown group \"" + o.Key + "\"; one of CrA, Cxf, Zs, Gd, Dw, LrA, RrA, It, FfA, EaU, A");

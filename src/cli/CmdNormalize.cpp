@@ -10,9 +10,11 @@
 
 namespace kestramo::cli {
 
-int CmdNormalize(const Args& args)
+int CmdNormalize(const Args& given)
 {
+    const Args args = Operands(given);
     if (args.size() != 2) return UsageError("normalize", "normalize takes an input and an output file");
+    if (const int refused = RefuseOutputOverInput("normalize", args[1], {args[0]})) return refused;
     TScenario d;
     if (!LoadScenario(args[0], d)) return ExitFileError;
     try {

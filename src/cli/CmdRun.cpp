@@ -136,24 +136,9 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
     }
 }
 
-// A file's identity: two paths name the same file when these are equal, whatever their
-// spelling (links, "..", folders reached twice).
-struct TFileId {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    bool operator<(const TFileId& o) const { return std::tie(Device, Inode) < std::tie(o.Device, o.Inode); }
-};
-
-std::optional<TFileId> FileIdOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return TFileId{st.st_dev, st.st_ino};
-}
-
 // The inputs that may run: each file once, none whose name holds a control character, none
-// whose result or frequency file would be an input of the run or whose result file another
-// input writes too. Messages go to standard error; returns the exit code that stands when
+// whose result or frequency file would be an input of the run (an input file or the schedule)
+// or whose result file another input writes too. Messages go to standard error; returns the exit code that stands when
 // something is refused (ExitOk when nothing is), with the files to run in torun.
 int PlanRun(const TRunOptions& o, std::vector<std::string>& torun)
 {
@@ -174,6 +159,8 @@ int PlanRun(const TRunOptions& o, std::vector<std::string>& torun)
         }
         torun.push_back(f);
     }
+    if (!o.Changes.empty())
+        if (const std::optional<TFileId> id = FileIdOf(o.Changes)) inputs.emplace(*id, o.Changes);
     std::map<std::string, std::string> targets;
     std::map<TFileId, std::string> written;
     for (const std::string& f : torun) {
@@ -199,6 +186,10 @@ bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--") {  // the end of the options
+            o.Files.insert(o.Files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
         if (a == "--out-dir" || a == "--jobs" || a == "--changes") {
             if (i + 1 >= args.size()) {
                 problem = a + " needs a value";

@@ -54,8 +54,18 @@ std::string ReadArgs(const Args& args, TSweepArgs& o)
 {
     static const std::vector<std::string> valued = {"--vary", "--samples", "--seed", "--changes", "--jobs",
                                                     "--out-dir", "--report", "--plot", "-o"};
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (options && a == "--") {  // the end of the options
+            options = false;
+            continue;
+        }
+        if (!options) {
+            if (!o.Base.empty()) return "sweep takes one base input file";
+            o.Base = a;
+            continue;
+        }
         if (a == "--keep-files") {
             o.KeepFiles = true;
             continue;
@@ -158,12 +168,37 @@ private:
     std::mutex Mutex;
 };
 
+// The input among inputs that a variant's kept files (NAME-NNN.inp, .res, .frq in folder) would
+// replace; empty when none would.
+std::string InputAmongKeptFiles(const std::string& basePath, size_t count, const std::string& folder,
+                                const std::vector<std::string>& inputs)
+{
+    std::error_code ec;
+    for (const std::string& input : inputs) {
+        if (input.empty() || !fs::equivalent(fs::absolute(input).parent_path(), folder, ec)) continue;
+        const std::string name = FileNamePart(input);
+        const std::string first = FileNamePart(VariantInputPath(basePath, 0, count, {}));
+        const size_t digits = std::to_string(count).size();
+        const size_t dash = first.size() - 4 - digits;  // NAME- before the number and ".inp"
+        if (name.size() != first.size() || name.compare(0, dash, first, 0, dash) != 0) continue;
+        const std::string number = name.substr(dash, digits);
+        const std::string ext = name.substr(dash + digits);
+        int n = 0;
+        if ((ext == ".inp" || ext == ".res" || ext == ".frq") && number.find_first_not_of("0123456789") == std::string::npos &&
+            TryParseInt(number, n) && n >= 1 && static_cast<size_t>(n) <= count)
+            return input;
+    }
+    return {};
+}
+
 }  // namespace
 
 int CmdSweep(const Args& args)
 {
     TSweepArgs o;
     if (const std::string problem = ReadArgs(args, o); !problem.empty()) return UsageError("sweep", problem);
+    for (const std::string& output : {o.Summary, o.PlotFile})
+        if (const int refused = RefuseOutputOverInput("sweep", output, {o.Base, o.Changes})) return refused;
 
     // Everything the arguments say is checked before anything is read, run or written.
     std::optional<TSweepPlan> plan;
@@ -213,6 +248,12 @@ int CmdSweep(const Args& args)
             PrintError("the folder " + o.OutDir + " could not be created: " + ec.message());
             return ExitFileError;
         }
+    }
+
+    if (o.KeepFiles) {
+        const std::string folder = fs::absolute(o.OutDir).lexically_normal().string();
+        if (const std::string input = InputAmongKeptFiles(basePath, plan->Count(), folder, {o.Base, o.Changes}); !input.empty())
+            return UsageError("sweep", "--keep-files in " + o.OutDir + " would write over the input file " + input);
     }
 
     TSweepOptions options;

@@ -19,6 +19,7 @@ int CmdTable(const Args& args)
         return UsageError("table", problem);
     if (line.Positional.size() != 1) return UsageError("table", "table takes one result file");
     const std::string& path = line.Positional[0];
+    if (const int refused = RefuseOutputOverInput("table", line.Options["-o"], {path})) return refused;
 
     std::string text, reason;
     if (!ReadWholeFile(path, text, &reason)) {

@@ -86,6 +86,12 @@ const std::vector<TCommand>& Commands()
          "cannot be read whole: a record cut short, misnumbered or without the lines of a\n"
          "result record.",
          CmdTable},
+        {"symbols", "symbols [--format text|csv|markdown]",
+         "Prints every input symbol of a scenario and every output symbol of a result record\n"
+         "with its kind (input or output), its unit and what it means: as aligned columns (text,\n"
+         "the default), as CSV, or as a Markdown table (docs/symbols.md is this table). A unit\n"
+         "per step is per time step of the scenario's kind (a month, a week or a day).",
+         CmdSymbols},
 #ifdef KESTRAMO_GRAPH_COMMAND
         // Drawn by a helper program that loads Qt, so that the other commands start without it.
         {"graph", "graph {KEY FILE.res | FILE.prn} -o OUT.bmp|OUT.png|OUT.svg [--decimal ,]",

@@ -15,6 +15,7 @@ int CmdGroup(const Args& args);
 int CmdFreq(const Args& args);
 int CmdSweep(const Args& args);
 int CmdTable(const Args& args);
+int CmdSymbols(const Args& args);
 // Only in builds with the Qt surface (KESTRAMO_GUI). CmdGraph runs in the helper program
 // kestramo-cli-graph, which RunGraphHelper starts in place of kestramo-cli.
 int CmdGraph(const Args& args);

@@ -2,11 +2,15 @@
 // line names everything the completion needs: options ("--jobs N", "[--format csv]"), the
 // arguments in their places ("KEY FILE.res", "{KEY FILE.res | FILE.prn}", "FILE.inp
 // [FILE.inp ...]"), and what a value is: a file of an extension (FILE.inp, OUT.bmp|OUT.png),
-// a folder (DIR), a group key (KEY), a literal word (csv, ","), or anything (N, SYMBOL=VALUES);
-// the formats of "--format" are extensions of the output named with -o.
+// a folder (DIR), a group key (KEY), an input symbol a study varies (SYMBOL=VALUES), an output
+// symbol (SYMBOL) or a list of them (SYMBOLS), a literal word (csv, ","), or anything (N); the
+// formats of "--format" are extensions of the output named with -o. The symbols are those of
+// the symbol table.
 #include "cli/Commands.h"
 
 #include "output/OutputGroups.h"
+#include "scenario/SymbolTable.h"
+#include "study/Schedule.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +29,9 @@ struct TValues {
     std::set<std::string> Words;  // literal words
     bool Folders = false;
     bool Keys = false;
+    bool VariedSymbols = false;  // SYMBOL=VALUES: an input symbol and "="
+    bool OutputSymbol = false;   // SYMBOL
+    bool OutputSymbols = false;  // SYMBOLS: output symbols separated by commas
 
     void Add(const std::string& placeholder)
     {
@@ -34,11 +41,18 @@ struct TValues {
             const bool capital = !word.empty() && std::isupper(static_cast<unsigned char>(word[0]));
             if (word == "DIR") Folders = true;
             else if (word == "KEY") Keys = true;
+            else if (word == "SYMBOL=VALUES") VariedSymbols = true;
+            else if (word == "SYMBOL") OutputSymbol = true;
+            else if (word == "SYMBOLS") OutputSymbols = true;
             else if (capital && dot != std::string::npos && dot + 1 < word.size()) Extensions.insert(word.substr(dot + 1));
             else if (!capital && !word.empty()) Words.insert(word);
         }
     }
-    bool Empty() const { return Extensions.empty() && Words.empty() && !Folders && !Keys; }
+    bool Empty() const
+    {
+        return Extensions.empty() && Words.empty() && !Folders && !Keys && !VariedSymbols && !OutputSymbol &&
+               !OutputSymbols;
+    }
 };
 
 struct TCommandCompletion {
@@ -126,12 +140,35 @@ std::string Join(const std::set<std::string>& words, const char* separator)
     return text;
 }
 
+// The words that stand for placeholders: the group keys and the symbols.
+struct TWords {
+    std::string Keys, Varied, Outputs;
+};
+
+TWords PlaceholderWords()
+{
+    TWords w;
+    const auto add = [](std::string& list, std::string_view word) { (list += list.empty() ? "" : " ") += word; };
+    for (const TOutputCategory& category : OutputCategories())
+        if (!category.GroupKey.empty()) add(w.Keys, category.GroupKey);
+    for (const TStudyField& f : StudyFields()) add(w.Varied, f.Symbol);
+    for (const TSymbol& s : OutputSymbolRows()) add(w.Outputs, s.Symbol);
+    return w;
+}
+
 // The shell commands that offer the values, appended to COMPREPLY.
-std::string Offer(const TValues& v, const std::string& keys)
+std::string Offer(const TValues& v, const TWords& words)
 {
     std::string code;
     const auto add = [&code](const std::string& command) { code += (code.empty() ? "" : "; ") + command; };
-    if (v.Keys) add("COMPREPLY+=($(compgen -W '" + keys + "' -- \"$cur\"))");
+    if (v.Keys) add("COMPREPLY+=($(compgen -W '" + words.Keys + "' -- \"$cur\"))");
+    // A varied symbol is followed by "=" and its values, with no blank between.
+    if (v.VariedSymbols)
+        add("compopt -o nospace 2>/dev/null; COMPREPLY+=($(compgen -S = -W '" + words.Varied + "' -- \"$cur\"))");
+    if (v.OutputSymbol) add("COMPREPLY+=($(compgen -W '" + words.Outputs + "' -- \"$cur\"))");
+    // The last symbol of a list, after the ones before it and their commas.
+    if (v.OutputSymbols)
+        add("COMPREPLY+=($(compgen -P \"${cur%\"${cur##*,}\"}\" -W '" + words.Outputs + "' -- \"${cur##*,}\"))");
     if (!v.Words.empty()) add("COMPREPLY+=($(compgen -W '" + Join(v.Words, " ") + "' -- \"$cur\"))");
     if (!v.Extensions.empty()) add("_filedir '" + Join(v.Extensions, "|") + "'");
     else if (v.Folders) add("_filedir -d");
@@ -144,9 +181,7 @@ void WriteBashCompletion(std::ostream& out)
 {
     std::vector<TCommandCompletion> commands;
     for (const TCommand& c : Commands()) commands.push_back(ReadUsage(c));
-    std::string keys;
-    for (const TOutputCategory& category : OutputCategories())
-        if (!category.GroupKey.empty()) keys += (keys.empty() ? "" : " ") + std::string(category.GroupKey);
+    const TWords words = PlaceholderWords();
 
     std::string names = "--help --version";
     for (const TCommandCompletion& c : commands) names += " " + c.Name;
@@ -170,7 +205,7 @@ void WriteBashCompletion(std::ostream& out)
     std::string valued;  // the patterns of the options with a value
     for (const TCommandCompletion& c : commands) {
         for (const auto& [option, values] : c.OptionValues) {
-            out << "        " << c.Name << ':' << option << ") " << Offer(values, keys) << "; return ;;\n";
+            out << "        " << c.Name << ':' << option << ") " << Offer(values, words) << "; return ;;\n";
             valued += (valued.empty() ? "" : " | ") + c.Name + ':' + option;
         }
     }
@@ -208,7 +243,7 @@ void WriteBashCompletion(std::ostream& out)
     for (const TCommandCompletion& c : commands) {
         for (size_t p = 0; p < c.Places.size(); ++p) {
             if (c.Places[p].Empty()) continue;
-            out << "        " << c.Name << ':' << p << ") " << Offer(c.Places[p], keys) << " ;;\n";
+            out << "        " << c.Name << ':' << p << ") " << Offer(c.Places[p], words) << " ;;\n";
         }
     }
     out << "    esac\n"

@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -32,12 +34,23 @@ void HoldClosedStreams()
 int Finish(int code)
 {
     using namespace kestramo::cli;
+    errno = 0;
     std::cout.flush();
+    int reason = errno;
+    bool outFailed = !std::cout.good();
+    if (std::fflush(stdout) != 0) {
+        outFailed = true;
+        reason = errno;
+    }
+    outFailed = outFailed || std::ferror(stdout);
     std::cerr.flush();
-    const bool outFailed = !std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout);
     const bool errFailed = !std::cerr.good() || std::fflush(stderr) != 0 || std::ferror(stderr);
     if (outFailed || errFailed) {
-        if (!errFailed) std::cerr << "kestramo-cli: writing to standard output failed\n";
+        if (!errFailed) {
+            std::cerr << "kestramo-cli: writing to standard output failed";
+            if (reason != 0) std::cerr << ": " << std::strerror(reason);
+            std::cerr << '\n';
+        }
         return code > ExitFileError ? code : ExitFileError;
     }
     return code;

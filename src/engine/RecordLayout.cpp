@@ -1,34 +1,28 @@
 // The layout table of the result file; see RecordLayout.h.
 #include "engine/RecordLayout.h"
 
+#include "scenario/SymbolRows.h"
+
 namespace kestramo {
-
-using enum TOut;
-using enum TApplies;
-
-const std::array<TRecordLine, 11> RecordValueLines = {{
-    {4, {{{"  It  = ", It, ALandOrB}, {"    Is  = ", Is, ALandOrB}, {"    IaA = ", IaA, ALand}, {"    IaB = ", IaB, BLand}}}},
-    {4, {{{"  FfA = ", FfA, ALand}, {"    FfB = ", FfB, BLand}, {"    FfT = ", FfT, ALandOrB}, {"    Io  = ", Io, Always}}}},
-    {3, {{{"  JsA = ", JsA, ALand}, {"    JsB = ", JsB, BLand}, {"    EaU = ", EaU, ULand}}}},
-    {4, {{{"  LrA = ", LrA, ALand}, {"    LrB = ", LrB, BLand}, {"    LrU = ", LrU, ULand}, {"    LrT = ", LrT, Always}}}},
-    {4, {{{"  RrA = ", RrA, ALand}, {"    RrB = ", RrB, BLand}, {"    RrU = ", RrU, ULand}, {"    RrT = ", RrT, Always}}}},
-    {3, {{{"  Gd  = ", Gd, Drains}, {"    Ga  = ", Ga, Drains}, {"    Gb  = ", Gb, Drains}}}},
-    {3, {{{"  Gw  = ", Gw, Always}, {"    Dw  = ", Dw, Always}, {"    Zs  = ", Zs, Ponding}}}},
-    {3, {{{"  A   = ", A, Always}, {"    B   = ", B, Always}, {"    U   = ", U, Always}}}},
-    {4, {{{"  CrA = ", CrA, ALand}, {"    CrB = ", CrB, BLand}, {"    CrU = ", CrU, ULand}, {"    Cr4 = ", Cr4, Never}}}},
-    {4, {{{"  Cxf = ", Cxf, NoDrains}, {"    Cxa = ", Cxa, Drains}, {"    Cxb = ", Cxb, Drains}, {"    Cqf = ", Cqf, Always}}}},
-    {3, {{{"  Ci  = ", Ci, Always}, {"    Cd  = ", Cd, Drains}, {"    Cw  = ", Cw, Wells}}}},
-}};
 
 namespace {
 
-constexpr std::array<std::string_view, OutputCount> Names = {
-    "It",  "Is",  "IaA", "IaB", "FfA", "FfB", "FfT", "Io",  "JsA", "JsB", "EaU", "LrA", "LrB",
-    "LrU", "LrT", "RrA", "RrB", "RrU", "RrT", "Gd",  "Ga",  "Gb",  "Gw",  "Dw",  "Zs",  "A",
-    "B",   "U",   "CrA", "CrB", "CrU", "Cr4", "Cxf", "Cxa", "Cxb", "Cqf", "Ci",  "Cd",  "Cw",
-};
+// The value lines from the output symbols' rows of the symbol table, which stand in the order of
+// the lines and of the fields on them.
+constexpr std::array<TRecordLine, 11> ValueLinesOfTheTable()
+{
+    std::array<TRecordLine, 11> lines{};
+    for (const TSymbol& s : SymbolRows) {
+        if (s.Kind != TSymbolKind::Output) continue;
+        TRecordLine& line = lines.at(static_cast<size_t>(s.Res.Line - FirstValueLine));
+        line.Fields.at(static_cast<size_t>(line.Count++)) = {s.Res.Label, s.Out, s.Res.Rule};
+    }
+    return lines;
+}
 
 }  // namespace
+
+constexpr std::array<TRecordLine, 11> RecordValueLines = ValueLinesOfTheTable();
 
 TFieldPosition FieldPosition(TOut symbol)
 {
@@ -43,6 +37,7 @@ TFieldPosition FieldPosition(TOut symbol)
 
 bool RuleApplies(TApplies rule, double A, double B, double U, double Zs, double Gw, int Kd)
 {
+    using enum TApplies;
     switch (rule) {
     case Always: return true;
     case ALand: return A > 0.001;
@@ -60,13 +55,13 @@ bool RuleApplies(TApplies rule, double A, double B, double U, double Zs, double 
 
 std::string_view SymbolName(TOut symbol)
 {
-    return Names[static_cast<size_t>(symbol)];
+    return OutputSymbolRow(symbol).Symbol;
 }
 
 std::optional<TOut> FindSymbol(std::string_view name)
 {
-    for (size_t i = 0; i < Names.size(); ++i)
-        if (Names[i] == name) return static_cast<TOut>(i);
+    for (const TSymbol& s : OutputSymbolRows())
+        if (s.Symbol == name) return s.Out;
     return std::nullopt;
 }
 

@@ -1,9 +1,11 @@
 // The layout of the result file, in one place for its writer and its readers: the banner's
 // length, the 22 lines of a record, the value lines with their labels, symbols and rules of
-// applicability, the step markers of the time-step kinds, and where each value stands.
+// applicability (from the symbol table), the step markers of the time-step kinds, and where
+// each value stands.
 #pragma once
 
 #include "engine/StepRecord.h"
+#include "scenario/SymbolTable.h"
 
 #include <array>
 #include <optional>
@@ -11,20 +13,6 @@
 #include <string_view>
 
 namespace kestramo {
-
-// When a value of a record applies; otherwise the file shows a dash.
-enum class TApplies : std::uint8_t {
-    Always,
-    ALand,      // A land is present (its fraction above 0.001)
-    BLand,
-    ULand,
-    ALandOrB,   // A or B land is present
-    Drains,     // Kd is not 0
-    NoDrains,   // Kd is not 1
-    Ponding,    // Zs above 0.001
-    Wells,      // Gw above 0.001
-    Never,
-};
 
 struct TRecordField {
     std::string_view Label;  // 8 characters for a line's first field, 10 for the others

@@ -18,6 +18,15 @@ const char* OutcomeText(TRunOutcome outcome)
     return "";
 }
 
+TRunOutcome OutcomeOf(TSeriesStop stop)
+{
+    switch (stop) {
+    case TSeriesStop::InputErrors: return TRunOutcome::InputErrors;
+    case TSeriesStop::BottomReached: return TRunOutcome::BottomReached;
+    default: return TRunOutcome::Ok;
+    }
+}
+
 std::string TRunReport::Message() const
 {
     switch (Outcome) {

@@ -45,6 +45,8 @@ enum class TRunOutcome : std::uint8_t {
 };
 // "ok", "input errors", "bottom reached", "step failed".
 const char* OutcomeText(TRunOutcome outcome);
+// The outcome of a series that stopped so (a step that failed is no stop of the series).
+TRunOutcome OutcomeOf(TSeriesStop stop);
 
 // The check that refused a scenario or a change of it.
 enum class TRefusingCheck : std::uint8_t {

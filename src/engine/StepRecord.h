@@ -3,6 +3,8 @@
 // result-file reader gives step records back.
 #pragma once
 
+#include "scenario/OutputSymbols.h"  // TOut, the output symbols of the symbol table
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,22 +13,6 @@ namespace kestramo {
 
 // The time-step kinds of a series.
 enum class TStepKind : std::uint8_t { Month, Week, Day };
-
-// The output symbols of a result record, in the order of the record's value lines.
-enum class TOut : std::uint8_t {
-    It, Is, IaA, IaB,
-    FfA, FfB, FfT, Io,
-    JsA, JsB, EaU,
-    LrA, LrB, LrU, LrT,
-    RrA, RrB, RrU, RrT,
-    Gd, Ga, Gb,
-    Gw, Dw, Zs,
-    A, B, U,
-    CrA, CrB, CrU, Cr4,
-    Cxf, Cxa, Cxb, Cqf,
-    Ci, Cd, Cw,
-};
-inline constexpr int OutputCount = static_cast<int>(TOut::Cw) + 1;
 
 // The land types whose root-zone salinity has a frequency distribution, in this order.
 inline constexpr int LandCount = 3;  // A, B, U

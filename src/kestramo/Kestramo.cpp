@@ -6,11 +6,15 @@
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 #include "engine/RunFiles.h"
+#include "output/GroupTable.h"
+#include "output/GroupTitles.h"
+#include "output/OutputGroups.h"
 #include "output/ResultReader.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 #include "scenario/PageControls.h"
 #include "scenario/ScenarioFields.h"
+#include "scenario/SymbolTable.h"
 
 #include <cmath>
 #include <filesystem>
@@ -83,7 +87,7 @@ const std::vector<TInputSymbol>& InputSymbols()
     return symbols;
 }
 
-const TInputSymbol* FindInputSymbol(std::string_view symbol)
+const TInputSymbol* InputSymbolOf(std::string_view symbol)
 {
     const TScenarioField* f = FindScenarioField(symbol);
     return f ? &InputSymbols()[static_cast<size_t>(f - ScenarioFields().data())] : nullptr;
@@ -133,6 +137,27 @@ std::vector<std::string> StepWarnings(const TStepRecord& record)
     return lines;
 }
 
+std::vector<TOutputGroupInfo> OutputGroupList()
+{
+    std::vector<TOutputGroupInfo> out;
+    for (const TOutputCategory& c : OutputCategories()) {
+        if (c.GroupKey.empty()) continue;
+        const TExtraction* e = FindExtraction(c.Extraction);
+        const TGroupTitles* titles = FindGroupTitles(c.TableName);
+        TOutputGroupInfo g;
+        g.Key = c.GroupKey;
+        std::string_view caption = c.Caption;
+        while (!caption.empty() && caption.front() == ' ') caption.remove_prefix(1);
+        while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);
+        g.Caption = caption;
+        if (titles) g.Title = titles->Title1;
+        for (int column : ShownColumns(c.TableName, e->ColumnCount)) g.Symbols.push_back(e->Columns[static_cast<size_t>(column - 1)]);
+        g.WaterLevel = c.After == TAfterExtraction::NegateColumn5;
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
 void WriteResultFiles(const std::vector<TStepRecord>& records, const std::string& inputPath,
                       const std::string& outputFolder)
 {
@@ -164,6 +189,28 @@ std::vector<TStepRecord> ReadResultFile(const std::string& path)
     std::string text, reason;
     if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
     return ReadResultRecords(text, path);
+}
+
+std::vector<TSymbolInfo> Symbols()
+{
+    std::vector<TSymbolInfo> out;
+    for (const TSymbol& s : SymbolTable()) {
+        TSymbolInfo i;
+        i.Symbol = s.Symbol;
+        i.Kind = KindName(s.Kind);
+        i.Type = TypeName(s.Type);
+        i.PerSeason = s.PerSeason;
+        i.Unit = s.Unit;
+        i.LongName = s.LongName;
+        i.Description = s.Description;
+        i.Applies = AppliesText(s);
+        i.Default = s.Default;
+        i.PageLabel = s.Page.Caption;
+        i.InputGroup = s.Inp.Group;
+        i.ResultLine = s.Res.Line;
+        out.push_back(std::move(i));
+    }
+    return out;
 }
 
 }  // namespace kestramo

@@ -1,7 +1,8 @@
 // Kestramo as a library: read and write scenarios and address their values by symbol, check
 // them, run them (a whole series in memory with a callback per step record, with the changes of
 // a schedule between steps, or one step at a time with changes of the scenario in between),
-// write the result and frequency files of a series, read result files back, and run sweeps.
+// write the result and frequency files of a series, read result files back, run sweeps, and
+// know every symbol.
 // Errors are exceptions derived from KestramoError whose message a user can act on.
 // KESTRAMO_VERSION is the library's version, the one kestramo-cli --version prints.
 //
@@ -55,7 +56,7 @@ struct TInputSymbol {
 // Every input symbol, Title1 to Cxb0 (NS included), in the record's order.
 const std::vector<TInputSymbol>& InputSymbols();
 // The input symbol of a name as the record spells it; nullptr for any other name.
-const TInputSymbol* FindInputSymbol(std::string_view symbol);
+const TInputSymbol* InputSymbolOf(std::string_view symbol);
 
 // The value of an input symbol of InputSymbols() (a season symbol's slot season).
 const std::string& TextOf(const TScenario& d, const TInputSymbol& s);
@@ -80,6 +81,16 @@ std::string_view OutputSymbolName(TOut symbol);
 std::optional<TOut> FindOutputSymbol(std::string_view name);
 // The runtime warnings of a step, one line each (the empty lines between groups left out).
 std::vector<std::string> StepWarnings(const TStepRecord& record);
+
+// The output groups of the desktop's output page, for pictures of a series.
+struct TOutputGroupInfo {
+    std::string Key;
+    std::string Caption;  // as the output page lists it, without the blanks around it
+    std::string Title;    // the first title of its table
+    std::vector<TOut> Symbols;  // the output symbols its table shows, in its order
+    bool WaterLevel = false;    // it shows the water table as a level (the depth negated)
+};
+std::vector<TOutputGroupInfo> OutputGroupList();
 
 // ---------------------------------------------------------------------------------------------
 // Schedules of input changes
@@ -161,6 +172,39 @@ private:
     std::unique_ptr<TSteps> P;
 };
 
+// A series one time step at a time with the changes between steps typed on the input page as a
+// user types them: the fields' checks and the quick check when the change is saved, the full
+// check before the step. The area fractions, the drainage and the drain depth stay those of the
+// first step, as on the desktop.
+class TPageSteps {
+public:
+    // Checks the scenario as RunChecked does; when it cannot run, Report() says why and no step
+    // is computed. name is how notes name the scenario.
+    TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name);
+    ~TPageSteps();
+    TPageSteps(const TPageSteps&) = delete;
+    TPageSteps& operator=(const TPageSteps&) = delete;
+
+    // Types the values of wanted that differ from Scenario() (the titles are taken as they are),
+    // then computes the next step. False when no step was computed: the series is over, or a
+    // check refused the change or the step (Report() then says why, and for which step). notes
+    // gets what a user should know of the change. Throws StudyError for a change of Tst, Nm or
+    // NS, which shape the series.
+    bool Next(const TScenario& wanted, std::vector<std::string>& notes);
+    // The input as the next step takes it.
+    const TScenario& Scenario() const;
+    // The number of the next time step (1 before the first).
+    int StepNo() const;
+    bool Over() const;
+    // The series so far: its records, how it stopped (InputChange while it goes on), its outcome
+    // and what refused it.
+    const TRunReport& Report() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> P;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Result files
 
@@ -221,5 +265,28 @@ struct TSweepTable {
 // sweep does, on request.Jobs threads. Throws StudyError for arguments that cannot be used or a
 // change beyond the series.
 TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request);
+
+// ---------------------------------------------------------------------------------------------
+// The symbol table
+
+// A symbol of the symbol table: an input symbol of the scenario record or an output symbol of
+// a step record, with what the program knows of it.
+struct TSymbolInfo {
+    std::string Symbol;
+    std::string Kind;  // "input" or "output"
+    std::string Type;  // "text", "real" or "integer"
+    bool PerSeason = false;
+    std::string Unit;  // "per step": per time step of the scenario's kind; empty for keys and texts
+    std::string LongName;
+    std::string Description;
+    std::string Applies;    // when the value applies ("A > 0 and B < 1"); empty: always
+    std::string Default;    // an input's text on the input page before any file is opened
+    std::string PageLabel;  // an input's label on the input page ("Ca0" for CA0)
+    int InputGroup = 0;     // an input's numbered group in the input file; 0 for none
+    int ResultLine = 0;     // an output's value line in a result record, from its marker line
+};
+
+// Every symbol: the inputs in the record's order, then the outputs in the order of TOut.
+std::vector<TSymbolInfo> Symbols();
 
 }  // namespace kestramo

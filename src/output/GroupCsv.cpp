@@ -6,6 +6,7 @@
 #include "common/TextFile.h"
 #include "engine/RecordLayout.h"
 
+#include <cerrno>
 #include <charconv>
 #include <vector>
 
@@ -74,7 +75,7 @@ std::string CurrentGroupCsvText(const TOutputGroup& g)
 bool WriteGroupCsv(const TOutputGroup& g, const std::string& path, Prompts& prompts)
 {
     if (WriteFileSafely(path, CurrentGroupCsvText(g))) return true;
-    prompts.ShowMessage(CouldNotOpenMessage(path));
+    prompts.ShowMessage(CouldNotOpenMessage(path, false, SystemReason(errno)));
     return false;
 }
 

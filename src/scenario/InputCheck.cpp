@@ -5,6 +5,8 @@
 #include "common/NumberText.h"
 #include "common/TextFile.h"
 
+#include <cerrno>
+
 namespace kestramo {
 
 std::vector<std::string> QuickCheck(const TScenario& d)
@@ -145,7 +147,7 @@ void WriteErrorList(const std::string& path, const std::vector<std::string>& vio
 {
     std::string text;
     for (const std::string& line : ErrorListLines(violations)) text += line + CrLf;
-    if (!WriteFilePlain(path, text)) throw FileError(CouldNotOpenMessage(path));
+    if (!WriteFilePlain(path, text)) throw FileError(CouldNotOpenMessage(path, false, SystemReason(errno)));
 }
 
 }  // namespace kestramo

@@ -1,11 +1,16 @@
-// Reading and writing of input files.
+// Reading and writing of input files: the groups of the file here, the places and columns of
+// the values in the symbol table.
 #include "scenario/InputFile.h"
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
+#include "scenario/SymbolTable.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <vector>
 
 namespace kestramo {
 
@@ -116,118 +121,148 @@ int CountLines(std::string_view text)
     return count;
 }
 
-}  // namespace
+// The numbered groups of the file: the label line (its season part once per season), the
+// blanks before the values, and whether the values stand once per season.
+enum class TInpSeasons : std::uint8_t {
+    None,            // once (a season symbol among them: once per season, in its place)
+    WrittenAndRead,  // once per season, written and read so
+    WrittenOnly,     // once per season as written; the reader reads season 1
+};
 
-int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts)
+struct TInpGroup {
+    const char* Label;
+    const char* SeasonLabel;
+    int Lead;
+    TInpSeasons Seasons;
+    bool DrainsOnly = false;   // only with subsurface drains (Kd = 1)
+    TInpForm WideLead = {};    // the blanks before a wide first number
+};
+
+constexpr int InpGroupCount = 18;
+constexpr TInpGroup InpGroups[InpGroupCount] = {
+    {"1.      Area    Nm      Kd      Tst", "", 4, TInpSeasons::None},
+    {"2.   ", "   A       B   ", 4, TInpSeasons::WrittenAndRead},
+    {"3.   ", "   RcA     RcB ", 1, TInpSeasons::WrittenAndRead},
+    {"4.   ", "   Lc      Io  ", 5, TInpSeasons::WrittenAndRead},
+    {"5.   ", "   IaA     EpA ", 5, TInpSeasons::WrittenAndRead},
+    {"6.   ", "   IaB     EpB ", 5, TInpSeasons::WrittenAndRead},
+    {"7.   ", "   Pp      EpU ", 5, TInpSeasons::WrittenAndRead},
+    {"8.   ", "   FsA     FsB     FsU", 4, TInpSeasons::WrittenAndRead},
+    {"9.   ", "   Gi      Go  ", 5, TInpSeasons::WrittenOnly},
+    {"10.  ", "   SiU     SoU ", 5, TInpSeasons::WrittenOnly},
+    {"11.  ", "   SoA     SoB ", 5, TInpSeasons::WrittenOnly},
+    {"12.  ", "   Gw      Fw  ", 5, TInpSeasons::WrittenOnly},
+    {"13.     Dr      Ptr     Dx      Ptx     Dq      Ptq", "", 4, TInpSeasons::None},
+    {"14.     Per     Flr     Pex     Flx     Peq     Flq", "", 5, TInpSeasons::None},
+    {"15.     Cx0     Cq0     Cic     Ch      Cp", "", 3, TInpSeasons::None, false, {TInpWhen::Cx0From10, {4, 0}}},
+    {"16.     CA0     CB0     CU0     Dw0     Dc", "", 3, TInpSeasons::None},
+    {"17.     Dd      QH1     QH2  ", "   Gu  ", 4, TInpSeasons::None, true},
+    {"18.     Cxa0    Cxb0 ", "   Frd ", 3, TInpSeasons::None, true},
+};
+
+// The symbols of the title lines and of each group, in their places, from the symbol table.
+struct TInpLayout {
+    std::vector<const TSymbol*> Titles;
+    std::array<std::vector<const TSymbol*>, InpGroupCount> Groups;
+};
+
+const TInpLayout& Layout()
 {
-    const int lineCount = CountLines(text);
-    InputReader r(text, name);
+    static const TInpLayout layout = [] {
+        TInpLayout l;
+        for (const TSymbol& s : InputSymbolRows()) {
+            if (s.Inp.Line > 0) l.Titles.push_back(&s);
+            else if (s.Inp.Group > 0) l.Groups.at(static_cast<size_t>(s.Inp.Group - 1)).push_back(&s);
+        }
+        std::sort(l.Titles.begin(), l.Titles.end(), [](auto* a, auto* b) { return a->Inp.Line < b->Inp.Line; });
+        for (auto& group : l.Groups)
+            std::sort(group.begin(), group.end(), [](auto* a, auto* b) { return a->Inp.Position < b->Inp.Position; });
+        return l;
+    }();
+    return layout;
+}
 
-    d.Title1 = r.ReadLine();
-    d.Title2 = r.ReadLine();
-    r.SkipLine();
+bool Holds(TInpWhen when, const TScenario& d, int i)
+{
+    switch (when) {
+    case TInpWhen::Never: return false;
+    case TInpWhen::NoALand: return !(d.A[i] > 0);
+    case TInpWhen::NoBLandOrNegativeEpB: return !(d.B[i] > 0 && d.EpB[i] >= 0);
+    case TInpWhen::NoULand: return !(CroppedFraction(d, i) < 1);
+    case TInpWhen::NoALandOrNegativeSoA: return !(d.A[i] > 0 && d.SoA[i] >= 0);
+    case TInpWhen::NoBLandOrNegativeSoB: return !(d.B[i] > 0 && d.SoB[i] >= 0);
+    case TInpWhen::DqAbove9999: return !(d.Dq <= 9.999);
+    case TInpWhen::Cq0From10: return d.Cq0 >= 10;
+    case TInpWhen::ChFrom10: return d.Ch >= 10;
+    case TInpWhen::Cx0From10: return d.Cx0 >= 10;
+    }
+    return false;
+}
 
-    d.Area = r.ReadReal("Area");
-    d.Nm = r.ReadInt("Nm");
-    d.Kd = r.ReadInt("Kd");
+// A value as the file writes it in season i: its usual column, or the short form of a value
+// that does not apply, or a wider or narrower column after a wide number.
+std::string ValueText(const TSymbol& s, const TScenario& d, int i)
+{
+    const TInpPlace& p = s.Inp;
+    TInpColumn c = p.Column;
+    if (i > 1 && p.LaterSeasons.Width > 0) c = p.LaterSeasons;
+    else if (Holds(p.Short.When, d, i)) c = p.Short.Column;
+    else if (Holds(p.Wide.When, d, i)) c = p.Wide.Column;
+    std::string text = i == 1 ? std::string(p.Before) : std::string();
+    switch (s.Type) {
+    case TValueType::Text: text += d.*s.Field.Text; break;
+    case TValueType::Integer: {
+        const int v = s.Field.IntegerIn(d, i);
+        text += c.Width > 0 ? IntText(v, c.Width) : std::to_string(v);
+        break;
+    }
+    case TValueType::Real: text += FixedText(s.Field.RealIn(d, i), c.Width, c.Decimals); break;
+    }
+    return text;
+}
+
+// The time-step token: the rest of the line without its blanks; an empty one is an older file.
+void ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
+{
     std::string token = r.RestOfLine();
     std::erase(token, ' ');
     if (token.empty()) prompts.ShowMessage(OlderInputFileMessage);
     d.Tst = "Month";
     if (token == "Week") d.Tst = "Week";
     if (token == "Day") d.Tst = "Day";
+}
 
-    auto nextGroup = [&r] {
-        r.SkipLine();
-        r.SkipLine();
-    };
-    const int ns = d.NS;
-    nextGroup();
-    for (int i = 1; i <= ns; ++i) {
-        d.A[i] = r.ReadReal("A");
-        d.B[i] = r.ReadReal("B");
+}  // namespace
+
+int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts)
+{
+    const int lineCount = CountLines(text);
+    InputReader r(text, name);
+    const TInpLayout& layout = Layout();
+
+    for (const TSymbol* title : layout.Titles) d.*title->Field.Text = r.ReadLine();
+    r.SkipLine();
+    for (int g = 1; g <= InpGroupCount; ++g) {
+        const TInpGroup& group = InpGroups[g - 1];
+        if (group.DrainsOnly && d.Kd != 1) break;
+        if (g > 1) {
+            // The rest of the value line before, and the group's label line.
+            r.SkipLine();
+            r.SkipLine();
+        }
+        const int seasons = group.Seasons == TInpSeasons::WrittenAndRead ? d.NS : 1;
+        for (int i = 1; i <= seasons; ++i) {
+            for (const TSymbol* s : layout.Groups[g - 1]) {
+                const char* field = s->Symbol.data();
+                switch (s->Type) {
+                case TValueType::Real: s->Field.RealIn(d, i) = r.ReadReal(field); break;
+                case TValueType::Integer: s->Field.IntegerIn(d, i) = r.ReadInt(field); break;
+                case TValueType::Text: ReadTimeStep(d, r, prompts); break;
+                }
+            }
+        }
     }
-    nextGroup();
-    for (int i = 1; i <= ns; ++i) {
-        d.RcA[i] = r.ReadInt("RcA");
-        d.RcB[i] = r.ReadInt("RcB");
-    }
-    nextGroup();
-    for (int i = 1; i <= ns; ++i) {
-        d.Lc[i] = r.ReadReal("Lc");
-        d.Io[i] = r.ReadReal("Io");
-    }
-    nextGroup();
-    for (int i = 1; i <= ns; ++i) {
-        d.IaA[i] = r.ReadReal("IaA");
-        d.EpA[i] = r.ReadReal("EpA");
-    }
-    nextGroup();
-    for (int i = 1; i <= ns; ++i) {
-        d.IaB[i] = r.ReadReal("IaB");
-        d.EpB[i] = r.ReadReal("EpB");
-    }
-    nextGroup();
-    for (int i = 1; i <= ns; ++i) {
-        d.Pp[i] = r.ReadReal("Pp");
-        d.EpU[i] = r.ReadReal("EpU");
-    }
-    nextGroup();
-    for (int i = 1; i <= ns; ++i) {
-        d.FsA[i] = r.ReadReal("FsA");
-        d.FsB[i] = r.ReadReal("FsB");
-        d.FsU[i] = r.ReadReal("FsU");
-    }
-    nextGroup();
-    d.Gi[1] = r.ReadReal("Gi");
-    d.Go[1] = r.ReadReal("Go");
-    nextGroup();
-    d.SiU[1] = r.ReadReal("SiU");
-    d.SoU[1] = r.ReadReal("SoU");
-    nextGroup();
-    d.SoA[1] = r.ReadReal("SoA");
-    d.SoB[1] = r.ReadReal("SoB");
-    nextGroup();
-    d.Gw[1] = r.ReadReal("Gw");
-    d.Fw[1] = r.ReadReal("Fw");
-    nextGroup();
-    d.Dr = r.ReadReal("Dr");
-    d.Ptr = r.ReadReal("Ptr");
-    d.Dx = r.ReadReal("Dx");
-    d.Ptx = r.ReadReal("Ptx");
-    d.Dq = r.ReadReal("Dq");
-    d.Ptq = r.ReadReal("Ptq");
-    nextGroup();
-    d.Per = r.ReadReal("Per");
-    d.Flr = r.ReadReal("Flr");
-    d.Pex = r.ReadReal("Pex");
-    d.Flx = r.ReadReal("Flx");
-    d.Peq = r.ReadReal("Peq");
-    d.Flq = r.ReadReal("Flq");
-    nextGroup();
-    d.Cx0 = r.ReadReal("Cx0");
-    d.Cq0 = r.ReadReal("Cq0");
-    d.Cic = r.ReadReal("Cic");
-    d.Ch = r.ReadReal("Ch");
-    d.Cp = r.ReadReal("Cp");
-    nextGroup();
-    d.CA0 = r.ReadReal("CA0");
-    d.CB0 = r.ReadReal("CB0");
-    d.CU0 = r.ReadReal("CU0");
-    d.Dw0 = r.ReadReal("Dw0");
-    d.Dc = r.ReadReal("Dc");
-    nextGroup();
-    if (d.Kd == 1) {
-        d.Dd = r.ReadReal("Dd");
-        d.QH1 = r.ReadReal("QH1");
-        d.QH2 = r.ReadReal("QH2");
-        d.Gu[1] = r.ReadReal("Gu");
-        nextGroup();
-        d.Cxa0 = r.ReadReal("Cxa0");
-        d.Cxb0 = r.ReadReal("Cxb0");
-        d.Frd[1] = r.ReadReal("Frd");
-        r.SkipLine();
-    }
+    if (d.Kd == 1) r.SkipLine();
     return lineCount;
 }
 
@@ -261,9 +296,6 @@ namespace {
 class TValueLine {
 public:
     explicit TValueLine(std::string lead) : Text(std::move(lead)) {}
-    // x as x:w:d: d decimals, right-aligned in w.
-    TValueLine& X(double x, int w, int d) { return Put(FixedText(x, w, d)); }
-    TValueLine& Int(long long n, int w) { return Put(IntText(n, w)); }
     TValueLine& Put(std::string_view value)
     {
         if (!value.empty() && value.front() != ' ' && !Text.empty() && Text.back() != ' ') Text += ' ';
@@ -283,93 +315,24 @@ std::string InputFileText(const TScenario& d)
         s += text;
         s += CrLf;
     };
-    auto labels = [&d](const char* head, const char* season) {
-        std::string t = head;
-        for (int i = 1; i <= d.NS; ++i) t += season;
-        return t;
-    };
-    auto perSeason = [&d, &line](const char* lead, auto&& values) {
-        TValueLine t(lead);
-        for (int i = 1; i <= d.NS; ++i) values(t, i);
-        line(t.Text);
-    };
+    const TInpLayout& layout = Layout();
 
-    line(d.Title1);
-    line(d.Title2);
-    line("1.      Area    Nm      Kd      Tst");
-    line(TValueLine("    ").X(d.Area, 8, 1).Text + "    " + std::to_string(d.Nm) + "       " + std::to_string(d.Kd) +
-         "       " + d.Tst);
-
-    line(labels("2.   ", "   A       B   "));
-    perSeason("    ", [&](TValueLine& t, int i) { t.X(d.A[i], 8, 2).X(d.B[i], 8, 2); });
-    line(labels("3.   ", "   RcA     RcB "));
-    perSeason(" ", [&](TValueLine& t, int i) { t.Int(d.RcA[i], 8).Int(d.RcB[i], 8); });
-    line(labels("4.   ", "   Lc      Io  "));
-    perSeason("     ", [&](TValueLine& t, int i) { t.X(d.Lc[i], 8, 3).X(d.Io[i], 8, 5); });
-    line(labels("5.   ", "   IaA     EpA "));
-    perSeason("     ", [&](TValueLine& t, int i) {
-        if (d.A[i] > 0) t.X(d.IaA[i], 8, 5).X(d.EpA[i], 9, 5);
-        else t.X(d.IaA[i], 5, 0).X(d.EpA[i], 8, 0);
-    });
-    line(labels("6.   ", "   IaB     EpB "));
-    perSeason("     ", [&](TValueLine& t, int i) {
-        if (d.B[i] > 0 && d.EpB[i] >= 0) t.X(d.IaB[i], 8, 5).X(d.EpB[i], 9, 5);
-        else t.X(d.IaB[i], 5, 0).X(d.EpB[i], 8, 0);
-    });
-    line(labels("7.   ", "   Pp      EpU "));
-    perSeason("     ", [&](TValueLine& t, int i) {
-        t.X(d.Pp[i], 8, 5);
-        if (CroppedFraction(d, i) < 1) t.X(d.EpU[i], 9, 5);
-        else t.X(d.EpU[i], 5, 0);
-    });
-    line(labels("8.   ", "   FsA     FsB     FsU"));
-    perSeason("    ", [&](TValueLine& t, int i) { t.X(d.FsA[i], 8, 2).X(d.FsB[i], 8, 2).X(d.FsU[i], 8, 2); });
-    line(labels("9.   ", "   Gi      Go  "));
-    perSeason("     ", [&](TValueLine& t, int i) { t.X(d.Gi[i], 8, 5).X(d.Go[i], 8, 5); });
-    line(labels("10.  ", "   SiU     SoU "));
-    perSeason("     ", [&](TValueLine& t, int i) {
-        if (CroppedFraction(d, i) < 1) t.X(d.SiU[i], 8, 5).X(d.SoU[i], 9, 5);
-        else t.X(d.SiU[i], 5, 0).X(d.SoU[i], 8, 0);
-    });
-    line(labels("11.  ", "   SoA     SoB "));
-    perSeason("     ", [&](TValueLine& t, int i) {
-        if (d.A[i] > 0 && d.SoA[i] >= 0) t.X(d.SoA[i], 8, 5);
-        else t.X(d.SoA[i], 5, 0);
-        if (d.B[i] > 0 && d.SoB[i] >= 0) t.X(d.SoB[i], 8, 5);
-        else t.X(d.SoB[i], 5, 0);
-    });
-    line(labels("12.  ", "   Gw      Fw  "));
-    perSeason("     ", [&](TValueLine& t, int i) { t.X(d.Gw[i], 8, 5).X(d.Fw[i], 8, 3); });
-
-    line("13.     Dr      Ptr     Dx      Ptx     Dq      Ptq");
-    TValueLine g13("    ");
-    g13.X(d.Dr, 8, 2).X(d.Ptr, 8, 2).X(d.Dx, 8, 2).X(d.Ptx, 8, 2);
-    if (d.Dq <= 9.999) g13.X(d.Dq, 8, 2).X(d.Ptq, 8, 2);
-    else g13.X(d.Dq, 9, 2).X(d.Ptq, 7, 2);
-    line(g13.Text);
-    line("14.     Per     Flr     Pex     Flx     Peq     Flq");
-    line(TValueLine("     ").X(d.Per, 8, 3).X(d.Flr, 7, 2).X(d.Pex, 9, 3).X(d.Flx, 7, 2).X(d.Peq, 9, 3).X(d.Flq, 7, 2).Text);
-    line("15.     Cx0     Cq0     Cic     Ch      Cp");
-    line(TValueLine(std::string(d.Cx0 >= 10 ? 4 : 3, ' '))
-             .X(d.Cx0, 8, 3)
-             .X(d.Cq0, 8, 3)
-             .X(d.Cic, d.Cq0 >= 10 ? 7 : 8, 3)
-             .X(d.Ch, d.Ch >= 10 ? 9 : 8, 3)
-             .X(d.Cp, d.Ch >= 10 ? 7 : 8, 3)
-             .Text);
-    line("16.     CA0     CB0     CU0     Dw0     Dc");
-    line(TValueLine("   ").X(d.CA0, 8, 3).X(d.CB0, 8, 3).X(d.CU0, 8, 3).X(d.Dw0, 9, 2).X(d.Dc, 8, 2).Text);
-    if (d.Kd == 1) {
-        line(labels("17.     Dd      QH1     QH2  ", "   Gu  "));
-        TValueLine g17("    ");
-        g17.X(d.Dd, 8, 2).X(d.QH1, 10, 4).X(d.QH2, 8, 4).X(d.Gu[1], 7, 3);
-        for (int i = 2; i <= d.NS; ++i) g17.X(d.Gu[i], 8, 3);
-        line(g17.Text);
-        line(labels("18.     Cxa0    Cxb0 ", "   Frd "));
-        TValueLine g18("   ");
-        g18.X(d.Cxa0, 8, 3).X(d.Cxb0, 8, 3).Put(" ").X(d.Frd[1], 7, 3);
-        for (int i = 2; i <= d.NS; ++i) g18.X(d.Frd[i], 8, 2);
-        line(g18.Text);
+    for (const TSymbol* title : layout.Titles) line(d.*title->Field.Text);
+    for (int g = 1; g <= InpGroupCount; ++g) {
+        const TInpGroup& group = InpGroups[g - 1];
+        if (group.DrainsOnly && d.Kd != 1) continue;
+        std::string label = group.Label;
+        for (int i = 1; i <= d.NS; ++i) label += group.SeasonLabel;
+        line(label);
+        TValueLine values(std::string(Holds(group.WideLead.When, d, 1) ? group.WideLead.Column.Width : group.Lead, ' '));
+        if (group.Seasons != TInpSeasons::None) {
+            for (int i = 1; i <= d.NS; ++i)
+                for (const TSymbol* v : layout.Groups[g - 1]) values.Put(ValueText(*v, d, i));
+        } else {
+            for (const TSymbol* v : layout.Groups[g - 1])
+                for (int i = 1; i <= (v->PerSeason ? d.NS : 1); ++i) values.Put(ValueText(*v, d, i));
+        }
+        line(values.Text);
     }
     line("");
     line("If the value -1 occurs it means: not applicable in this case.");

@@ -1,80 +1,39 @@
-// The input page's control table.
+// The input page's control table, read from the symbol table.
 #include "scenario/PageControls.h"
 
+#include "scenario/SymbolTable.h"
+
+#include <deque>
 #include <stdexcept>
+#include <string>
 
 namespace kestramo {
 
-namespace {
-
-using C = TPageControl;
-using K = TControlKind;
-
-}  // namespace
-
 const std::vector<TPageControlInfo>& PageControls()
 {
-    static const std::vector<TPageControlInfo> table = {
-        {C::Title1, "Title1", "Title1_Edit", "Title1_Label", "Title1", K::Text},
-        {C::Title2, "Title2", "Title2_Edit", "Title2_Label", "Title2", K::Text},
-        {C::TimeStep, "Tst", "TimeStepCombo", "TimeStepLabel", "Tstep", K::List},
-        {C::TotArea, "Area", "TotAreaEdit", "TotAreaLabel", "Area (ha)", K::Real},
-        {C::Drainage, "Kd", "DrainageCombo", "DrainageLabel", "Kd", K::List},
-        {C::Months, "Nm", "MonthsEdit", "MonthsLabel", "Ntst", K::Integer},
-        {C::AreaA, "A", "AreaAEdit", "AreaALabel", "A", K::Real},
-        {C::AreaB, "B", "AreaBEdit", "AreaBLabel", "B", K::Real},
-        {C::Losses, "Lc", "LossesEdit", "LossesLabel", "Lc", K::Real},
-        {C::Bypass, "Io", "BypassEdit", "BypassLabel", "Io", K::Real},
-        {C::IrrA, "IaA", "IrrAEdit", "IrrALabel", "IaA", K::Real},
-        {C::EvapA, "EpA", "EvapAEdit", "EvapALabel", "EpA", K::Real},
-        {C::IrrB, "IaB", "IrrBEdit", "IrrBLabel", "IaB", K::Real},
-        {C::EvapB, "EpB", "EvapBEdit", "EvapBLabel", "EpB", K::Real},
-        {C::Rain, "Pp", "RainEdit", "RainLabel", "Pp (rain)", K::Real},
-        {C::EvapU, "EpU", "EvapUEdit", "EvapULabel", "EpU", K::Real},
-        {C::StorEffA, "FsA", "StorEffAEdit", "StorEffALabel", "FsA", K::Real},
-        {C::StorEffB, "FsB", "StorEffBEdit", "StorEffBLabel", "FsB", K::Real},
-        {C::StorEffU, "FsU", "StorEffUEdit", "StorEffULabel", "FsU", K::Real},
-        {C::GrwtIn, "Gi", "GrwtInEdit", "GrwtInLabel", "Gi", K::Real},
-        {C::GrwtOut, "Go", "GrwtOutEdit", "GrwtOutLabel", "Go", K::Real},
-        {C::SurfInU, "SiU", "SurfInUEdit", "SurfInULabel", "SiU", K::Real},
-        {C::SurfOutU, "SoU", "SurfOutUEdit", "SurfOutULabel", "SoU", K::Real},
-        {C::SurfDrA, "SoA", "SurfDrAEdit", "SurfDrALabel", "SoA", K::Real},
-        {C::SurfDrB, "SoB", "SurfDrBEdit", "SurfDrBLabel", "SoB", K::Real},
-        {C::WellsPump, "Gw", "WellsPumpEdit", "WellsPumpLabel", "Gw", K::Real},
-        {C::WellsUse, "Fw", "WellsUseEdit", "WellsUseLabel", "Fw", K::Real},
-        {C::DrReuse, "Gu", "DrReuseEdit", "DrReuseLabel", "Gu", K::Real},
-        {C::DrControl, "Frd", "DrControlEdit", "DrControlLabel", "Frd", K::Real},
-        {C::RiceA, "RcA", "RiceACombo", "RiceALabel", "RcA", K::List},
-        {C::RiceB, "RcB", "RiceBCombo", "RiceBLabel", "RcB", K::List},
-        {C::RootZone, "Dr", "RootZoneEdit", "RootZoneLabel", "Dr", K::Real},
-        {C::TotPorRoot, "Ptr", "TotPorRootEdit", "TotPorRootLabel", "Ptr", K::Real},
-        {C::TransZone, "Dx", "TransZoneEdit", "TransZoneLabel", "Dx", K::Real},
-        {C::TotPorTrans, "Ptx", "TotPorTransEdit", "TotPorTransLabel", "Ptx", K::Real},
-        {C::AquifZone, "Dq", "AquifZoneEdit", "AquifZoneLabel", "Dq", K::Real},
-        {C::TotPorAquif, "Ptq", "TotPorAquifEdit", "TotPorAquifLabel", "Ptq", K::Real},
-        {C::EffPorRoot, "Per", "EffPorRootEdit", "EffPorRootLabel", "Per", K::Real},
-        {C::LeachEffRoot, "Flr", "LeachEffRootEdit", "LeachEffRootLabel", "Flr", K::Real},
-        {C::EffPorTrans, "Pex", "EffPorTransEdit", "EffPorTransLabel", "Pex", K::Real},
-        {C::LeachEffTrans, "Flx", "LeachEffTransEdit", "LeachEffTransLabel", "Flx", K::Real},
-        {C::EffPorAquif, "Peq", "EffPorAquifEdit", "EffPorAquifLabel", "Peq", K::Real},
-        {C::LeachEffAquif, "Flq", "LeachEffAquifEdit", "LeachEffAquifLabel", "Flq", K::Real},
-        {C::InitSalTrans, "Cx0", "InitSalTransEdit", "InitSalTransLabel", "Cx0", K::Real},
-        {C::InitSalAquif, "Cq0", "InitSalAquifEdit", "InitSalAquifLabel", "Cq0", K::Real},
-        {C::IrrSal, "Cic", "IrrSalEdit", "IrrSalLabel", "Cic", K::Real},
-        {C::GrwtSalIn, "Ch", "GrwtSalInEdit", "GrwtSalInLabel", "Chi", K::Real},
-        {C::RainSal, "Cp", "RainSalEdit", "RainSalLabel", "Cp", K::Real},
-        {C::InitSalRootA, "CA0", "InitSalRootAEdit", "InitSalRootALabel", "Ca0", K::Real},
-        {C::InitSalRootB, "CB0", "InitSalRootBEdit", "InitSalRootBLabel", "Cb0", K::Real},
-        {C::InitSalRootU, "CU0", "InitSalRootUEdit", "InitSalRootULabel", "Cu0", K::Real},
-        {C::DepthWT, "Dw0", "DepthWTEdit", "DepthWTLabel", "Dw0", K::Real},
-        {C::CritDepth, "Dc", "CritDepthEdit", "CritDepthLabel", "Dc", K::Real},
-        {C::DrainDepth, "Dd", "DrainDepthEdit", "DrainDepthLabel", "Dd", K::Real},
-        {C::QH1, "QH1", "QH1Edit", "QH1Label", "QH1", K::Real},
-        {C::QH2, "QH2", "QH2Edit", "QH2Label", "QH2", K::Real},
-        {C::InitSalTransA, "Cxa0", "InitSalTransAEdit", "InitSalTransALabel", "Cxa0", K::Real},
-        {C::InitSalTransB, "Cxb0", "InitSalTransBEdit", "InitSalTransBLabel", "Cbx0", K::Real},
-        {C::Line14, "", "", "Line14Label", DrainageHeading, K::Heading},
-    };
+    // A label is named after its control, "Label" in place of "Edit" or "Combo".
+    static const std::deque<std::string> labelNames = [] {
+        std::deque<std::string> names;
+        for (const TSymbol& s : InputSymbolRows()) {
+            if (s.Page.ControlName.empty()) continue;
+            std::string name(s.Page.ControlName);
+            const size_t kind = name.ends_with("Combo") ? name.size() - 5 : name.size() - 4;
+            names.push_back(name.substr(0, kind) + "Label");
+        }
+        return names;
+    }();
+    static const std::vector<TPageControlInfo> table = [] {
+        std::vector<TPageControlInfo> controls;
+        size_t label = 0;
+        for (const TSymbol& s : InputSymbolRows()) {
+            const TPageField& p = s.Page;
+            if (p.ControlName.empty()) continue;
+            controls.push_back({p.Control, s.Symbol.data(), p.ControlName.data(), labelNames[label++].c_str(),
+                                p.Caption.data(), p.Kind});
+        }
+        controls.push_back({TPageControl::Line14, "", "", "Line14Label", DrainageHeading, TControlKind::Heading});
+        return controls;
+    }();
     return table;
 }
 

@@ -33,17 +33,48 @@ std::string Num(double v)
     return buf;
 }
 
+// The length of the UTF-8 sequence at text[i] when it encodes a character that XML allows,
+// else 0: a byte that begins no sequence, an overlong form, a surrogate, a control character.
+size_t XmlCharLength(std::string_view text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned c = byte(i);
+    if (c < 0x80) return c >= 0x20 && c != 0x7f ? 1 : 0;
+    const size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    unsigned long code = c & (0x7f >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3f);
+    }
+    static constexpr unsigned long Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Least[n] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code == 0xfffe || code == 0xffff ||
+        (code >= 0x80 && code < 0xa0))
+        return 0;
+    return n;
+}
+
+// Text for the picture's XML: the markup characters escaped, and every byte that is not part
+// of a character XML allows (a control character, a byte of another encoding) replaced by the
+// replacement character, so that the picture is always well-formed.
 std::string Escaped(std::string_view text)
 {
     std::string out;
-    for (char c : text) {
-        switch (c) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = XmlCharLength(text, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD
+            ++i;
+            continue;
+        }
+        switch (text[i]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default: out += c;
+        default: out.append(text.substr(i, n));
         }
+        i += n;
     }
     return out;
 }

@@ -83,8 +83,7 @@ const TRunReport& TScenarioRunner::Run(const TRunRequest& q)
         Report.RefusedStep = r.RefusedStep;
         Report.RefusedBy = r.RefusedBy;
         static_cast<TSeriesResult&>(Report) = std::move(r);
-        if (Report.Stop == TSeriesStop::InputErrors) Report.Outcome = TRunOutcome::InputErrors;
-        else if (Report.BottomReached()) Report.Outcome = TRunOutcome::BottomReached;
+        Report.Outcome = OutcomeOf(Report.Stop);
     } catch (const KestramoError& e) {
         Report.Outcome = TRunOutcome::StepFailed;
         Report.Failure = std::current_exception();

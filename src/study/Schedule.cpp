@@ -15,20 +15,6 @@ namespace {
 
 using C = TPageControl;
 
-// The fields a study may set, built once from the page's table of controls.
-const std::vector<TStudyField>& StudyFields()
-{
-    static const std::vector<TStudyField> fields = [] {
-        std::vector<TStudyField> out;
-        for (const TPageControlInfo& info : PageControls()) {
-            const bool list = info.Id == C::Drainage || info.Id == C::RiceA || info.Id == C::RiceB;
-            if (info.Kind == TControlKind::Real || list) out.push_back({info.Id, info.Symbol, list});
-        }
-        return out;
-    }();
-    return fields;
-}
-
 std::string_view Trim(std::string_view t)
 {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
@@ -49,6 +35,20 @@ bool AllEmpty(const std::vector<std::string>& cells)
 }
 
 }  // namespace
+
+// Built once from the page's table of controls.
+const std::vector<TStudyField>& StudyFields()
+{
+    static const std::vector<TStudyField> fields = [] {
+        std::vector<TStudyField> out;
+        for (const TPageControlInfo& info : PageControls()) {
+            const bool list = info.Id == C::Drainage || info.Id == C::RiceA || info.Id == C::RiceB;
+            if (info.Kind == TControlKind::Real || list) out.push_back({info.Id, info.Symbol, list});
+        }
+        return out;
+    }();
+    return fields;
+}
 
 const TStudyField* FindStudyField(std::string_view name, std::string* why)
 {
@@ -129,7 +129,7 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
         if (!header) {
             header = true;
             if (cells[0] != "step")
-                throw StudyError(Where(name, line, 1) + "the first column must be \"step\", not \"" + cells[0] + "\"");
+                throw StudyError(Where(name, line, 1) + "the first column must be \"step\", not \"" + ShownText(cells[0]) + "\"");
             for (size_t c = 1; c < cells.size(); ++c) {
                 const int column = static_cast<int>(c) + 1;
                 if (cells[c].empty()) throw StudyError(Where(name, line, column) + "the column has no symbol");
@@ -137,7 +137,7 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
                 const TStudyField* f = FindStudyField(cells[c], &why);
                 if (!f) {
                     throw StudyError(Where(name, line, column) +
-                                     (why.empty() ? "unknown input symbol \"" + cells[c] + "\"" : why));
+                                     (why.empty() ? "unknown input symbol \"" + ShownText(cells[c]) + "\"" : why));
                 }
                 if (std::find(columns.begin(), columns.end(), f) != columns.end())
                     throw StudyError(Where(name, line, column) + f->Symbol + " has two columns");
@@ -153,7 +153,7 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
         TScheduleChange change;
         change.Line = line;
         if (!TryParseInt(cells[0], change.Step))
-            throw StudyError(Where(name, line, 1) + "the step \"" + cells[0] + "\" is not a whole number");
+            throw StudyError(Where(name, line, 1) + "the step \"" + ShownText(cells[0]) + "\" is not a whole number");
         if (change.Step < 2) {
             throw StudyError(Where(name, line, 1) + "step " + std::to_string(change.Step) +
                              " cannot change: changes start at step 2 (step 1 computes with the input file)");
@@ -175,12 +175,12 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
             const TStudyField* f = columns[c - 1];
             double v = 0;
             if (!TryParseReal(cells[c], v)) {
-                throw StudyError(Where(name, line, column) + "\"" + cells[c] + "\" is not a number (" + f->Symbol + ")");
+                throw StudyError(Where(name, line, column) + "\"" + ShownText(cells[c]) + "\" is not a number (" + f->Symbol + ")");
             }
             TTypedValue typed{f, cells[c], 0};
             if (f->IsList) {
                 if (v != 0 && v != 1)
-                    throw StudyError(Where(name, line, column) + f->Symbol + " is 0 (no) or 1 (yes), not " + cells[c]);
+                    throw StudyError(Where(name, line, column) + f->Symbol + " is 0 (no) or 1 (yes), not " + ShownText(cells[c]));
                 typed.Index = static_cast<int>(v);
             }
             change.Values.push_back(std::move(typed));
@@ -194,9 +194,9 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
 
 TSchedule ReadSchedule(const std::string& path, std::string* text)
 {
-    std::string own;
+    std::string own, reason;
     std::string& t = text ? *text : own;
-    if (!ReadWholeFile(path, t)) throw FileError(CouldNotOpenMessage(path));
+    if (!ReadWholeFile(path, t, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
     return ParseSchedule(t, path);
 }
 
@@ -244,6 +244,27 @@ private:
     size_t Next = 0;
 };
 
+}  // namespace
+
+std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
+                                     TRefusingCheck* refusedBy)
+{
+    TRefusingCheck own;
+    TRefusingCheck& by = refusedBy ? *refusedBy : own;
+    for (const TTypedValue& v : values) {
+        if (std::string refused = TypeValue(page, v); !refused.empty()) {
+            by = TRefusingCheck::Field;
+            return {std::move(refused)};
+        }
+    }
+    page.Save(d);
+    std::vector<std::string> quick = QuickCheck(d);
+    if (!quick.empty()) by = TRefusingCheck::Quick;
+    return quick;
+}
+
+namespace {
+
 TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, const TSchedule& schedule,
                      TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords)
 {
@@ -264,23 +285,10 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
             own->Open(*opened);
             page = &*own;
         }
-        for (const TTypedValue& v : change.Values) {
-            if (std::string refused = TypeValue(*page, v); !refused.empty()) {
-                result.Errors = {std::move(refused)};
-                result.Stop = TSeriesStop::InputErrors;
-                result.RefusedBy = TRefusingCheck::Field;
-                break;
-            }
-        }
-        if (result.Stop != TSeriesStop::InputErrors) {
-            page->Save(d);
-            if (std::vector<std::string> quick = QuickCheck(d); !quick.empty()) {
-                result.Errors = std::move(quick);
-                result.Stop = TSeriesStop::InputErrors;
-                result.RefusedBy = TRefusingCheck::Quick;
-            }
-        }
-        if (result.Stop == TSeriesStop::InputErrors) {
+        if (std::vector<std::string> refused = ApplyChange(*page, change.Values, d, &result.RefusedBy);
+            !refused.empty()) {
+            result.Errors = std::move(refused);
+            result.Stop = TSeriesStop::InputErrors;
             result.RefusedStep = change.Step;
             break;
         }

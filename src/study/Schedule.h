@@ -25,6 +25,9 @@ struct TStudyField {
     bool IsList;
 };
 
+// Every field a study may set, in the record's order.
+const std::vector<TStudyField>& StudyFields();
+
 // The field of a symbol or page caption; nullptr when there is none. When the symbol is an
 // input field that cannot be set, why says so (else it is left empty).
 const TStudyField* FindStudyField(std::string_view name, std::string* why = nullptr);
@@ -40,6 +43,14 @@ struct TTypedValue {
 // check's message when it has one, else an empty text. A study runs with the values it was
 // given, so a value the check corrects (an area fraction above 1 becomes 1) is refused too.
 std::string TypeValue(TPageModel& page, const TTypedValue& v);
+
+// Types the values on page from left to right, each with its field's check, then saves the page
+// into d as " Save / run " does, guarded by the quick check: what a user does between two steps
+// of a series. Returns the message of the field's check that refused a value (d untouched), or
+// the quick check's messages after the save; empty when the change is taken.
+// refusedBy, when given, is set to the check that refused.
+std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
+                                     TRefusingCheck* refusedBy = nullptr);
 
 struct TScheduleChange {
     int Step = 0;  // the first time step computed with the new values (2 or later)

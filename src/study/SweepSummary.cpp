@@ -1,29 +1,11 @@
 // The summary table of a sweep; see Sweep.h.
 #include "study/Sweep.h"
 
+#include "common/CsvText.h"
 #include "common/TextFile.h"
 #include "engine/RecordLayout.h"
 
 namespace kestramo {
-
-namespace {
-
-// A CSV cell: quoted when it holds a comma, a quote or a line end.
-void AppendCell(std::string& out, std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-}  // namespace
 
 std::string SweepSummaryCsv(const TSweepPlan& plan, const TSweepResult& result, const std::vector<TOut>& report)
 {
@@ -54,7 +36,7 @@ std::string SweepSummaryCsv(const TSweepPlan& plan, const TSweepResult& result, 
         text += ',';
         text += std::to_string(v.StepsRun);
         text += ',';
-        AppendCell(text, v.Message);
+        AppendCsvCell(text, v.Message);
         for (size_t j = 0; j < report.size(); ++j) {
             const TSymbolStats& st = result.Stat(i, j);
             text += ',';

@@ -42,6 +42,13 @@ std::string Changed(const std::string& from, const std::string& to)
     return text;
 }
 
+const std::string Month13 = std::string(KESTRAMO_TEST_DATA) + "/month-13.res";
+
+// A case whose command must refuse to write one of its inputs: exit 1, the file as it was.
+struct TCase;
+TCase OutputOverInput(const char* name, const std::function<void(TempDir&)>& prepare, const std::string& command,
+                      const std::string& input, const std::string& err);
+
 struct TCase {
     const char* Name;
     std::function<void(TempDir&)> Prepare;  // writes the files of the case
@@ -52,6 +59,29 @@ struct TCase {
 };
 
 void CopyDefaults(TempDir& dir, const std::string& name) { WriteFile(dir.File(name), ReadFile(Defaults)); }
+
+TCase OutputOverInput(const char* name, const std::function<void(TempDir&)>& prepare, const std::string& command,
+                      const std::string& input, const std::string& err)
+{
+    return {name,
+            [prepare, input](TempDir& d) {
+                prepare(d);
+                WriteFile(d.File(input + ".was"), ReadFile(d.File(input)));
+            },
+            command, 1, err,
+            [input](TempDir& d, const ProcessResult&) {
+                EXPECT_EQ(ReadFile(d.File(input)), ReadFile(d.File(input + ".was"))) << input;
+                for (const auto& e : fs::directory_iterator(d.Path()))
+                    EXPECT_NE(e.path().extension(), ".res") << e.path();
+            }};
+}
+
+void CopyResult(TempDir& d) { WriteFile(d.File("r.txt"), ReadFile(Month13)); }
+void CopySchedule(TempDir& d, const std::string& name)
+{
+    CopyDefaults(d, "b.inp");
+    WriteFile(d.File(name), ReadFile(std::string(KESTRAMO_EXAMPLES) + "/dry-summer.csv"));
+}
 
 const std::vector<TCase>& Cases()
 {
@@ -94,7 +124,29 @@ const std::vector<TCase>& Cases()
          [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(fs::is_directory(d.Path() / "out.prn")); }},
         {"a full standard output", [](TempDir&) {},
          "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' > /dev/full", 3,
-         "writing to standard output failed", {}},
+         "writing to standard output failed: No space left on device", {}},
+        {"- as the output onto a full standard output", [](TempDir&) {}, "$K table '" + Month13 + "' -o - > /dev/full", 3,
+         "Writing to standard output failed: No space left on device.", {}},
+        {"a schedule that is missing says why", [](TempDir& d) { CopyDefaults(d, "b.inp"); }, "$K run --changes nope.csv b.inp",
+         3, "nope.csv\"could not be opened. It may be damaged or in use by another program. (No such file or directory)", {}},
+        {"a NUL byte in a schedule",
+         [](TempDir& d) {
+             CopyDefaults(d, "b.inp");
+             WriteFile(d.File("s.csv"), std::string("step,Pp\r\n5,0.2\0\r\n", 17));
+         },
+         "$K run --changes s.csv b.inp", 3, "s.csv, line 2, column 2: \"0.2\\x00\" is not a number (Pp)", {}},
+        {"a cell of a megabyte in a schedule",
+         [](TempDir& d) {
+             CopyDefaults(d, "b.inp");
+             WriteFile(d.File("s.csv"), "step,Pp\r\n5," + std::string(1 << 20, '9') + "x\r\n");
+         },
+         "$K run --changes s.csv b.inp", 3, "s.csv, line 2, column 2: \"" + std::string(40, '9') + "...\" is not a number (Pp)",
+         [](TempDir&, const ProcessResult& r) { EXPECT_LT(r.Err.size(), 200u) << r.Err.size(); }},
+        {"-- ends the options of run", [](TempDir& d) { CopyDefaults(d, "-x.inp"); }, "$K run -- -x.inp", 0, "",
+         [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File("-x.res"))); }},
+        {"-- ends the options of check", [](TempDir& d) { CopyDefaults(d, "-x.inp"); }, "$K check -- -x.inp", 0, "", {}},
+        {"-- ends the options of table", [](TempDir& d) { WriteFile(d.File("-r.res"), ReadFile(Month13)); },
+         "$K table -o t.csv -- -r.res", 0, "", [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File("t.csv"))); }},
         {"help onto a full standard output", [](TempDir&) {}, "$K --help > /dev/full", 3, "", {}},
         {"a closed standard output", [](TempDir&) {}, "$K check '" + Defaults + "' >&-", 3, "", {}},
         {"Kd of 2", [](TempDir& d) { WriteFile(d.File("kd.inp"), Changed("    12       1", "    12       2")); },
@@ -168,6 +220,28 @@ const std::vector<TCase>& Cases()
              for (const auto& e : fs::directory_iterator(d.Path()))
                  EXPECT_NE(e.path().filename().string().rfind(".kt-", 0), 0u) << e.path();
          }},
+        OutputOverInput("table over its result file", CopyResult, "$K table r.txt -o r.txt", "r.txt",
+                        "r.txt would write over the input file r.txt"),
+        OutputOverInput("table over its result file through a link",
+                        [](TempDir& d) {
+                            CopyResult(d);
+                            fs::create_symlink("r.txt", d.Path() / "link.csv");
+                        },
+                        "$K table r.txt -o link.csv", "r.txt", "link.csv would write over the input file r.txt"),
+        OutputOverInput("group over its result file", CopyResult, "$K group CrA r.txt -o ./r.txt", "r.txt",
+                        "./r.txt would write over the input file r.txt"),
+        OutputOverInput("normalize over its input", [](TempDir& d) { CopyDefaults(d, "a.inp"); },
+                        "$K normalize a.inp a.inp", "a.inp", "a.inp would write over the input file a.inp"),
+        OutputOverInput("sweep summary over the base", [](TempDir& d) { CopyDefaults(d, "b.inp"); },
+                        "$K sweep b.inp --vary Pp=0.5,0.6 -o b.inp", "b.inp", "b.inp would write over the input file b.inp"),
+        OutputOverInput("sweep summary over the schedule", [](TempDir& d) { CopySchedule(d, "s.csv"); },
+                        "$K sweep b.inp --vary Pp=0.5,0.6 --changes s.csv -o s.csv", "s.csv",
+                        "s.csv would write over the input file s.csv"),
+        OutputOverInput("sweep's kept files over the schedule", [](TempDir& d) { CopySchedule(d, "b-2.frq"); },
+                        "$K sweep b.inp --vary Pp=0.5,0.6 --changes b-2.frq --out-dir . --keep-files -o sum.csv",
+                        "b-2.frq", "--keep-files in . would write over the input file b-2.frq"),
+        OutputOverInput("run over its schedule", [](TempDir& d) { CopySchedule(d, "b.frq"); },
+                        "$K run --changes b.frq b.inp", "b.frq", "b.inp would write its frq file over the input file b.frq"),
         {"a loop of links as the output", [](TempDir& d) { fs::create_symlink("loop.prn", d.Path() / "loop.prn"); },
          "$K group CrA '" + std::string(KESTRAMO_TEST_DATA) + "/month-13.res' -o loop.prn", 3,
          "Too many levels of symbolic links",

@@ -3,6 +3,7 @@
 #include "kestramo/Kestramo.h"
 
 #include "common/TextFile.h"
+#include "engine/RecordLayout.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,31 @@ TEST(Library, ChecksAndErrorsTellWhy)
         EXPECT_EQ(std::string(e.what()), "bad.inp, line 4: \"x\" is not a whole number (Nm)");
     }
     EXPECT_THROW(ReadResultFile(dir.File("none.res")), FileError);
+}
+
+// The symbol table as the header gives it: the inputs in the record's order, then the outputs
+// in the order of TOut, with their units and places.
+TEST(Library, SymbolsWithTheirUnitsAndPlaces)
+{
+    const std::vector<TSymbolInfo> symbols = Symbols();
+    ASSERT_EQ(symbols.size(), static_cast<size_t>(InputCount + OutputCount));
+    EXPECT_EQ(symbols.front().Symbol, "Title1");
+    const TSymbolInfo& qh1 = symbols[55];
+    EXPECT_EQ(qh1.Symbol, "QH1");
+    EXPECT_EQ(qh1.Kind, "input");
+    EXPECT_EQ(qh1.Unit, "m/day per m");
+    EXPECT_EQ(qh1.Default, "0.002");
+    EXPECT_EQ(qh1.Applies, "Kd = 1");
+    EXPECT_EQ(qh1.InputGroup, 17);
+    for (int o = 0; o < OutputCount; ++o) {
+        const TSymbolInfo& s = symbols[static_cast<size_t>(InputCount + o)];
+        EXPECT_EQ(s.Symbol, SymbolName(static_cast<TOut>(o)));
+        EXPECT_EQ(s.Kind, "output");
+        EXPECT_EQ(s.ResultLine, FieldPosition(static_cast<TOut>(o)).Line);
+    }
+    const TSymbolInfo& cw = symbols[static_cast<size_t>(InputCount) + static_cast<size_t>(TOut::Cw)];
+    EXPECT_EQ(cw.Applies, "Gw > 0.001");
+    EXPECT_EQ(cw.Unit, "dS/m");
 }
 
 }  // namespace

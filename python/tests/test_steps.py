@@ -1,0 +1,110 @@
+"""A series one time step at a time: the same records as the whole series, and changes between
+steps taken as the desktop's input changes are (the same as a schedule of them)."""
+
+import warnings
+
+import pandas as pd
+import pytest
+
+import kestramo
+from conftest import EXAMPLES, EXAMPLE_NAMES
+
+
+@pytest.mark.parametrize("name", EXAMPLE_NAMES)
+def test_the_steps_are_the_whole_series(name):
+    whole = kestramo.run(EXAMPLES / name)
+    series = kestramo.Series(EXAMPLES / name)
+    assert series.step == 1
+    steps = list(series)
+    assert [s.name for s in steps] == list(range(1, whole.steps_run + 1))
+    assert all(isinstance(s, pd.Series) and list(s.index) == list(kestramo.OUTPUT_SYMBOLS) for s in steps)
+    pd.testing.assert_frame_equal(pd.DataFrame(steps).rename_axis("step"), whole.steps.iloc[1:], check_freq=False)
+    pd.testing.assert_frame_equal(series.result().steps, whole.steps)
+    assert series.result().warnings == whole.warnings and series.step == whole.steps_run + 1
+    assert list(series) == []  # over
+
+
+def test_a_feedback_loop_is_the_schedule_it_makes():
+    # Irrigate more once the root zone of A land passes a threshold.
+    series = kestramo.Series(EXAMPLES / "page-defaults.inp")
+    changes = {}
+    for step in series:
+        if step["CrA"] > 7.5 and series.scenario.IaA < 1.2:
+            series.scenario["IaA"] = round(series.scenario.IaA + 0.2, 10)
+            changes[series.step] = {"IaA": series.scenario.IaA}
+    assert changes
+    pd.testing.assert_frame_equal(series.result().steps, kestramo.run(EXAMPLES / "page-defaults.inp", changes).steps)
+
+
+def test_the_page_rules_apply_to_a_change():
+    series = kestramo.Series(EXAMPLES / "page-defaults.inp")
+    next(series)
+    series.scenario.Gw = 0  # no wells: the page sets the wells' fraction Fw to -1
+    next(series)
+    assert series.scenario.Fw == -1
+
+
+@pytest.mark.parametrize("name, symbol, value", [
+    ("page-defaults.inp", "Dd", 1.5), ("weekly-no-drains.inp", "A", 0.3), ("weekly-no-drains.inp", "B", 0.2),
+])
+def test_a_change_of_what_stays_from_the_first_step_warns(name, symbol, value):
+    series = kestramo.Series(EXAMPLES / name)
+    next(series)
+    series.scenario[symbol] = value
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        next(series)
+    assert [str(w.message) for w in caught] == [
+        f"{EXAMPLES / name}: within a series {symbol} stays that of its first step, as on the desktop; the "
+        "change reaches only the checks and the fields it rules out"]
+    assert all(w.category is kestramo.InputWarning for w in caught)
+
+
+def test_a_refused_change_ends_the_series_with_the_steps_before_it():
+    series = kestramo.Series(EXAMPLES / "page-defaults.inp")
+    for step in series:
+        if series.step == 4:
+            series.scenario.A = 1.5
+            break
+    with pytest.raises(kestramo.InputError) as raised:
+        next(series)
+    e = raised.value
+    assert e.step == 4 and e.errors and e.result.steps_run == 3
+    assert str(e).splitlines()[0] == f"{EXAMPLES / 'page-defaults.inp'}: the input changes for step 4 are refused:"
+    assert list(series) == []
+
+
+@pytest.mark.parametrize("symbol, value, error, message", [
+    ("Nm", 24, kestramo.StudyError, "Nm"),
+    ("Tst", "Week", kestramo.StudyError, "Tst shapes the series"),
+])
+def test_what_shapes_the_series_cannot_change_within_it(symbol, value, error, message):
+    series = kestramo.Series(EXAMPLES / "page-defaults.inp")
+    next(series)
+    series.scenario[symbol] = value
+    with pytest.raises(error, match=message):
+        next(series)
+
+
+def test_a_scenario_that_cannot_run_is_refused_at_once():
+    s = kestramo.Scenario()
+    s.Ptr = 0
+    with pytest.raises(kestramo.InputError) as raised:
+        kestramo.Series(s)
+    assert raised.value.step is None and raised.value.errors == s.check()
+
+
+def test_the_series_ends_at_the_bottom_of_the_aquifer():
+    series = kestramo.Series(kestramo.Scenario(Dq=1, Go=0.9))
+    steps = list(series)
+    assert series.result().bottom_reached and len(steps) == series.result().steps_run < 12
+
+
+@pytest.mark.parametrize("symbol, value", [("Pp", 0.2), ("A", 0.3), ("Dw0", 1.1)])
+def test_a_change_before_the_first_step_is_the_scenario_itself(symbol, value):
+    series = kestramo.Series(EXAMPLES / "weekly-no-drains.inp")
+    series.scenario[symbol] = value
+    list(series)
+    changed = kestramo.Scenario.read(EXAMPLES / "weekly-no-drains.inp")
+    changed[symbol] = value
+    pd.testing.assert_frame_equal(series.result().steps, kestramo.run(changed).steps)
