@@ -95,6 +95,15 @@ private:
     std::vector<std::string> Violations;
 };
 
+// A new series of a scenario in memory, as after opening its input file and saving it: the
+// progress and the driver, the series named after inputPath; result has room for the records
+// when they are kept.
+struct TNewSeries {
+    TNewSeries(TScenario& d, TCalcState& s, const std::string& inputPath, TSeriesResult& result, bool keepRecords);
+    TSeriesProgress Progress;
+    TSeries Series;
+};
+
 // A series in memory: keeps the violations, counts the steps, shows every record to the
 // observer and keeps it when asked; continues after every step unless a derived control
 // decides otherwise.

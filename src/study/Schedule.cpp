@@ -269,15 +269,11 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
                      TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords)
 {
     TScheduledResult result;
-    if (keepRecords) result.Records.reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1);
-    TSeriesProgress progress;
-    progress.SeriesFileName = inputPath;
-    TSeries series(d, progress, s);
-    series.StartNew(inputPath);
+    TNewSeries series(d, s, inputPath, result, keepRecords);
     TScheduleControl control(result, observer, keepRecords, schedule);
     std::optional<TPageModel> own;
     for (;;) {
-        result.Stop = series.Run(control);
+        result.Stop = series.Series.Run(control);
         if (result.Stop != TSeriesStop::InputChange) break;
         const TScheduleChange& change = control.TakeChange();
         if (!page) {
@@ -295,7 +291,7 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
     }
     if (result.Stop == TSeriesStop::InputErrors && result.RefusedBy == TRefusingCheck::None) {
         result.RefusedBy = TRefusingCheck::Full;
-        if (progress.StepNo >= 2) result.RefusedStep = progress.StepNo;
+        if (series.Progress.StepNo >= 2) result.RefusedStep = series.Progress.StepNo;
     }
     return result;
 }
