@@ -117,7 +117,7 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
             console.Err(name + r.FailureMessage);
             return ExitFileError;
         case TRunOutcome::BottomReached:
-            console.Err(name + BottomReachedMessage);
+            console.Err(name + Message(TMessageId::BottomReached).Text);
             break;
         case TRunOutcome::Ok:
             break;

@@ -10,9 +10,9 @@ TextPrompts::TextPrompts(std::ostream& out, bool answer, std::string prefix)
 {
 }
 
-void TextPrompts::ShowMessage(const std::string& text)
+void TextPrompts::ShowMessage(const TMessage& message)
 {
-    Out << Prefix << text << '\n';
+    Out << Prefix << message.Text << '\n';
 }
 
 bool TextPrompts::AskYesNo(const std::string& text)

@@ -2,6 +2,8 @@
 // program shows modal boxes, the command-line tool prints, tests script the answers.
 #pragma once
 
+#include "common/Messages.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -11,7 +13,10 @@ namespace kestramo {
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    virtual void ShowMessage(const std::string& text) = 0;
+    // A message with OK; its kind decides how it looks.
+    virtual void ShowMessage(const TMessage& message) = 0;
+    // A message of the table (common/Messages.h), its "{}" filled with values.
+    void Show(TMessageId id, std::initializer_list<std::string_view> values = {}) { ShowMessage(Message(id, values)); }
     // A modal Yes/No question; true exactly when the answer is Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
 };
@@ -20,7 +25,7 @@ public:
 class TextPrompts : public Prompts {
 public:
     explicit TextPrompts(std::ostream& out, bool answer = true, std::string prefix = {});
-    void ShowMessage(const std::string& text) override;
+    void ShowMessage(const TMessage& message) override;
     bool AskYesNo(const std::string& text) override;
 
 private:
@@ -34,7 +39,7 @@ private:
 class CollectedPrompts : public Prompts {
 public:
     explicit CollectedPrompts(std::string prefix = {}) : Prefix(std::move(prefix)) {}
-    void ShowMessage(const std::string& text) override { Messages.push_back(Prefix + text); }
+    void ShowMessage(const TMessage& message) override { Messages.push_back(Prefix + message.Text); }
     bool AskYesNo(const std::string&) override { return false; }
     std::vector<std::string> Messages;
 
@@ -45,7 +50,7 @@ private:
 // Swallows every message and answers No; for callers that have no user.
 class SilentPrompts : public Prompts {
 public:
-    void ShowMessage(const std::string&) override {}
+    void ShowMessage(const TMessage&) override {}
     bool AskYesNo(const std::string&) override { return false; }
 };
 

@@ -18,12 +18,11 @@
 
 namespace kestramo {
 
-std::string CouldNotOpenMessage(const std::string& name, bool misspelled, const std::string& reason)
+TMessage CouldNotOpenMessage(const std::string& name, bool misspelled, const std::string& reason)
 {
-    std::string text = std::string("The file \"") + name + "\"could not be opened. It may be " +
-                       (misspelled ? "dameged" : "damaged") + " or in use by another program.";
-    if (!reason.empty()) text += " (" + reason + ")";
-    return text;
+    TMessage m = Message(misspelled ? TMessageId::CouldNotOpenInput : TMessageId::CouldNotOpen, {name});
+    if (!reason.empty()) m.Text += " (" + reason + ")";
+    return m;
 }
 
 std::string SystemReason(int error) { return std::strerror(error); }
@@ -100,10 +99,9 @@ std::string ShownText(std::string_view text, size_t limit)
     return shown;
 }
 
-std::string ControlCharacterMessage(const std::string& path)
+TMessage ControlCharacterMessage(const std::string& path)
 {
-    return "The file name \"" + ShownText(path, std::string::npos) +
-           "\" holds a control character (a line break or a tab); please choose another name.";
+    return Message(TMessageId::ControlCharacter, {ShownText(path, std::string::npos)});
 }
 
 std::vector<std::string> SplitLines(std::string_view text)

@@ -1,6 +1,8 @@
 // Whole-file reading and writing of the program's 8-bit text files.
 #pragma once
 
+#include "common/Messages.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +12,9 @@ namespace kestramo {
 inline constexpr const char* CrLf = "\r\n";
 
 // "The file "NAME"could not be opened. It may be damaged or in use by another program.",
-// followed by the reason in brackets when one is given ("No such file or directory").
+// followed by the reason in brackets when one is given ("No such file or directory"): an error.
 // The input-file reader has always written "dameged"; pass misspelled = true for it.
-std::string CouldNotOpenMessage(const std::string& name, bool misspelled = false, const std::string& reason = {});
+TMessage CouldNotOpenMessage(const std::string& name, bool misspelled = false, const std::string& reason = {});
 // The system's text for an error number ("Permission denied").
 std::string SystemReason(int error);
 
@@ -30,7 +32,7 @@ std::string ShownText(std::string_view text, size_t limit = 40);
 
 // "The file name "NAME" holds a control character (a line break or a tab); please choose
 // another name."
-std::string ControlCharacterMessage(const std::string& path);
+TMessage ControlCharacterMessage(const std::string& path);
 
 // Writes an output file the user named: "-" is standard output; a FIFO or a character device
 // is written as a stream; a symbolic link is followed and its target replaced; a regular file

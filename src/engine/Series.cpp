@@ -7,24 +7,19 @@
 
 namespace kestramo {
 
-std::string SeriesEndMessage(const std::string& resultPath)
+TMessage SeriesEndMessage(const std::string& resultPath)
 {
-    return "The end of the time series is reached. The results can be seen in  " + resultPath;
+    return Message(TMessageId::SeriesEnd, {resultPath});
 }
 
-std::string SeriesDiscontinuedMessage(const std::string& resultPath)
+TMessage SeriesDiscontinuedMessage(const std::string& resultPath)
 {
-    return "The calculations for the time series are discontinued. Yet the intermediate results can be seen in  " +
-           resultPath;
+    return Message(TMessageId::SeriesDiscontinued, {resultPath});
 }
 
-std::string StepEndMessage(const std::string& inputPath, int Nm, int n, const std::string& resultPath)
+TMessage StepEndMessage(const std::string& inputPath, int Nm, int n, const std::string& resultPath)
 {
-    return "KestramoD calculations using the input file  " + inputPath + "  for a time series of  " +
-           std::to_string(Nm) + "  time steps with" +
-           " the option to introduce input changes each timestep.  The end of the" +
-           " intermediate calculations of time step  " + std::to_string(n) + "  is" +
-           " reached. The intermediate results can be seen in output file  " + resultPath;
+    return Message(TMessageId::StepEnd, {inputPath, std::to_string(Nm), std::to_string(n), resultPath});
 }
 
 std::string ContinueQuestion(int next)

@@ -3,6 +3,7 @@
 // series, and the texts the run control shows as a series advances.
 #pragma once
 
+#include "common/Messages.h"
 #include "engine/SeriesResult.h"
 #include "engine/TimeStep.h"
 
@@ -12,26 +13,15 @@
 
 namespace kestramo {
 
-inline constexpr const char* BottomReachedMessage =
-    "The watertable reached the bottom of the aquifer. The output can be partially seen, but the "
-    "calculations cannot be continued. Please adjust the input and start the procedure again.";
-inline constexpr const char* RuntimeWarningsMessage = "One or more runtime warnings are given.";
 inline constexpr const char* InputChangesQuestion =
     "Do you wish to make input changes? If not, the program does the calculations for the next "
     "time step straightaway.";
-inline constexpr const char* InputChangesMessage =
-    "Use the input menu to continue. It is not necessary to adjust the initial values of soil "
-    "salinity and water level, this is done automatically. To keep record of input changes, the "
-    "input file may be saved in the same folder under a different (sequential) name at each run. "
-    "Use button Save/Run when ready.";
-
-// "The end of the time series is reached. The results can be seen in  " + resultPath.
-std::string SeriesEndMessage(const std::string& resultPath);
-// "The calculations for the time series are discontinued. Yet the intermediate results can
-// be seen in  " + resultPath.
-std::string SeriesDiscontinuedMessage(const std::string& resultPath);
-// The message after step n of a series of Nm steps started with inputPath (".INP").
-std::string StepEndMessage(const std::string& inputPath, int Nm, int n, const std::string& resultPath);
+// The messages of a series' course (common/Messages.h): its end, its discontinuation with the
+// results so far in resultPath, and the end of step n of a series of Nm steps started with
+// inputPath (".INP").
+TMessage SeriesEndMessage(const std::string& resultPath);
+TMessage SeriesDiscontinuedMessage(const std::string& resultPath);
+TMessage StepEndMessage(const std::string& inputPath, int Nm, int n, const std::string& resultPath);
 // "Do you wish to continue with the next time step " + next.
 std::string ContinueQuestion(int next);
 

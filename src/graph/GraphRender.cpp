@@ -136,7 +136,7 @@ void DrawTimeAxis(const TOutputGroup& d, TDrawingSurface& surface)
 
 TGraphResult Refuse(Prompts& prompts, TGraphOutcome outcome)
 {
-    prompts.ShowMessage(GraphRefusalText);
+    prompts.Show(TMessageId::GraphRefused);
     return {outcome};
 }
 

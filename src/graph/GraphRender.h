@@ -11,7 +11,6 @@
 
 namespace kestramo {
 
-inline constexpr const char* GraphRefusalText = "Only zero data present. Graph is not made";
 
 // The picture's design size: the graphics page's image area.
 inline constexpr int GraphWidth = 742;

@@ -66,7 +66,7 @@ void WriteScenario(const TScenario& scenario, const std::string& path)
 
 std::vector<std::string> CheckScenario(const TScenario& scenario)
 {
-    std::vector<std::string> problems = QuickCheck(scenario);
+    std::vector<std::string> problems = QuickCheckTexts(scenario);
     const std::vector<std::string> violations = InputViolations(scenario);
     problems.insert(problems.end(), violations.begin(), violations.end());
     return problems;

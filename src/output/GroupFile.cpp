@@ -100,15 +100,14 @@ TGroupRead ReadGroupText(std::string_view text, const std::string& path, TOutput
 {
     const std::vector<std::string> lines = SplitLines(text);
     if (lines.empty() || Part(lines[0], 0, 7) != "\"Data f") {
-        prompts.ShowMessage(FrequencyGroupFileMessage);
+        prompts.Show(TMessageId::FrequencyGroupFile);
         return TGroupRead::NotAGroupFile;
     }
     // The rows lie between the header (line 4) and the line "#".
     size_t end = 4;
     while (end < lines.size() && Trimmed(lines[end]) != "#") ++end;
     if (end >= lines.size()) {
-        prompts.ShowMessage("The group file \"" + path +
-                            "\" ends early: the line \"#\" that closes its table is missing.");
+        prompts.Show(TMessageId::GroupFileEndsEarly, {path});
         return TGroupRead::Failed;
     }
     const std::string key = WithoutBlanks(Part(lines[3], 9, 5));
@@ -122,8 +121,8 @@ TGroupRead ReadGroupText(std::string_view text, const std::string& path, TOutput
             double v = 0;
             if (cell != "-" && cell != "n.a.") {
                 if (!TryStringToFloat(cell, sep, v)) {
-                    prompts.ShowMessage(path + ", line " + std::to_string(i + 1) + ": \"" + cell +
-                                        "\" is not a number (column " + std::to_string(c) + ").");
+                    prompts.Show(TMessageId::GroupCellNotANumber,
+                                 {path, std::to_string(i + 1), cell, std::to_string(c)});
                     return TGroupRead::Failed;
                 }
                 if (percent) v *= 100;

@@ -11,8 +11,6 @@
 
 namespace kestramo {
 
-inline constexpr const char* FrequencyGroupFileMessage =
-    "This frequency group file is only meant for spreadsheet use. Graph cannot be made";
 
 // The group file of the group: GroupSource, the titles, header and rows of TextLines, and
 // "#", each line ended by CR LF.

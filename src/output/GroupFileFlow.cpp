@@ -47,7 +47,7 @@ TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::stri
     for (;;) {
         const std::optional<std::string> name = AskGroupFileName(dialog, prompts, !frequencyView);
         if (!name) {
-            prompts.ShowMessage(GroupNotSavedMessage);
+            prompts.Show(TMessageId::GroupNotSaved);
             return TGroupSaveOutcome::NotSaved;
         }
         bool written = false;
@@ -56,15 +56,15 @@ TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::stri
             else if (IsCsvFileName(*name)) written = WriteGroupCsv(g, *name, prompts);
             else written = WriteGroupFile(g, *name, prompts);
         } catch (const FileError& e) {
-            prompts.ShowMessage(e.what());
+            prompts.ShowMessage({TMessageKind::Error, e.what()});
         }
         if (!written) return TGroupSaveOutcome::WriteFailed;
         if (!TooManyDots(*name)) {
-            prompts.ShowMessage(GroupSavedMessage + *name);
+            prompts.Show(TMessageId::GroupSaved, {*name});
             return TGroupSaveOutcome::Saved;
         }
         // The file is written already; the user is only made to choose another name.
-        prompts.ShowMessage(TooManyDotsMessage);
+        prompts.Show(TMessageId::TooManyDots);
     }
 }
 
@@ -72,11 +72,11 @@ TGroupOpenResult OpenGroupFile(const std::optional<std::string>& chosen, TOutput
 {
     TGroupOpenResult result;
     if (!chosen) {
-        prompts.ShowMessage(NoGroupSelectedMessage);
+        prompts.Show(TMessageId::NoGroupSelected);
         return result;
     }
     if (!FileExists(*chosen)) {
-        prompts.ShowMessage(GroupFileMissingMessage);
+        prompts.Show(TMessageId::FileMissing);
         result.Outcome = TGroupOpenOutcome::Missing;
         return result;
     }

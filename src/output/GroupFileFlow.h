@@ -14,13 +14,7 @@
 namespace kestramo {
 
 inline constexpr const char* GroupSaveStatus = "Group data are saved as *.PRN files for spreadsheet use";
-inline constexpr const char* GroupNotSavedMessage = "The group data were not saved";
-inline constexpr const char* GroupSavedMessage = "The group data are saved in ";
-inline constexpr const char* TooManyDotsMessage =
-    "The number of dots (.) in the file name should not be greater than 1. Please adjust.";
 inline constexpr const char* OverwriteQuestion = "The file already exists, overwrite?";
-inline constexpr const char* NoGroupSelectedMessage = "No output group was selected";
-inline constexpr const char* GroupFileMissingMessage = "File does not exist, please select another one,";
 
 // A save or open dialogue: the chosen file name, or nothing when the user cancelled.
 using TFileDialog = std::function<std::optional<std::string>()>;

@@ -17,7 +17,6 @@ struct TGroupGrid {
     std::vector<std::vector<std::string>> Cells;  // Cells[column][row]
 };
 
-inline constexpr const char* ClipboardMessage = "The data are on the clipboard to be pasted elsewhere.";
 // The note shown beside the grid.
 inline constexpr const char* ClipNoteLines[] = {"To copy to", "clipboard", "click in the table,", "then use:",
                                                 "\"to Clipboard\""};

@@ -264,9 +264,8 @@ bool ConvertRecord(const Lines& lines, size_t marker, const TExtraction& rule, c
         bool dash = false;
         if (!ReadCell(lines[lineIndex], static_cast<size_t>(ValueStart(at.Field)), cell, values[static_cast<size_t>(c)],
                       dash)) {
-            prompts.ShowMessage(path + ", line " + std::to_string(lineIndex + 1) + ": \"" + ShownText(cell) +
-                                "\" is not a number (" + std::string(SymbolName(symbol)) + "). Only the first " +
-                                std::to_string(rowsRead) + " time steps were read.");
+            prompts.Show(TMessageId::ResultCellNotANumber, {path, std::to_string(lineIndex + 1), ShownText(cell),
+                                                             SymbolName(symbol), std::to_string(rowsRead)});
             return false;
         }
     }
@@ -319,7 +318,7 @@ TExtractOutcome ExtractGroupFromText(std::string_view text, const std::string& p
 
     const TRecordScan scan = ScanRecords(lines, EndsInsideALine(text));
     if (scan.Marker.empty()) {
-        prompts.ShowMessage("The file \"" + path + "\" holds no time-step records; it is not a result file.");
+        prompts.Show(TMessageId::NoTimeStepRecords, {path});
         return TExtractOutcome::NoRecords;
     }
 
@@ -340,11 +339,10 @@ TExtractOutcome ExtractGroupFromText(std::string_view text, const std::string& p
     if (outcome == TExtractOutcome::Complete && (rows < counted || !damage.empty())) {
         if (!damage.empty()) {
             outcome = TExtractOutcome::Damaged;
-            prompts.ShowMessage(damage + " Only the first " + std::to_string(rows) + " time steps were read.");
+            prompts.Show(TMessageId::ResultFileDamaged, {damage, std::to_string(rows)});
         } else {
             outcome = TExtractOutcome::EndedEarly;
-            prompts.ShowMessage("The result file \"" + path + "\" ends early: only " + std::to_string(rows) + " of its " +
-                                std::to_string(counted) + " time steps could be read.");
+            prompts.Show(TMessageId::ResultFileEndsEarly, {path, std::to_string(rows), std::to_string(counted)});
         }
     }
 
@@ -368,7 +366,7 @@ std::vector<TStepRecord> ReadResultRecords(std::string_view text, const std::str
     const Lines lines = SplitLines(text);
     const TRecordScan scan = ScanRecords(lines, EndsInsideALine(text));
     if (scan.Marker.empty())
-        throw FileError("The file \"" + name + "\" holds no time-step records; it is not a result file.");
+        throw FileError(Message(TMessageId::NoTimeStepRecords, {name}));
     if (const std::string damage = DamageMessage(scan, lines, name); !damage.empty()) throw FileError(damage);
     if (scan.End == TRecordScan::Cut) {
         const size_t whole = scan.Markers.size();

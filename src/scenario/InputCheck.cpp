@@ -9,23 +9,29 @@
 
 namespace kestramo {
 
-std::vector<std::string> QuickCheck(const TScenario& d)
+std::vector<TMessage> QuickCheck(const TScenario& d)
 {
-    std::vector<std::string> messages;
+    std::vector<TMessage> messages;
     for (int i = 1; i <= d.NS; ++i) {
         const double s = d.A[i] + d.B[i];
-        if (s < 0 || s > 1)
-            messages.push_back("The sum of areas A and B in season " + std::to_string(i) + " must >= 0 and <= 1");
+        if (s < 0 || s > 1) messages.push_back(Message(TMessageId::AreaSumOutOfRange, {std::to_string(i)}));
     }
     if (messages.empty() && d.Kd == 1 && (d.Dd <= d.Dr || d.Dd >= d.Dr + d.Dx))
-        messages.emplace_back("The drains must be in the transition zone:  Dr < Dd < Dr + Dx");
+        messages.push_back(Message(TMessageId::DrainsOutsideTransitionZone));
     return messages;
+}
+
+std::vector<std::string> QuickCheckTexts(const TScenario& d)
+{
+    std::vector<std::string> texts;
+    for (TMessage& m : QuickCheck(d)) texts.push_back(std::move(m.Text));
+    return texts;
 }
 
 bool CheckBeforeSave(const TScenario& d, Prompts& prompts)
 {
-    const std::vector<std::string> messages = QuickCheck(d);
-    for (const std::string& m : messages) prompts.ShowMessage(m);
+    const std::vector<TMessage> messages = QuickCheck(d);
+    for (const TMessage& m : messages) prompts.ShowMessage(m);
     return messages.empty();
 }
 

@@ -226,7 +226,7 @@ void ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
 {
     std::string token = r.RestOfLine();
     std::erase(token, ' ');
-    if (token.empty()) prompts.ShowMessage(OlderInputFileMessage);
+    if (token.empty()) prompts.Show(TMessageId::OlderInputFile);
     d.Tst = "Month";
     if (token == "Week") d.Tst = "Week";
     if (token == "Day") d.Tst = "Day";

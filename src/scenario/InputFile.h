@@ -34,7 +34,4 @@ std::string InputFileText(const TScenario& d);
 // FileError when writing fails.
 bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts);
 
-inline constexpr const char* OlderInputFileMessage =
-    " This is an older inputfile. Please check the time step";
-
 }  // namespace kestramo

@@ -35,17 +35,17 @@ void SetGroup(TInputPageView& page, C areaField, bool enabled)
 
 // The common head of the number checks: the number, written back in its shortest form; a text
 // that is not a number and a negative number are refused with the field set to "0".
-TFieldCheck CheckedNumber(TInputPageView& page, C c, const char* negativeMessage, double& v)
+TFieldCheck CheckedNumber(TInputPageView& page, C c, TMessageId negative, double& v)
 {
     const std::string text = page.Text(c);
     if (!TryStringToFloat(text, page.DecimalSeparator(), v)) {
         page.SetText(c, "0");
-        return {text + " is not a valid real", false, true};
+        return {Message(TMessageId::NotAValidReal, {text}), false, true};
     }
     page.SetText(c, PageNumberText(v, page));
     if (v < 0) {
         page.SetText(c, "0");
-        return {negativeMessage, false, true};
+        return {Message(negative), false, true};
     }
     return {};
 }
@@ -55,10 +55,10 @@ TFieldCheck CheckedNumber(TInputPageView& page, C c, const char* negativeMessage
 TFieldCheck AreaExit(C own, TInputPageView& page, TScenario& d)
 {
     double v = 0;
-    TFieldCheck check = CheckedNumber(page, own, "The irrigated area fraction cannot be negative", v);
+    TFieldCheck check = CheckedNumber(page, own, TMessageId::AreaNegative, v);
     if (check.Refused) return check;
     if (v > 1) {
-        check.Message = "The irrigated area fraction cannot be greater than unity";
+        check.Message = Message(TMessageId::AreaAboveUnity);
         page.SetText(own, "1");
         v = 1;
     }
@@ -75,10 +75,10 @@ TFieldCheck AreaExit(C own, TInputPageView& page, TScenario& d)
 
 // "Gi" and "Gw": the flow stored, and the field of what it brings made applicable when it is
 // not 0: "Chi", set to "-1" otherwise, and "Fw", whose text stays as it is.
-TFieldCheck FlowExit(TInputPageView& page, C c, const char* negativeMessage, double& flow, C ruled)
+TFieldCheck FlowExit(TInputPageView& page, C c, TMessageId negative, double& flow, C ruled)
 {
     double v = 0;
-    TFieldCheck check = CheckedNumber(page, c, negativeMessage, v);
+    TFieldCheck check = CheckedNumber(page, c, negative, v);
     if (check.Refused) return check;
     flow = v;
     if (ruled == C::GrwtSalIn) SetApplies(page, ruled, v != 0);
@@ -92,17 +92,17 @@ TFieldCheck NrOfStepsExit(TInputPageView& page, TScenario& d)
     struct TLimit {
         const char* Tst;
         int Limit;
-        const char* Message;
+        TMessageId Message;
     };
     static const TLimit limits[] = {
-        {"Month", 120, "The number of months for calculations cannot be more than 120"},
-        {"Week", 132, "The number of weeks for calculations cannot be more than 132"},
-        {"Day", 365, "The number of days for calculations cannot be more than 365"},
+        {"Month", 120, TMessageId::TooManyMonths},
+        {"Week", 132, TMessageId::TooManyWeeks},
+        {"Day", 365, TMessageId::TooManyDays},
     };
     try {
         d.Nm = PageInteger(page, C::Months);
     } catch (const ConversionError& e) {
-        return {e.what(), true, true};
+        return {{TMessageKind::Error, e.what()}, true, true};
     }
     const TLimit* limit = &limits[0];
     for (const TLimit& l : limits)
@@ -110,7 +110,7 @@ TFieldCheck NrOfStepsExit(TInputPageView& page, TScenario& d)
     if (d.Nm <= limit->Limit) return {};
     d.Nm = limit->Limit;
     page.SetText(C::Months, std::to_string(limit->Limit));
-    return {limit->Message};
+    return {Message(limit->Message)};
 }
 
 }  // namespace
@@ -147,8 +147,8 @@ TFieldCheck LeaveField(TPageControl c, TInputPageView& page, TScenario& d)
     case C::Months: return NrOfStepsExit(page, d);
     case C::AreaA:
     case C::AreaB: return AreaExit(c, page, d);
-    case C::GrwtIn: return FlowExit(page, c, "The ground water inflow cannot be negative", d.Gi[1], C::GrwtSalIn);
-    case C::WellsPump: return FlowExit(page, c, "The Pumping from wells cannot be negative", d.Gw[1], C::WellsUse);
+    case C::GrwtIn: return FlowExit(page, c, TMessageId::InflowNegative, d.Gi[1], C::GrwtSalIn);
+    case C::WellsPump: return FlowExit(page, c, TMessageId::PumpingNegative, d.Gw[1], C::WellsUse);
     case C::TimeStep:
         if (const char* tst = TimeStepName(page.Index(C::TimeStep))) d.Tst = tst;
         return {};

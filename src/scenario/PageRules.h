@@ -5,6 +5,7 @@
 // page and the windowless page of the studies run these same rules on their own view.
 #pragma once
 
+#include "common/Messages.h"
 #include "scenario/PageBinding.h"
 #include "scenario/PageControls.h"
 #include "scenario/Scenario.h"
@@ -16,7 +17,7 @@ namespace kestramo {
 // What a check has to tell the user. The rules have already been applied when it is returned:
 // the field corrected, the record written (unless the value was refused), the fields regrouped.
 struct TFieldCheck {
-    std::string Message;  // empty when the check has nothing to say
+    TMessage Message;     // its text empty when the check has nothing to say
     bool Error = false;   // the message is the report of a text that is not a whole number
     bool Refused = false; // the value was not stored: not a number, or negative
 };

@@ -36,7 +36,7 @@ bool TScenarioRunner::Prepare(const TRunRequest& q)
     }
     if (q.SaveInput && !WriteFileSafely(q.InputPath, InputFileText(D), false))
         throw FileError(CouldNotOpenMessage(q.InputPath, false, SystemReason(errno)));
-    if (std::vector<std::string> quick = QuickCheck(D); !quick.empty()) {
+    if (std::vector<std::string> quick = QuickCheckTexts(D); !quick.empty()) {
         Refuse(TRefusingCheck::Quick, std::move(quick));
         return false;
     }

@@ -69,7 +69,7 @@ const TStudyField* FindStudyField(std::string_view name, std::string* why)
 
 std::string TypeValue(TPageModel& page, const TTypedValue& v)
 {
-    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text).Message;
+    if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text).Message.Text;
     page.Choose(v.Field->Control, v.Index);
     return {};
 }
@@ -258,7 +258,7 @@ std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedV
         }
     }
     page.Save(d);
-    std::vector<std::string> quick = QuickCheck(d);
+    std::vector<std::string> quick = QuickCheckTexts(d);
     if (!quick.empty()) by = TRefusingCheck::Quick;
     return quick;
 }

@@ -8,8 +8,8 @@ namespace kestramo::ui {
 void TInputPage::RunExitCheck(TPageControl c)
 {
     const TFieldCheck check = LeaveField(c, *this, DataMod);
-    if (check.Message.empty()) return;
-    if (check.Error) Prompts.ShowError(check.Message);
+    if (check.Message.Text.empty()) return;
+    if (check.Error) Prompts.ShowError(check.Message.Text);
     else Prompts.ShowMessage(check.Message);
 }
 

@@ -28,10 +28,6 @@ namespace kestramo::ui {
 
 namespace {
 
-constexpr const char* NoImageMessage = "No image file was selected";
-constexpr const char* GraphNotSavedMessage = "The graph was not saved";
-constexpr const char* GraphSavedMessage = "The graph was saved in  ";
-
 // What the graph of a group is drawn from: the group without its texts.
 TOutputGroup GraphOf(const TOutputGroup& g)
 {
@@ -134,11 +130,11 @@ void TGraphicsPage::GraphOpen_Execute()
 {
     const std::optional<std::string> path = Desktop.Dialogs.Run(TFileDialog::GraphOpen);
     if (!path) {
-        Prompts.ShowMessage(NoImageMessage);
+        Prompts.Show(TMessageId::NoImageFileSelected);
         return;
     }
     if (!FileExists(*path)) {
-        Prompts.ShowMessage(GroupFileMissingMessage);
+        Prompts.Show(TMessageId::FileMissing);
         return;
     }
     if (!LoadGraphBmp(*path, GraphImage()->Picture()))
@@ -156,17 +152,17 @@ void TGraphicsPage::GraphSave_Execute()
     for (;;) {
         const std::optional<TChosenFile> chosen = Desktop.Dialogs.Choose(TFileDialog::GraphSave);
         if (!chosen) {
-            Prompts.ShowMessage(GraphNotSavedMessage);
+            Prompts.Show(TMessageId::GraphNotSaved);
             return;
         }
         const std::string& path = chosen->Path;
         if (FileExists(path) && !Prompts.AskYesNo(OverwriteQuestion)) return;
         if (TooManyDots(path)) {
-            Prompts.ShowMessage(TooManyDotsMessage);
+            Prompts.Show(TMessageId::TooManyDots);
             continue;
         }
         if (!SavePicture(path, PictureTypeOf(path, chosen->Type))) throw FileError(CouldNotOpenMessage(path));
-        Prompts.ShowMessage(GraphSavedMessage + path);
+        Prompts.Show(TMessageId::GraphSaved, {path});
         return;
     }
 }
@@ -208,7 +204,7 @@ bool TGraphicsPage::SavePicture(const std::string& path, TPictureType type) cons
 void TGraphicsPage::FilePrint_Execute()
 {
     if (DataMod.FileName.empty()) {
-        Prompts.ShowMessage(NoFileToPrintMessage);
+        Prompts.Show(TMessageId::NoFileToPrint);
         return;
     }
     PrintFile(DataMod.FileName);

@@ -24,7 +24,6 @@ class TPictureWidget;
 enum class TPictureType { Bmp, Png, Svg };
 
 // "File&Print" without a current file.
-inline constexpr const char* NoFileToPrintMessage = "There is no current file to print. Open or save a file first.";
 
 // An image area: its picture drawn stretched to the area.
 class TGraphImage : public QWidget {

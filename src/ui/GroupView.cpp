@@ -56,7 +56,7 @@ void TOutputPage::Go_ButtonClick()
 void TOutputPage::ClipButtonClick()
 {
     QGuiApplication::clipboard()->setText(ToQt(ClipboardText(Grid()->Cells())));
-    Prompts.ShowMessage(ClipboardMessage);
+    Prompts.Show(TMessageId::ClipboardCopied);
 }
 
 }  // namespace kestramo::ui

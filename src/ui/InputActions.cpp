@@ -39,12 +39,12 @@ void TInputPage::InputOpen_Execute()
     FileDialogs& dialogs = Desktop.Dialogs;
     const std::optional<std::string> path = dialogs.Run(TFileDialog::InputOpen);
     if (!path) {
-        Prompts.ShowMessage("No input file was selected");
+        Prompts.Show(TMessageId::NoInputFileSelected);
         return;
     }
     DataMod.FileName = *path;
     if (!FileExists(DataMod.FileName)) {
-        Prompts.ShowMessage("File does not exist, please select another one,");
+        Prompts.Show(TMessageId::FileMissing);
         return;
     }
     ReadInputFile(DataMod, DataMod.FileName, Prompts);

@@ -231,13 +231,13 @@ void TOutputPage::OutputOpen_Execute()
     ViewGraphButton()->hide();
     const std::optional<std::string> path = Desktop.Dialogs.Run(TFileDialog::OutputOpen);
     if (!path) {
-        Prompts.ShowMessage("No output file was selected");
+        Prompts.Show(TMessageId::NoOutputFileSelected);
         State.OutputLoaded = false;
         return;
     }
     DataMod.FileName = *path;
     if (!FileExists(DataMod.FileName)) {
-        Prompts.ShowMessage("File does not exist, please select another one,");
+        Prompts.Show(TMessageId::FileMissing);
         return;
     }
     LoadTextFile(DataMod.FileName);
@@ -272,7 +272,7 @@ bool TOutputPage::LoadTextFile(const std::string& path)
 
 void TOutputPage::ShowBottomMessage()
 {
-    if (Desktop.CalcState.BottomReached && !DataMod.SeriesEnded) Prompts.ShowMessage(BottomReachedMessage);
+    if (Desktop.CalcState.BottomReached && !DataMod.SeriesEnded) Prompts.Show(TMessageId::BottomReached);
 }
 
 void TOutputPage::CloseOutput_ButtonClick()

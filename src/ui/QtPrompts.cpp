@@ -1,7 +1,6 @@
 // Modal Qt message boxes for the prompts.
 #include "ui/QtPrompts.h"
 
-#include "ui/MessageKinds.h"
 #include "ui/QtText.h"
 
 #include <QCoreApplication>
@@ -12,6 +11,8 @@ namespace kestramo::ui {
 
 namespace {
 
+// How a box shows the kind of its message: its icon; every box is titled with the program's
+// title, whatever the kind.
 QMessageBox::Icon IconOf(TMessageKind kind)
 {
     switch (kind) {
@@ -36,9 +37,9 @@ int QtPrompts::Show(QMessageBox::Icon icon, const std::string& text, QMessageBox
     return Runner ? Runner(box) : box.exec();
 }
 
-void QtPrompts::ShowMessage(const std::string& text)
+void QtPrompts::ShowMessage(const TMessage& message)
 {
-    Show(IconOf(MessageKindOf(text)), text, QMessageBox::Ok, QMessageBox::Ok);
+    Show(IconOf(message.Kind), message.Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompts::AskYesNo(const std::string& text)
@@ -49,7 +50,7 @@ bool QtPrompts::AskYesNo(const std::string& text)
 
 void QtPrompts::ShowError(const std::string& text)
 {
-    Show(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+    ShowMessage({TMessageKind::Error, text});
 }
 
 std::string StepProgressText(int n, int total)

@@ -1,7 +1,8 @@
 // The desktop program's way of speaking to the user: modal message boxes with OK, Yes/No
 // questions, and the error report for operations that end with an error. Every box carries the
-// program's title and the icon of its kind: information, warning or error for a message
-// (MessageKinds.h), a question mark for a question, the error icon for an error report.
+// program's title and the icon of its kind: information, warning or error for a message (the
+// kind it has in the table of messages, common/Messages.h), a question mark for a question, the
+// error icon for an error report.
 #pragma once
 
 #include "common/Prompts.h"
@@ -58,7 +59,7 @@ public:
     using TBoxRunner = std::function<int(QMessageBox&)>;
     void SetRunner(TBoxRunner runner) { Runner = std::move(runner); }
 
-    void ShowMessage(const std::string& text) override;
+    void ShowMessage(const TMessage& message) override;
     bool AskYesNo(const std::string& text) override;
     void ShowError(const std::string& text) override;
     TContinueAnswer AskContinue(const std::string& text) override;

@@ -64,7 +64,7 @@ bool TRunControl::PrepareSave()
     TInputPage& page = *Desktop.InputPage;
     for (;;) {
         if (!AskInputFileName() || State.SaveDialogCancelled) {
-            Prompts.ShowMessage("The input data were not saved");
+            Prompts.Show(TMessageId::InputNotSaved);
             return false;
         }
         // A name with a line break or a tab would break the lines of the files that name it.
@@ -81,7 +81,7 @@ bool TRunControl::PrepareSave()
         if (!FileExists(DataMod.FileName)) created = WriteFilePlain(DataMod.FileName, "");
         const std::string name = FileNamePart(DataMod.FileName);
         if (std::count(name.begin(), name.end(), '.') > 1) {
-            Prompts.ShowMessage("The number of dots (.) in the file name should not be greater than 1. Please adjust.");
+            Prompts.Show(TMessageId::TooManyDots);
             continue;
         }
         Desktop.Aux.WarningForm->hide();
@@ -93,8 +93,7 @@ bool TRunControl::PrepareSave()
         if (DataMod.StepNo >= 2 && DataMod.FileName != DataMod.SeriesFileName &&
             FolderPart(DataMod.FileName) != seriesFolder) {
             if (created) RemoveFile(DataMod.FileName);
-            Prompts.ShowMessage(" During calculations with input changes, the data-path cannot be "
-                                "changed. Please save the input file in  " + seriesFolder);
+            Prompts.Show(TMessageId::DataPathFixed, {seriesFolder});
             Desktop.Dialogs.SetInitialFolder(TFileDialog::InputSave, seriesFolder);
             continue;
         }
@@ -175,7 +174,7 @@ public:
             break;
         }
         if (prompts.AskYesNo(InputChangesQuestion)) {
-            prompts.ShowMessage(InputChangesMessage);
+            prompts.Show(TMessageId::InputChanges);
             return TNextStep::ChangeInput;
         }
         Control.Desktop.OutputPage->SetGridVisible(false);
@@ -247,7 +246,7 @@ void TRunControl::InputSave_Execute()
 void TRunControl::ShowInputErrors()
 {
     TOutputPage& output = *Desktop.OutputPage;
-    Prompts.ShowMessage("One or more errors in the input were detected.");
+    Prompts.Show(TMessageId::InputErrors);
     State.OutputLoaded = false;
     for (QPushButton* b : {output.GroupFileButton(), output.CloseButton(), output.SymbolsButton()}) b->hide();
     Desktop.ShowPage(Desktop.OutputPage);
@@ -276,7 +275,7 @@ void TRunControl::ReportWarnings(const std::string& warnings)
     if (!State.WarningsGiven) return;
     State.WarningLineCount = static_cast<int>(lines.size());
     DataMod.WarningLines = std::move(lines);
-    Prompts.ShowMessage(RuntimeWarningsMessage);
+    Prompts.Show(TMessageId::RuntimeWarnings);
     Desktop.Aux.WarningForm->Fill(DataMod.WarningLines, static_cast<size_t>(State.WarningLineCount));
     Desktop.Aux.WarningForm->show();
 }

@@ -187,7 +187,7 @@ TEST(CalcTimeStep, FileThatCannotBeOpenedLeavesTheStateAsItWas)
         r.Step();
         FAIL() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(e.what(), CouldNotOpenMessage(r.Dir.File("missing/run.res"), false, "No such file or directory"));
+        EXPECT_EQ(e.what(), CouldNotOpenMessage(r.Dir.File("missing/run.res"), false, "No such file or directory").Text);
     }
     EXPECT_EQ(r.p.FirstStep, 1);
     EXPECT_EQ(r.s.StepsDone, 0);

@@ -157,10 +157,10 @@ TEST(Series, ChecksTheRecordAsTheStepLeftIt)
 
 TEST(Series, DialogueTexts)
 {
-    EXPECT_EQ(SeriesEndMessage("/d/a.res"), "The end of the time series is reached. The results can be seen in  /d/a.res");
-    EXPECT_EQ(SeriesDiscontinuedMessage("/d/a.res"),
+    EXPECT_EQ(SeriesEndMessage("/d/a.res").Text, "The end of the time series is reached. The results can be seen in  /d/a.res");
+    EXPECT_EQ(SeriesDiscontinuedMessage("/d/a.res").Text,
               "The calculations for the time series are discontinued. Yet the intermediate results can be seen in  /d/a.res");
-    EXPECT_EQ(StepEndMessage("/d/a.INP", 12, 3, "/d/a.res"),
+    EXPECT_EQ(StepEndMessage("/d/a.INP", 12, 3, "/d/a.res").Text,
               "KestramoD calculations using the input file  /d/a.INP  for a time series of  12  time steps with the "
               "option to introduce input changes each timestep.  The end of the intermediate calculations of time "
               "step  3  is reached. The intermediate results can be seen in output file  /d/a.res");

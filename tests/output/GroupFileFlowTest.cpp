@@ -120,7 +120,7 @@ TEST(OpenGroupFile, TellsWhyNoGroupWasLoaded)
     const Case cases[] = {
         {std::nullopt, TGroupOpenOutcome::Cancelled, "No output group was selected", 0},
         {dir.File("none.prn"), TGroupOpenOutcome::Missing, "File does not exist, please select another one,", 0},
-        {dir.File("freq.prn"), TGroupOpenOutcome::NotAGroupFile, FrequencyGroupFileMessage, 21},
+        {dir.File("freq.prn"), TGroupOpenOutcome::NotAGroupFile, Message(TMessageId::FrequencyGroupFile).Text, 21},
         {dir.File("bad.prn"), TGroupOpenOutcome::NotRead,
          dir.File("bad.prn") + ", line 6: \"0;001\" is not a number (column 1).", 8},
     };

@@ -135,8 +135,8 @@ TEST(ReadGroupFile, RefusesFilesThatAreNoGroupAndKeepsTheGroup)
         bool NotAGroup;
     };
     const Case cases[] = {
-        {"a frequency text", frequency, FrequencyGroupFileMessage, true},
-        {"an empty file", "", FrequencyGroupFileMessage, true},
+        {"a frequency text", frequency, Message(TMessageId::FrequencyGroupFile).Text, true},
+        {"an empty file", "", Message(TMessageId::FrequencyGroupFile).Text, true},
         {"no # line", golden.substr(0, golden.size() - 3), noEnd, false},
         {"only its first lines", "\"Data from: x\"\r\n\"t\" \r\n\r\n", noEnd, false},
         {"a cell that is no number", badCell, "/runs/g.prn, line 6: \"4x88\" is not a number (column 2).", false},

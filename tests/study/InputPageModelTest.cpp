@@ -38,8 +38,8 @@ TEST_P(PageTyping, AsOnTheDesktopsPage)
             const auto item = std::find_if(items.begin(), items.end(), [&](const char* i) { return text == i; });
             ASSERT_NE(item, items.end()) << e;
             page.Choose(info.Id, static_cast<int>(item - items.begin()));
-        } else if (const TFieldCheck check = page.Type(info.Id, text); !check.Message.empty()) {
-            messages.push_back((check.Error ? "!" : "") + check.Message);
+        } else if (const TFieldCheck check = page.Type(info.Id, text); !check.Message.Text.empty()) {
+            messages.push_back((check.Error ? "!" : "") + check.Message.Text);
         }
     }
     EXPECT_EQ(messages, c.Messages);
@@ -67,7 +67,7 @@ TEST(PageModel, AnAreaAbove1IsSavedAs1)
 {
     TPageModel page;
     page.Start();
-    EXPECT_EQ(page.Type(TPageControl::AreaA, "1.2").Message, "The irrigated area fraction cannot be greater than unity");
+    EXPECT_EQ(page.Type(TPageControl::AreaA, "1.2").Message.Text, "The irrigated area fraction cannot be greater than unity");
     TScenario d;
     page.Save(d);
     EXPECT_EQ(d.A[1], 1);

@@ -13,14 +13,16 @@ namespace kestramo::test {
 class ScriptedPrompts : public Prompts {
 public:
     std::vector<std::string> Messages;   // the texts of message boxes, in order
+    std::vector<TMessageKind> Kinds;     // the kind of each
     std::vector<std::string> Questions;  // the texts of Yes/No questions, in order
     std::vector<std::string> Log;        // both, in order, questions marked with "?: "
     std::deque<bool> Answers;            // answers to give, first first
 
-    void ShowMessage(const std::string& text) override
+    void ShowMessage(const TMessage& message) override
     {
-        Messages.push_back(text);
-        Log.push_back(text);
+        Messages.push_back(message.Text);
+        Kinds.push_back(message.Kind);
+        Log.push_back(message.Text);
     }
     bool AskYesNo(const std::string& text) override
     {

@@ -414,7 +414,7 @@ private slots:
         ui::TGraphicsPage& page = s.Graphics();
         if (!currentFile) {
             QVERIFY(page.findChildren<QProcess*>().isEmpty());
-            QCOMPARE(s.Log(), std::vector<std::string>({ui::NoFileToPrintMessage}));
+            QCOMPARE(s.Log(), std::vector<std::string>({Message(TMessageId::NoFileToPrint).Text}));
             return;
         }
         // lp has ended once its process is gone.

@@ -2,17 +2,8 @@
 // window, with the icon of what it tells and its buttons. The boxes are made by the program's
 // own prompts and looked at instead of shown.
 #include "OutputSession.h"
-#include "engine/Series.h"
-#include "graph/GraphRender.h"
-#include "output/GroupFile.h"
-#include "output/GroupFileFlow.h"
-#include "output/GroupTable.h"
-#include "scenario/InputFile.h"
-#include "common/TextFile.h"
 #include "support/TestFiles.h"
-#include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"
-#include "ui/MessageKinds.h"
 #include "ui/OutputPage.h"
 
 #include <QAction>
@@ -26,9 +17,6 @@
 
 using namespace kestramo;
 using namespace kestramo::test;
-using ui::TMessageKind;
-
-Q_DECLARE_METATYPE(ui::TMessageKind)
 
 namespace {
 
@@ -116,55 +104,6 @@ private slots:
             title + "information|The data are on the clipboard to be pasted elsewhere.|OK*",
             title + "question|The file already exists, overwrite?|No Yes*",
         }));
-    }
-
-    // The kinds of the program's messages, those with file names and numbers included.
-    void messageKinds_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<TMessageKind>("kind");
-        const auto row = [](const std::string& text, TMessageKind kind) {
-            QTest::newRow(text.substr(0, 60).c_str()) << Q(text) << kind;
-        };
-        const TMessageKind info = TMessageKind::Information, warning = TMessageKind::Warning,
-                           error = TMessageKind::Error;
-        row("The graph was saved in  /runs/could not be opened. It may be/g.bmp", info);
-        row(std::string(GroupSavedMessage) + "/runs/g.prn", info);
-        row(StepEndMessage("/runs/a.INP", 3, 1, "/runs/a.res"), info);
-        row(SeriesEndMessage("/runs/a.res"), info);
-        row(SeriesDiscontinuedMessage("/runs/a.res"), info);
-        row(InputChangesMessage, info);
-        row(ClipboardMessage, info);
-        row("A message the program does not know", info);
-        row(CouldNotOpenMessage("/runs/a.res"), error);
-        row(CouldNotOpenMessage("/runs/a.inp", true), error);
-        row("x is not a valid real", error);
-        row("\"1.5\" is not a valid integer", error);
-        row("\"1,2,3\" is not a valid number", error);
-        row("/runs/a.res, line 40: \"x\" is not a number (CrA). Only the first 1 time steps were read.", error);
-        row("The file \"/runs/a.txt\" holds no time-step records; it is not a result file.", error);
-        row("The result file \"/runs/a.res\" ends early: only 2 of its 4 time steps could be read.", error);
-        row("The group file \"/runs/g.prn\" ends early: the line \"#\" that closes its table is missing.", error);
-        row("The file \"/runs/g.bmp\" is not a bitmap that can be read.", error);
-        row("One or more errors in the input were detected.", error);
-        for (const char* text : {"No input file was selected", "No output file was selected", NoGroupSelectedMessage,
-                                 "No image file was selected", GroupFileMissingMessage, "The input data were not saved",
-                                 GroupNotSavedMessage, "The graph was not saved", TooManyDotsMessage,
-                                 FrequencyGroupFileMessage, GraphRefusalText, OlderInputFileMessage,
-                                 RuntimeWarningsMessage, BottomReachedMessage,
-                                 "The drains must be in the transition zone:  Dr < Dd < Dr + Dx",
-                                 "The irrigated area fraction cannot be greater than unity",
-                                 "The Pumping from wells cannot be negative",
-                                 "The number of days for calculations cannot be more than 365", ui::NoFileToPrintMessage})
-            row(text, warning);
-        row(" During calculations with input changes, the data-path cannot be changed. Please save the input file in  /runs",
-            warning);
-        row("The sum of areas A and B in season 1 must >= 0 and <= 1", warning);
-    }
-    void messageKinds()
-    {
-        QFETCH(QString, text);
-        QTEST(ui::MessageKindOf(text.toStdString()), "kind");
     }
 };
 

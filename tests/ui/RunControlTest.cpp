@@ -203,7 +203,7 @@ private slots:
     {
         Run run({"MonthsEdit=2"});
         run.SaveRun({run.File("first.inp")}, {true, true, true});
-        QCOMPARE(run.Log().last(), QString(InputChangesMessage));
+        QCOMPARE(run.Log().last(), QString::fromStdString(Message(TMessageId::InputChanges).Text));
         QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().InputPage());
 
         run.Set({"RainEdit=0.1", "AreaAEdit=0.6"});
@@ -381,7 +381,7 @@ private slots:
     {
         Run run({"MonthsEdit=3", "DrainageCombo=no", "AquifZoneEdit=1", "WellsPumpEdit=2", "GrwtOutEdit=0.5"});
         run.SaveRun({run.File("dry.inp")}, {true});
-        QVERIFY(run.Log().contains(BottomReachedMessage));
+        QVERIFY(run.Log().contains(QString::fromStdString(Message(TMessageId::BottomReached).Text)));
         QVERIFY(!run.Log().join('\n').contains("continue with the next time step"));
         QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
         QVERIFY(!run.Program.Data().SeriesEnded);

@@ -42,7 +42,7 @@ public:
         return std::make_unique<Progress>(*this);
     }
 
-    void ShowMessage(const std::string& text) override { Script.ShowMessage(text); }
+    void ShowMessage(const TMessage& message) override { Script.ShowMessage(message); }
     bool AskYesNo(const std::string& text) override { return Script.AskYesNo(text); }
     void ShowError(const std::string& text) override
     {
