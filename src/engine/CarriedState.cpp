@@ -3,7 +3,7 @@
 
 namespace kestramo {
 
-void SaveCarried(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
+void SaveCarried(const TSeriesProgress& p, TCalcState& s)
 {
     TCarriedState& c = s.Carried;
     c.Dw = s.Dw;
@@ -18,13 +18,13 @@ void SaveCarried(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
     c.A = s.A;
     c.B = s.B;
     c.U = s.U;
-    c.Dd = d.Dd;
+    c.Dd = s.Dd;
     c.FirstStep = static_cast<std::uint8_t>(p.FirstStep);
-    c.Kd = d.Kd;
+    c.Kd = s.Kd;
     c.StepsDone = s.StepsDone;
 }
 
-void RestoreCarried(TScenario& d, TSeriesProgress& p, TCalcState& s)
+void RestoreCarried(TSeriesProgress& p, TCalcState& s)
 {
     if (p.FirstStep == 1) {
         p.FirstStep = 0;
@@ -44,8 +44,8 @@ void RestoreCarried(TScenario& d, TSeriesProgress& p, TCalcState& s)
     s.A = c.A;
     s.B = c.B;
     s.U = c.U;
-    d.Dd = c.Dd;
-    d.Kd = c.Kd;
+    s.Dd = c.Dd;
+    s.Kd = c.Kd;
     s.StepsDone = c.StepsDone;
 }
 

@@ -5,12 +5,11 @@
 
 namespace kestramo {
 
-// Copies the carried fields from the engine state, the record and the progress into
-// s.Carried.
-void SaveCarried(const TScenario& d, const TSeriesProgress& p, TCalcState& s);
+// Copies the carried fields from the engine state and the progress into s.Carried.
+void SaveCarried(const TSeriesProgress& p, TCalcState& s);
 
 // At the first call of a series (FirstStep = 1) clears FirstStep and restores nothing;
-// otherwise copies the carried state back into the engine state and the record.
-void RestoreCarried(TScenario& d, TSeriesProgress& p, TCalcState& s);
+// otherwise copies the carried state back into the engine state.
+void RestoreCarried(TSeriesProgress& p, TCalcState& s);
 
 }  // namespace kestramo

@@ -150,7 +150,7 @@ void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalc
     FileName = ReplaceExtension(s.ResultBaseName, ".frq");
     files.OpenFrequency(FileName, append);
 
-    const TStepSnapshot before(d, p, s, records);
+    const TStepSnapshot before(p, s, records);
     const size_t first = records.size();
     CalcStep(d, p, s, records);
     try {
@@ -160,9 +160,10 @@ void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalc
         for (size_t i = first; i < records.size(); ++i) warnings += records[i].Warnings;
         files.Close(texts, warnings);
     } catch (...) {
-        before.Restore(d, p, s, records);
+        before.Restore(p, s, records);
         throw;
     }
+    TakeSeriesDrainage(d, s);
 }
 
 void WriteRunTexts(const TRunTexts& texts, const std::string& resultPath, const std::string& frequencyPath)

@@ -43,7 +43,7 @@ void SaltBalance(const TScenario& d, TCalcState& s)
 
     // 1. Drainage water at the start of the step.
     s.Cd = 0;
-    if (d.Kd == 1 && s.Gd > 0.001) s.Cd = (s.Ga * s.Cxa + s.Gb * s.Cxb) * d.Flx / s.Gd;
+    if (s.Kd == 1 && s.Gd > 0.001) s.Cd = (s.Ga * s.Cxa + s.Gb * s.Cxb) * d.Flx / s.Gd;
 
     // 2. Well water.
     s.Cw = d.Flq * s.Cqf;
@@ -87,7 +87,7 @@ void SaltBalance(const TScenario& d, TCalcState& s)
     }
 
     // 9. The layer below the root zone at the start of the step.
-    l.Cx = d.Kd == 1 ? s.Cxa : s.Cxf;
+    l.Cx = s.Kd == 1 ? s.Cxa : s.Cxf;
 
     // 10. Root zones and the salt they leach.
     RootZoneSalt(d, s, l);
@@ -99,12 +99,12 @@ void SaltBalance(const TScenario& d, TCalcState& s)
     l.GnOut = std::max(-N, 0.0);
 
     // 12. Transition zone.
-    if (d.Kd == 0) TransitionSalt(d, s, l);
-    if (d.Kd == 1) TransitionSaltDrained(d, s, l);
+    if (s.Kd == 0) TransitionSalt(d, s, l);
+    if (s.Kd == 1) TransitionSaltDrained(d, s, l);
 
     // 13. Drainage water at the end of the step: the reported Cd.
     s.Cd = 0;
-    if (d.Kd == 1 && s.Gd > 0.001) s.Cd = (s.Ga * l.Cxam + s.Gb * l.Cxbm) * d.Flx / s.Gd;
+    if (s.Kd == 1 && s.Gd > 0.001) s.Cd = (s.Ga * l.Cxam + s.Gb * l.Cxbm) * d.Flx / s.Gd;
 
     // 14. Aquifer.
     AquiferSalt(d, s, l);
@@ -180,7 +180,7 @@ void TransitionSaltDrained(const TScenario& d, TCalcState& s, TSaltLocals& l)
 
     // 1. Above drain level, with Cxb at the start of the step.
     const double inA = V1 * Flx * s.Cxb + l.SaltLeach;
-    const TLayerSalt above = LayerSalt(d.Dd - d.Dr, d.Ptx, s.Cxa, TLayerRepeat::WhileAtOrAbove,
+    const TLayerSalt above = LayerSalt(s.Dd - d.Dr, d.Ptx, s.Cxa, TLayerRepeat::WhileAtOrAbove,
                                        [&](double Ct) { return inA - OutA * Flx * Ct; });
     s.Cxa = above.C;
     l.Cxam = above.Mean;
@@ -189,12 +189,12 @@ void TransitionSaltDrained(const TScenario& d, TCalcState& s, TSaltLocals& l)
     const double Cxam = l.Cxam;
     TLayerSalt below;
     if (s.Dw >= d.Dr + d.Dx) {
-        below = LayerSalt(d.Dr + d.Dx - d.Dd, d.Ptx, s.Cxb, TLayerRepeat::WhileAtOrAbove, [&](double Ct) {
+        below = LayerSalt(d.Dr + d.Dx - s.Dd, d.Ptx, s.Cxb, TLayerRepeat::WhileAtOrAbove, [&](double Ct) {
             return LrT * Flx * (Cxam - Ct) + (Flq * Cqf - Flx * Ct) * RrT;
         });
     } else {
         const double inB = V2 * Flx * Cxam + l.LcEff * l.Cimix + l.GnIn * Flq * Cqf;
-        below = LayerSalt(d.Dr + d.Dx - d.Dd, d.Ptx, s.Cxb, TLayerRepeat::WhileAtOrAbove,
+        below = LayerSalt(d.Dr + d.Dx - s.Dd, d.Ptx, s.Cxb, TLayerRepeat::WhileAtOrAbove,
                           [&](double Ct) { return inB - OutB * Flx * Ct; });
     }
     s.Cxb = below.C;
@@ -204,7 +204,7 @@ void TransitionSaltDrained(const TScenario& d, TCalcState& s, TSaltLocals& l)
 void AquiferSalt(const TScenario& d, TCalcState& s, const TSaltLocals& l)
 {
     const double Flx = d.Flx, Flq = d.Flq;
-    const double Cx2 = d.Kd == 1 ? l.Cxbm : l.Cxm;
+    const double Cx2 = s.Kd == 1 ? l.Cxbm : l.Cxm;
     const double GiCh = s.Gi * s.Ch, wellAndOut = s.Gw * Flq + s.Go;
     auto G0 = [&](double Ct) { return GiCh - wellAndOut * Ct; };
     if (s.Dw > d.Dr + d.Dx) {  // water table in the aquifer

@@ -38,6 +38,7 @@ void EndSeries(TSeriesProgress& p, TCalcState& s)
 void TSeriesControl::ComputeStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
 {
     CalcStep(d, p, s, records);
+    TakeSeriesDrainage(d, s);
 }
 
 void TSeries::StartNew(const std::string& inputPath)

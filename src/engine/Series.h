@@ -36,8 +36,9 @@ enum class TNextStep {
 };
 
 // The caller's part in a series. Every hook has a default, so a caller overrides what it needs.
-// Within a run the hooks leave the scenario as it is (but for ComputeStep, which may change its
-// Kd and Dd as the engine does); input changes are made between runs, after ChangeInput.
+// Within a run the hooks leave the scenario as it is, but for ComputeStep, which puts the
+// series' Kd and Dd into it as the engine does (TakeSeriesDrainage); input changes are made
+// between runs, after ChangeInput.
 class TSeriesControl {
 public:
     virtual ~TSeriesControl() = default;
@@ -45,8 +46,9 @@ public:
     virtual void BeforeStep() {}
     // The result of the full check of a step (no step is computed when there are violations).
     virtual void InputChecked(const std::vector<std::string>& violations) { (void)violations; }
-    // Computes the next step into records. The default computes in memory (CalcStep); the
-    // desktop program also writes the step's files.
+    // Computes the next step into records and puts the series' Kd and Dd into the scenario.
+    // The default computes in memory (CalcStep); the desktop program also writes the step's
+    // files (CalcTimeStep).
     virtual void ComputeStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records);
     // A step was computed: its records, record 0 first when it started the series.
     virtual void StepDone(const std::vector<TStepRecord>& records) { (void)records; }

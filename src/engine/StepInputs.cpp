@@ -24,6 +24,8 @@ void LoadInputs(const TScenario& d, TCalcState& s)
     s.Cic = d.Cic;
     s.Ch = d.Ch;
     s.Cp = d.Cp;
+    s.Kd = d.Kd;
+    s.Dd = d.Dd;
     s.Dw = d.Dw0;
     s.Cqf = d.Cq0;
     s.Cxb = d.Cxb0;
@@ -66,7 +68,7 @@ void PrepareIrrigation(const TScenario& d, TCalcState& s)
     s.IaA = d.IaA[i];
     s.IaB = d.IaB[i];
     if (F == 0) return;
-    const double added = d.Kd == 1 ? (d.Fw[i] * d.Gw[i] + d.Gu[i]) / F : (d.Fw[i] * d.Gw[i]) / F;
+    const double added = s.Kd == 1 ? (d.Fw[i] * d.Gw[i] + d.Gu[i]) / F : (d.Fw[i] * d.Gw[i]) / F;
     s.IaA = d.IaA[i] + added;
     s.IaB = d.IaB[i] + added;
 }

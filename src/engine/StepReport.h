@@ -1,7 +1,7 @@
-// Reporting a time step: the adjustments of the engine state that go with reporting it
-// (percolation netted against capillary rise, the clamps of the fractions, the water table and
-// the salinities, the transition zone's mean salinity, the carried state) and the step record
-// that results, with the frequency distribution of root-zone salinity.
+// Reporting a time step: finishing it (percolation netted against capillary rise, the clamps of
+// the fractions, the water table and the salinities), the step record that results, with the
+// frequency distribution of root-zone salinity, and what the next step starts from (the
+// transition zone's mean salinity, the carried state).
 #pragma once
 
 #include "engine/TimeStep.h"
@@ -12,8 +12,19 @@ namespace kestramo {
 // of Area hectares: C·(a − b·ln(−ln p)).
 double FrequencySalinity(double C, double p, double Area);
 
-// Reports the current season of the step as record StepsDone and adjusts the state for it;
-// when the season is the last of the step, StepsDone is raised and the carried state saved.
-TStepRecord ReportStep(TScenario& d, const TSeriesProgress& p, TCalcState& s);
+// Reporting a step, in this order. FinishStep: the clamps of the fractions, of the water table
+// and of the root-zone salinities, the irrigation as record 0 and land without irrigation
+// report it, and percolation netted against capillary rise once more.
+void FinishStep(TCalcState& s);
+
+// The record of the current season of the step as the state stands: number StepsDone.
+TStepRecord MakeRecord(const TScenario& d, const TCalcState& s);
+
+// After the record of the last season: StepsDone raised, the transition zone's salinities and
+// the drain depth that the next step starts from, and the carried state saved.
+void CarryOver(const TScenario& d, const TSeriesProgress& p, TCalcState& s);
+
+// FinishStep, MakeRecord and CarryOver.
+TStepRecord ReportStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s);
 
 }  // namespace kestramo

@@ -62,11 +62,11 @@ void RequireFinite(const TSeriesProgress& p, const TCalcState& s, const TStepRec
     if (!AllFinite(s) || !ExtrasFinite(r)) throw KestramoError(OutOfRangeMessage(p.StepNo));
 }
 
-void RunTimeStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
+void RunTimeStep(const TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
 {
     InitStep(d, p, s);        // 1
     LoadInputs(d, s);         // 2
-    RestoreCarried(d, p, s);  // 4 (3, the opening of the files, is left to their writer)
+    RestoreCarried(p, s);     // 4 (3, the opening of the files, is left to their writer)
     if (s.StepsDone == 0) {   // 5. A new series: record 0 reports the initial state.
         for (int i = 1; i <= d.NS; ++i) {
             s.Season = i;
@@ -93,15 +93,15 @@ void RunTimeStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TS
 
 }  // namespace
 
-void CalcStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
+void CalcStep(const TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
 {
     // A failed step leaves everything as it found it, so that no number of a step that could
     // not be completed is carried on.
-    const TStepSnapshot before(d, p, s, records);
+    const TStepSnapshot before(p, s, records);
     try {
         RunTimeStep(d, p, s, records);
     } catch (...) {
-        before.Restore(d, p, s, records);
+        before.Restore(p, s, records);
         throw;
     }
 }

@@ -36,6 +36,10 @@ struct TEngineState {
     double Io = 0, Fw = 0, Gi = 0, Go = 0, IaA = 0, IaB = 0, Pp = 0, Lc = 0;
     double SoA = 0, SoB = 0, SiU = 0, SoU = 0, FsA = 0, FsB = 0, FsU = 0, Gw = 0, Frd = 0, Gu = 0;
     double Dc = 0, Cic = 0, Ch = 0, Cp = 0;
+    // The drainage key and the drain depth of the series: the record's at its first step, then
+    // carried (without drains Dd becomes Dr). The record takes them back after every step.
+    int Kd = 0;
+    double Dd = 0;
 
     // The physical state of the area.
     double Dw = 0, DwPrev = 0;
@@ -69,34 +73,39 @@ struct TCalcState : TEngineState {
 
 // Computes one time step of the series the scenario d belongs to and appends its records to
 // records: when the step starts a series, record 0 (the initial state) first, then the step's
-// record, which carries the step's warnings. Changes, as the engine always has, the progress's
-// FirstStep and the scenario's Kd and Dd (carried within a series; Dd becomes Dr without
-// drains). Touches no file. Throws KestramoError when the step cannot be computed with finite
-// numbers; the state, the scenario, the progress and records are then as before the call.
-void CalcStep(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records);
+// record, which carries the step's warnings. Changes the progress's FirstStep; the scenario is
+// only read: the step works with the drainage key and the drain depth of its series (s.Kd,
+// s.Dd), which TakeSeriesDrainage puts into the record as the engine always has. Touches no
+// file. Throws KestramoError when the step cannot be computed with finite numbers; the state,
+// the progress and records are then as before the call.
+void CalcStep(const TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records);
+
+// After a step the scenario record holds the drainage key and the drain depth of its series:
+// whatever the input says, they stay those of the series' first step (and Dd is Dr without
+// drains), so the checks before the next step see them.
+inline void TakeSeriesDrainage(TScenario& d, const TCalcState& s)
+{
+    d.Kd = s.Kd;
+    d.Dd = s.Dd;
+}
 
 // What a step changes, taken before it, so that a step that fails can be undone.
 class TStepSnapshot {
 public:
-    TStepSnapshot(const TScenario& d, const TSeriesProgress& p, const TCalcState& s,
-                  const std::vector<TStepRecord>& records)
-        : Engine(s), FirstStep(p.FirstStep), Kd(d.Kd), Dd(d.Dd), RecordCount(records.size())
+    TStepSnapshot(const TSeriesProgress& p, const TCalcState& s, const std::vector<TStepRecord>& records)
+        : Engine(s), FirstStep(p.FirstStep), RecordCount(records.size())
     {
     }
-    void Restore(TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records) const
+    void Restore(TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records) const
     {
         static_cast<TEngineState&>(s) = Engine;
         p.FirstStep = FirstStep;
-        d.Kd = Kd;
-        d.Dd = Dd;
         records.resize(RecordCount);
     }
 
 private:
     TEngineState Engine;
     int FirstStep;
-    int Kd;
-    double Dd;
     size_t RecordCount;
 };
 

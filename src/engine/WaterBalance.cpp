@@ -24,7 +24,7 @@ std::string YearAndSeason(int stepNo, int season)
     return IntText(stepNo, 3) + ", season :" + IntText(season, 2);
 }
 
-// Step 1 for one land type: the surface drainage cannot exceed the water at hand.
+// The surface drainage of one land type cannot exceed the water at hand.
 void LimitSurfaceDrainage(double Pp, double Dw, double So, double I, double& SoEff)
 {
     if (Dw < 0 && So > 0) {
@@ -36,7 +36,7 @@ void LimitSurfaceDrainage(double Pp, double Dw, double So, double I, double& SoE
     }
 }
 
-// Step 3: one warning line per reduced surface drainage, then an empty line.
+// One warning line per reduced surface drainage, then an empty line.
 void WarnSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings)
 {
     const int season = s.Season;
@@ -50,44 +50,11 @@ void WarnSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings)
     s.SurfaceWarned[season] = true;
 }
 
-void WarnReuse(int StepNo, int season, std::string& warnings)
-{
-    warnings += " The total drainage in year :" + YearAndSeason(StepNo, season) +
-                " is less than the amount of drainage." + CrLf;
-    warnings += std::string(" The drainage re-use (DRR) is reduced to equal the drainage.") + CrLf;
-    warnings += CrLf;
-}
-
 double DaysPerStep(const std::string& Tst)
 {
     if (Tst == "Week") return 7;
     if (Tst == "Day") return 1;
     return 30;
-}
-
-// Step 7: the drain discharges Ga and Gb and their sum Gd at depth Dw, h = Dd − Dw above
-// the drains; perHH and perH are (1 − Frd)·QH2 and (1 − Frd)·QH1.
-struct TDrainage {
-    double Ga = 0, Gb = 0, Gd = 0;
-};
-
-TDrainage Drainage(int Kd, double perHH, double perH, double days, double h, double Dw)
-{
-    TDrainage g;
-    if (h <= 0 || Kd == 0) return g;
-    g.Ga = perHH * (h * h) * days;
-    g.Gb = perH * h * days;
-    if (Dw <= -0.1) g.Ga = 2 * g.Ga;
-    g.Gd = g.Ga + g.Gb;
-    return g;
-}
-
-// Step 8: the first reduction of the drainage reuse in a time step is reported.
-void ReportReuseReduced(int StepNo, TCalcState& s, std::string& warnings)
-{
-    if (s.ReuseWarned[s.Season]) return;
-    WarnReuse(StepNo, s.Season, warnings);
-    s.ReuseWarned[s.Season] = true;
 }
 
 // The root zone of one land type during the iteration. Its water W, Fs·W and whether Ep/Fs
@@ -132,289 +99,302 @@ struct TRootZone {
     }
 };
 
-// Step 4: moves the water table 1 mm per pass until the net inflow into the subsoil
-// (Balance) meets the storage change, stopping at the first reversal of direction.
-//
-// Only Storage and Dw carry over from one pass to the next; all other quantities of a pass
-// follow from Dw, Gu and LcEff. Over wide ranges of depth they do not depend on Dw at all:
-// below the critical depth (no capillary rise) or within full capillary rise, below the
-// drains or without drains, within one of the ranges in which LcEff is fixed, and on one
-// side of the surface. In such a range the passes after a full one only move Dw, add to
-// Storage and test for the end (steady passes); where the drains discharge, they also
-// recompute the drainage and the reuse (drain passes). They go back to full passes as soon
-// as Dw leaves the range. Every number is computed from the same operands in the same order
-// as in a full pass, so the results are the same to the bit.
-void IterateWaterTable(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings)
-{
-    const int season = s.Season;
-    const double Dr = d.Dr, DrDx = d.Dr + d.Dx, Dd = d.Dd;
-    const int Kd = d.Kd;
-    const double A = s.A, B = s.B, U = s.U, Pp = s.Pp;
-    const double Gi = s.Gi, Go = s.Go, Gw = s.Gw, Lc = s.Lc;
-    const double Dc = s.Dc, R = Dc - 0.5 * Dr;
-    const double days = DaysPerStep(d.Tst);
-    // The drain discharges per unit of h·h and of h: (1 − Frd)·QH2·(h·h)·days is evaluated
-    // left to right.
-    const double perHH = (1 - s.Frd) * d.QH2, perH = (1 - s.Frd) * d.QH1;
-    // 14. The drainable porosity at depth Dw, and 0.001·Pe: a pass changes Storage by
-    // 0.001·dir·Pe, which is ±(0.001·Pe).
-    const double Per = d.Per, Pex = d.Pex, Peq = d.Peq;
-    auto porosity = [=](double Dw) {
+// What stays the same in every pass of the iteration: the inputs, which land types percolate
+// and the depths at which the capillary factor reaches 0 and 1.
+struct TIterationInputs {
+    double Dr, DrDx, Dd;
+    int Kd;
+    double A, B, U, Pp, Gi, Go, Gw, Lc, Dc, R;
+    double days;
+    // The drain discharges per unit of h·h and of h, so that (1 − Frd)·QH2·(h·h)·days is
+    // evaluated left to right.
+    double perHH, perH;
+    double Per, Pex, Peq;
+    bool anyShort;  // a land type is short of water: its Ea and Rr follow the water table
+    bool percolatesA = false, percolatesB = false, percolatesU = false;
+    double PpIaA, PpIaB, SiU, SoAeff, SoBeff, SoUeff;
+    // The capillary factor is 0 from FcapZeroFrom down and 1 from FcapOneTo up: (Dc − Dw)/R
+    // does not increase as Dw grows, so its value at these depths bounds it beyond them.
+    double FcapZeroFrom = INFINITY, FcapOneTo = -INFINITY;
+
+    TIterationInputs(const TScenario& d, const TCalcState& s, bool anyShort)
+        : Dr(d.Dr), DrDx(d.Dr + d.Dx), Dd(s.Dd), Kd(s.Kd), A(s.A), B(s.B), U(s.U), Pp(s.Pp), Gi(s.Gi),
+          Go(s.Go), Gw(s.Gw), Lc(s.Lc), Dc(s.Dc), R(s.Dc - 0.5 * d.Dr), days(DaysPerStep(d.Tst)),
+          perHH((1 - s.Frd) * d.QH2), perH((1 - s.Frd) * d.QH1), Per(d.Per), Pex(d.Pex), Peq(d.Peq),
+          anyShort(anyShort), PpIaA(Pp + s.IaA), PpIaB(Pp + s.IaB), SiU(s.SiU), SoAeff(s.SoAeff),
+          SoBeff(s.SoBeff), SoUeff(s.SoUeff)
+    {
+        // A land type that covers the whole area leaves no percolation to the others, and one
+        // that does not exist percolates nothing.
+        percolatesA = !(A < 0.001);
+        if (!(A > 0.999)) {
+            percolatesB = !(B < 0.001);
+            if (B > 0.999) {
+                percolatesA = false;
+            } else {
+                percolatesU = !(U < 0.001);
+                if (U > 0.999) percolatesA = false, percolatesB = false;
+            }
+        }
+        if (R > 0) {
+            const double zero = Dc + 1e-6, one = (Dc - R) - 1e-6;
+            if ((Dc - zero) / R < 0) FcapZeroFrom = zero;
+            if ((Dc - one) / R >= 1) FcapOneTo = one;
+        }
+    }
+
+    // The drainable porosity at depth Dw.
+    double Pe(double Dw) const
+    {
         if (Dw <= 0) return 1.0;
         if (Dw <= Dr) return Per;
         if (Dw <= DrDx) return Pex;
         return Peq;
-    };
-    const double step1 = 0.001 * 1.0, stepPer = 0.001 * Per, stepPex = 0.001 * Pex, stepPeq = 0.001 * Peq;
-    const double PeqFrom = std::max({0.0, Dr, DrDx});  // Pe is Peq at every depth beyond it
-    auto storageStep = [=](double Dw) {
-        if (Dw <= 0) return step1;
-        if (Dw <= Dr) return stepPer;
-        if (Dw <= DrDx) return stepPex;
-        return stepPeq;
-    };
-
-    // 3. Root zones: a land type that does not exist keeps Ea, Lr, Rr and SoEff at 0.
-    if (U < 0.001) s.SoUeff = 0;
-    if (A < 0.001) s.SoAeff = 0;
-    if (B < 0.001) s.SoBeff = 0;
-    TRootZone u(U, Pp, d.EpU[season], s.FsU, s.SoUeff, s.SiU, s.EaU, s.RrU);
-    TRootZone a(A, Pp, d.EpA[season], s.FsA, s.SoAeff, s.IaA, s.EaA, s.RrA);
-    TRootZone b(B, Pp, d.EpB[season], s.FsB, s.SoBeff, s.IaB, s.EaB, s.RrB);
-    const bool anyShort = u.Short || a.Short || b.Short;
-    // 4. Which land types percolate: the others have Lr = 0.
-    bool percolatesA = !(A < 0.001), percolatesB = false, percolatesU = false;
-    if (!(A > 0.999)) {
-        percolatesB = !(B < 0.001);
-        if (B > 0.999) {
-            percolatesA = false;
-        } else {
-            percolatesU = !(U < 0.001);
-            if (U > 0.999) percolatesA = false, percolatesB = false;
-        }
     }
-    const double PpIaA = Pp + s.IaA, PpIaB = Pp + s.IaB;
-    const double SiU = s.SiU, SoAeff = s.SoAeff, SoBeff = s.SoBeff, SoUeff = s.SoUeff;
-    // 5. Irrigation totals; Is takes Gu as it is at the start of the last pass.
-    const double It = s.IaA * A + s.Lc + s.IaB * B;
-    const double wellWater = s.Fw * Gw;
+};
 
-    // The capillary factor is 0 from FcapZeroFrom down and 1 from FcapOneTo up: (Dc − Dw)/R
-    // does not increase as Dw grows, so its value at these depths bounds it beyond them.
-    double FcapZeroFrom = INFINITY, FcapOneTo = -INFINITY;
-    if (R > 0) {
-        const double zero = Dc + 1e-6, one = (Dc - R) - 1e-6;
-        if ((Dc - zero) / R < 0) FcapZeroFrom = zero;
-        if ((Dc - one) / R >= 1) FcapOneTo = one;
-    }
+// The drain discharges Ga and Gb and their sum Gd at depth Dw.
+struct TDrainage {
+    double Ga = 0, Gb = 0, Gd = 0;
+};
 
-    double Dw = s.Dw, Gu = s.Gu, GuStart = Gu;
-    double LcEff = Lc;
-    double LrA = 0, LrB = 0, LrU = 0, LrT = 0, RrT = 0, Ga = 0, Gb = 0, Gd = 0;
-    double Storage = 0;
-    bool up = false, down = false;
-    std::int64_t passes = 0;
-
-    auto drainage = [=](double Dw) { return Drainage(Kd, perHH, perH, days, Dd - Dw, Dw); };
-
-    // A pass with numbers out of range, or one too many, ends the iteration with the numbers
-    // of that pass in the state.
-    bool runaway = false;
-
-    for (;;) {
-        // A full pass at depth Dw.
-        ++passes;
-        GuStart = Gu;
-        const double DwPass = Dw;
-        // 1. Capillary factor.
-        double Fcap = 1;
-        if (anyShort && R > 0) {  // (only a land type short of water uses it)
-            Fcap = (Dc - Dw) / R;
-            if (Fcap < 0) Fcap = 0;
-            if (Fcap > 1) Fcap = 1;
-        }
-        // 2. Canal loss reaching the subsoil.
-        if (Dw < Dr) {
-            LcEff = 0.5 * Lc;
-            if (Dw < -0.2) LcEff = 0;
-        }
-        // 3. Root-zone water.
-        if (u.Short) u.Update(Dw, Fcap);
-        if (a.Short) a.Update(Dw, Fcap);
-        if (b.Short) b.Update(Dw, Fcap);
-        // 4. Percolation from the root zone.
-        LrA = percolatesA ? PpIaA - a.Ea - SoAeff : 0;
-        LrB = percolatesB ? PpIaB - b.Ea - SoBeff : 0;
-        LrU = percolatesU ? Pp - u.Ea + SiU - SoUeff : 0;
-        // 7. Subsurface drainage.
-        const TDrainage g = drainage(Dw);
-        Ga = g.Ga, Gb = g.Gb, Gd = g.Gd;
-        // 8. Drainage reuse cannot exceed the drainage.
-        if (Gd < Gu) {
-            ReportReuseReduced(StepNo, s, warnings);
-            Gu = Gd;
-        }
-        // 9. Totals over the area.
-        RrT = a.Rr * A + b.Rr * B + u.Rr * U;
-        LrT = LrA * A + LrB * B + LrU * U;
-        // 10. (Balance is evaluated left to right, Gd last.)
-        const double BeforeGd = LcEff + LrT + Gi - Go - Gw - RrT;
-        const double Balance = BeforeGd - Gd;
-        if (!std::isfinite(Balance)) {
-            runaway = true;
-            break;
-        }
-        // 11.
-        double dir;
-        if (Balance > Storage) {
-            up = true;
-            dir = +1;
-        } else {
-            down = true;
-            dir = -1;
-        }
-        // 12.
-        if ((up && down) || std::abs(Balance - Storage) < 0.001) break;
-        // 13.
-        Dw = Dw - 0.001 * dir;
-        // 14, 15.
-        Storage = Storage + 0.001 * dir * porosity(Dw);
-        if (passes >= MaxIterationPasses) {
-            runaway = true;
-            break;
-        }
-
-        // The range of depths [Lo, Hi) in which a pass gives the same numbers as this one,
-        // but for the drainage while the drains discharge.
-        double Lo = -INFINITY, Hi = INFINITY;
-        const bool drainsFlow = Kd != 0 && !(DwPass >= Dd);
-        if (Kd != 0 && !drainsFlow) Lo = Dd;  // no discharge from Dd down
-        if (anyShort) {
-            if (DwPass < 0) {
-                Hi = std::min(Hi, 0.0);  // Ea = Ep, Rr = 0 above the surface
-            } else {
-                Lo = std::max(Lo, 0.0);
-                if (R > 0) {
-                    if (DwPass >= FcapZeroFrom) Lo = std::max(Lo, FcapZeroFrom);
-                    else if (DwPass < FcapOneTo) Hi = std::min(Hi, FcapOneTo);
-                    else continue;
-                }
-            }
-        }
-        if (!(DwPass < Dr)) {  // LcEff keeps its value from Dr down
-            Lo = std::max(Lo, Dr);
-        } else if (DwPass < -0.2) {
-            Hi = std::min(Hi, -0.2);
-        } else {
-            Lo = std::max(Lo, -0.2);
-            Hi = std::min(Hi, Dr);
-        }
-
-        bool finished = false;
-        if (drainsFlow) {
-            // Drain passes: only the drainage and what follows from it change.
-            while (Dw >= Lo && Dw < Hi) {
-                ++passes;
-                GuStart = Gu;
-                const TDrainage g = drainage(Dw);
-                Ga = g.Ga, Gb = g.Gb, Gd = g.Gd;
-                if (Gd < Gu) {
-                    ReportReuseReduced(StepNo, s, warnings);
-                    Gu = Gd;
-                }
-                const double Balance = BeforeGd - Gd;
-                if (!std::isfinite(Balance)) {
-                    runaway = finished = true;
-                    break;
-                }
-                double dir;
-                if (Balance > Storage) {
-                    up = true;
-                    dir = +1;
-                } else {
-                    down = true;
-                    dir = -1;
-                }
-                if ((up && down) || std::abs(Balance - Storage) < 0.001) {
-                    finished = true;
-                    break;
-                }
-                Dw = Dw - 0.001 * dir;
-                Storage = Storage + 0.001 * dir * porosity(Dw);
-                if (passes >= MaxIterationPasses) {
-                    runaway = finished = true;
-                    break;
-                }
-            }
-            if (finished) break;
-            continue;
-        }
-
-        // Steady passes, in the direction of this pass (a reversal ends the iteration).
-        // After this pass Gd < Gu no longer holds for the same Gd, so Gu stays as it is.
-        // Balance is fixed, so a pass ends the iteration when the difference between
-        // Storage and Balance in the direction of the movement falls below 1 mm or turns:
-        // |Balance − Storage| equals Storage − Balance when Balance <= Storage.
-        GuStart = Gu;
-        if (dir < 0) {  // falling: Dw grows, up to Hi
-            // Down to the aquifer the porosity is chosen pass by pass; in it, Pe is Peq.
-            while (Dw < Hi && !(Dw > PeqFrom)) {
-                ++passes;
-                if (!(Storage - Balance >= 0.001)) {
-                    finished = true;
-                    break;
-                }
-                Dw = Dw + 0.001;
-                Storage = Storage - storageStep(Dw);
-                if (passes >= MaxIterationPasses) {
-                    runaway = finished = true;
-                    break;
-                }
-            }
-            while (!finished && Dw < Hi) {
-                ++passes;
-                if (!(Storage - Balance >= 0.001)) {
-                    finished = true;
-                    break;
-                }
-                Dw = Dw + 0.001;
-                Storage = Storage - stepPeq;
-                if (passes >= MaxIterationPasses) {
-                    runaway = finished = true;
-                    break;
-                }
-            }
-        } else {  // rising: Dw falls, down to Lo
-            while (Dw >= Lo) {
-                ++passes;
-                if (!(Balance - Storage >= 0.001)) {
-                    finished = true;
-                    break;
-                }
-                Dw = Dw - 0.001;
-                Storage = Storage + storageStep(Dw);
-                if (passes >= MaxIterationPasses) {
-                    runaway = finished = true;
-                    break;
-                }
-            }
-        }
-        if (finished) break;
-    }
-    s.Dw = Dw;
-    s.EaU = u.Ea, s.RrU = u.Rr, s.LrU = LrU;
-    s.EaA = a.Ea, s.RrA = a.Rr, s.LrA = LrA;
-    s.EaB = b.Ea, s.RrB = b.Rr, s.LrB = LrB;
-    s.It = It;
-    s.Is = It - GuStart - wellWater;
-    s.Ga = Ga, s.Gb = Gb, s.Gd = Gd;
-    s.Gu = Gu;
-    s.RrT = RrT, s.LrT = LrT;
-    if (runaway) throw KestramoError(WaterTableRunawayMessage(StepNo));
-    s.IterationPasses += passes;
+TDrainage Drainage(const TIterationInputs& in, double Dw)
+{
+    TDrainage g;
+    const double h = in.Dd - Dw;  // the water table's height above the drains
+    if (h <= 0 || in.Kd == 0) return g;
+    g.Ga = in.perHH * (h * h) * in.days;
+    g.Gb = in.perH * h * in.days;
+    if (Dw <= -0.1) g.Ga = 2 * g.Ga;
+    g.Gd = g.Ga + g.Gb;
+    return g;
 }
 
-// Step 5: percolation and capillary rise netted against each other.
+// The numbers of the last pass, which become the step's when the iteration stops.
+struct TPass {
+    double LcEff = 0;
+    double LrA = 0, LrB = 0, LrU = 0, LrT = 0, RrT = 0;
+    TDrainage g;
+    double Gu = 0, GuStart = 0;  // the drainage reuse after the pass, and at its start
+    double BeforeGd = 0;         // the balance without the drainage
+    double Balance() const { return BeforeGd - g.Gd; }  // evaluated left to right, Gd last
+};
+
+// The first reduction of the drainage reuse in a time step is reported.
+void ReportReuseReduced(int StepNo, TCalcState& s, std::string& warnings)
+{
+    if (s.ReuseWarned[s.Season]) return;
+    warnings += " The total drainage in year :" + YearAndSeason(StepNo, s.Season) +
+                " is less than the amount of drainage." + CrLf;
+    warnings += std::string(" The drainage re-use (DRR) is reduced to equal the drainage.") + CrLf;
+    warnings += CrLf;
+    s.ReuseWarned[s.Season] = true;
+}
+
+// Drainage reuse cannot exceed the drainage.
+inline void LimitReuse(int StepNo, TCalcState& s, TPass& pass, std::string& warnings)
+{
+    pass.GuStart = pass.Gu;
+    if (pass.g.Gd < pass.Gu) {
+        ReportReuseReduced(StepNo, s, warnings);
+        pass.Gu = pass.g.Gd;
+    }
+}
+
+// A full pass at depth Dw: every quantity of the pass from the water table's depth.
+void FullPass(const TIterationInputs& in, double Dw, int StepNo, TCalcState& s, TRootZone& u, TRootZone& a,
+              TRootZone& b, TPass& pass, std::string& warnings)
+{
+    // The capillary factor (only a land type short of water uses it).
+    double Fcap = 1;
+    if (in.anyShort && in.R > 0) {
+        Fcap = (in.Dc - Dw) / in.R;
+        if (Fcap < 0) Fcap = 0;
+        if (Fcap > 1) Fcap = 1;
+    }
+    // The canal loss reaching the subsoil: half of it above the bottom of the root zone, none
+    // under more than 0.2 m of ponding water; below the root zone it keeps its last value.
+    if (Dw < in.Dr) {
+        pass.LcEff = 0.5 * in.Lc;
+        if (Dw < -0.2) pass.LcEff = 0;
+    }
+    // The root zones' evapotranspiration and capillary rise.
+    if (u.Short) u.Update(Dw, Fcap);
+    if (a.Short) a.Update(Dw, Fcap);
+    if (b.Short) b.Update(Dw, Fcap);
+    // Percolation from the root zones.
+    pass.LrA = in.percolatesA ? in.PpIaA - a.Ea - in.SoAeff : 0;
+    pass.LrB = in.percolatesB ? in.PpIaB - b.Ea - in.SoBeff : 0;
+    pass.LrU = in.percolatesU ? in.Pp - u.Ea + in.SiU - in.SoUeff : 0;
+    // Subsurface drainage, and the reuse it allows.
+    pass.g = Drainage(in, Dw);
+    LimitReuse(StepNo, s, pass, warnings);
+    // Totals over the area, and the net inflow into the subsoil.
+    pass.RrT = a.Rr * in.A + b.Rr * in.B + u.Rr * in.U;
+    pass.LrT = pass.LrA * in.A + pass.LrB * in.B + pass.LrU * in.U;
+    pass.BeforeGd = pass.LcEff + pass.LrT + in.Gi - in.Go - in.Gw - pass.RrT;
+}
+
+// The water table's walk: its depth, the storage change so far, its direction (+1 up, −1
+// down) and the move of one pass (Step = 0.001·Dir, taken off the depth), and the passes made.
+struct TWalk {
+    double Dw = 0;
+    double Storage = 0;
+    double Dir = 0, Step = 0;
+    std::int64_t Passes = 0;
+    bool Runaway = false;
+
+    // The first pass chooses the direction: up when its net inflow exceeds the storage
+    // change, which is still 0, else down.
+    void Choose(double Balance)
+    {
+        Dir = Balance - Storage > 0 ? +1 : -1;
+        Step = 0.001 * Dir;
+    }
+};
+
+// The end of every pass, with the pass's Balance. A pass goes on only while the inflow still
+// to be stored lies 1 mm or more ahead in the walk's direction, so the walk stops at the first
+// reversal or where the two meet within 1 mm. Going on moves the water table 1 mm and adds the
+// storage of the new depth. A Balance out of range, or one pass too many, runs away (fresh:
+// the Balance is the pass's own, not one that an earlier pass found in range). True when the
+// walk goes on.
+inline bool AdvanceOrStop(const TIterationInputs& in, double Balance, bool fresh, TWalk& w)
+{
+    ++w.Passes;
+    if (fresh && !std::isfinite(Balance)) {
+        w.Runaway = true;
+        return false;
+    }
+    if (!(w.Dir * (Balance - w.Storage) >= 0.001)) return false;
+    w.Dw = w.Dw - w.Step;
+    w.Storage = w.Storage + w.Step * in.Pe(w.Dw);
+    if (w.Passes >= MaxIterationPasses) {
+        w.Runaway = true;
+        return false;
+    }
+    return true;
+}
+
+// The depths [Lo, Hi) at which a pass gives the numbers of a full pass at DwPass, but for
+// the drainage while the drains discharge. Below the critical depth (no capillary rise) or
+// within full capillary rise, without discharge from the drains, within one of the ranges in
+// which the canal loss is fixed, and on one side of the surface the quantities of a pass do
+// not depend on the water table's depth; where the capillary factor changes with it the
+// range is empty.
+struct TDepthRange {
+    double Lo = -INFINITY, Hi = INFINITY;
+    bool Holds(double Dw) const { return Dw >= Lo && Dw < Hi; }
+};
+
+TDepthRange SteadyRange(const TIterationInputs& in, double DwPass)
+{
+    TDepthRange r;
+    if (in.Kd != 0 && DwPass >= in.Dd) r.Lo = in.Dd;  // no discharge from Dd down
+    if (in.anyShort) {
+        if (DwPass < 0) {
+            r.Hi = std::min(r.Hi, 0.0);  // Ea = Ep, Rr = 0 above the surface
+        } else {
+            r.Lo = std::max(r.Lo, 0.0);
+            if (in.R > 0) {
+                if (DwPass >= in.FcapZeroFrom) r.Lo = std::max(r.Lo, in.FcapZeroFrom);
+                else if (DwPass < in.FcapOneTo) r.Hi = std::min(r.Hi, in.FcapOneTo);
+                else return {INFINITY, -INFINITY};
+            }
+        }
+    }
+    if (!(DwPass < in.Dr)) {
+        r.Lo = std::max(r.Lo, in.Dr);  // the canal loss keeps its value
+    } else if (DwPass < -0.2) {
+        r.Hi = std::min(r.Hi, -0.2);
+    } else {
+        r.Lo = std::max(r.Lo, -0.2);
+        r.Hi = std::min(r.Hi, in.Dr);
+    }
+    return r;
+}
+
+}  // namespace
+
+// Moves the water table 1 mm per pass until the net inflow into the subsoil (Balance) meets
+// the storage change, stopping at the first reversal of direction.
+//
+// Only the storage change and the depth carry over from one pass to the next; all other
+// quantities of a pass follow from the depth, the drainage reuse and the canal loss. A full
+// pass computes them. Within the range of depths in which they stay as they are (SteadyRange),
+// the passes after it only move the water table, add to the storage change and test for the
+// end (steady passes); where the drains discharge, they also recompute the drainage and the
+// reuse (drain passes). They go back to full passes as soon as the depth leaves the range.
+// Every number is computed from the same operands in the same order as in a full pass, so the
+// results are those of a full pass at every depth, to the bit.
+void IterateWaterTable(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings)
+{
+    // The root zones; a land type that does not exist keeps Ea, Lr, Rr and SoEff at 0.
+    const int season = s.Season;
+    if (s.U < 0.001) s.SoUeff = 0;
+    if (s.A < 0.001) s.SoAeff = 0;
+    if (s.B < 0.001) s.SoBeff = 0;
+    TRootZone u(s.U, s.Pp, d.EpU[season], s.FsU, s.SoUeff, s.SiU, s.EaU, s.RrU);
+    TRootZone a(s.A, s.Pp, d.EpA[season], s.FsA, s.SoAeff, s.IaA, s.EaA, s.RrA);
+    TRootZone b(s.B, s.Pp, d.EpB[season], s.FsB, s.SoBeff, s.IaB, s.EaB, s.RrB);
+    const TIterationInputs in(d, s, u.Short || a.Short || b.Short);
+    TPass pass;
+    pass.LcEff = in.Lc;
+    pass.Gu = s.Gu;
+    TWalk w;
+    w.Dw = s.Dw;
+    // The first pass is a full one, and it chooses the direction of the walk. Then, pass after
+    // pass: while the depth stays in the range in which the last full pass holds, drain
+    // passes or steady passes, and a full pass where it leaves the range.
+    double DwPass = w.Dw;
+    FullPass(in, DwPass, StepNo, s, u, a, b, pass, warnings);
+    w.Choose(pass.Balance());
+    for (;;) {
+        const double Balance = pass.Balance();
+        bool goesOn = AdvanceOrStop(in, Balance, true, w);
+        if (!goesOn) break;
+        const TDepthRange steady = SteadyRange(in, DwPass);
+        if (in.Kd != 0 && !(DwPass >= in.Dd)) {  // the drains discharge: drain passes
+            while (goesOn && steady.Holds(w.Dw)) {
+                pass.g = Drainage(in, w.Dw);
+                LimitReuse(StepNo, s, pass, warnings);
+                goesOn = AdvanceOrStop(in, pass.Balance(), true, w);
+            }
+        } else {  // steady passes: the reuse stays as the full pass left it
+            pass.GuStart = pass.Gu;
+            while (goesOn && steady.Holds(w.Dw)) goesOn = AdvanceOrStop(in, Balance, false, w);
+        }
+        if (!goesOn) break;
+        DwPass = w.Dw;
+        FullPass(in, DwPass, StepNo, s, u, a, b, pass, warnings);
+    }
+    s.Dw = w.Dw;
+    s.EaU = u.Ea, s.RrU = u.Rr, s.LrU = pass.LrU;
+    s.EaA = a.Ea, s.RrA = a.Rr, s.LrA = pass.LrA;
+    s.EaB = b.Ea, s.RrB = b.Rr, s.LrB = pass.LrB;
+    // The irrigation totals: the drainage reuse as it stood at the start of the last pass.
+    s.It = s.IaA * in.A + s.Lc + s.IaB * in.B;
+    s.Is = s.It - pass.GuStart - s.Fw * in.Gw;
+    s.Ga = pass.g.Ga, s.Gb = pass.g.Gb, s.Gd = pass.g.Gd;
+    s.Gu = pass.Gu;
+    s.RrT = pass.RrT, s.LrT = pass.LrT;
+    if (w.Runaway) throw KestramoError(WaterTableRunawayMessage(StepNo));
+    s.IterationPasses += w.Passes;
+}
+
+void LimitSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings)
+{
+    s.SoAeff = s.SoA;
+    s.SoBeff = s.SoB;
+    s.SoUeff = s.SoU;
+    LimitSurfaceDrainage(s.Pp, s.Dw, s.SoA, s.IaA, s.SoAeff);
+    LimitSurfaceDrainage(s.Pp, s.Dw, s.SoB, s.IaB, s.SoBeff);
+    LimitSurfaceDrainage(s.Pp, s.Dw, s.SoU, s.SiU, s.SoUeff);
+    // Ponding water drained away.
+    if (s.Dw < 0) s.Dw = s.Dw + s.A * s.SoAeff + s.B * s.SoBeff + (1 - s.A - s.B) * s.SoUeff;
+    WarnSurfaceDrainage(StepNo, s, warnings);
+}
+
 void NetPercolation(TCalcState& s)
 {
     for (double* v : {&s.LrA, &s.LrB, &s.LrU, &s.LrT, &s.RrA, &s.RrB, &s.RrU, &s.RrT})
@@ -439,24 +419,10 @@ void NetPercolation(TCalcState& s)
     s.LrT = s.LrA * s.A + s.LrB * s.B + s.LrU * s.U;
 }
 
-}  // namespace
-
 void WaterBalance(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings)
 {
-    // 1. Surface drainage limits.
-    s.SoAeff = s.SoA;
-    s.SoBeff = s.SoB;
-    s.SoUeff = s.SoU;
-    LimitSurfaceDrainage(s.Pp, s.Dw, s.SoA, s.IaA, s.SoAeff);
-    LimitSurfaceDrainage(s.Pp, s.Dw, s.SoB, s.IaB, s.SoBeff);
-    LimitSurfaceDrainage(s.Pp, s.Dw, s.SoU, s.SiU, s.SoUeff);
-    // 2. Ponding drained away.
-    if (s.Dw < 0) s.Dw = s.Dw + s.A * s.SoAeff + s.B * s.SoBeff + (1 - s.A - s.B) * s.SoUeff;
-    // 3.
-    WarnSurfaceDrainage(StepNo, s, warnings);
-    // 4.
+    LimitSurfaceDrainage(StepNo, s, warnings);
     IterateWaterTable(d, StepNo, s, warnings);
-    // 5.
     NetPercolation(s);
 }
 

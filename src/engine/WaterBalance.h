@@ -18,7 +18,21 @@ inline constexpr std::int64_t MaxIterationPasses = 10'000'000;
 std::string WaterTableRunawayMessage(int stepNo);
 
 // The water balance of time step StepNo; runtime warnings are appended to warnings (CR LF lines).
+// Its parts, in this order: LimitSurfaceDrainage, IterateWaterTable, NetPercolation.
 void WaterBalance(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings);
+
+// The surface drainage of each land type limited to the water at hand, the ponding water it
+// drains away, and the warning when it was reduced.
+void LimitSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings);
+
+// The new depth of the water table, found by moving it 1 mm per pass until the net inflow into
+// the subsoil meets the storage change, with the root zones' water, the percolation, the
+// drainage and the drainage reuse of the last pass. Throws KestramoError when the water table
+// runs away (MaxIterationPasses) or the flows are out of range.
+void IterateWaterTable(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings);
+
+// Percolation and capillary rise below 0 become 0, and each is netted against the other.
+void NetPercolation(TCalcState& s);
 
 // Actual evapotranspiration Ea and capillary rise Rr of one land type, from its potential
 // evapotranspiration Ep, storage efficiency Fs, limited surface drainage So and the water

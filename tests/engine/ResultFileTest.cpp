@@ -24,9 +24,12 @@ struct TRecord {
         s.A = 0.5, s.B = 0.3, s.U = 0.2;
         s.CrA = 4, s.CrB = 5, s.CrU = 6;
     }
+    // The step's drainage is the record's, and the record takes it back, as in a step.
     void Write()
     {
+        s.Kd = d.Kd, s.Dd = d.Dd;
         const TStepRecord record = ReportStep(d, p, s);
+        TakeSeriesDrainage(d, s);
         AppendResultRecord(Result, record, "/x/run.INP");
         AppendFrequencyBlock(Frequency, record, "/x/run.INP");
     }

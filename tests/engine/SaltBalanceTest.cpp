@@ -23,7 +23,11 @@ struct TSalt {
         s.LrA = 0.25, s.LrB = 0.2, s.RrU = 0.2, s.LrT = 0.185, s.RrT = 0.04;
         s.Ga = 0.005, s.Gb = 0.024, s.Gd = 0.029;
     }
-    void Run() { SaltBalance(d, s); }
+    void Run()
+    {
+        s.Kd = d.Kd, s.Dd = d.Dd;  // the step's drainage is the record's
+        SaltBalance(d, s);
+    }
 };
 
 TEST(SaltBalance, IrrigationMix)
