@@ -4,6 +4,8 @@
 // its errors; the subjects bind themselves (Scenario.cpp, Series.cpp, Studies.cpp).
 #include "Binding.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace kestramo::python {
@@ -69,6 +71,7 @@ namespace {
 
 struct TErrorTypes {
     py::object Base, File, Conversion, Input, Study, Warning;
+    py::object SystemFile;  // (message, errno, filename) -> the FileError of that number
 };
 
 TErrorTypes& ErrorTypes()
@@ -82,6 +85,31 @@ void Raise(const py::object& type, const std::string& message, PyObject* fallbac
 {
     PyObject* t = type ? type.ptr() : fallback;
     PyErr_SetObject(t, Str(message).ptr());
+}
+
+// The error number whose text the system gave as a reason (in a message of the library); 0 for
+// none of those a user can act on.
+int ErrorNumberIn(std::string_view text)
+{
+    for (int e : {ENOENT, EACCES, EPERM, EISDIR, ENOTDIR, EROFS, ENOSPC, ELOOP, ENAMETOOLONG, EEXIST})
+        if (text.find(std::strerror(e)) != std::string_view::npos) return e;
+    return 0;
+}
+
+// A file that could not be opened: where the system said why, the message says it without the
+// desktop's guess that the file may be damaged or in use.
+TSystemFileError CouldNotRead(const std::string& path, const std::string& reason)
+{
+    return TSystemFileError("The file \"" + path + "\" could not be opened: " + reason + ".", ErrorNumberIn(reason), path);
+}
+
+void RaiseSystemFile(const TSystemFileError& e)
+{
+    const TErrorTypes& t = ErrorTypes();
+    if (!t.SystemFile) return Raise(t.File, e.what(), PyExc_OSError);
+    py::object instance = t.SystemFile(Str(e.what()), e.Error == 0 ? py::object(py::none()) : py::object(py::int_(e.Error)),
+                                       Str(e.Path));
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -135,10 +163,31 @@ TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bo
     return r;
 }
 
-void SetErrorTypes(py::object base, py::object file, py::object conversion, py::object input, py::object study,
-                   py::object warning)
+void WithSystemErrors(const std::vector<std::string>& paths, const std::function<void()>& write)
 {
-    ErrorTypes() = {base, file, conversion, input, study, warning};
+    try {
+        write();
+    } catch (const TSystemFileError&) {
+        throw;
+    } catch (const FileError& e) {
+        const std::string_view message = e.what();
+        if (const int error = ErrorNumberIn(message); error != 0) {
+            std::string path = paths.front();
+            for (const std::string& p : paths)
+                if (message.find("\"" + p + "\"") != std::string_view::npos) path = p;
+            const std::string reason = std::strerror(error);
+            if (message == CouldNotOpenText(path, false, reason) || message == CouldNotOpenText(path, true, reason))
+                throw CouldNotRead(path, reason);  // the same words as for reading, without the guess
+            throw TSystemFileError(e.what(), error, path);
+        }
+        throw;
+    }
+}
+
+void SetErrorTypes(py::object base, py::object file, py::object conversion, py::object input, py::object study,
+                   py::object warning, py::object systemFile)
+{
+    ErrorTypes() = {base, file, conversion, input, study, warning, systemFile};
 }
 
 void TranslateErrors(std::exception_ptr error)
@@ -163,6 +212,12 @@ void TranslateErrors(std::exception_ptr error)
         PyErr_SetObject(t.Input.ptr(), instance.ptr());
     } catch (const StudyError& e) {
         Raise(t.Study, e.what(), PyExc_ValueError);
+    } catch (const TSystemFileError& e) {
+        RaiseSystemFile(e);
+    } catch (const SystemFileError& e) {
+        // A file the library could not read: as the OSError of its reason, when it gave one.
+        if (e.Reason.empty()) return Raise(t.File, e.what(), PyExc_OSError);
+        RaiseSystemFile(CouldNotRead(e.Path, e.Reason));
     } catch (const FileError& e) {
         Raise(t.File, e.what(), PyExc_OSError);
     } catch (const ConversionError& e) {

@@ -125,6 +125,10 @@ py::list SymbolNames()
 
 void BindScenario(py::module_& m)
 {
+    // The docstrings of the scenario's methods begin with their signatures, in the form from which
+    // inspect.signature reads them.
+    py::options signatures;
+    signatures.disable_function_signatures();
     py::class_<TPyScenario>(m, "Scenario", py::is_final(), R"(A scenario: the input of a series, under the input symbols' names.
 
 Scenario() holds the input page's defaults (as a save of the untouched page stores them);
@@ -136,6 +140,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                  for (auto [name, value] : values) SetValue(s, SymbolOf(py::str(name)), value);
                  return s;
              }),
+             "__init__(self, /, **values)\n--\n\n"
              "The input page's defaults, with any values given by symbol: Scenario(Pp=0.5).")
         .def_static(
             "read",
@@ -152,6 +157,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 return s;
             },
             py::arg("path"),
+            "read(path)\n--\n\n"
             "Reads an input file (.inp). Raises FileError when it cannot be read and ConversionError "
             "(file, line, text, field) when a value is not a number.")
         .def(
@@ -161,11 +167,12 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 const TScenario d = s.D;  // another thread may change s meanwhile
                 {
                     py::gil_scoped_release free;
-                    WriteScenario(d, p);
+                    WithSystemErrors({p}, [&] { WriteScenario(d, p); });
                 }
                 s.Path = AbsolutePath(p);
             },
             py::arg("path"),
+            "write(self, path)\n--\n\n"
             "Writes the scenario as an input file, byte for byte as the desktop program saves it; "
             "an existing file is replaced only when the new one is complete. The scenario then "
             "belongs to that file (path).")
@@ -184,9 +191,10 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 }
                 return StrList(problems);
             },
+            "check(self)\n--\n\n"
             "The problems that keep the scenario from running: the quick check's messages, then the "
             "lines of the full input check. Empty when it can run.")
-        .def("copy", [](const TPyScenario& s) { return s; }, "An independent copy.")
+        .def("copy", [](const TPyScenario& s) { return s; }, "copy(self)\n--\n\nAn independent copy.")
         .def("__copy__", [](const TPyScenario& s) { return s; })
         .def("__deepcopy__", [](const TPyScenario& s, py::handle) { return s; })
         .def("__getitem__", [](const TPyScenario& s, const std::string& symbol) { return GetValue(s, SymbolOf(symbol)); })
@@ -219,7 +227,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                  for (py::handle n : SymbolNames()) names.append(n);
                  return names;
              })
-        .def("keys", [](const TPyScenario&) { return SymbolNames(); }, "The input symbols, in the record's order.")
+        .def("keys", [](const TPyScenario&) { return SymbolNames(); }, "keys(self)\n--\n\nThe input symbols, in the record's order.")
         .def(
             "to_dict",
             [](const TPyScenario& s) {
@@ -227,7 +235,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 for (const TInputSymbol& f : InputSymbols()) out[py::str(std::string(f.Symbol))] = GetValue(s, f);
                 return out;
             },
-            "Every input symbol with its value.")
+            "to_dict(self)\n--\n\nEvery input symbol with its value.")
         .def(
             "update",
             [](TPyScenario& s, py::args mappings, py::kwargs values) {
@@ -239,11 +247,13 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 for (auto [name, value] : values) SetValue(changed, SymbolOf(py::str(name)), value);
                 s.D = std::move(changed.D);
             },
+            "update(self, /, *mappings, **values)\n--\n\n"
             "Sets several values at once, from mappings and keywords: s.update(Pp=0.5, IaA=0.9). "
             "Nothing is set when one of them is refused.")
         .def("__eq__", [](const TPyScenario& a, const TPyScenario& b) { return a.D == b.D; }, py::is_operator())
         .def("__repr__", &ScenarioRepr)
         .def(py::pickle([](const TPyScenario& s) { return Packed(s); }, [](const py::bytes& state) { return Unpacked(state); }));
+    signatures.enable_function_signatures();
 
     m.def("symbols", [] {
         py::list rows;

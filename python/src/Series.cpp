@@ -215,7 +215,7 @@ void BindSeries(py::module_& m)
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
             const std::string r = PathArg(res), f = PathArg(frq);
             py::gil_scoped_release free;
-            WriteResultFilesTo(s.Records, s.InputPath, r, f);
+            WithSystemErrors({r, f}, [&] { WriteResultFilesTo(s.Records, s.InputPath, r, f); });
         });
 
     py::class_<TPySteps>(m, "_Steps")

@@ -5,6 +5,11 @@
 
 #include <pybind11/numpy.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <utility>
+
 namespace kestramo::python {
 
 namespace {
@@ -24,10 +29,52 @@ TPySchedule ReadScheduleFile(const std::string& path)
     return std::make_shared<TChangeSchedule>(TChangeSchedule::Read(path));
 }
 
+// Reports the variants done to a Python function from the sweep's threads: at most every
+// ProgressInterval and at the last one, each call with the GIL taken. An exception the
+// function raises stops the reports; Rethrow raises it once the sweep is over.
+class TPyProgress {
+public:
+    explicit TPyProgress(py::object function, size_t total) : Function(std::move(function)), Total(total) {}
+
+    void operator()(size_t done)
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        auto last = Last.load();
+        if (Failed.load() || (done < Total && now - last < ProgressInterval)) return;
+        if (done < Total && !Last.compare_exchange_strong(last, now)) return;  // another thread reports
+        py::gil_scoped_acquire gil;
+        if (Failed.load() || done <= Reported) return;
+        Reported = done;
+        try {
+            Function(done);
+        } catch (py::error_already_set&) {
+            Error = std::current_exception();
+            Failed = true;
+        }
+    }
+
+    // Under the GIL, after the sweep.
+    void Rethrow()
+    {
+        if (Error) std::rethrow_exception(std::exchange(Error, nullptr));
+    }
+
+private:
+    static constexpr std::int64_t ProgressInterval =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(50)).count();
+    py::object Function;
+    size_t Total;
+    std::atomic<std::int64_t> Last{0};
+    std::atomic<bool> Failed{false};
+    size_t Reported = 0;  // under the GIL
+    std::exception_ptr Error;
+};
+
 // A sweep or Monte Carlo study of the base scenario, as kestramo-cli sweep runs it; its summary
 // as arrays and lists.
 py::dict Sweep(const TNamedScenario& base, const std::vector<std::string>& varyArgs, std::optional<long long> samples,
-               std::uint64_t seed, const TPySchedule& schedule, const std::vector<std::string>& reportArg, int jobs)
+               std::uint64_t seed, const TPySchedule& schedule, const std::vector<std::string>& reportArg, int jobs,
+               const py::object& progress)
 {
     TSweepRequest request;
     request.Report = ReportSymbols(reportArg);
@@ -38,11 +85,17 @@ py::dict Sweep(const TNamedScenario& base, const std::vector<std::string>& varyA
     request.Jobs = jobs;
     const TNamedScenario b = base;
     request.Name = DisplayNameOf(b);
+    std::optional<TPyProgress> reports;
+    if (!progress.is_none()) {
+        reports.emplace(progress, SweepCount(varyArgs, samples));
+        request.Progress = [&reports](size_t done) { (*reports)(done); };
+    }
     TSweepTable t;
     {
         py::gil_scoped_release free;
         t = kestramo::Sweep(b.D, InputPathOf(b), request);
     }
+    if (reports) reports->Rethrow();
     const auto n = static_cast<py::ssize_t>(t.Count);
     const auto k = static_cast<py::ssize_t>(t.Symbols.size());
     const auto r = static_cast<py::ssize_t>(t.Report.size());
@@ -173,7 +226,8 @@ void BindStudies(py::module_& m)
         return out;
     });
     m.def("sweep", &Sweep, py::arg("base"), py::arg("vary"), py::arg("samples"), py::arg("seed"), py::arg("schedule"),
-          py::arg("report"), py::arg("jobs"));
+          py::arg("report"), py::arg("jobs"), py::arg("progress") = py::none());
+    m.def("sweep_count", &SweepCount, py::arg("vary"), py::arg("samples"), "The number of variants of a sweep.");
     m.def("pack", &PackScenarios, py::arg("scenarios"));
     m.def("unpack", &UnpackScenarios, py::arg("blob"));
     m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"),

@@ -454,8 +454,9 @@ void ReplaceFilesTogether(const std::vector<TNewFile>& newFiles, bool flush)
         const std::string state = PutBack(files, done);
         throw FileError("Writing " + Quoted(files[at].Shown) + " failed: " + reason + "." + state);
     };
+    // Every file is named before any is written: a failure names those left as they were.
+    for (size_t i = 0; i < files.size(); ++i) files[i].Shown = newFiles[i].Path;
     for (size_t i = 0; i < files.size(); ++i) {
-        files[i].Shown = newFiles[i].Path;
         try {
             files[i].Target = WriteTarget(newFiles[i].Path);
             files[i].Temporary = WriteTemporary(files[i].Target, newFiles[i].Content, flush);

@@ -137,6 +137,11 @@ std::vector<std::string> StepWarnings(const TStepRecord& record)
     return lines;
 }
 
+std::string CouldNotOpenText(const std::string& name, bool misspelled, const std::string& reason)
+{
+    return CouldNotOpenMessage(name, misspelled, reason).Text;
+}
+
 std::vector<TOutputGroupInfo> OutputGroupList()
 {
     std::vector<TOutputGroupInfo> out;
@@ -187,7 +192,7 @@ void WriteResultFilesTo(const std::vector<TStepRecord>& records, const std::stri
 std::vector<TStepRecord> ReadResultFile(const std::string& path)
 {
     std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
+    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
     return ReadResultRecords(text, path);
 }
 

@@ -17,6 +17,7 @@
 #include "scenario/Scenario.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,6 +220,11 @@ void WriteResultFiles(const std::vector<TStepRecord>& records, const std::string
 void WriteResultFilesTo(const std::vector<TStepRecord>& records, const std::string& inputPath,
                         const std::string& resultPath, const std::string& frequencyPath);
 
+// The message of a file that could not be opened, as the program words it (with the input-file
+// reader's spelling when misspelled), the system's reason after it when there is one. The
+// readers above throw SystemFileError with it, which also gives the file and the reason.
+std::string CouldNotOpenText(const std::string& name, bool misspelled, const std::string& reason);
+
 // Reads the records of a result file (.res): every value with its applicability, and the
 // frequency lines. All or nothing: throws FileError when it cannot be read or holds no whole
 // series of records (damaged, cut short), and ConversionError when a value is not a number.
@@ -246,7 +252,13 @@ struct TSweepRequest {
     std::vector<TOut> Report;  // empty: DefaultSweepReport()
     int Jobs = 1;
     std::string Name;  // how messages name the base scenario; empty: basePath
+    // Called after each variant with the number done so far, from the thread that ran it.
+    std::function<void(size_t done)> Progress;
 };
+
+// The number of variants of a sweep of these --vary arguments (and samples); throws StudyError
+// as Sweep does for arguments that cannot be used.
+size_t SweepCount(const std::vector<std::string>& vary, std::optional<long long> samples);
 
 // A sweep's summary: for each variant its values of the varied symbols, its outcome, steps and
 // message, and the last value, mean and maximum of each reported symbol (NaN where none).

@@ -55,12 +55,25 @@ std::vector<TSymbolSummary> Summarize(const std::vector<TStepRecord>& records, c
 
 const std::vector<TOut>& DefaultSweepReport() { return DefaultReport(); }
 
-TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request)
+namespace {
+
+TSweepPlan PlanOf(const std::vector<std::string>& arguments, std::optional<long long> samples, std::uint64_t seed)
 {
     std::vector<TVary> vary;
-    for (const std::string& v : request.Vary) vary.push_back(ParseVary(v));
-    const TSweepPlan plan = request.Samples ? TSweepPlan::Samples(std::move(vary), *request.Samples, request.Seed)
-                                            : TSweepPlan::Grid(std::move(vary));
+    for (const std::string& v : arguments) vary.push_back(ParseVary(v));
+    return samples ? TSweepPlan::Samples(std::move(vary), *samples, seed) : TSweepPlan::Grid(std::move(vary));
+}
+
+}  // namespace
+
+size_t SweepCount(const std::vector<std::string>& vary, std::optional<long long> samples)
+{
+    return PlanOf(vary, samples, 1).Count();
+}
+
+TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request)
+{
+    const TSweepPlan plan = PlanOf(request.Vary, request.Samples, request.Seed);
     const TSchedule* schedule = request.Changes ? &request.Changes->Changes() : nullptr;
     if (schedule) CheckScheduleSteps(*schedule, base.Nm, request.Name.empty() ? basePath : request.Name);
 
@@ -68,6 +81,7 @@ TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSwe
     options.Report = request.Report.empty() ? DefaultReport() : request.Report;
     options.Jobs = std::max(request.Jobs, 1);
     options.Schedule = schedule;
+    options.Progress = request.Progress;
     const TSweepResult r = RunSweep(base, basePath, plan, options);
 
     TSweepTable t;

@@ -280,7 +280,7 @@ bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
 TScenario ReadInputFileNoted(const std::string& path, std::vector<std::string>& notes)
 {
     std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, true, reason));
+    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, true, reason), path, reason);
     CollectedPrompts prompts(path + ": ");
     TScenario d;
     ReadInputText(d, text, path, prompts);

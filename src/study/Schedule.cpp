@@ -196,7 +196,7 @@ TSchedule ReadSchedule(const std::string& path, std::string* text)
 {
     std::string own, reason;
     std::string& t = text ? *text : own;
-    if (!ReadWholeFile(path, t, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
+    if (!ReadWholeFile(path, t, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
     return ParseSchedule(t, path);
 }
 
