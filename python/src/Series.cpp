@@ -57,11 +57,21 @@ py::array_t<std::int32_t> NumbersArray(const std::vector<TStepRecord>& records)
     return a;
 }
 
+// A series as kestramo-cli run computes it, with a warning, as its note, at each step whose
+// values are beyond their physical bounds where they first appear (for the caller of kestramo.run).
 std::shared_ptr<TPySeries> RunSeriesOf(const TNamedScenario& scenario, const std::shared_ptr<TChangeSchedule>& schedule)
 {
     TNamedScenario s = scenario;
-    py::gil_scoped_release free;
-    return SeriesOf(RunNamed(s, schedule.get()), InputPathOf(s));
+    std::shared_ptr<TPySeries> series;
+    std::vector<std::string> notes;
+    {
+        py::gil_scoped_release free;
+        TRunReport r = RunNamed(s, schedule.get());
+        notes = std::move(r.BoundsNotes);
+        series = SeriesOf(std::move(r), InputPathOf(s));
+    }
+    for (const std::string& note : notes) Warn(DisplayNameOf(s) + ": " + note);
+    return series;
 }
 
 std::shared_ptr<TPySeries> ReadResults(const std::string& path)

@@ -108,13 +108,15 @@ bool ReadScenarioFile(const std::string& path, TScenario& d, std::vector<std::st
 {
     d = TScenario{};
     std::vector<std::string> notes;
+    std::string timeStep;
     try {
-        d = ReadInputFileNoted(path, notes);
+        d = ReadInputFileNoted(path, notes, &timeStep);
     } catch (const KestramoError& e) {
         messages.push_back(e.what());
         return false;
     }
     messages.insert(messages.end(), notes.begin(), notes.end());
+    if (const std::string note = TimeStepNote(timeStep); !note.empty()) messages.push_back(path + ": note: " + note);
     return true;
 }
 

@@ -98,12 +98,16 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
     request.Schedule = schedule;
     const TRunFileNames files = RunFileNames(request.InputPath, outDir);
     request.Files = &files;
+    TScenarioRunner runner;
+    // The warnings of each step, and the values beyond their bounds where they first appear.
+    size_t notesShown = 0;
     const TRecordObserver warnings = [&](const TStepRecord& r) {
         for (const std::string& line : SplitLines(r.Warnings))
             if (!line.empty()) console.Err(name + line);
+        for (; notesShown < runner.BoundsNotes().size(); ++notesShown)
+            console.Err(name + "note: " + runner.BoundsNotes()[notesShown]);
     };
     request.Observer = &warnings;
-    TScenarioRunner runner;
     try {
         const TRunReport& r = runner.Run(request);
         switch (r.Outcome) {

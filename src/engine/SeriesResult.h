@@ -64,6 +64,9 @@ struct TRunReport : TSeriesResult {
     int RefusedStep = 0;       // the step of a refused change of the schedule; 0: the scenario itself
     std::exception_ptr Failure;  // why a step failed (a KestramoError), for callers that throw it
     std::string FailureMessage;
+    // The values beyond what soil and water can be, where they first appear: one note per record
+    // that shows new ones ("step 3: CrU = 3.20E+017 dS/m, above the physical bound ...").
+    std::vector<std::string> BoundsNotes;
 
     // The run in one line, as a study reports it: nothing when it is ok, else the first problem
     // ("step 3: " before a refused change), where the water table reached the bottom, or why

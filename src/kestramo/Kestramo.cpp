@@ -54,7 +54,10 @@ TScenario ReadScenario(const std::string& path)
 TScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& notes)
 {
     RefuseControlCharacters(path);
-    return ReadInputFileNoted(path, notes);
+    std::string timeStep;
+    TScenario d = ReadInputFileNoted(path, notes, &timeStep);
+    if (const std::string note = TimeStepNote(timeStep); !note.empty()) notes.push_back(path + ": " + note);
+    return d;
 }
 
 void WriteScenario(const TScenario& scenario, const std::string& path)

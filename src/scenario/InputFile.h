@@ -20,12 +20,22 @@ bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
 // file, then the record; a value that is not a number throws ConversionError naming the file as
 // given, and the reader's other messages go to notes, each after the file's name and ": ".
 // Throws FileError, with the system's reason, when the file cannot be read.
-TScenario ReadInputFileNoted(const std::string& path, std::vector<std::string>& notes);
+// timeStepWord, when given, gets the time-step word as the reader took it (see TimeStepNote).
+TScenario ReadInputFileNoted(const std::string& path, std::vector<std::string>& notes,
+                             std::string* timeStepWord = nullptr);
 
 // The reader on text already in memory; name is the file name used in messages. Returns the
 // number of lines of the text. A text that ends before its last value gives, after reading, the
-// message that it ends early; the values missing read as 0.
-int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts);
+// message that it ends early; the values missing read as 0. timeStepWord, when given, gets the
+// time-step word of line 4 as the reader took it (spaces removed).
+int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts,
+                  std::string* timeStepWord = nullptr);
+
+// A word other than exactly "Month", "Week" or "Day" reads as Month, without a message (a
+// missing one gives the older-file message). For the tools that say so: "the time step
+// "WORD" is not Month, Week or Day: the series runs monthly", or empty for those words and
+// for none.
+std::string TimeStepNote(const std::string& timeStepWord);
 
 // The file's text for the record, CR LF line ends.
 std::string InputFileText(const TScenario& d);

@@ -63,18 +63,16 @@ const TRunReport& TScenarioRunner::Run(const TRunRequest& q)
 
     Texts.Result.clear();
     Texts.Frequency.clear();
-    const TRecordObserver none;
-    const TRecordObserver& theirs = q.Observer ? *q.Observer : none;
-    // The records are formatted as they come, into texts written once the series stops.
-    TRecordObserver formatting;
-    if (q.Files) {
-        Texts.Reserve(static_cast<size_t>(std::max(D.Nm, 0)) + 1, q.InputPath);
-        formatting = [&](const TStepRecord& r) {
-            AppendRecords(Texts, &r, 1, q.InputPath, *q.Files);
-            if (theirs) theirs(r);
-        };
-    }
-    const TRecordObserver& observer = q.Files ? formatting : theirs;
+    Bounds = TPhysicalBounds();
+    if (q.Files) Texts.Reserve(static_cast<size_t>(std::max(D.Nm, 0)) + 1, q.InputPath);
+    // The records are formatted as they come, into texts written once the series stops, and
+    // watched for values beyond their bounds in the profile as it stands.
+    const TRecordObserver observer = [&](const TStepRecord& r) {
+        if (q.Files) AppendRecords(Texts, &r, 1, q.InputPath, *q.Files);
+        if (std::string note = Bounds.Check(r, D.Dr + D.Dx + D.Dq); !note.empty())
+            Report.BoundsNotes.push_back(std::move(note));
+        if (q.Observer && *q.Observer) (*q.Observer)(r);
+    };
 
     try {
         TScheduledResult r = q.Typed.empty()

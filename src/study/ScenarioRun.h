@@ -7,6 +7,7 @@
 // run to run, so that a study pays little for each.
 #pragma once
 
+#include "engine/PhysicalBounds.h"
 #include "engine/RunFiles.h"
 #include "engine/SeriesResult.h"
 #include "study/InputPageModel.h"
@@ -50,6 +51,9 @@ public:
     // values typed, the drainage key and drain depth of its first step).
     const TCalcState& State() const { return S; }
     const TScenario& Scenario() const { return D; }
+    // The notes of values beyond their bounds so far; during a run, an observer finds the note
+    // of its record here.
+    const std::vector<std::string>& BoundsNotes() const { return Report.BoundsNotes; }
 
 private:
     bool Prepare(const TRunRequest& request);
@@ -60,6 +64,7 @@ private:
     TScenario D;
     TCalcState S;
     TRunTexts Texts;
+    TPhysicalBounds Bounds;
 };
 
 }  // namespace kestramo

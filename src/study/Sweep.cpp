@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -87,6 +89,9 @@ TVary ParseVary(std::string_view argument)
         if (parts.size() > 3)
             throw StudyError("--vary " + arg + ": a range is lo:hi:step (or lo:hi for --samples)");
         const double lo = Number(parts[0], argument), hi = Number(parts[1], argument);
+        if (!std::isfinite(hi - lo))
+            throw StudyError("--vary " + arg + ": the range is too wide: the distance from " + std::string(parts[0]) +
+                             " to " + std::string(parts[1]) + " is beyond the numbers a computer holds");
         if (parts.size() == 2) {
             if (!(lo < hi)) throw StudyError("--vary " + arg + ": the range's low end must be below its high end");
             v.IsRange = true;
@@ -239,16 +244,18 @@ namespace {
 class TSweepWorker {
 public:
     TSweepWorker(const TScenario& base, const std::string& basePath, const TPageModel& basePage,
-                 const TSweepPlan& plan, const TSweepOptions& options, TSweepResult& result)
-        : Base(base), BasePath(basePath), BasePage(basePage), Plan(plan), Options(options), Result(result)
+                 const TSweepPlan& plan, const TSweepOptions& options)
+        : Base(base), BasePath(basePath), BasePage(basePage), Plan(plan), Options(options)
     {
         Typed.resize(Plan.Vary().size());
         for (size_t k = 0; k < Typed.size(); ++k) Typed[k].Field = Plan.Vary()[k].Field;
     }
 
-    void Run(size_t i)
+    // Runs variant i, its result into out and its statistics into stats (one per reported
+    // symbol), both as new.
+    void Run(size_t i, TVariantResult& out, TSymbolStats* stats)
     {
-        Stats = &Result.Stats[i * Result.ReportCount];
+        Stats = stats;
         for (size_t k = 0; k < Typed.size(); ++k) {
             const double v = Plan.Value(i, k);
             if (Typed[k].Field->IsList) Typed[k].Index = static_cast<int>(v);
@@ -268,10 +275,14 @@ public:
             request.Files = &Files;
         }
         const TRunReport& r = Runner.Run(request);
-        TVariantResult& out = Result.Variants[i];
         out.Status = r.Outcome;
         out.StepsRun = r.StepsRun;
         out.Message = r.Message();
+        if (!r.BoundsNotes.empty()) {  // the first step with values beyond their bounds
+            out.BeyondBounds = true;
+            const std::string& note = r.BoundsNotes.front();
+            out.Message = out.Message.empty() ? note : out.Message + "; " + note;
+        }
     }
 
 private:
@@ -286,7 +297,6 @@ private:
     const TPageModel& BasePage;
     const TSweepPlan& Plan;
     const TSweepOptions& Options;
-    TSweepResult& Result;
 
     TScenarioRunner Runner;
     std::vector<TTypedValue> Typed;
@@ -297,14 +307,76 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The finished variants of a streamed sweep that wait for a slower one before them, in a ring
+// of slots: variant i uses slot i % capacity, and may start only when every variant more than
+// capacity places before it has been handed over.
+class TRowQueue {
+public:
+    TRowQueue(size_t capacity, size_t reportCount, const TSweepOptions& options)
+        : Capacity(capacity), ReportCount(reportCount), Options(options), Results(capacity),
+          Stats(capacity * reportCount), Ready(capacity, false)
+    {
+    }
+
+    // Waits until variant i has a slot; false when the sweep is failing.
+    bool WaitForSlot(size_t i, const std::atomic<bool>& failed)
+    {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Room.wait(lock, [&] { return i < NextOut + Capacity || failed; });
+        return !failed;
+    }
+    TVariantResult& Result(size_t i) { return Results[i % Capacity]; }
+    TSymbolStats* StatsOf(size_t i) { return &Stats[(i % Capacity) * ReportCount]; }
+
+    // Variant i is done: it and the done ones after it go out in order.
+    void Done(size_t i)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Ready[i % Capacity] = true;
+        while (Ready[NextOut % Capacity]) {
+            const size_t slot = NextOut % Capacity;
+            Options.Row(NextOut, Results[slot], &Stats[slot * ReportCount]);
+            Ready[slot] = false;
+            ++NextOut;
+        }
+        Room.notify_all();
+    }
+    void Fail()
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Room.notify_all();
+    }
+
+private:
+    const size_t Capacity, ReportCount;
+    const TSweepOptions& Options;
+    std::vector<TVariantResult> Results;
+    std::vector<TSymbolStats> Stats;
+    std::vector<bool> Ready;
+    size_t NextOut = 0;
+    std::mutex Mutex;
+    std::condition_variable Room;
+};
+
+}  // namespace
+
 TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const TSweepPlan& plan,
                       const TSweepOptions& options)
 {
     TSweepResult result;
     const size_t count = plan.Count();
-    result.Variants.resize(count);
     result.ReportCount = options.Report.size();
-    result.Stats.resize(count * result.ReportCount);
+    const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(options.Jobs, 1)), 1, std::max<size_t>(count, 1));
+    const bool streamed = static_cast<bool>(options.Row);
+    std::optional<TRowQueue> queue;
+    if (streamed) {
+        queue.emplace(std::min(count, SweepRowsWaiting * threads), result.ReportCount, options);
+    } else {
+        result.Variants.resize(count);
+        result.Stats.resize(count * result.ReportCount);
+    }
 
     TPageModel basePage;
     basePage.Open(base);
@@ -315,9 +387,19 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
     std::mutex failureMutex;
     const auto work = [&] {
         try {
-            TSweepWorker worker(base, basePath, basePage, plan, options, result);
+            TSweepWorker worker(base, basePath, basePage, plan, options);
             for (size_t i = next++; i < count && !failed; i = next++) {
-                worker.Run(i);
+                if (streamed) {
+                    if (!queue->WaitForSlot(i, failed)) break;
+                    TVariantResult& out = queue->Result(i);
+                    TSymbolStats* stats = queue->StatsOf(i);
+                    out = TVariantResult{};
+                    std::fill(stats, stats + result.ReportCount, TSymbolStats{});
+                    worker.Run(i, out, stats);
+                    queue->Done(i);
+                } else {
+                    worker.Run(i, result.Variants[i], result.Stats.data() + i * result.ReportCount);
+                }
                 const size_t n = ++done;
                 if (options.Progress) options.Progress(n);
             }
@@ -325,9 +407,9 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
             std::lock_guard<std::mutex> lock(failureMutex);
             if (!failure) failure = std::current_exception();
             failed = true;
+            if (queue) queue->Fail();
         }
     };
-    const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(options.Jobs, 1)), 1, std::max<size_t>(count, 1));
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
