@@ -24,8 +24,10 @@ namespace py = pybind11;
 // UTF-8 whose undecodable bytes become surrogates, so every text goes back unchanged.
 py::str Str(const std::string& text);
 std::string Bytes(py::handle text);
-// A path argument: a str, bytes or os.PathLike.
-std::string PathArg(py::handle path);
+// A path argument: a str, bytes or os.PathLike; a TypeError naming the argument for anything else.
+std::string PathArg(py::handle path, const char* name);
+// A scenario's key: an input symbol's name; a TypeError for anything but a str.
+std::string SymbolArg(py::handle symbol);
 std::string AbsolutePath(const std::string& path);
 py::list StrList(const std::vector<std::string>& texts);
 

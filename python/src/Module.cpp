@@ -29,10 +29,15 @@ std::string Bytes(py::handle text)
     return out;
 }
 
-std::string PathArg(py::handle path)
+std::string PathArg(py::handle path, const char* name)
 {
     PyObject* p = PyOS_FSPath(path.ptr());
-    if (!p) throw py::error_already_set();
+    if (!p) {
+        if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+        PyErr_Clear();
+        throw py::type_error(std::string(name) + " is the path of a file (a str, bytes or os.PathLike), not " +
+                             py::str(path.get_type().attr("__name__")).cast<std::string>());
+    }
     py::object fs = py::reinterpret_steal<py::object>(p);
     if (PyBytes_Check(p)) return std::string(PyBytes_AS_STRING(p), static_cast<size_t>(PyBytes_GET_SIZE(p)));
     PyObject* b = PyUnicode_EncodeFSDefault(p);
@@ -40,6 +45,15 @@ std::string PathArg(py::handle path)
     std::string out(PyBytes_AS_STRING(b), static_cast<size_t>(PyBytes_GET_SIZE(b)));
     Py_DECREF(b);
     return out;
+}
+
+// A scenario's key: an input symbol's name; a TypeError for anything but a str.
+std::string SymbolArg(py::handle symbol)
+{
+    if (!PyUnicode_Check(symbol.ptr()))
+        throw py::type_error("an input symbol is a str such as \"Pp\", not " +
+                             py::str(symbol.get_type().attr("__name__")).cast<std::string>());
+    return py::str(symbol);
 }
 
 std::string AbsolutePath(const std::string& path)

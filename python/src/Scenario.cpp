@@ -145,7 +145,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def_static(
             "read",
             [](py::handle path) {
-                const std::string p = PathArg(path);
+                const std::string p = PathArg(path, "path");
                 std::vector<std::string> notes;
                 TPyScenario s;
                 {
@@ -163,7 +163,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def(
             "write",
             [](TPyScenario& s, py::handle path) {
-                const std::string p = PathArg(path);
+                const std::string p = PathArg(path, "path");
                 const TScenario d = s.D;  // another thread may change s meanwhile
                 {
                     py::gil_scoped_release free;
@@ -197,9 +197,9 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("copy", [](const TPyScenario& s) { return s; }, "copy(self)\n--\n\nAn independent copy.")
         .def("__copy__", [](const TPyScenario& s) { return s; })
         .def("__deepcopy__", [](const TPyScenario& s, py::handle) { return s; })
-        .def("__getitem__", [](const TPyScenario& s, const std::string& symbol) { return GetValue(s, SymbolOf(symbol)); })
+        .def("__getitem__", [](const TPyScenario& s, py::handle symbol) { return GetValue(s, SymbolOf(SymbolArg(symbol))); })
         .def("__setitem__",
-             [](TPyScenario& s, const std::string& symbol, py::handle value) { SetValue(s, SymbolOf(symbol), value); })
+             [](TPyScenario& s, py::handle symbol, py::handle value) { SetValue(s, SymbolOf(SymbolArg(symbol)), value); })
         .def("__contains__", [](const TPyScenario&, py::handle symbol) {
             return PyUnicode_Check(symbol.ptr()) && InputSymbolOf(std::string(py::str(symbol))) != nullptr;
         })
@@ -241,9 +241,13 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
             [](TPyScenario& s, py::args mappings, py::kwargs values) {
                 // All values are checked before any is set.
                 TPyScenario changed = s;
-                for (py::handle mapping : mappings)
+                for (py::handle mapping : mappings) {
+                    if (!PyMapping_Check(mapping.ptr()) || PyUnicode_Check(mapping.ptr()))
+                        throw py::type_error("update takes mappings {symbol: value} and keywords, not " +
+                                             py::str(mapping.get_type().attr("__name__")).cast<std::string>());
                     for (auto [name, value] : py::dict(py::reinterpret_borrow<py::object>(mapping)))
-                        SetValue(changed, SymbolOf(py::str(name)), value);
+                        SetValue(changed, SymbolOf(SymbolArg(name)), value);
+                }
                 for (auto [name, value] : values) SetValue(changed, SymbolOf(py::str(name)), value);
                 s.D = std::move(changed.D);
             },
@@ -254,6 +258,8 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("__repr__", &ScenarioRepr)
         .def(py::pickle([](const TPyScenario& s) { return Packed(s); }, [](const py::bytes& state) { return Unpacked(state); }));
     signatures.enable_function_signatures();
+    // The makers that the package's pickles name.
+    m.def("_scenario_from_state", [](const py::bytes& state) { return Unpacked(state); });
 
     m.def("symbols", [] {
         py::list rows;

@@ -223,7 +223,7 @@ void BindSeries(py::module_& m)
         .def("summary", &SummaryOf)
         .def(py::pickle(&SeriesState, &SeriesFromState))
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
-            const std::string r = PathArg(res), f = PathArg(frq);
+            const std::string r = PathArg(res, "res_path"), f = PathArg(frq, "frq_path");
             py::gil_scoped_release free;
             WithSystemErrors({r, f}, [&] { WriteResultFilesTo(s.Records, s.InputPath, r, f); });
         });
@@ -239,9 +239,10 @@ void BindSeries(py::module_& m)
         .def_property_readonly("over", &TPySteps::IsOver)
         .def("series", &TPySteps::Snapshot);
 
+    m.def("_series_from_state", &SeriesFromState);
     m.def("run", &RunSeriesOf, py::arg("scenario"), py::arg("schedule") = nullptr);
     m.def("output_groups", &OutputGroups);
-    m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path)); }, py::arg("path"));
+    m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path, "path")); }, py::arg("path"));
     m.def("output_symbols", &OutputSymbols);
     m.def("status_texts", [] {
         std::vector<std::string> out;

@@ -70,6 +70,16 @@ private:
     std::exception_ptr Error;
 };
 
+// A schedule pickles as its text and name; the package pickles it through the module's maker
+// (_schedule_from_state), for every protocol.
+py::tuple ScheduleState(const TChangeSchedule& s) { return py::make_tuple(py::bytes(s.Text()), py::bytes(s.Name())); }
+
+TPySchedule ScheduleFromState(const py::tuple& t)
+{
+    if (t.size() != 2) throw std::invalid_argument("the state is not a pickled schedule");
+    return ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
+}
+
 // A sweep or Monte Carlo study of the base scenario, as kestramo-cli sweep runs it; its summary
 // as arrays and lists.
 py::dict Sweep(const TNamedScenario& base, const std::vector<std::string>& varyArgs, std::optional<long long> samples,
@@ -210,15 +220,13 @@ py::list ProblemsOf(const py::list& scenarios, const TPySchedule& schedule)
 void BindStudies(py::module_& m)
 {
     py::class_<TChangeSchedule, TPySchedule>(m, "_Schedule")
-        .def_static("read", [](py::handle path) { return ReadScheduleFile(PathArg(path)); }, py::arg("path"))
+        .def_static("read", [](py::handle path) { return ReadScheduleFile(PathArg(path, "changes")); }, py::arg("path"))
         .def_static("parse", [](const std::string& text, const std::string& name) { return ParsedSchedule(text, name); },
                     py::arg("text"), py::arg("name"))
         .def_property_readonly("name", [](const TChangeSchedule& s) { return Str(s.Name()); })
         .def("notes", [](const TChangeSchedule& s) { return StrList(s.Notes()); })
-        .def(py::pickle([](const TChangeSchedule& s) { return py::make_tuple(py::bytes(s.Text()), py::bytes(s.Name())); },
-                        [](const py::tuple& t) {
-                            return ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
-                        }));
+        .def(py::pickle(&ScheduleState, &ScheduleFromState));
+    m.def("_schedule_from_state", &ScheduleFromState);
 
     m.def("default_report", [] {
         std::vector<std::string> out;
