@@ -26,8 +26,8 @@ KESTRAMO_PYTHON_PACKAGES=(
 )
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# The benchmarks.
-KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev)
+# The benchmarks, and callgrind for their instruction counts.
+KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev valgrind)
 # Screenshots of the running program for the user guide (not needed for the tests).
 KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
 
