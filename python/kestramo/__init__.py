@@ -11,7 +11,9 @@ kestramo.distributed.run_many runs many scenarios on a Dask cluster. The C++ cor
 the GIL while it computes, so threads run series at once.
 """
 
+import errno as _errno
 import html as _html
+import os as _os
 import re as _re
 
 import numpy as _np
@@ -23,13 +25,14 @@ try:
 except ImportError:  # another pandas: the public constructor serves (_frame_of_block)
     _BlockManager = _new_block = None
 
-from . import _kestramo
+from . import _kestramo, _progress
 from ._kestramo import Scenario
 
 __all__ = [
     "Scenario", "Result", "Series", "run", "read_results", "sweep", "symbols",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
-    "KestramoError", "FileError", "ConversionError", "InputError", "StudyError", "InputWarning",
+    "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
+    "InputError", "StudyError", "InputWarning",
 ]
 
 
@@ -38,14 +41,45 @@ class KestramoError(Exception):
 
 
 class FileError(KestramoError, OSError):
-    """A file could not be read or written, or is not the kind of file asked for."""
+    """A file could not be read or written, or is not the kind of file asked for. Where the
+    system refused it, errno, strerror and filename say so as an OSError's do, and the error is
+    also the OSError of that number: a missing file a FileNotFoundError (MissingFileError), a
+    permission problem a PermissionError (FileAccessError), a folder an IsADirectoryError
+    (NotAFileError)."""
 
-    def __init__(self, message):
-        # One argument: the message, as OSError keeps it for str().
+    def __init__(self, message, errno=None, filename=None):
+        # One argument for OSError, so that str() is the message alone.
         super().__init__(message)
+        self.errno = errno
+        self.strerror = _os.strerror(errno) if errno is not None else None
+        self.filename = filename
+
+    def __str__(self):
+        return str(self.args[0]) if self.args else ""
 
     def __reduce__(self):
-        return (type(self), (str(self),))
+        return (type(self), (str(self), self.errno, self.filename))
+
+
+class MissingFileError(FileError, FileNotFoundError):
+    """A file (or a folder on its path) that does not exist."""
+
+
+class FileAccessError(FileError, PermissionError):
+    """A file that this user may not read or write."""
+
+
+class NotAFileError(FileError, IsADirectoryError):
+    """A folder where a file was asked for."""
+
+
+_FILE_ERRORS = {_errno.ENOENT: MissingFileError, _errno.EACCES: FileAccessError, _errno.EPERM: FileAccessError,
+                _errno.EISDIR: NotAFileError}
+
+
+def _system_file_error(message, errno, filename):
+    """The FileError of a file the system refused, as the OSError its error number names."""
+    return _FILE_ERRORS.get(errno, FileError)(message, errno, filename)
 
 
 class ConversionError(KestramoError, ValueError):
@@ -90,7 +124,8 @@ class InputWarning(UserWarning):
 #: The version of the package, the one kestramo-cli --version prints.
 __version__ = _kestramo.__version__
 
-_kestramo._set_error_types(KestramoError, FileError, ConversionError, InputError, StudyError, InputWarning)
+_kestramo._set_error_types(KestramoError, FileError, ConversionError, InputError, StudyError, InputWarning,
+                           _system_file_error)
 Scenario.__module__ = __name__
 
 #: The input symbols of a scenario, in the record's order.
@@ -428,7 +463,7 @@ def _is_missing(value):
     return value is None or value is _pd.NA or (isinstance(value, (float, _np.floating)) and value != value)
 
 
-def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None):
+def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None, progress=None):
     """A parameter sweep or Monte Carlo study of a scenario, as kestramo-cli sweep runs it,
     in memory on jobs threads (default: every core); returns its summary table.
 
@@ -441,6 +476,8 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
              seed); without it the full grid, the last symbol varying fastest.
     changes  a schedule of changes applied to every variant (as in run).
     report   the output symbols to sum up (DEFAULT_REPORT unless given).
+    progress True: a tqdm bar (tqdm installed) or a counter on standard error; a function:
+             called with (variants done, variants in all) as they finish.
 
     The table has one row per variant, indexed by "variant" from 1, with the varied values,
     status, steps, message, and the last value, mean and maximum of each reported symbol
@@ -457,7 +494,13 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
         arguments = [str(v) for v in vary]
     report = list(DEFAULT_REPORT if report is None else report)
     schedule = _schedule_of(changes)
-    out = _kestramo.sweep(base, arguments, samples, seed, schedule, report, jobs or os.cpu_count() or 1)
+    count = None if progress in (None, False) else _kestramo.sweep_count(arguments, samples)
+    shown = _progress.reporter(progress, count, "variants")
+    try:
+        out = _kestramo.sweep(base, arguments, samples, seed, schedule, report, jobs or os.cpu_count() or 1, shown)
+    finally:
+        if shown is not None:
+            shown.close()
     index = _pd.RangeIndex(1, len(out["status"]) + 1, name="variant")
     table = _pd.DataFrame(out["values"], index=index, columns=out["symbols"])
     table["status"] = _pd.Series(out["status"], index=index, dtype=object)

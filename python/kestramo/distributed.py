@@ -10,6 +10,7 @@ or on this machine's threads, summed up in one DataFrame.
 The workers need the package kestramo (the same build) on their Python path.
 """
 
+import concurrent.futures
 import functools
 import math
 import os
@@ -20,7 +21,7 @@ import numpy as np
 import pandas as pd
 
 import kestramo
-from kestramo import _kestramo
+from kestramo import _kestramo, _progress
 
 __all__ = ["run_many"]
 
@@ -66,7 +67,8 @@ def _threads_of(client):
     return max(1, sum(client.nthreads().values()))
 
 
-def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, changes=None, errors="raise"):
+def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, changes=None, errors="raise",
+             progress=None, futures=False):
     """Runs the series of many scenarios (kestramo.Scenario objects or paths of input files,
     which are read here) and returns their summaries as one DataFrame: one row per scenario,
     indexed from 0 in the order given, with the columns of Result.summary() (name, status,
@@ -85,6 +87,13 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, ch
              the first that fails; a step that fails raises KestramoError. "report": such
              scenarios get the status "input errors" or "step failed" (with the message a
              sweep gives) and the others go on.
+
+    progress True: a tqdm bar (tqdm installed) or a counter on standard error; a function:
+             called with (scenarios done, scenarios in all) as batches finish.
+    futures  True (with a Dask client): return at once the Dask futures of the batches, in
+             order, each of the DataFrame of its scenarios' rows (with steps=True, of its
+             (summary, steps)); pandas.concat of their results is the table run_many returns.
+             The client stays open while they run.
 
     A batch whose worker dies is run again by Dask on another worker; the call returns when
     every batch is complete, or raises (a batch on which too many workers died raises Dask's
@@ -108,31 +117,70 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, ch
             more = f"\n(and {len(problems) - 1} more scenarios with input errors)" if len(problems) > 1 else ""
             raise kestramo.InputError(f"scenario {index}: " + "\n".join(lines) + more, errors_found)
 
+    if futures and progress not in (None, False):
+        raise ValueError("progress is for the calls that wait: with futures=True, watch the futures")
     client, own = _client_of(client)
+    if futures and client is None:
+        raise ValueError("futures=True needs a Dask client (none was given, and there is no default client)")
     try:
         if batch is None:
             batch = min(_MAX_BATCH, max(1, math.ceil(len(items) / (_threads_of(client) * _BATCHES_PER_THREAD))))
-        blobs = [_kestramo.pack(items[i:i + batch]) for i in range(0, len(items), batch)]
+        starts = range(0, len(items), batch)
+        blobs = [_kestramo.pack(items[i:i + batch]) for i in starts]
         task = functools.partial(_run_batch, report=tuple(report), keep_steps=bool(steps), raise_errors=raise_errors,
                                  schedule=schedule)
-        if client is None:
-            with ThreadPoolExecutor(max_workers=_threads_of(None)) as pool:
-                results = list(pool.map(task, blobs))
-        else:
-            futures = client.map(task, blobs, pure=False)
-            try:
-                results = client.gather(futures)
-            finally:
-                client.cancel(futures)
+        if futures:
+            own = False  # the futures need the client
+            runs = client.map(task, blobs, pure=False)
+            return [client.submit(_batch_table, run, [s.path for s in items[i:i + batch]], tuple(report), bool(steps), i,
+                                  pure=False)
+                    for i, run in zip(starts, runs)]
+        shown = _progress.reporter(progress, len(items), "scenarios")
+        try:
+            results = _gathered(client, task, blobs, [min(batch, len(items) - i) for i in starts], shown)
+        finally:
+            if shown is not None:
+                shown.close()
     finally:
         if own:
             client.close()
-    return _assemble(items, results, report, steps)
+    return _assemble([s.path for s in items], results, report, steps)
 
 
-def _assemble(items, results, report, steps):
-    n = len(items)
-    index = pd.RangeIndex(n, name="scenario")
+def _gathered(client, task, blobs, sizes, shown):
+    """The results of the task on every blob, in order, on this machine's threads or the
+    client's workers; shown (if any) hears the scenarios done as batches finish."""
+    done = 0
+    if client is None:
+        with ThreadPoolExecutor(max_workers=_threads_of(None)) as pool:
+            pending = [pool.submit(task, b) for b in blobs]
+            if shown is not None:
+                which = {f: size for f, size in zip(pending, sizes)}
+                for f in concurrent.futures.as_completed(pending):
+                    done += which[f]
+                    shown(done)
+            return [f.result() for f in pending]
+    pending = client.map(task, blobs, pure=False)
+    try:
+        if shown is not None:
+            from distributed import as_completed
+            which = {f.key: size for f, size in zip(pending, sizes)}
+            for f in as_completed(pending):
+                done += which[f.key]
+                shown(done)
+        return client.gather(pending)
+    finally:
+        client.cancel(pending)
+
+
+def _batch_table(result, names, report, steps, start):
+    """The task that makes one batch's rows of the table (for futures=True)."""
+    return _assemble(names, [result], list(report), steps, start)
+
+
+def _assemble(names, results, report, steps, start=0):
+    n = len(names)
+    index = pd.RangeIndex(start, start + n, name="scenario")
     if results:
         status = np.concatenate([r["status"] for r in results])
         steps_run = np.concatenate([r["steps"] for r in results])
@@ -144,7 +192,7 @@ def _assemble(items, results, report, steps):
         messages = []
         values = np.zeros((0, 3 * len(report)))
     table = pd.DataFrame({
-        "name": pd.Series([s.path for s in items], index=index, dtype=object),
+        "name": pd.Series(names, index=index, dtype=object),
         "status": pd.Series([_STATUS[c] for c in status], index=index, dtype=object),
         "steps": pd.Series(steps_run.astype(np.int64), index=index),
         "message": pd.Series(messages, index=index, dtype=object),
@@ -156,7 +204,7 @@ def _assemble(items, results, report, steps):
     counts = np.concatenate([r["counts"] for r in results]) if results else np.zeros(0, np.int32)
     numbers = np.concatenate([r["numbers"] for r in results]) if results else np.zeros(0, np.int32)
     rows = np.concatenate([r["values"] for r in results]) if results else np.zeros((0, len(kestramo.OUTPUT_SYMBOLS)))
-    which = np.repeat(np.arange(n), counts)
+    which = np.repeat(np.arange(start, start + n), counts)
     all_steps = pd.DataFrame(rows, index=pd.MultiIndex.from_arrays([which, numbers], names=["scenario", "step"]),
                              columns=list(kestramo.OUTPUT_SYMBOLS))
     return table, all_steps

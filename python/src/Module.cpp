@@ -7,6 +7,7 @@
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 #include "common/TextFile.h"
+#include "engine/PhysicalBounds.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 #include "engine/RunFiles.h"
@@ -25,12 +26,15 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 namespace py = pybind11;
 
@@ -98,8 +102,62 @@ std::shared_ptr<TPySeries> SeriesOf(TSeriesResult&& r, const std::string& inputP
 // ----------------------------------------------------------------------------------------------
 // Errors: the package hands over its exception classes; C++ exceptions become them.
 
+// A file that the system refused, with its error number, so that Python raises the OSError
+// that number names (FileNotFoundError, PermissionError, IsADirectoryError) with the file.
+class TSystemFileError : public FileError {
+public:
+    TSystemFileError(const std::string& message, int error, std::string path)
+        : FileError(message), Error(error), Path(std::move(path))
+    {
+    }
+    int Error;  // 0: not known
+    std::string Path;
+};
+
+// The error number whose text the system gave as a reason (in a message of the core); 0 for
+// none of those a user can act on.
+int ErrorNumberIn(std::string_view text)
+{
+    for (int e : {ENOENT, EACCES, EPERM, EISDIR, ENOTDIR, EROFS, ENOSPC, ELOOP, ENAMETOOLONG, EEXIST})
+        if (text.find(std::strerror(e)) != std::string_view::npos) return e;
+    return 0;
+}
+
+// A file that could not be opened: where the system said why, the message says it without the
+// desktop's guess that the file may be damaged or in use.
+[[noreturn]] void CouldNotRead(const std::string& path, const std::string& reason, bool misspelled = false)
+{
+    if (reason.empty()) throw FileError(CouldNotOpenMessage(path, misspelled, reason));
+    throw TSystemFileError("The file \"" + path + "\" could not be opened: " + reason + ".", ErrorNumberIn(reason), path);
+}
+
+// Runs write, and gives a file error of it the error number its reason names, with the file
+// the message names (the first of paths that it quotes, else the first).
+template <class Write>
+void WithSystemErrors(const std::vector<std::string>& paths, Write&& write)
+{
+    try {
+        write();
+    } catch (const TSystemFileError&) {
+        throw;
+    } catch (const FileError& e) {
+        const std::string_view message = e.what();
+        if (const int error = ErrorNumberIn(message); error != 0) {
+            std::string path = paths.front();
+            for (const std::string& p : paths)
+                if (message.find("\"" + p + "\"") != std::string_view::npos) path = p;
+            const std::string reason = std::strerror(error);
+            if (message == CouldNotOpenMessage(path, false, reason).Text || message == CouldNotOpenMessage(path, true, reason).Text)
+                CouldNotRead(path, reason);  // the same words as for reading, without the guess
+            throw TSystemFileError(e.what(), error, path);
+        }
+        throw;
+    }
+}
+
 struct TErrorTypes {
     py::object Base, File, Conversion, Input, Study, Warning;
+    py::object SystemFile;  // (message, errno, filename) -> the FileError of that number
 };
 
 TErrorTypes& ErrorTypes()
@@ -138,6 +196,11 @@ void TranslateErrors(std::exception_ptr error)
         PyErr_SetObject(t.Input.ptr(), instance.ptr());
     } catch (const StudyError& e) {
         Raise(t.Study, e.what(), PyExc_ValueError);
+    } catch (const TSystemFileError& e) {
+        if (!t.SystemFile) return Raise(t.File, e.what(), PyExc_OSError);
+        py::object instance = t.SystemFile(Str(e.what()), e.Error == 0 ? py::object(py::none()) : py::object(py::int_(e.Error)),
+                                           Str(e.Path));
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
     } catch (const FileError& e) {
         Raise(t.File, e.what(), PyExc_OSError);
     } catch (const ConversionError& e) {
@@ -253,7 +316,7 @@ TPyScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& 
 {
     if (HasControlCharacter(path)) throw FileError(ControlCharacterMessage(path));
     std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, true, reason));
+    if (!ReadWholeFile(path, text, &reason)) CouldNotRead(path, reason, true);
     struct TNotes : Prompts {
         std::vector<std::string>* Out;
         std::string Prefix;
@@ -263,7 +326,9 @@ TPyScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& 
     prompts.Out = &notes;
     prompts.Prefix = path + ": ";
     TPyScenario s;
-    ReadInputText(s.D, text, path, prompts);
+    std::string timeStep;
+    ReadInputText(s.D, text, path, prompts, &timeStep);
+    if (const std::string note = TimeStepNote(timeStep); !note.empty()) notes.push_back(path + ": " + note);
     s.Path = AbsolutePath(path);
     return s;
 }
@@ -359,7 +424,7 @@ std::shared_ptr<TPySchedule> ReadScheduleFile(const std::string& path)
     std::string text, reason;
     {
         py::gil_scoped_release free;
-        if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
+        if (!ReadWholeFile(path, text, &reason)) CouldNotRead(path, reason);
     }
     return ParsedSchedule(text, path);
 }
@@ -369,11 +434,23 @@ const TSchedule* ScheduleOf(const std::shared_ptr<TPySchedule>& schedule)
     return schedule ? &schedule->S : nullptr;
 }
 
+// A series as kestramo-cli run computes it, with a warning, as its note, at the first step
+// whose values are beyond their physical bounds (for the caller of kestramo.run).
 std::shared_ptr<TPySeries> RunSeriesOf(const TPyScenario& scenario, const std::shared_ptr<TPySchedule>& schedule)
 {
     TNamedScenario s = scenario;
-    py::gil_scoped_release free;
-    return SeriesOf(RunNamed(s, ScheduleOf(schedule)), InputPathOf(s));
+    std::shared_ptr<TPySeries> series;
+    std::vector<std::string> notes;
+    {
+        py::gil_scoped_release free;
+        series = SeriesOf(RunNamed(s, ScheduleOf(schedule)), InputPathOf(s));
+        TPhysicalBounds bounds;
+        for (const TStepRecord& r : series->Records)
+            if (std::string note = bounds.Check(r, s.D.Dr + s.D.Dx + s.D.Dq); !note.empty())
+                notes.push_back(DisplayNameOf(s) + ": " + note);
+    }
+    for (const std::string& note : notes) Warn(note);
+    return series;
 }
 
 // Writes the result and frequency files of a series as kestramo-cli run does: both or neither;
@@ -396,7 +473,7 @@ std::shared_ptr<TPySeries> ReadResults(const std::string& path)
     auto series = std::make_shared<TPySeries>();
     py::gil_scoped_release free;
     std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
+    if (!ReadWholeFile(path, text, &reason)) CouldNotRead(path, reason);
     if (const std::string damaged = DamagedRecordMessage(text, path); !damaged.empty()) throw FileError(damaged);
     series->Records = ReadResultRecords(text, path);
     if (series->Records.empty())
@@ -539,9 +616,50 @@ py::list ProblemsOf(const py::list& scenarios, const std::shared_ptr<TPySchedule
 
 // A sweep or Monte Carlo study of the base scenario, as kestramo-cli sweep runs it; its summary
 // as arrays and lists.
+// Reports the variants done to a Python function from the sweep's threads: at most every
+// ProgressInterval and at the last one, each call with the GIL taken. An exception the
+// function raises stops the reports; Rethrow raises it once the sweep is over.
+class TPyProgress {
+public:
+    explicit TPyProgress(py::object function, size_t total) : Function(std::move(function)), Total(total) {}
+
+    void operator()(size_t done)
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        auto last = Last.load();
+        if (Failed.load() || (done < Total && now - last < ProgressInterval)) return;
+        if (done < Total && !Last.compare_exchange_strong(last, now)) return;  // another thread reports
+        py::gil_scoped_acquire gil;
+        if (Failed.load() || done <= Reported) return;
+        Reported = done;
+        try {
+            Function(done);
+        } catch (py::error_already_set&) {
+            Error = std::current_exception();
+            Failed = true;
+        }
+    }
+
+    // Under the GIL, after the sweep.
+    void Rethrow()
+    {
+        if (Error) std::rethrow_exception(std::exchange(Error, nullptr));
+    }
+
+private:
+    static constexpr std::int64_t ProgressInterval =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(50)).count();
+    py::object Function;
+    size_t Total;
+    std::atomic<std::int64_t> Last{0};
+    std::atomic<bool> Failed{false};
+    size_t Reported = 0;  // under the GIL
+    std::exception_ptr Error;
+};
+
 py::dict Sweep(const TPyScenario& base, const std::vector<std::string>& varyArgs, std::optional<long long> samples,
                std::uint64_t seed, const std::shared_ptr<TPySchedule>& schedule, const std::vector<std::string>& reportArg,
-               int jobs)
+               int jobs, const py::object& progress)
 {
     const std::vector<TOut> report = ReportSymbols(reportArg);
     std::vector<TVary> vary;
@@ -553,11 +671,17 @@ py::dict Sweep(const TPyScenario& base, const std::vector<std::string>& varyArgs
     options.Report = report;
     options.Jobs = std::max(jobs, 1);
     options.Schedule = ScheduleOf(schedule);
+    std::optional<TPyProgress> reports;
+    if (!progress.is_none()) {
+        reports.emplace(progress, plan.Count());
+        options.Progress = [&reports](size_t done) { (*reports)(done); };
+    }
     TSweepResult r;
     {
         py::gil_scoped_release free;
         r = RunSweep(b.D, InputPathOf(b), plan, options);
     }
+    if (reports) reports->Rethrow();
     const auto n = static_cast<py::ssize_t>(plan.Count());
     const auto k = static_cast<py::ssize_t>(plan.Vary().size());
     py::array_t<double> values({n, k});
@@ -770,11 +894,15 @@ PYBIND11_MODULE(_kestramo, m)
     m.def(
         "_set_error_types",
         [](py::object base, py::object file, py::object conversion, py::object input, py::object study,
-           py::object warning) {
-            ErrorTypes() = {base, file, conversion, input, study, warning};
+           py::object warning, py::object systemFile) {
+            ErrorTypes() = {base, file, conversion, input, study, warning, systemFile};
         },
         "Hands the package's exception classes to the module.");
 
+    // The docstrings of the scenario's methods begin with their signatures, in the form from which
+    // inspect.signature reads them.
+    py::options signatures;
+    signatures.disable_function_signatures();
     py::class_<TPyScenario>(m, "Scenario", py::is_final(), R"(A scenario: the input of a series, under the input symbols' names.
 
 Scenario() holds the input page's defaults (as a save of the untouched page stores them);
@@ -786,6 +914,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                  for (auto [name, value] : values) SetValue(s, FieldOf(py::str(name)), value);
                  return s;
              }),
+             "__init__(self, /, **values)\n--\n\n"
              "The input page's defaults, with any values given by symbol: Scenario(Pp=0.5).")
         .def_static(
             "read",
@@ -801,6 +930,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 return s;
             },
             py::arg("path"),
+            "read(path)\n--\n\n"
             "Reads an input file (.inp). Raises FileError when it cannot be read and ConversionError "
             "(file, line, text, field) when a value is not a number.")
         .def(
@@ -811,11 +941,12 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 {
                     py::gil_scoped_release free;
                     if (HasControlCharacter(p)) throw FileError(ControlCharacterMessage(p));
-                    WriteScenario(d, p);
+                    WithSystemErrors({p}, [&] { WriteScenario(d, p); });
                 }
                 s.Path = AbsolutePath(p);
             },
             py::arg("path"),
+            "write(self, path)\n--\n\n"
             "Writes the scenario as an input file, byte for byte as the desktop program saves it; "
             "an existing file is replaced only when the new one is complete. The scenario then "
             "belongs to that file (path).")
@@ -836,9 +967,10 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 for (const std::string& p : problems) out.append(Str(p));
                 return out;
             },
+            "check(self)\n--\n\n"
             "The problems that keep the scenario from running: the quick check's messages, then the "
             "lines of the full input check. Empty when it can run.")
-        .def("copy", [](const TPyScenario& s) { return s; }, "An independent copy.")
+        .def("copy", [](const TPyScenario& s) { return s; }, "copy(self)\n--\n\nAn independent copy.")
         .def("__copy__", [](const TPyScenario& s) { return s; })
         .def("__deepcopy__", [](const TPyScenario& s, py::handle) { return s; })
         .def("__getitem__", [](const TPyScenario& s, const std::string& symbol) { return GetValue(s, FieldOf(symbol)); })
@@ -878,7 +1010,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 for (const TScenarioField& f : ScenarioFields()) out.append(std::string(f.Symbol));
                 return out;
             },
-            "The input symbols, in the record's order.")
+            "keys(self)\n--\n\nThe input symbols, in the record's order.")
         .def(
             "to_dict",
             [](const TPyScenario& s) {
@@ -886,7 +1018,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 for (const TScenarioField& f : ScenarioFields()) out[py::str(std::string(f.Symbol))] = GetValue(s, f);
                 return out;
             },
-            "Every input symbol with its value.")
+            "to_dict(self)\n--\n\nEvery input symbol with its value.")
         .def(
             "update",
             [](TPyScenario& s, py::args mappings, py::kwargs values) {
@@ -898,11 +1030,13 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 for (auto [name, value] : values) SetValue(changed, FieldOf(py::str(name)), value);
                 s.D = std::move(changed.D);
             },
+            "update(self, /, *mappings, **values)\n--\n\n"
             "Sets several values at once, from mappings and keywords: s.update(Pp=0.5, IaA=0.9). "
             "Nothing is set when one of them is refused.")
         .def("__eq__", [](const TPyScenario& a, const TPyScenario& b) { return a.D == b.D; }, py::is_operator())
         .def("__repr__", &ScenarioRepr)
         .def(py::pickle([](const TPyScenario& s) { return Packed(s); }, [](const py::bytes& state) { return Unpacked(state); }));
+    signatures.enable_function_signatures();
 
     py::class_<TPySchedule, std::shared_ptr<TPySchedule>>(m, "_Schedule")
         .def_static("read", [](py::handle path) { return ReadScheduleFile(PathArg(path)); }, py::arg("path"))
@@ -941,7 +1075,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
             const std::string r = PathArg(res), f = PathArg(frq);
             py::gil_scoped_release free;
-            WriteSeriesFiles(s, r, f);
+            WithSystemErrors({r, f}, [&] { WriteSeriesFiles(s, r, f); });
         });
 
     py::class_<TPySteps>(m, "_Steps")
@@ -995,7 +1129,16 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         },
         py::arg("scenario"), py::arg("repeat"), "Seconds per run() of the scenario in C++ alone.");
     m.def("sweep", &Sweep, py::arg("base"), py::arg("vary"), py::arg("samples"), py::arg("seed"), py::arg("schedule"),
-          py::arg("report"), py::arg("jobs"));
+          py::arg("report"), py::arg("jobs"), py::arg("progress") = py::none());
+    m.def(
+        "sweep_count",
+        [](const std::vector<std::string>& varyArgs, std::optional<long long> samples) {
+            std::vector<TVary> vary;
+            for (const std::string& v : varyArgs) vary.push_back(ParseVary(v));
+            return samples ? TSweepPlan::Samples(std::move(vary), *samples, 1).Count()
+                           : TSweepPlan::Grid(std::move(vary)).Count();
+        },
+        py::arg("vary"), py::arg("samples"), "The number of variants of a sweep.");
     m.def("pack", &PackScenarios, py::arg("scenarios"));
     m.def("unpack", &UnpackScenarios, py::arg("blob"));
     m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"),

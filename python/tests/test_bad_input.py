@@ -1,7 +1,12 @@
-"""Bad input gives clear Python exceptions with kestramo-cli's messages, and leaves nothing
-half-written."""
+"""Bad input gives clear Python exceptions with kestramo-cli's messages (a file the system refused
+as the OSError of its reason), and leaves nothing half-written."""
 
+import errno
 import math
+import os
+import pickle
+import subprocess
+import warnings
 
 import pytest
 
@@ -16,18 +21,55 @@ def cli_messages(*args):
     return [line.removeprefix("kestramo-cli: ") for line in cli(*args).stderr.splitlines()]
 
 
-@pytest.mark.parametrize("make_path, error, cli_args", [
-    (lambda d: d / "missing.inp", kestramo.FileError, ["check"]),
-    (lambda d: d, kestramo.FileError, ["check"]),  # a folder
-    (lambda d: TEST_DATA / "month-2.res", kestramo.ConversionError, ["check"]),  # not an input file
-])
-def test_files_that_are_no_input_files(tmp_path, make_path, error, cli_args):
-    path = make_path(tmp_path)
-    with pytest.raises(error) as raised:
+def test_a_value_that_is_not_a_number_is_named_as_kestramo_cli_names_it():
+    path = TEST_DATA / "month-2.res"  # not an input file
+    with pytest.raises(kestramo.ConversionError) as raised:
         kestramo.Scenario.read(path)
-    assert [str(raised.value)] == cli_messages(*cli_args, path)
-    with pytest.raises(error):
-        kestramo.run(path)
+    assert [str(raised.value)] == cli_messages("check", path)
+
+
+@pytest.mark.parametrize("make_path, error, errno_name, reason", [
+    (lambda d: d / "missing.inp", FileNotFoundError, "ENOENT", "No such file or directory"),
+    (lambda d: d, IsADirectoryError, "EISDIR", "Is a directory"),
+])
+def test_a_file_the_system_refuses_is_its_oserror(tmp_path, make_path, error, errno_name, reason):
+    path = make_path(tmp_path)
+    for read in (kestramo.Scenario.read, kestramo.run, kestramo.read_results, lambda p: kestramo.run(EXAMPLES / "page-defaults.inp", p)):
+        with pytest.raises(error) as raised:
+            read(path)
+        e = raised.value
+        assert isinstance(e, kestramo.FileError) and (e.errno, e.strerror, e.filename) == (getattr(errno, errno_name), reason, str(path))
+        # The system said why: no guess that the file may be damaged or in use.
+        assert str(e) == f'The file "{path}" could not be opened: {reason}.'
+        back = pickle.loads(pickle.dumps(e))
+        assert (type(back), str(back), back.errno, back.filename) == (type(e), str(e), e.errno, e.filename)
+
+
+@pytest.fixture
+def unwritable_folder(tmp_path):
+    """A folder in which no file can be made: read-only for a user, immutable for root."""
+    folder = tmp_path / "locked"
+    folder.mkdir()
+    if os.geteuid() != 0:
+        folder.chmod(0o555)
+        yield folder
+        folder.chmod(0o755)
+        return
+    if subprocess.run(["chattr", "+i", folder], capture_output=True).returncode != 0:
+        pytest.skip("root may write anywhere here, and this file system has no immutable folders")
+    yield folder
+    subprocess.run(["chattr", "-i", folder], check=True)
+
+
+def test_a_permission_problem_is_a_permission_error(unwritable_folder):
+    res = kestramo.run(EXAMPLES / "page-defaults.inp")
+    for write, name in [(lambda: kestramo.Scenario().write(unwritable_folder / "x.inp"), "x.inp"),
+                        (lambda: res.write(unwritable_folder / "x.res"), "x.frq")]:
+        with pytest.raises(PermissionError) as raised:
+            write()
+        e = raised.value
+        assert isinstance(e, kestramo.FileError) and e.errno in (errno.EACCES, errno.EPERM)
+        assert e.filename == str(unwritable_folder / name) and e.strerror in str(e)
 
 
 def test_a_value_that_is_not_a_number_tells_where():
@@ -48,9 +90,6 @@ def test_result_files_that_are_not_whole(tmp_path, damage, message):
     path.write_bytes(damage((TEST_DATA / "month-2.res").read_bytes()))
     with pytest.raises(kestramo.FileError, match=message):
         kestramo.read_results(path)
-    with pytest.raises(kestramo.FileError) as raised:
-        kestramo.read_results(tmp_path / "missing.res")
-    assert [str(raised.value)] == cli_messages("group", "Dw", tmp_path / "missing.res")
 
 
 @pytest.mark.parametrize("action, error", [
@@ -100,10 +139,13 @@ def test_a_scenario_that_fails_its_checks_runs_nothing(tmp_path, changes):
 
 def test_files_are_written_whole_or_not_at_all(tmp_path):
     res = kestramo.run(EXAMPLES / "page-defaults.inp")
-    with pytest.raises(kestramo.FileError, match="missing"):
-        res.write(tmp_path / "missing" / "x.res")
-    with pytest.raises(kestramo.FileError, match="could not be opened"):
-        kestramo.Scenario().write(tmp_path / "missing" / "x.inp")
+    missing = tmp_path / "missing"
+    with pytest.raises(FileNotFoundError) as raised:
+        res.write(missing / "x.res")
+    assert str(raised.value) == (f'Writing "{missing / "x.frq"}" failed: No such file or directory. '
+                                 f'"{missing / "x.frq"}" and "{missing / "x.res"}" were left as they were.')
+    with pytest.raises(FileNotFoundError, match="could not be opened: No such file or directory"):
+        kestramo.Scenario().write(missing / "x.inp")
     (tmp_path / "x.res").write_bytes(b"old")
     with pytest.raises(kestramo.FileError):
         res.write(tmp_path / "x.res", tmp_path / "missing" / "x.frq")
@@ -142,3 +184,30 @@ def test_a_refused_change_keeps_the_steps_before_it():
     e = raised.value
     assert e.step == 7 and e.errors[0] == " The porespace Ptr must be > 0 and < 1."
     assert list(e.result.steps.index) == list(range(7)) and e.result.summary()["status"] == "input errors"
+
+
+@pytest.mark.parametrize("word, noted", [("Weeks", True), ("day", True), ("Week", False), ("Month", False)])
+def test_an_unknown_time_step_word_is_noted_as_kestramo_cli_does(tmp_path, word, noted):
+    path = tmp_path / "w.inp"
+    path.write_bytes((EXAMPLES / "page-defaults.inp").read_bytes().replace(b"Month", word.encode(), 1))
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        s = kestramo.Scenario.read(path)
+    notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
+    expected = f'{path}: the time step "{word}" is not Month, Week or Day: the series runs monthly'
+    assert notes == ([expected] if noted else [])
+    assert s.Tst == ("Week" if word == "Week" else "Month")
+    assert (expected.replace(": the time", ": note: the time", 1) in cli("check", path).stderr) == noted
+
+
+def test_values_beyond_physical_bounds_are_warned_and_kept():
+    s = kestramo.Scenario(Ptr=1e-9, Per=1e-12)
+    assert s.check() == []
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = kestramo.run(s)
+    notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
+    assert notes[0].startswith("scenario: step 1: CrA = ")
+    assert notes[0].endswith(" dS/m, above the physical bound of 10000 dS/m")
+    assert all(w.filename == __file__ for w in caught)
+    assert result.steps["CrU"].max() > 1e17

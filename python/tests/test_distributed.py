@@ -115,3 +115,20 @@ def test_kestramo_run_maps_over_a_cluster(client):
         here = kestramo.run(scenario)
         pd.testing.assert_frame_equal(result.steps, here.steps)
         assert result.warnings == here.warnings
+
+
+def test_futures_give_the_batches_rows_in_order(client):
+    scenarios = varied_scenarios(30)
+    table = kestramo.distributed.run_many(scenarios, client, batch=7)
+    futures = kestramo.distributed.run_many(scenarios, client, batch=7, futures=True)
+    assert len(futures) == 5
+    pd.testing.assert_frame_equal(pd.concat(client.gather(futures)), table)
+    summary, steps = zip(*client.gather(kestramo.distributed.run_many(scenarios, client, batch=7, steps=True,
+                                                                       futures=True)))
+    pd.testing.assert_frame_equal(pd.concat(steps), kestramo.distributed.run_many(scenarios, client, steps=True)[1])
+
+
+def test_progress_counts_the_scenarios_as_batches_finish(client):
+    seen = []
+    kestramo.distributed.run_many(varied_scenarios(30), client, batch=7, progress=lambda done, total: seen.append((done, total)))
+    assert sorted(seen) == seen and seen[-1] == (30, 30) and len(seen) == 5

@@ -23,6 +23,8 @@ public:
     InputReader(std::string_view text, std::string name) : Text(text), Name(std::move(name)) {}
 
     bool AtEnd() const { return Pos >= Text.size(); }
+    // A value was wanted after the end of the text (and read as 0).
+    bool EndedEarly() const { return Missed; }
 
     // The rest of the current line, without consuming its end.
     std::string RestOfLine()
@@ -47,7 +49,7 @@ public:
     {
         int line = 0;
         const std::string_view token = NextToken(line);
-        if (token.empty()) return 0;
+        if (token.empty()) return Missing();
         double v = 0;
         if (token.size() > 64 || !TryParseReal(token, v)) Fail(token, line, field, "a number");
         return v;
@@ -57,7 +59,7 @@ public:
     {
         int line = 0;
         const std::string_view token = NextToken(line);
-        if (token.empty()) return 0;
+        if (token.empty()) return static_cast<int>(Missing());
         int v = 0;
         if (token.size() > 32 || !TryParseInt(token, v)) Fail(token, line, field, "a whole number");
         return v;
@@ -68,6 +70,14 @@ private:
     std::string Name;
     size_t Pos = 0;
     int Line = 1;
+    bool Missed = false;
+
+    // A number past the end of the text.
+    double Missing()
+    {
+        Missed = true;
+        return 0;
+    }
 
     void ConsumeLineEnd()
     {
@@ -222,7 +232,8 @@ std::string ValueText(const TSymbol& s, const TScenario& d, int i)
 }
 
 // The time-step token: the rest of the line without its blanks; an empty one is an older file.
-void ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
+// Returns the token.
+std::string ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
 {
     std::string token = r.RestOfLine();
     std::erase(token, ' ');
@@ -230,11 +241,13 @@ void ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
     d.Tst = "Month";
     if (token == "Week") d.Tst = "Week";
     if (token == "Day") d.Tst = "Day";
+    return token;
 }
 
 }  // namespace
 
-int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts)
+int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts,
+                  std::string* timeStepWord)
 {
     const int lineCount = CountLines(text);
     InputReader r(text, name);
@@ -257,13 +270,27 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
                 switch (s->Type) {
                 case TValueType::Real: s->Field.RealIn(d, i) = r.ReadReal(field); break;
                 case TValueType::Integer: s->Field.IntegerIn(d, i) = r.ReadInt(field); break;
-                case TValueType::Text: ReadTimeStep(d, r, prompts); break;
+                case TValueType::Text: {
+                    std::string word = ReadTimeStep(d, r, prompts);
+                    if (timeStepWord) *timeStepWord = std::move(word);
+                    break;
+                }
                 }
             }
         }
     }
     if (d.Kd == 1) r.SkipLine();
+    if (r.EndedEarly()) {
+        if (lineCount == 0) prompts.Show(TMessageId::InputFileEmpty, {name});
+        else prompts.Show(TMessageId::InputFileEndsEarly, {name, std::to_string(lineCount)});
+    }
     return lineCount;
+}
+
+std::string TimeStepNote(const std::string& timeStepWord)
+{
+    if (timeStepWord.empty() || timeStepWord == "Month" || timeStepWord == "Week" || timeStepWord == "Day") return {};
+    return "the time step \"" + ShownText(timeStepWord) + "\" is not Month, Week or Day: the series runs monthly";
 }
 
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
