@@ -29,7 +29,10 @@ KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks.
 KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev)
 # Screenshots of the running program for the user guide (not needed for the tests).
-KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
+KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick xdotool)
+# The locales the tests run in besides C: one whose decimal separator is a comma, for the
+# tests that the files have a point whatever the user's locale.
+KESTRAMO_TEST_LOCALES=(de_DE.UTF-8)
 
 # ensure_packages PKG...: installs the packages that are not installed yet; quick when all are.
 ensure_packages() {
@@ -46,6 +49,30 @@ ensure_packages() {
   # Another install may hold the package lock for a while (a second build folder's script).
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
+}
+
+# ensure_locales NAME...: generates the locales (such as de_DE.UTF-8) that are not installed
+# yet, with Debian's locales package; quick when all are.
+ensure_locales() {
+  local missing=() l
+  for l in "$@"; do
+    # locale -a spells UTF-8 as utf8.
+    if ! locale -a 2>/dev/null | grep -qix "$(printf '%s' "$l" | sed 's/UTF-8$/utf8/I')"; then
+      missing+=("$l")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  ensure_packages locales
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  echo "Generating missing locales: ${missing[*]}" >&2
+  for l in "${missing[@]}"; do
+    # Listed in /etc/locale.gen, so that a later locale-gen keeps it.
+    if ! grep -qx "$l ${l##*.}" /etc/locale.gen 2>/dev/null; then
+      printf '%s %s\n' "$l" "${l##*.}" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  "${sudo[@]}" locale-gen >&2
 }
 
 # configure_build DIR [CMAKE ARGS...]: configures a Ninja build folder once, and again when

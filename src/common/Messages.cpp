@@ -63,6 +63,9 @@ constexpr TMessageEntry Table[] = {
      "This frequency group file is only meant for spreadsheet use. Graph cannot be made"},
     {GraphRefused, Warning, "Only zero data present. Graph is not made"},
     {OlderInputFile, Warning, " This is an older inputfile. Please check the time step"},
+    {InputFileEndsEarly, Warning,
+     "The input file \"{}\" ends early, after line {}: the values that should follow read as 0."},
+    {InputFileEmpty, Warning, "The input file \"{}\" is empty: the values that should follow read as 0."},
     {RuntimeWarnings, Warning, "One or more runtime warnings are given."},
     {BottomReached, Warning,
      "The watertable reached the bottom of the aquifer. The output can be partially seen, but the calculations "

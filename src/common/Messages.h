@@ -62,6 +62,8 @@ enum class TMessageId : std::uint8_t {
     FrequencyGroupFile,
     GraphRefused,
     OlderInputFile,
+    InputFileEndsEarly,
+    InputFileEmpty,
     RuntimeWarnings,
     BottomReached,
     AreaSumOutOfRange,

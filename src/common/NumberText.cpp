@@ -3,6 +3,7 @@
 
 #include "common/Errors.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -10,13 +11,28 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <locale.h>
+
 namespace kestramo {
+
+namespace {
+
+// The text of x as printf gives it in the "C" locale for the format, whatever the locale of
+// the process: files always have a point.
+std::string CText(double x, std::chars_format format, int precision)
+{
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, format, precision);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+}  // namespace
 
 std::string FixedText(double x, int w, int d)
 {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%*.*f", w, d, x);
-    return buf;
+    std::string s = CText(x, std::chars_format::fixed, d);
+    if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<size_t>(w) - s.size(), ' ');
+    return s;
 }
 
 std::string IntText(long long n, int w)
@@ -28,9 +44,9 @@ std::string IntText(long long n, int w)
 
 std::string ResultNumber(double x)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2E", x);
-    std::string s = buf;
+    // "%.2E": upper-case letters (the exponent's E, and NAN and INF).
+    std::string s = CText(x, std::chars_format::scientific, 2);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const size_t e = s.find('E');
     if (e != std::string::npos && e + 2 < s.size()) {
         std::string digits = s.substr(e + 2);
@@ -44,9 +60,7 @@ std::string ResultNumber(double x)
 std::string GeneralText(double x, char sep)
 {
     if (x == 0) return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    std::string s = buf;
+    std::string s = CText(x, std::chars_format::general, 15);
     for (char& c : s)
         if (c == '.') c = sep;
     return s;
@@ -81,9 +95,11 @@ bool TryParseReal(std::string_view t, double& value)
     const auto [ptr, ec] = std::from_chars(t.data() + start, t.data() + n, v);
     if (ptr != t.data() + n) return false;
     if (ec == std::errc::result_out_of_range) {
-        // A magnitude beyond the double range; a tiny one reads as 0.
+        // A magnitude beyond the double range; a tiny one reads as 0. The "C" locale reads
+        // the point whatever the process's locale.
+        static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
         const std::string s(t.substr(start));
-        v = std::strtod(s.c_str(), nullptr);
+        v = ::strtod_l(s.c_str(), nullptr, cLocale);
         if (std::isinf(v)) return false;
     } else if (ec != std::errc()) {
         return false;

@@ -23,6 +23,8 @@ public:
     InputReader(std::string_view text, std::string name) : Text(text), Name(std::move(name)) {}
 
     bool AtEnd() const { return Pos >= Text.size(); }
+    // A value was wanted after the end of the text (and read as 0).
+    bool EndedEarly() const { return Missed; }
 
     // The rest of the current line, without consuming its end.
     std::string RestOfLine()
@@ -47,7 +49,7 @@ public:
     {
         int line = 0;
         const std::string_view token = NextToken(line);
-        if (token.empty()) return 0;
+        if (token.empty()) return Missing();
         double v = 0;
         if (token.size() > 64 || !TryParseReal(token, v)) Fail(token, line, field, "a number");
         return v;
@@ -57,7 +59,7 @@ public:
     {
         int line = 0;
         const std::string_view token = NextToken(line);
-        if (token.empty()) return 0;
+        if (token.empty()) return static_cast<int>(Missing());
         int v = 0;
         if (token.size() > 32 || !TryParseInt(token, v)) Fail(token, line, field, "a whole number");
         return v;
@@ -68,6 +70,14 @@ private:
     std::string Name;
     size_t Pos = 0;
     int Line = 1;
+    bool Missed = false;
+
+    // A number past the end of the text.
+    double Missing()
+    {
+        Missed = true;
+        return 0;
+    }
 
     void ConsumeLineEnd()
     {
@@ -263,6 +273,10 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
         }
     }
     if (d.Kd == 1) r.SkipLine();
+    if (r.EndedEarly()) {
+        if (lineCount == 0) prompts.Show(TMessageId::InputFileEmpty, {name});
+        else prompts.Show(TMessageId::InputFileEndsEarly, {name, std::to_string(lineCount)});
+    }
     return lineCount;
 }
 

@@ -16,7 +16,8 @@ namespace kestramo {
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
 
 // The reader on text already in memory; name is the file name used in messages. Returns the
-// number of lines of the text.
+// number of lines of the text. A text that ends before its last value gives, after reading, the
+// message that it ends early; the values missing read as 0.
 int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts);
 
 // The file's text for the record, CR LF line ends.

@@ -1,6 +1,7 @@
 // The symbol lists and the warning window.
 #include "ui/Desktop.h"
 #include "ui/QtText.h"
+#include "ui/ScreenFit.h"
 #include "ui/SymbolLists.h"
 #include "ui/InputSymbolsForm.h"
 #include "ui/OutputSymbolsForm.h"
@@ -42,6 +43,7 @@ TInputSymbolsForm::TInputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::Wi
     setObjectName(QStringLiteral("InputSymbolsForm"));
     setWindowTitle(QStringLiteral("Tessmir input symbols"));
     resize(626, 499);
+    FitIntoScreen(*this);
     auto* body = new QWidget(this);
     InputSymbolsMemo = ListMemo("InputSymbolsMemo", InputSymbolLines(), 14, body);
     InputSymbolsMemo->setMinimumSize(585, 385);
@@ -69,6 +71,7 @@ TOutputSymbolsForm::TOutputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::
     box->setWidget(OutputSymbolsMemo);
     box->setMinimumSize(713, 425);
     setCentralWidget(box);
+    FitIntoScreen(*this);
     // Escape closes the list as its close box does.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -86,6 +89,8 @@ TWarningForm::TWarningForm(QWidget* parent) : QWidget(parent, Qt::Window)
     WarningMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* column = new QVBoxLayout(this);
     column->addWidget(WarningMemo);
+    // Beside a main window on a screen too narrow for that place, as near to it as fits.
+    FitIntoScreen(*this);
 }
 
 void TWarningForm::Fill(const std::vector<std::string>& lines, size_t count)

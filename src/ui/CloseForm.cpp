@@ -2,6 +2,7 @@
 #include "ui/CloseForm.h"
 
 #include "ui/QtText.h"
+#include "ui/ScreenFit.h"
 #include "ui/SymbolLists.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -61,6 +62,7 @@ TCloseForm::TCloseForm(std::function<void()> endProgram, QWidget* parent)
     column->addWidget(Finish, 0, Qt::AlignHCenter);
     setCentralWidget(body);
     resize(QSize(287, 251).expandedTo(minimumSizeHint()));
+    FitIntoScreen(*this);
     connect(Finish, &QPushButton::clicked, this, [this] { Finish_ButtonClick(); });
 }
 

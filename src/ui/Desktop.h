@@ -9,6 +9,8 @@
 #include "ui/FileDialogs.h"
 #include "ui/QtPrompts.h"
 
+#include <QSize>
+
 #include <functional>
 #include <string>
 
@@ -65,6 +67,9 @@ struct TDesktop {
     const TAuxWindows& Aux;  // the main window's, set once the windows beside it exist
     std::function<void(QWidget*)> ShowPage;
     std::function<void(const std::string&)> ShowStatus;
+    // How much larger than its own size the main window is made (never less than nothing):
+    // what the pages' graph and text boxes grow by.
+    std::function<QSize()> PageGrowth;
 
     // The actions that the pages enable: " Save / run " and "Save graph".
     QAction* InputSave = nullptr;

@@ -24,6 +24,8 @@ void TGraphImage::paintEvent(QPaintEvent*)
 {
     if (Image.isNull()) return;
     QPainter painter(this);
+    // Stretched to the area; smoothly, when the area is larger than the picture.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, rect().size() != Image.size() || devicePixelRatioF() != 1);
     painter.drawImage(rect(), Image);
 }
 
@@ -54,13 +56,15 @@ void TGraphicsPage::resizeEvent(QResizeEvent* event)
     PlaceWidgets();
 }
 
-// The image along the top, as wide as the page; the decorative picture 12 pixels from the
-// right edge and 50 from the bottom; the buttons at their design places under the image.
+// The image along the top, as wide as the page and as much taller than the picture as the
+// window is made taller than its own size; the decorative picture 12 pixels from the right
+// edge and 50 from the bottom; the buttons at their design places under the image.
 void TGraphicsPage::PlaceWidgets()
 {
     const int w = std::max(width(), minimumWidth());
     const int h = std::max(height(), minimumHeight());
-    Graph->setGeometry(0, 0, w, GraphHeight);
+    const int grown = Desktop.PageGrowth ? Desktop.PageGrowth().height() : 0;
+    Graph->setGeometry(0, 0, w, GraphHeight + grown);
     const QSize salt = DesignSize(TPicture::SaltDecor);
     Salt->setGeometry(w - 12 - salt.width(), h - 50 - salt.height(), salt.width(), salt.height());
     const int y = h - ButtonRowFromBottom;

@@ -7,6 +7,7 @@
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
+#include "ui/ScreenFit.h"
 #include "ui/CloseForm.h"
 #include "ui/InputSymbolsForm.h"
 #include "ui/OutputSymbolsForm.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -57,6 +59,29 @@ const char* IntroText =
     "seasonal ones.</p>"
     "<p>The water and salt balances that Kestramo uses are explained in the Tessmir manual.</p>";
 
+// A page in a scroll box of its own: the page fills the box at the window's size or larger,
+// and scrolls in a window made smaller than the page's room. The box asks for the page's room,
+// so that the window's own size gives every page its room.
+class TPageBox : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        return widget()->minimumSize().expandedTo(widget()->minimumSizeHint());
+    }
+};
+
+QScrollArea* PageBox(QWidget* page)
+{
+    auto* box = new TPageBox;
+    box->setObjectName(page->objectName() + QStringLiteral("Box"));
+    box->setFrameShape(QFrame::NoFrame);
+    box->setWidgetResizable(true);
+    box->setWidget(page);
+    box->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    return box;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs& dialogs,
@@ -68,7 +93,8 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
               .Dialogs = dialogs,
               .Aux = Aux,
               .ShowPage = [this](QWidget* page) { ShowPage(page); },
-              .ShowStatus = [this](const std::string& text) { ShowStatus(text); }},
+              .ShowStatus = [this](const std::string& text) { ShowStatus(text); },
+              .PageGrowth = [this] { return (size() - OwnSize).expandedTo(QSize(0, 0)); }},
       RunControl(Desktop)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -79,9 +105,12 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
     CreateActions();
     CreateMenu();
     CreatePages();
-    // The client area of 750 × 537, with room for the status bar's second line.
+    // The client area of 750 × 537, with room for the status bar's second line and for the
+    // largest page; on a screen too small for it, as much as the screen has room for.
     const int statusLine = StatusPanel()->fontMetrics().lineSpacing();
-    resize(750, 537 + menuBar()->sizeHint().height() + (StatusLines - 1) * statusLine);
+    OwnSize = QSize(750, 537 + menuBar()->sizeHint().height() + (StatusLines - 1) * statusLine).expandedTo(sizeHint());
+    resize(OwnSize);
+    FitIntoScreen(*this);
 
     ShowPage(Intro_Tabsheet);
     Intro_TabsheetShow();
@@ -257,20 +286,35 @@ void TMainForm::CreatePages()
     connect(graphics->SaveGraphButton(), &QPushButton::clicked, GraphSave, &QAction::trigger);
     connect(graphics->SeeGraphButton(), &QPushButton::clicked, GraphOpen, &QAction::trigger);
 
-    PageControl1->addTab(Intro_Tabsheet, QStringLiteral(" Intro "));
-    PageControl1->addTab(input, QStringLiteral(" Input "));
-    PageControl1->addTab(Figure_TabSheet, QStringLiteral(" Figure "));
-    PageControl1->addTab(output, QStringLiteral(" Output "));
-    PageControl1->addTab(graphics, QStringLiteral(" Graphics "));
+    PageControl1->addTab(PageBox(Intro_Tabsheet), QStringLiteral(" Intro "));
+    PageControl1->addTab(PageBox(input), QStringLiteral(" Input "));
+    PageControl1->addTab(PageBox(Figure_TabSheet), QStringLiteral(" Figure "));
+    PageControl1->addTab(PageBox(output), QStringLiteral(" Output "));
+    PageControl1->addTab(PageBox(graphics), QStringLiteral(" Graphics "));
     setCentralWidget(PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TMainForm::PageChanged);
 }
 
-void TMainForm::ShowPage(QWidget* page) { PageControl1->setCurrentWidget(page); }
+void TMainForm::ShowPage(QWidget* page) { PageControl1->setCurrentWidget(BoxOf(page)); }
+
+QScrollArea* TMainForm::BoxOf(QWidget* page) const
+{
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        auto* box = static_cast<QScrollArea*>(PageControl1->widget(i));
+        if (box->widget() == page) return box;
+    }
+    return nullptr;
+}
+
+QWidget* TMainForm::CurrentPage() const
+{
+    auto* box = static_cast<QScrollArea*>(PageControl1->currentWidget());
+    return box ? box->widget() : nullptr;
+}
 
 void TMainForm::PageChanged(int)
 {
-    QWidget* page = PageControl1->currentWidget();
+    QWidget* page = CurrentPage();
     Guarded([this, page] {
         if (page == Intro_Tabsheet) Intro_TabsheetShow();
         else if (page == Desktop.InputPage) Desktop.InputPage->Input_TabSheetShow();

@@ -14,6 +14,7 @@
 #include <string>
 
 class QAction;
+class QScrollArea;
 class QTabWidget;
 
 namespace kestramo::ui {
@@ -35,8 +36,10 @@ public:
 
     TMainState State;
 
-    // Pages.
+    // Pages. Each stands in a scroll box of its own on the page control.
     QTabWidget* Pages() const { return PageControl1; }
+    QWidget* CurrentPage() const;
+    QScrollArea* BoxOf(QWidget* page) const;
     QWidget* IntroPage() const { return Intro_Tabsheet; }
     TInputPage* InputPage() const { return Desktop.InputPage; }
     QWidget* FigurePage() const { return Figure_TabSheet; }
@@ -86,6 +89,7 @@ private:
     TRunControl RunControl;
     std::function<void()> Quit;
     bool Ending = false;
+    QSize OwnSize;  // the window's own size
 
     // The input, output and graphics pages are the TDesktop's.
     QTabWidget* PageControl1 = nullptr;

@@ -138,14 +138,16 @@ void TOutputPage::resizeEvent(QResizeEvent* event)
     PlaceWidgets();
 }
 
-// The text box at (14, 16), as wide as the page allows; the grid (placed by ShowGrid) under
-// the text strip with the clipboard note and button to its right; the buttons in a row below
-// the lowest grid.
+// The text box at (14, 16), as wide as the page allows, at its full height as much taller as
+// the window is made taller than its own size; the grid (placed by ShowGrid) under the text
+// strip with the clipboard note and button to its right; the buttons in a row below the
+// lowest grid.
 void TOutputPage::PlaceWidgets()
 {
     const int w = std::max(width(), minimumWidth());
     const int h = std::max(height(), minimumHeight());
-    Output_Memo->setGeometry(14, 16, w - 28, MemoHeight);
+    const int grown = MemoHeight == MemoFullHeight && Desktop.PageGrowth ? Desktop.PageGrowth().height() : 0;
+    Output_Memo->setGeometry(14, 16, w - 28, MemoHeight + grown);
     const QSize panel = Panel1->sizeHint();
     Panel1->setGeometry((w - panel.width()) / 2, 24, panel.width(), panel.height());
     ClipMemo->setGeometry(w - 14 - 140, GridTop, 140, 100);
@@ -191,7 +193,7 @@ void TOutputPage::Output_TabSheetShow()
     DataMod.FileName = ReplaceExtension(DataMod.SeriesFileName, ".res");
     if (State.ErrorsFound) {
         // A failed first step leaves no result file; a later one keeps the records written.
-        if (DataMod.StepNo < 2) {
+        if (Desktop.CalcState.StepsDone == 0) {
             std::error_code ec;
             std::filesystem::remove(DataMod.FileName, ec);
         }

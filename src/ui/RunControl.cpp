@@ -85,12 +85,13 @@ bool TRunControl::PrepareSave()
             continue;
         }
         Desktop.Aux.WarningForm->hide();
-        if (DataMod.StepNo < 2) {
+        NumberTheStep();
+        if (SeriesAtStart()) {
             DataMod.SeriesFileName = DataMod.FileName;
             State.RunFolder = FolderPart(DataMod.FileName);
         }
         const std::string seriesFolder = FolderPart(DataMod.SeriesFileName);
-        if (DataMod.StepNo >= 2 && DataMod.FileName != DataMod.SeriesFileName &&
+        if (!SeriesAtStart() && DataMod.FileName != DataMod.SeriesFileName &&
             FolderPart(DataMod.FileName) != seriesFolder) {
             if (created) RemoveFile(DataMod.FileName);
             Prompts.Show(TMessageId::DataPathFixed, {seriesFolder});
@@ -99,6 +100,17 @@ bool TRunControl::PrepareSave()
         }
         return true;
     }
+}
+
+bool TRunControl::SeriesAtStart() const { return Desktop.CalcState.StepsDone == 0; }
+
+// Showing the intro page and "Close output" leave the step number at 0. The step about to be
+// computed is step 1 when it starts a series, and otherwise the step after the records the
+// series holds; a step numbered 0 would add a step to the series and name its records wrongly.
+void TRunControl::NumberTheStep()
+{
+    if (SeriesAtStart()) DataMod.StepNo = 1;
+    else if (DataMod.StepNo == 0) DataMod.StepNo = Desktop.CalcState.StepsDone;
 }
 
 // The desktop's part in a series: the progress box, the lists, the step's files and the
@@ -206,6 +218,11 @@ void TRunControl::InputSave_Execute()
     if (State.NewSeriesPending) {
         series.StartNew(DataMod.FileName);
         State.NewSeriesPending = false;
+    } else if (SeriesAtStart()) {
+        // A series that goes on from where the last one ended writes files of its own, named
+        // after its first input file as its messages and the output page name them; the
+        // files of the series before are left as they are.
+        Desktop.CalcState.ResultBaseName = DataMod.FileName;
     }
     // A file that cannot be written ends the save with its message: nothing was saved.
     if (!WriteInputFile(DataMod, DataMod.FileName, Prompts)) return;
@@ -251,7 +268,7 @@ void TRunControl::ShowInputErrors()
     for (QPushButton* b : {output.GroupFileButton(), output.CloseButton(), output.SymbolsButton()}) b->hide();
     Desktop.ShowPage(Desktop.OutputPage);
     Desktop.InputPage->HideProgress();
-    if (DataMod.StepNo < 2) {
+    if (SeriesAtStart()) {
         RemoveFile(ReplaceExtension(DataMod.FileName, ".res"));
         DataMod.FileName = ReplaceExtension(DataMod.FileName, ".frq");
         RemoveFile(DataMod.FileName);

@@ -25,6 +25,9 @@ public:
 
 private:
     bool PrepareSave();
+    // No record of the series is written yet: the next step starts it, from record 0.
+    bool SeriesAtStart() const;
+    void NumberTheStep();
     class TStepDialogue;
     void ShowInputErrors();
     void FinishStep();

@@ -2,6 +2,7 @@
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
+#include "support/CommaLocale.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 
@@ -94,6 +95,15 @@ std::string WithLine(size_t index, const std::string& line)
 TEST(InputFile, PageDefaultsGiveTheFortyLineExampleByteForByte)
 {
     EXPECT_EQ(InputFileText(Defaults()), CrLfLines(PageDefaultLines));
+}
+
+TEST(InputFile, ACommaLocaleWritesTheSameBytes)
+{
+    const test::TCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << test::CommaLocaleMissing();
+    EXPECT_EQ(InputFileText(Defaults()), CrLfLines(PageDefaultLines));
+    ScriptedPrompts prompts;
+    EXPECT_EQ(InputFileText(ReadText(CrLfLines(PageDefaultLines), prompts)), CrLfLines(PageDefaultLines));
 }
 
 TEST(InputFile, TheExampleFileIsThePageDefaults)
@@ -351,6 +361,39 @@ TEST(InputFile, ATruncatedFileReadsMissingNumbersAsZero)
     EXPECT_EQ(d.IaA[1], 0);
     EXPECT_EQ(d.Dc, 0);
     EXPECT_EQ(d.Kd, 1);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{
+        "The input file \"cut.inp\" ends early, after line 10: the values that should follow read as 0."});
+}
+
+// The message that a file ends early comes after reading, after the older-file message; a
+// file that holds every value the reader wants gives none, whatever follows them.
+TEST(InputFile, WhereATruncatedFileEnded)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> messages;
+    };
+    const auto first = [](size_t n) { return CrLfLines({PageDefaultLines.begin(), PageDefaultLines.begin() + n}); };
+    std::vector<std::string> withoutDrains = PageDefaultLines;
+    withoutDrains[3] = "       100.0    12       0       Month";
+    const Case cases[] = {
+        {"empty", "", {Message(TMessageId::OlderInputFile).Text, "The input file \"x.inp\" is empty: the values that should follow read as 0."}},
+        {"line 4 without the time step",
+         first(3) + "       100.0    12       1",
+         {Message(TMessageId::OlderInputFile).Text, "The input file \"x.inp\" ends early, after line 4: the values that should follow read as 0."}},
+        {"the last value missing, no line end",
+         first(37) + "      6.000   8.000",
+         {"The input file \"x.inp\" ends early, after line 38: the values that should follow read as 0."}},
+        {"every value, without the closing lines", first(38), {}},
+        {"without drains, after group 16", CrLfLines({withoutDrains.begin(), withoutDrains.begin() + 34}), {}},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        TScenario d;
+        ReadInputText(d, c.text, "x.inp", prompts);
+        EXPECT_EQ(prompts.Messages, c.messages) << c.name;
+    }
 }
 
 TEST(InputFile, OpenFailuresGiveTheirTwoMessages)

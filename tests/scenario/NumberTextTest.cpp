@@ -1,5 +1,6 @@
 #include "common/Errors.h"
 #include "common/NumberText.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,28 @@ TEST(NumberText, GeneralTextIsShortestWithFifteenDigits)
         {1.0 / 3, '.', "0.333333333333333"}, {-1, '.', "-1"},
     };
     for (const Case& c : cases) EXPECT_EQ(GeneralText(c.x, c.sep), c.text) << c.x;
+}
+
+// Files have a point whatever the locale of the process: under a comma locale the texts are
+// those of the "C" locale.
+TEST(NumberText, FileFormsHaveAPointInACommaLocale)
+{
+    const test::TCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << test::CommaLocaleMissing();
+    EXPECT_EQ(FixedText(100, 8, 1), "   100.0");
+    EXPECT_EQ(FixedText(-0.5, 8, 3), "  -0.500");
+    EXPECT_EQ(ResultNumber(123.456), " 1.23E+002");
+    EXPECT_EQ(ResultNumber(-0.5), "-5.00E-001");
+    EXPECT_EQ(GeneralText(0.25, '.'), "0.25");
+    EXPECT_EQ(GeneralText(0.25, ','), "0,25");
+    double v = 0;
+    EXPECT_TRUE(TryParseReal("0.5", v));
+    EXPECT_EQ(v, 0.5);
+    EXPECT_FALSE(TryParseReal("1.5e400", v));  // beyond the range, not 1
+    EXPECT_TRUE(TryParseReal("1.5e-400", v));
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(StringToFloat("0,5", ','), 0.5);
+    EXPECT_EQ(StringToFloat("0.5", ','), 0.5);
 }
 
 TEST(NumberText, ParsesOnlyTheUsualNumberSyntax)

@@ -429,6 +429,25 @@ private slots:
         CheckControls(program, {"GrwtInEdit=0,125:on"});
     }
 
+    // A file that ends early opens with zeros where its values are missing, and a message
+    // names the file and the line where it ended.
+    void openTruncatedFile()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        const std::string text = ReadFile(KESTRAMO_EXAMPLES "/page-defaults.inp");
+        size_t cut = 0;
+        for (int line = 0; line < 24; ++line) cut = text.find("\r\n", cut) + 2;
+        WriteFile(dir.File("cut.inp"), text.substr(0, cut));
+        program.Main().ShowPage(&Page(program));
+        program.Dialogs.Paths.push_back(dir.File("cut.inp"));
+        program.Main().InputOpen->trigger();
+        QCOMPARE(Messages(program), QStringList{
+            "The input file \"cut.inp\" ends early, after line 24: the values that should follow read as 0."});
+        CheckControls(program, {"SurfDrAEdit=0:on", "WellsPumpEdit=0:on", "RootZoneEdit=0:on", "CritDepthEdit=0:on"});
+        QVERIFY(program.Main().State.InputFileOpened);
+    }
+
     // A value that is not a number stops the reading with one error report.
     void openInputFileWithAWord()
     {

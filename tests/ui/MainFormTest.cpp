@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -63,7 +64,7 @@ private slots:
         ui::TMainForm& main = program.Main();
         QCOMPARE(QCoreApplication::applicationName(), QString("Agro-Hydro-Salinity model"));
         QCOMPARE(main.windowTitle(), QString("Kestramo, Agro-Hydro-Salinity calculations"));
-        QCOMPARE(main.Pages()->currentWidget(), main.IntroPage());
+        QCOMPARE(main.CurrentPage(), main.IntroPage());
         QCOMPARE(main.StatusText(), QString("Use the Input tabsheet to continue"));
         QVERIFY(!main.InputSave->isEnabled());
         QVERIFY(!main.GraphSave->isEnabled());
@@ -149,6 +150,53 @@ private slots:
         QVERIFY(program.App.CloseForm().isVisible());
     }
 
+    // At the window's own size no page scrolls and the graph picture and the output text box
+    // have their own sizes; a larger window lets them grow with it, a smaller one scrolls the
+    // pages.
+    void windowLargerAndSmaller()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        ui::TOutputPage& output = *main.OutputPage();
+        ui::TGraphicsPage& graphics = *main.GraphicsPage();
+        const QList<QWidget*> pages = {main.IntroPage(), main.InputPage(), main.FigurePage(), &output, &graphics};
+        const auto scrolls = [&main](QWidget* page) {
+            main.ShowPage(page);
+            QCoreApplication::processEvents();  // the box shows or hides its scroll bars
+            const QScrollArea* box = main.BoxOf(page);
+            return box->verticalScrollBar()->maximum() > 0 || box->horizontalScrollBar()->maximum() > 0;
+        };
+        for (QWidget* page : pages) QVERIFY2(!scrolls(page), qPrintable(page->objectName()));
+        output.SetMemoHeight(ui::TOutputPage::MemoFullHeight);
+        QCOMPARE(output.Memo()->height(), 424);
+        main.ShowPage(&graphics);
+        QCOMPARE(graphics.GraphImage()->size(), QSize(graphics.width(), 447));
+
+        const QSize own = main.size();
+        main.resize(own + QSize(200, 150));
+        main.ShowPage(&output);
+        QCOMPARE(output.Memo()->height(), 424 + 150);
+        QCOMPARE(output.Memo()->width(), output.width() - 28);
+        output.SetMemoHeight(ui::TOutputPage::MemoStripHeight);
+        QCOMPARE(output.Memo()->height(), ui::TOutputPage::MemoStripHeight);
+        main.ShowPage(&graphics);
+        QCOMPARE(graphics.GraphImage()->size(), QSize(graphics.width(), 447 + 150));
+        QVERIFY(graphics.SaveGraphButton()->geometry().top() >= 447 + 150);
+
+        main.resize(360, 260);
+        QCOMPARE(main.size(), QSize(360, 260));
+        for (QWidget* page : {static_cast<QWidget*>(&output), static_cast<QWidget*>(&graphics)}) {
+            QVERIFY(scrolls(page));
+            QScrollArea* box = main.BoxOf(page);
+            QPushButton* last = page == &output ? output.CloseButton() : graphics.SeeGraphButton();
+            box->ensureWidgetVisible(last, 0, 0);
+            QCoreApplication::processEvents();
+            const QRect shown(last->mapTo(box->viewport(), QPoint(0, 0)), last->size());
+            QVERIFY2(box->viewport()->rect().contains(shown), qPrintable(page->objectName()));
+        }
+    }
+
     void allDialoguesShareOneFolder()
     {
         TempDir start, other;
@@ -211,7 +259,7 @@ private slots:
         main.OutputPage()->OpenButton()->click();
 
         QVERIFY(program.Prompts.Script.Messages.empty());
-        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(main.CurrentPage(), main.OutputPage());
         QCOMPARE(program.Dialogs.Shown.back().Which, TFileDialog::OutputOpen);
         QCOMPARE(main.OutputPage()->Memo()->toPlainText().split('\n').size(), 16);
         QVERIFY(main.OutputPage()->Memo()->isVisible());
@@ -245,7 +293,7 @@ private slots:
         QFETCH(QString, message);
         QCOMPARE(program.Prompts.Script.Messages, std::vector<std::string>({message.toStdString()}));
         QCOMPARE(program.Main().State.OutputLoaded, !cancel);
-        QCOMPARE(program.Main().Pages()->currentWidget(), program.Main().IntroPage());
+        QCOMPARE(program.Main().CurrentPage(), program.Main().IntroPage());
     }
 
     void closeOutput()
@@ -262,7 +310,7 @@ private slots:
         main.OutputPage()->CloseButton()->click();
         QCOMPARE(program.Data().StepNo, 0);
         QVERIFY(!program.Data().SeriesEnded);
-        QCOMPARE(main.Pages()->currentWidget(), main.InputPage());
+        QCOMPARE(main.CurrentPage(), main.InputPage());
         QVERIFY(main.OutputPage()->Memo()->toPlainText().startsWith(" banner"));
     }
 

@@ -101,7 +101,7 @@ private slots:
         for (int step = 2; step <= 12; ++step) program.Prompts.Script.Answers.insert(program.Prompts.Script.Answers.end(), {true, false});
         main.InputPage()->SaveRunButton()->click();
         QVERIFY(program.Prompts.Script.Answers.empty());
-        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(main.CurrentPage(), main.OutputPage());
 
         ui::TOutputPage& page = *main.OutputPage();
         QVERIFY(!page.SaveGroupButton()->isVisible() && !page.ViewGraphButton()->isVisible());
@@ -355,7 +355,7 @@ private slots:
         main.GroupOpen->trigger();
         QCOMPARE(s.Log().size(), size_t(1));
         ui::TOutputPage& page = s.Page();
-        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(main.CurrentPage(), main.OutputPage());
         QCOMPARE(page.Memo()->toPlainText() + "\n", Q(saved).replace("\r\n", "\n"));
         QVERIFY(page.Memo()->isVisible());
         QCOMPARE(page.Memo()->height(), 424);

@@ -57,7 +57,7 @@ struct OutputSession {
     }
     ui::TMainForm& Main() { return Program.Main(); }
     ui::TOutputPage& Page() { return *Main().OutputPage(); }
-    QWidget* Current() { return Main().Pages()->currentWidget(); }
+    QWidget* Current() { return Main().CurrentPage(); }
     // "Output groups", the category, "Go".
     void Go(const QString& key)
     {

@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(run.Program.Data().StepNo, 1);
         QVERIFY(run.Program.Data().SeriesEnded);
         ui::TMainForm& main = run.Program.Main();
-        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(main.CurrentPage(), main.OutputPage());
         QVERIFY(main.State.OutputLoaded);
         QCOMPARE(run.OutputText().size(), 13 + 4 * 22);
         QVERIFY(run.OutputText()[0].startsWith(" TESSMIR"));
@@ -204,7 +204,7 @@ private slots:
         Run run({"MonthsEdit=2"});
         run.SaveRun({run.File("first.inp")}, {true, true, true});
         QCOMPARE(run.Log().last(), QString::fromStdString(Message(TMessageId::InputChanges).Text));
-        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().InputPage());
+        QCOMPARE(run.Program.Main().CurrentPage(), run.Program.Main().InputPage());
 
         run.Set({"RainEdit=0.1", "AreaAEdit=0.6"});
         run.SaveRun({run.File("second.inp")}, {true});
@@ -260,7 +260,7 @@ private slots:
         run.SaveRun({input}, {true});
         QCOMPARE(run.Log(), QStringList({QString(Calculate).arg(Q(run.File("bad.INP"))), "One or more errors in the input were detected."}));
         ui::TMainForm& main = run.Program.Main();
-        QCOMPARE(main.Pages()->currentWidget(), main.OutputPage());
+        QCOMPARE(main.CurrentPage(), main.OutputPage());
         QCOMPARE(run.OutputText(), QStringList({" THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:", "",
                                                 " The porespace Ptr must be > 0 and < 1.", "",
                                                 " CALCULATIONS COULD NOT BE DONE", " Please adjust the input."}));
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(warnings.contains("year :  1,") && warnings.contains("year : 10,"));
         QCOMPARE(warnings, Q(WarningText(engine.Warnings)));
         QVERIFY(run.Program.App.WarningForm().isVisible());
-        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
+        QCOMPARE(run.Program.Main().CurrentPage(), run.Program.Main().OutputPage());
         QVERIFY(run.Program.Data().SeriesEnded);
         QCOMPARE(run.Program.Data().StepNo, 1);
         // The end of the save: the category panel hidden, "Group file" shown with the buttons
@@ -377,13 +377,116 @@ private slots:
         QCOMPARE(Q(ReadFile(run.File("after.frq"))), Q(engine.Frequency));
     }
 
+    // A second series saved under a new name after the first ended or was stopped, without an
+    // input file opened in between: it goes on from where the first one ended, in files of its
+    // own named after it, with records 0 to Ntst and its steps numbered from 1; the files of
+    // the first series stay as they were.
+    void secondSeriesUnderANewName_data()
+    {
+        QTest::addColumn<bool>("stopped");      // the first series stopped after step 1
+        QTest::addColumn<bool>("closeOutput");  // "Close output" before the second series
+        QTest::newRow("ended, then Close output") << false << true;
+        QTest::newRow("stopped") << true << false;
+        QTest::newRow("stopped, then Close output") << true << true;
+    }
+    void secondSeriesUnderANewName()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(bool, closeOutput);
+        Run run({"MonthsEdit=12"});
+        ScriptedUiPrompts& prompts = run.Program.Prompts;
+        prompts.ContinueAnswers.push_back(stopped ? ui::TContinueAnswer::No : ui::TContinueAnswer::RunToEnd);
+        run.SaveRun({run.File("s1.inp")}, {true});
+        const std::string s1Result = ReadFile(run.File("s1.res")), s1Frequency = ReadFile(run.File("s1.frq"));
+        ui::TMainForm& main = run.Program.Main();
+        if (closeOutput) main.OutputPage()->CloseButton()->click();
+        else main.ShowPage(main.InputPage());
+        QCOMPARE(main.CurrentPage(), main.InputPage());
+
+        const qsizetype before = run.Log().size();
+        prompts.ContinueAnswers.push_back(ui::TContinueAnswer::RunToEnd);
+        run.SaveRun({run.File("s2.inp")}, {true});
+        const std::string s2 = run.File("s2.res");
+        QCOMPARE(run.Log().mid(before), QStringList({
+            QString(Calculate).arg(Q(run.File("s2.INP"))),
+            StepEnd(run.File("s2.INP"), 12, 1, s2),
+            "?: Do you wish to continue with the next time step 2",
+            Q("The end of the time series is reached. The results can be seen in  " + s2)}));
+        QVERIFY(ReadFile(run.File("s1.res")) == s1Result);
+        QVERIFY(ReadFile(run.File("s1.frq")) == s1Frequency);
+        QCOMPARE(RecordCount(s2), 13);
+        QCOMPARE(run.OutputText(), Q(ReadFile(s2)).split("\r\n").mid(0, run.OutputText().size()));
+        QCOMPARE(run.OutputText().size(), 13 + 13 * 22);
+
+        // The same two series on the engine alone: the second starts from the state in which
+        // the first ended.
+        TScenario d;
+        SilentPrompts silent;
+        QVERIFY(ReadInputFile(d, run.File("s1.INP"), silent));
+        TCalcState s;
+        TSeriesProgress p;
+        TSeries first(d, p, s);
+        first.StartNew(run.File("s1.INP"));
+        struct TStopAfterStep1 : TSeriesControl {
+            bool Stop;
+            explicit TStopAfterStep1(bool stop) : Stop(stop) {}
+            TNextStep Decide(int) override { return Stop ? TNextStep::Stop : TNextStep::Continue; }
+        } firstControl(stopped);
+        first.Run(firstControl);
+        QVERIFY(ReadInputFile(d, run.File("s2.INP"), silent));
+        s.ResultBaseName = run.File("s2.INP");
+        TSeriesResult second;
+        const TRecordObserver none;
+        TMemoryControl secondControl(second, none, true);
+        TSeries(d, p, s).Run(secondControl);
+        TRunTexts texts;
+        AppendRecords(texts, second.Records.data(), second.Records.size(), run.File("s2.INP"));
+        QCOMPARE(Q(ReadFile(s2)), Q(texts.Result));
+        QCOMPARE(Q(ReadFile(run.File("s2.frq"))), Q(texts.Frequency));
+    }
+
+    // In the middle of a series, after "Close output" or a visit to the intro page, a save under
+    // a new name beside the first input file computes the next step of the same series, in
+    // the series' own files.
+    void newNameInTheMiddleOfASeries_data()
+    {
+        QTest::addColumn<bool>("closeOutput");  // else the intro page
+        QTest::newRow("Close output") << true;
+        QTest::newRow("intro page") << false;
+    }
+    void newNameInTheMiddleOfASeries()
+    {
+        QFETCH(bool, closeOutput);
+        Run run({"MonthsEdit=3"});
+        run.SaveRun({run.File("first.inp")}, {true, true, true});
+        ui::TMainForm& main = run.Program.Main();
+        if (closeOutput) {
+            main.OutputPage()->CloseButton()->click();
+        } else {
+            main.ShowPage(main.IntroPage());
+            main.ShowPage(main.InputPage());
+        }
+        QCOMPARE(run.Program.Data().StepNo, 0);
+
+        const qsizetype before = run.Log().size();
+        run.SaveRun({run.File("second.inp")}, {true, true, false});
+        const std::string result = run.File("first.res");
+        QCOMPARE(run.Log().mid(before), QStringList({
+            QString(Calculate).arg(Q(run.File("second.INP"))),
+            StepEnd(run.File("first.INP"), 3, 2, result),
+            "?: Do you wish to continue with the next time step 3", InputChanges,
+            Q("The end of the time series is reached. The results can be seen in  " + result)}));
+        QCOMPARE(RecordCount(result), 4);
+        QVERIFY(!FileExists(run.File("second.res")));
+    }
+
     void bottomOfTheAquifer()
     {
         Run run({"MonthsEdit=3", "DrainageCombo=no", "AquifZoneEdit=1", "WellsPumpEdit=2", "GrwtOutEdit=0.5"});
         run.SaveRun({run.File("dry.inp")}, {true});
         QVERIFY(run.Log().contains(QString::fromStdString(Message(TMessageId::BottomReached).Text)));
         QVERIFY(!run.Log().join('\n').contains("continue with the next time step"));
-        QCOMPARE(run.Program.Main().Pages()->currentWidget(), run.Program.Main().OutputPage());
+        QCOMPARE(run.Program.Main().CurrentPage(), run.Program.Main().OutputPage());
         QVERIFY(!run.Program.Data().SeriesEnded);
         QCOMPARE(run.Program.Data().StepNo, 1);
     }
