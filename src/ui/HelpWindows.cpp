@@ -12,7 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -26,6 +29,36 @@ std::string DocumentationFolder()
     const QDir bin(QCoreApplication::applicationDirPath());
     return FromQt(QDir::cleanPath(bin.filePath(QStringLiteral(KESTRAMO_DOC_FROM_BIN))));
 }
+
+namespace {
+
+// The anchor of a heading as the guide's links name it: lower case, blanks as hyphens, without
+// punctuation ("Looking at the results: output groups" is looking-at-the-results-output-groups).
+QString HeadingAnchor(const QString& heading)
+{
+    QString anchor;
+    for (const QChar c : heading.toLower()) {
+        if (c.isLetterOrNumber() || c == '-' || c == '_') anchor += c;
+        else if (c == ' ') anchor += '-';
+    }
+    return anchor;
+}
+
+// Gives every heading of the document its anchor, so that the guide's own links lead to it.
+void AnchorHeadings(QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0) continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        QTextCharFormat anchor;
+        anchor.setAnchor(true);
+        anchor.setAnchorNames({HeadingAnchor(block.text())});
+        cursor.mergeCharFormat(anchor);
+    }
+}
+
+}  // namespace
 
 TUserGuideForm::TUserGuideForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -50,6 +83,7 @@ bool TUserGuideForm::Load(const std::string& path, std::string* reason)
     Text->setSearchPaths({ToQt(FolderPart(path))});
     Text->document()->setBaseUrl(QUrl::fromLocalFile(ToQt(path)));
     Text->setMarkdown(ToQt(markdown));
+    AnchorHeadings(*Text->document());
     return true;
 }
 

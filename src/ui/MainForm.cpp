@@ -404,8 +404,11 @@ void TMainForm::HelpUserGuide_Execute()
 
 void TMainForm::HelpAbout_Execute()
 {
-    if (!About) About = new TAboutForm(this);
+    const bool first = !About;
+    if (first) About = new TAboutForm(this);
     About->SetText(AboutText);
+    // Over the middle of the main window.
+    if (first) About->move(frameGeometry().center() - About->rect().center());
     ShowInFront(About);
 }
 

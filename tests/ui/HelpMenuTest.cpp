@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -56,7 +57,11 @@ private slots:
         TempDir dir, docs;
         std::filesystem::create_directory(docs.Path() / "images");
         std::filesystem::copy_file(std::string(KESTRAMO_DOCS) + "/images/input-page.png", docs.File("images/input-page.png"));
-        WriteFile(docs.File("user-guide.md"), "# Kestramo user guide\n\nThe Input page:\n\n![The input page](images/input-page.png)\n");
+        std::string text = "# Kestramo user guide\n\n- [Looking at the results: output groups](#looking-at-the-results-output-groups)\n\n"
+                           "The Input page:\n\n![The input page](images/input-page.png)\n";
+        for (int i = 0; i < 200; ++i) text += "\nA line of the guide.\n";
+        text += "\n## Looking at the results: output groups\n\nThe Output page.\n";
+        WriteFile(docs.File("user-guide.md"), text);
         qputenv("KESTRAMO_DOC_DIR", QByteArray::fromStdString(docs.Path().string()));
         QCOMPARE(ui::DocumentationFolder(), docs.Path().string());
         ScriptedProgram program(dir.Path().string());
@@ -68,6 +73,10 @@ private slots:
         const QVariant picture = guide->Browser()->document()->resource(QTextDocument::ImageResource, QUrl("images/input-page.png"));
         QVERIFY(!picture.value<QImage>().isNull() || !picture.value<QPixmap>().isNull());
         QVERIFY(program.Prompts.Script.Messages.empty());
+        // The guide's own links lead to its headings.
+        guide->Browser()->setSource(QUrl("#looking-at-the-results-output-groups"));
+        QVERIFY(guide->Browser()->verticalScrollBar()->value() > 0);
+        QVERIFY(guide->Browser()->toPlainText().startsWith("Kestramo user guide"));
         qunsetenv("KESTRAMO_DOC_DIR");
     }
 
