@@ -7,6 +7,7 @@
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 #include "common/TextFile.h"
+#include "engine/PhysicalBounds.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 #include "engine/RunFiles.h"
@@ -325,7 +326,9 @@ TPyScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& 
     prompts.Out = &notes;
     prompts.Prefix = path + ": ";
     TPyScenario s;
-    ReadInputText(s.D, text, path, prompts);
+    std::string timeStep;
+    ReadInputText(s.D, text, path, prompts, &timeStep);
+    if (const std::string note = TimeStepNote(timeStep); !note.empty()) notes.push_back(path + ": " + note);
     s.Path = AbsolutePath(path);
     return s;
 }
@@ -431,11 +434,23 @@ const TSchedule* ScheduleOf(const std::shared_ptr<TPySchedule>& schedule)
     return schedule ? &schedule->S : nullptr;
 }
 
+// A series as kestramo-cli run computes it, with a warning, as its note, at the first step
+// whose values are beyond their physical bounds (for the caller of kestramo.run).
 std::shared_ptr<TPySeries> RunSeriesOf(const TPyScenario& scenario, const std::shared_ptr<TPySchedule>& schedule)
 {
     TNamedScenario s = scenario;
-    py::gil_scoped_release free;
-    return SeriesOf(RunNamed(s, ScheduleOf(schedule)), InputPathOf(s));
+    std::shared_ptr<TPySeries> series;
+    std::vector<std::string> notes;
+    {
+        py::gil_scoped_release free;
+        series = SeriesOf(RunNamed(s, ScheduleOf(schedule)), InputPathOf(s));
+        TPhysicalBounds bounds;
+        for (const TStepRecord& r : series->Records)
+            if (std::string note = bounds.Check(r, s.D.Dr + s.D.Dx + s.D.Dq); !note.empty())
+                notes.push_back(DisplayNameOf(s) + ": " + note);
+    }
+    for (const std::string& note : notes) Warn(note);
+    return series;
 }
 
 // Writes the result and frequency files of a series as kestramo-cli run does: both or neither;

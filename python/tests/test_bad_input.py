@@ -6,6 +6,7 @@ import math
 import os
 import pickle
 import subprocess
+import warnings
 
 import pytest
 
@@ -183,3 +184,30 @@ def test_a_refused_change_keeps_the_steps_before_it():
     e = raised.value
     assert e.step == 7 and e.errors[0] == " The porespace Ptr must be > 0 and < 1."
     assert list(e.result.steps.index) == list(range(7)) and e.result.summary()["status"] == "input errors"
+
+
+@pytest.mark.parametrize("word, noted", [("Weeks", True), ("day", True), ("Week", False), ("Month", False)])
+def test_an_unknown_time_step_word_is_noted_as_kestramo_cli_does(tmp_path, word, noted):
+    path = tmp_path / "w.inp"
+    path.write_bytes((EXAMPLES / "page-defaults.inp").read_bytes().replace(b"Month", word.encode(), 1))
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        s = kestramo.Scenario.read(path)
+    notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
+    expected = f'{path}: the time step "{word}" is not Month, Week or Day: the series runs monthly'
+    assert notes == ([expected] if noted else [])
+    assert s.Tst == ("Week" if word == "Week" else "Month")
+    assert (expected.replace(": the time", ": note: the time", 1) in cli("check", path).stderr) == noted
+
+
+def test_values_beyond_physical_bounds_are_warned_and_kept():
+    s = kestramo.Scenario(Ptr=1e-9, Per=1e-12)
+    assert s.check() == []
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = kestramo.run(s)
+    notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
+    assert notes[0].startswith("scenario: step 1: CrA = ")
+    assert notes[0].endswith(" dS/m, above the physical bound of 10000 dS/m")
+    assert all(w.filename == __file__ for w in caught)
+    assert result.steps["CrU"].max() > 1e17

@@ -116,13 +116,15 @@ bool ReadScenarioFile(const std::string& path, TScenario& d, std::vector<std::st
     // get its name in front.
     std::stringstream notes;
     TextPrompts prompts(notes, false, path + ": ");
+    std::string timeStep;
     try {
-        ReadInputText(d, text, path, prompts);
+        ReadInputText(d, text, path, prompts, &timeStep);
     } catch (const KestramoError& e) {
         messages.push_back(e.what());
         return false;
     }
     for (std::string line; std::getline(notes, line);) messages.push_back(line);
+    if (const std::string note = TimeStepNote(timeStep); !note.empty()) messages.push_back(path + ": note: " + note);
     return true;
 }
 

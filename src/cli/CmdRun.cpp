@@ -8,6 +8,7 @@
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 #include "common/TextFile.h"
+#include "engine/PhysicalBounds.h"
 #include "engine/RunFiles.h"
 #include "engine/Series.h"
 #include "scenario/InputCheck.h"
@@ -124,10 +125,12 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
     texts.Reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1, input);
     // The records are formatted as they come, and the files written once the series stops,
     // also when a step fails: they then hold the records before it.
+    TPhysicalBounds bounds;
     const auto report = [&](const TStepRecord& r) {
         AppendRecords(texts, &r, 1, input, resultName);
         for (const std::string& line : SplitLines(r.Warnings))
             if (!line.empty()) console.Err(name + line);
+        if (const std::string note = bounds.Check(r, d.Dr + d.Dx + d.Dq); !note.empty()) console.Err(name + "note: " + note);
     };
     const auto writeFiles = [&] {
         if (!texts.Result.empty())

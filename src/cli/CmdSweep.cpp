@@ -266,30 +266,39 @@ int CmdSweep(const Args& args)
         bar.emplace(plan->Count());
         options.Progress = [&bar](size_t done) { bar->Update(done); };
     }
-    TSweepResult result;
+    // The summary's rows go out as the variants finish, in their order, a few at a time; of
+    // the results only what the picture and the counts need is kept.
+    size_t counts[4] = {}, beyondBounds = 0;
+    std::vector<double> plottedValues;
+    const size_t plottedAt = plotted ? static_cast<size_t>(std::find(report.begin(), report.end(), *plotted) - report.begin()) : 0;
     try {
-        result = RunSweep(base, basePath, *plan, options);
+        TOutputFile summary(o.Summary.empty() ? "-" : o.Summary);
+        std::string rows = SweepSummaryHeader(*plan, report);
+        options.Row = [&](size_t i, const TVariantResult& v, const TSymbolStats* stats) {
+            AppendSweepSummaryRow(rows, *plan, i, v, stats, report);
+            if (rows.size() >= 1 << 16) {
+                summary.Write(rows);
+                rows.clear();
+            }
+            ++counts[static_cast<size_t>(v.Status)];
+            if (v.BeyondBounds) ++beyondBounds;
+            if (plotted) plottedValues.push_back(PlottedValue(v, stats[plottedAt]));
+        };
+        RunSweep(base, basePath, *plan, options);
+        if (bar) bar->End();
+        summary.Write(rows);
+        summary.Commit();
     } catch (const std::exception& e) {
         if (bar) bar->End();
         PrintError(e.what());
         return ExitFileError;
     }
-    if (bar) bar->End();
-
-    const std::string summary = SweepSummaryCsv(*plan, result, report);
-    if (o.Summary.empty()) {
-        std::cout << summary << std::flush;
-    } else if (!WriteOutput(o.Summary, summary)) {
-        return ExitFileError;
-    }
     if (plotted) {
         const std::string title = base.Title1.empty() ? FileNamePart(o.Base) : base.Title1;
-        const std::string svg = ResponsePlotSvg(*plan, result, report, *plotted, title);
+        const std::string svg = ResponsePlotSvg(*plan, plottedValues, *plotted, title);
         if (!WriteOutput(o.PlotFile, svg)) return ExitFileError;
     }
 
-    size_t counts[4] = {};
-    for (const TVariantResult& v : result.Variants) ++counts[static_cast<size_t>(v.Status)];
     std::string line = std::to_string(plan->Count()) + " variants:";
     const char* sep = " ";
     for (TVariantStatus s : {TVariantStatus::Ok, TVariantStatus::InputErrors, TVariantStatus::BottomReached,
@@ -298,6 +307,8 @@ int CmdSweep(const Args& args)
         line += sep + std::to_string(counts[static_cast<size_t>(s)]) + " " + StatusText(s);
         sep = ", ";
     }
+    if (beyondBounds > 0)
+        line += "; " + std::to_string(beyondBounds) + " with values beyond physical bounds (see their message)";
     std::cerr << "kestramo-cli sweep: " << line << '\n';
     return ExitOk;
 }

@@ -409,41 +409,60 @@ bool WriteFileSafely(const std::string& path, std::string_view content, bool flu
     return true;
 }
 
-namespace {
-
-void WriteOutput(const std::string& path, std::string_view content, bool flush)
+TOutputFile::TOutputFile(const std::string& path, bool flush) : Path(path), Flush(flush)
 {
     if (path == "-") {
-        WriteStream("standard output", STDOUT_FILENO, content);
+        Fd = STDOUT_FILENO;
+        Stream = "standard output";
         return;
     }
-    const std::string target = WriteTarget(path);
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) WriteFailed(path, SystemReason(errno));
-        try {
-            WriteStream(Quoted(path), fd, content);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
-        return;
-    }
-    TTemporaryName temporary = WriteTemporary(target, content, flush);
-    if (!Rename(temporary, target, flush)) WriteFailed(target, SystemReason(errno));
-}
-
-}  // namespace
-
-void WriteOutputFile(const std::string& path, std::string_view content, bool flush)
-{
     try {
-        WriteOutput(path, content, flush);
+        Target = WriteTarget(path);
+        struct stat st {};
+        if (::stat(Target.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+            Fd = ::open(Target.c_str(), O_WRONLY | O_CLOEXEC);
+            if (Fd < 0) WriteFailed(path, SystemReason(errno));
+            Stream = Quoted(path);
+            return;
+        }
+        CheckReplaceable(Target);
+        Fd = CreateTemporaryFile(Target, Temporary);
+        if (Fd < 0) WriteFailed(Target, SystemReason(errno));
     } catch (const TWriteFailure& f) {
         throw OneFileLeft(f);
     }
+}
+
+TOutputFile::~TOutputFile()
+{
+    if (Fd >= 0 && Fd != STDOUT_FILENO) ::close(Fd);
+}
+
+void TOutputFile::Write(std::string_view content)
+{
+    if (WriteAll(Fd, content)) return;
+    if (!Stream.empty()) throw FileError("Writing to " + Stream + " failed: " + SystemReason(errno) + ".");
+    throw OneFileLeft({Target, SystemReason(errno)});
+}
+
+void TOutputFile::Commit()
+{
+    if (!Stream.empty()) return;
+    const int fd = Fd;
+    Fd = -1;
+    try {
+        FillTemporary(fd, Target, {}, Flush);
+        if (!Rename(Temporary, Target, Flush)) WriteFailed(Target, SystemReason(errno));
+    } catch (const TWriteFailure& f) {
+        throw OneFileLeft(f);
+    }
+}
+
+void WriteOutputFile(const std::string& path, std::string_view content, bool flush)
+{
+    TOutputFile file(path, flush);
+    file.Write(content);
+    file.Commit();
 }
 
 void ReplaceFilesTogether(const std::vector<TNewFile>& newFiles, bool flush)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Messages.h"
+#include "common/TemporaryFiles.h"
 
 #include <string>
 #include <string_view>
@@ -40,6 +41,28 @@ TMessage ControlCharacterMessage(const std::string& path);
 // Nothing else (a folder, a socket, a block device, a loop of links) is ever replaced. Throws
 // FileError with a message that names the file and the reason.
 void WriteOutputFile(const std::string& path, std::string_view content, bool flush = true);
+
+// An output file the user named, written piece by piece as WriteOutputFile writes it whole: a
+// stream ("-", a FIFO, a device) gets each piece as it comes; a regular file gets its pieces
+// in a temporary file beside it, which replaces it on Commit. Without Commit (a failure on the
+// way) the old file stays as it was and the temporary file goes. Every function throws
+// FileError with a message that names the file and the reason.
+class TOutputFile {
+public:
+    explicit TOutputFile(const std::string& path, bool flush = true);
+    ~TOutputFile();
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+    void Write(std::string_view content);
+    void Commit();
+
+private:
+    std::string Path, Target;
+    std::string Stream;  // the name of a stream in messages; empty for a file replaced
+    bool Flush;
+    int Fd = -1;
+    TTemporaryName Temporary;
+};
 
 // The file a path names once symbolic links are followed (the last one may point to a file
 // that does not exist yet); the path itself when it is not a link. Links that loop (or a chain

@@ -232,7 +232,8 @@ std::string ValueText(const TSymbol& s, const TScenario& d, int i)
 }
 
 // The time-step token: the rest of the line without its blanks; an empty one is an older file.
-void ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
+// Returns the token.
+std::string ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
 {
     std::string token = r.RestOfLine();
     std::erase(token, ' ');
@@ -240,11 +241,13 @@ void ReadTimeStep(TScenario& d, InputReader& r, Prompts& prompts)
     d.Tst = "Month";
     if (token == "Week") d.Tst = "Week";
     if (token == "Day") d.Tst = "Day";
+    return token;
 }
 
 }  // namespace
 
-int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts)
+int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts,
+                  std::string* timeStepWord)
 {
     const int lineCount = CountLines(text);
     InputReader r(text, name);
@@ -267,7 +270,11 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
                 switch (s->Type) {
                 case TValueType::Real: s->Field.RealIn(d, i) = r.ReadReal(field); break;
                 case TValueType::Integer: s->Field.IntegerIn(d, i) = r.ReadInt(field); break;
-                case TValueType::Text: ReadTimeStep(d, r, prompts); break;
+                case TValueType::Text: {
+                    std::string word = ReadTimeStep(d, r, prompts);
+                    if (timeStepWord) *timeStepWord = std::move(word);
+                    break;
+                }
                 }
             }
         }
@@ -278,6 +285,12 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
         else prompts.Show(TMessageId::InputFileEndsEarly, {name, std::to_string(lineCount)});
     }
     return lineCount;
+}
+
+std::string TimeStepNote(const std::string& timeStepWord)
+{
+    if (timeStepWord.empty() || timeStepWord == "Month" || timeStepWord == "Week" || timeStepWord == "Day") return {};
+    return "the time step \"" + ShownText(timeStepWord) + "\" is not Month, Week or Day: the series runs monthly";
 }
 
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)

@@ -17,8 +17,16 @@ bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
 
 // The reader on text already in memory; name is the file name used in messages. Returns the
 // number of lines of the text. A text that ends before its last value gives, after reading, the
-// message that it ends early; the values missing read as 0.
-int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts);
+// message that it ends early; the values missing read as 0. timeStepWord, when given, gets the
+// time-step word of line 4 as the reader took it (spaces removed).
+int ReadInputText(TScenario& d, std::string_view text, const std::string& name, Prompts& prompts,
+                  std::string* timeStepWord = nullptr);
+
+// A word other than exactly "Month", "Week" or "Day" reads as Month, without a message (a
+// missing one gives the older-file message). For the tools that say so: "the time step
+// "WORD" is not Month, Week or Day: the series runs monthly", or empty for those words and
+// for none.
+std::string TimeStepNote(const std::string& timeStepWord);
 
 // The file's text for the record, CR LF line ends.
 std::string InputFileText(const TScenario& d);

@@ -117,15 +117,28 @@ TAxis NiceAxis(double lo, double hi)
 
 }  // namespace
 
+double PlottedValue(const TVariantResult& variant, const TSymbolStats& stats)
+{
+    return stats.LastApplies && variant.StepsRun > 0 ? stats.Last : std::numeric_limits<double>::quiet_NaN();
+}
+
 std::string ResponsePlotSvg(const TSweepPlan& plan, const TSweepResult& result, const std::vector<TOut>& report,
                             TOut symbol, const std::string& title)
+{
+    const auto at = std::find(report.begin(), report.end(), symbol);
+    if (at == report.end()) throw StudyError("--plot " + std::string(SymbolName(symbol)) + ": the symbol is not reported");
+    const size_t r = static_cast<size_t>(at - report.begin());
+    std::vector<double> plotted;
+    for (size_t i = 0; i < result.Variants.size(); ++i) plotted.push_back(PlottedValue(result.Variants[i], result.Stat(i, r)));
+    return ResponsePlotSvg(plan, plotted, symbol, title);
+}
+
+std::string ResponsePlotSvg(const TSweepPlan& plan, const std::vector<double>& plotted, TOut symbol,
+                            const std::string& title)
 {
     const size_t fields = plan.Vary().size();
     if (fields < 1 || fields > 2) throw StudyError("--plot draws against one or two varied symbols, not " + std::to_string(fields));
     if (fields == 2 && plan.Sampled()) throw StudyError("--plot with two varied symbols needs a grid, not --samples");
-    const auto at = std::find(report.begin(), report.end(), symbol);
-    if (at == report.end()) throw StudyError("--plot " + std::string(SymbolName(symbol)) + ": the symbol is not reported");
-    const size_t r = static_cast<size_t>(at - report.begin());
     const std::string name(SymbolName(symbol));
 
     // The lines: one, or one per value of the second field in the order given.
@@ -139,10 +152,8 @@ std::string ResponsePlotSvg(const TSweepPlan& plan, const TSweepResult& result, 
                 lines.push_back({std::string(plan.Vary()[1].Symbol()) + " = " + ValueText(v), {}});
         }
     }
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (size_t i = 0; i < plan.Count(); ++i) {
-        const TSymbolStats& st = result.Stat(i, r);
-        const double y = st.LastApplies && result.Variants[i].StepsRun > 0 ? st.Last : nan;
+    for (size_t i = 0; i < plan.Count() && i < plotted.size(); ++i) {
+        const double y = plotted[i];
         TLine& line = fields == 1 ? lines[0] : lines[lineOf.at(plan.Value(i, 1))];
         line.Points.emplace_back(plan.Value(i, 0), y);
     }

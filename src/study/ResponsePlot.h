@@ -15,5 +15,12 @@ namespace kestramo {
 // (which form no lines), or when symbol is not reported.
 std::string ResponsePlotSvg(const TSweepPlan& plan, const TSweepResult& result, const std::vector<TOut>& report,
                             TOut symbol, const std::string& title);
+// The same from the plotted value of each variant (PlottedValue), for a sweep whose results
+// were not kept.
+std::string ResponsePlotSvg(const TSweepPlan& plan, const std::vector<double>& plotted, TOut symbol,
+                            const std::string& title);
+// A variant's value in the picture: the symbol's value at the last step, NaN (a gap) where it
+// does not apply or no step was computed.
+double PlottedValue(const TVariantResult& variant, const TSymbolStats& stats);
 
 }  // namespace kestramo

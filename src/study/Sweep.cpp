@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 #include "common/TextFile.h"
+#include "engine/PhysicalBounds.h"
 #include "engine/RunFiles.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
@@ -12,10 +13,12 @@
 #include <cerrno>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -91,6 +94,9 @@ TVary ParseVary(std::string_view argument)
         if (parts.size() > 3)
             throw StudyError("--vary " + arg + ": a range is lo:hi:step (or lo:hi for --samples)");
         const double lo = Number(parts[0], argument), hi = Number(parts[1], argument);
+        if (!std::isfinite(hi - lo))
+            throw StudyError("--vary " + arg + ": the range is too wide: the distance from " + std::string(parts[0]) +
+                             " to " + std::string(parts[1]) + " is beyond the numbers a computer holds");
         if (parts.size() == 2) {
             if (!(lo < hi)) throw StudyError("--vary " + arg + ": the range's low end must be below its high end");
             v.IsRange = true;
@@ -255,15 +261,18 @@ std::string FirstLine(const std::vector<std::string>& lines)
 class TSweepWorker {
 public:
     TSweepWorker(const TScenario& base, const std::string& basePath, const TPageModel& basePage,
-                 const TSweepPlan& plan, const TSweepOptions& options, TSweepResult& result)
-        : Base(base), BasePath(basePath), BasePage(basePage), Plan(plan), Options(options), Result(result)
+                 const TSweepPlan& plan, const TSweepOptions& options)
+        : Base(base), BasePath(basePath), BasePage(basePage), Plan(plan), Options(options)
     {
     }
 
-    void Run(size_t i)
+    // Runs variant i, its result into out and its statistics into stats (one per reported
+    // symbol), both as new.
+    void Run(size_t i, TVariantResult& out, TSymbolStats* stats)
     {
-        TVariantResult& out = Result.Variants[i];
-        Stats = &Result.Stats[i * Result.ReportCount];
+        Stats = stats;
+        Bounds = TPhysicalBounds();
+        BoundsNote.clear();
         Page = BasePage;
         for (size_t k = 0; k < Plan.Vary().size(); ++k) {
             const TStudyField* f = Plan.Vary()[k].Field;
@@ -310,6 +319,10 @@ public:
             out.Status = TVariantStatus::StepFailed;
             out.Message = e.what();
         }
+        if (!BoundsNote.empty()) {
+            out.BeyondBounds = true;
+            out.Message = out.Message.empty() ? BoundsNote : out.Message + "; " + BoundsNote;
+        }
         if (keep && !Texts.Result.empty())
             WriteRunTexts(Texts, RunFilePath(input, ".res"), RunFilePath(input, ".frq"));
     }
@@ -318,6 +331,8 @@ private:
     void Take(const TStepRecord& r)
     {
         if (!Options.KeepFolder.empty()) AppendRecords(Texts, &r, 1, InputPath);
+        // The first step with values beyond their bounds is noted.
+        if (BoundsNote.empty()) BoundsNote = Bounds.Check(r, D.Dr + D.Dx + D.Dq);
         if (r.Number == 0) return;
         const std::vector<TOut>& report = Options.Report;
         for (size_t j = 0; j < report.size(); ++j) {
@@ -337,7 +352,6 @@ private:
     const TPageModel& BasePage;
     const TSweepPlan& Plan;
     const TSweepOptions& Options;
-    TSweepResult& Result;
     const TSchedule NoChanges;
 
     TPageModel Page;
@@ -346,7 +360,64 @@ private:
     TRunTexts Texts;
     std::string InputPath;
     TSymbolStats* Stats = nullptr;
+    TPhysicalBounds Bounds;
+    std::string BoundsNote;
     const TRecordObserver Observer = [this](const TStepRecord& r) { Take(r); };
+};
+
+}  // namespace
+
+namespace {
+
+// The finished variants of a streamed sweep that wait for a slower one before them, in a ring
+// of slots: variant i uses slot i % capacity, and may start only when every variant more than
+// capacity places before it has been handed over.
+class TRowQueue {
+public:
+    TRowQueue(size_t capacity, size_t reportCount, const TSweepOptions& options)
+        : Capacity(capacity), ReportCount(reportCount), Options(options), Results(capacity),
+          Stats(capacity * reportCount), Ready(capacity, false)
+    {
+    }
+
+    // Waits until variant i has a slot; false when the sweep is failing.
+    bool WaitForSlot(size_t i, const std::atomic<bool>& failed)
+    {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Room.wait(lock, [&] { return i < NextOut + Capacity || failed; });
+        return !failed;
+    }
+    TVariantResult& Result(size_t i) { return Results[i % Capacity]; }
+    TSymbolStats* StatsOf(size_t i) { return &Stats[(i % Capacity) * ReportCount]; }
+
+    // Variant i is done: it and the done ones after it go out in order.
+    void Done(size_t i)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Ready[i % Capacity] = true;
+        while (Ready[NextOut % Capacity]) {
+            const size_t slot = NextOut % Capacity;
+            Options.Row(NextOut, Results[slot], &Stats[slot * ReportCount]);
+            Ready[slot] = false;
+            ++NextOut;
+        }
+        Room.notify_all();
+    }
+    void Fail()
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Room.notify_all();
+    }
+
+private:
+    const size_t Capacity, ReportCount;
+    const TSweepOptions& Options;
+    std::vector<TVariantResult> Results;
+    std::vector<TSymbolStats> Stats;
+    std::vector<bool> Ready;
+    size_t NextOut = 0;
+    std::mutex Mutex;
+    std::condition_variable Room;
 };
 
 }  // namespace
@@ -356,9 +427,16 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
 {
     TSweepResult result;
     const size_t count = plan.Count();
-    result.Variants.resize(count);
     result.ReportCount = options.Report.size();
-    result.Stats.resize(count * result.ReportCount);
+    const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(options.Jobs, 1)), 1, std::max<size_t>(count, 1));
+    const bool streamed = static_cast<bool>(options.Row);
+    std::optional<TRowQueue> queue;
+    if (streamed) {
+        queue.emplace(std::min(count, SweepRowsWaiting * threads), result.ReportCount, options);
+    } else {
+        result.Variants.resize(count);
+        result.Stats.resize(count * result.ReportCount);
+    }
 
     TPageModel basePage;
     basePage.Open(base);
@@ -369,9 +447,19 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
     std::mutex failureMutex;
     const auto work = [&] {
         try {
-            TSweepWorker worker(base, basePath, basePage, plan, options, result);
+            TSweepWorker worker(base, basePath, basePage, plan, options);
             for (size_t i = next++; i < count && !failed; i = next++) {
-                worker.Run(i);
+                if (streamed) {
+                    if (!queue->WaitForSlot(i, failed)) break;
+                    TVariantResult& out = queue->Result(i);
+                    TSymbolStats* stats = queue->StatsOf(i);
+                    out = TVariantResult{};
+                    std::fill(stats, stats + result.ReportCount, TSymbolStats{});
+                    worker.Run(i, out, stats);
+                    queue->Done(i);
+                } else {
+                    worker.Run(i, result.Variants[i], result.Stats.data() + i * result.ReportCount);
+                }
                 const size_t n = ++done;
                 if (options.Progress) options.Progress(n);
             }
@@ -379,9 +467,9 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
             std::lock_guard<std::mutex> lock(failureMutex);
             if (!failure) failure = std::current_exception();
             failed = true;
+            if (queue) queue->Fail();
         }
     };
-    const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(options.Jobs, 1)), 1, std::max<size_t>(count, 1));
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();

@@ -86,7 +86,10 @@ struct TSymbolStats {
 struct TVariantResult {
     TVariantStatus Status = TVariantStatus::Ok;
     int StepsRun = 0;
-    std::string Message;  // the first error line, or why the series stopped early
+    // The first error line, or why the series stopped early; and the first step whose values
+    // are beyond their physical bounds (TPhysicalBounds), after "; " when both are there.
+    std::string Message;
+    bool BeyondBounds = false;
 };
 
 struct TSweepOptions {
@@ -98,7 +101,14 @@ struct TSweepOptions {
     std::string KeepFolder;
     // Called after each variant with the number done so far, from the thread that ran it.
     std::function<void(size_t done)> Progress;
+    // When set, each variant's result and statistics (one per reported symbol) are handed over
+    // here in variant order, as soon as it and every variant before it are done, one call at
+    // a time; the TSweepResult then keeps none of them, so that memory stays flat however many
+    // variants there are. At most SweepRowsWaiting done variants per job wait in memory for a
+    // slower one before them (the others wait to start).
+    std::function<void(size_t i, const TVariantResult& variant, const TSymbolStats* stats)> Row;
 };
+inline constexpr size_t SweepRowsWaiting = 64;
 
 struct TSweepResult {
     std::vector<TVariantResult> Variants;
@@ -116,7 +126,7 @@ std::string VariantInputPath(const std::string& basePath, size_t i, size_t count
 
 // Runs every variant of the plan on the base scenario (read from basePath), on up to
 // options.Jobs threads. Variants that fail their checks are reported and the others go on.
-// Throws FileError when a kept file cannot be written.
+// Throws FileError when a kept file cannot be written, and what options.Row throws.
 TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const TSweepPlan& plan,
                       const TSweepOptions& options);
 
@@ -124,5 +134,9 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
 // steps and message, then the last value, mean and maximum of each reported symbol (empty
 // where a value never applied). Lines end with CR LF.
 std::string SweepSummaryCsv(const TSweepPlan& plan, const TSweepResult& result, const std::vector<TOut>& report);
+// Its header line, and the row of variant i, for a summary written as the variants finish.
+std::string SweepSummaryHeader(const TSweepPlan& plan, const std::vector<TOut>& report);
+void AppendSweepSummaryRow(std::string& text, const TSweepPlan& plan, size_t i, const TVariantResult& variant,
+                           const TSymbolStats* stats, const std::vector<TOut>& report);
 
 }  // namespace kestramo

@@ -76,6 +76,15 @@ TCase OutputOverInput(const char* name, const std::function<void(TempDir&)>& pre
             }};
 }
 
+// Pore spaces near 0: the checks pass, the salinities go far beyond any water's.
+void WriteNearlyNoPores(TempDir& d, const std::string& name)
+{
+    std::string text = ReadFile(Defaults);
+    text.replace(text.find("    0.50    3.00"), 8, "    1e-9");
+    text.replace(text.find("        0.050   0.80"), 13, "        1e-12");
+    WriteFile(d.File(name), text);
+}
+
 void CopyResult(TempDir& d) { WriteFile(d.File("r.txt"), ReadFile(Month13)); }
 void CopySchedule(TempDir& d, const std::string& name)
 {
@@ -205,6 +214,27 @@ const std::vector<TCase>& Cases()
          },
          "$K table twice.res", 3, "is damaged at record 3 (line 81: \"  MONTH:    2   Name of input (data) fil...\")", {}},
         {"table of a missing file says why", [](TempDir&) {}, "$K table nope.res", 3, "(No such file or directory)", {}},
+        {"an unknown time-step word: check", [](TempDir& d) { WriteFile(d.File("w.inp"), Changed("Month", "Weeks")); },
+         "$K check w.inp", 0, "w.inp: note: the time step \"Weeks\" is not Month, Week or Day: the series runs monthly", {}},
+        {"an unknown time-step word: run", [](TempDir& d) { WriteFile(d.File("w.inp"), Changed("Month", "day")); },
+         "$K run w.inp", 0, "w.inp: note: the time step \"day\" is not Month, Week or Day: the series runs monthly",
+         [](TempDir& d, const ProcessResult&) { EXPECT_NE(ReadFile(d.File("w.res")).find("  MONTH:   12"), std::string::npos); }},
+        {"an unknown time-step word: sweep", [](TempDir& d) { WriteFile(d.File("w.inp"), Changed("Month", "Monthly")); },
+         "$K sweep w.inp --vary Pp=0.5 -o s.csv", 0,
+         "w.inp: note: the time step \"Monthly\" is not Month, Week or Day: the series runs monthly", {}},
+        {"a known time-step word gives no note", [](TempDir& d) { WriteFile(d.File("w.inp"), Changed("Month", "Week")); },
+         "$K check w.inp", 0, "", [](TempDir&, const ProcessResult& r) { EXPECT_EQ(r.Err, ""); }},
+        {"values beyond physical bounds: run", [](TempDir& d) { WriteNearlyNoPores(d, "p.inp"); }, "$K run p.inp", 0,
+         "p.inp: note: step 1: CrA = 1.31E+009, CrB = 9.00E+008, CrU = 1.89E+009, Cxa = 4.99E+008, Cxb = 3.59E+007, "
+         "Cqf = 5.88E+005, Cd = 5.09E+007 dS/m, above the physical bound of 10000 dS/m\np.inp: note: step 2: Cw = "
+         "5.88E+005 dS/m, above the physical bound of 10000 dS/m\n",
+         [](TempDir& d, const ProcessResult&) { EXPECT_NE(ReadFile(d.File("p.res")).find("CrA =  1.31E+009"), std::string::npos); }},
+        {"values beyond physical bounds: sweep", [](TempDir& d) { WriteNearlyNoPores(d, "p.inp"); },
+         "$K sweep p.inp --vary Pp=0.5,0.6 -o s.csv", 0,
+         "kestramo-cli sweep: 2 variants: 2 ok; 2 with values beyond physical bounds (see their message)",
+         [](TempDir& d, const ProcessResult&) {
+             EXPECT_NE(ReadFile(d.File("s.csv")).find(",ok,12,\"step 1: CrA = "), std::string::npos);
+         }},
         {"an input name with a line break", [](TempDir& d) { CopyDefaults(d, "a\nb.inp"); },
          "$K run \"$(printf 'a\\nb.inp')\"", 3, "holds a control character",
          [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("a\nb.res"))); }},

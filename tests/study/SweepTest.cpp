@@ -1,5 +1,6 @@
 // Sweeps and samples: the values of --vary, the grid's order, the samples of a seed, the
 // variants' series and their summary.
+#include "common/Errors.h"
 #include "common/Prompts.h"
 #include "common/TextFile.h"
 #include "scenario/InputFile.h"
@@ -66,6 +67,8 @@ TEST(Sweep, ReadsVaryValues)
         {"IaA=1:0", "--vary IaA=1:0: the range's low end must be below its high end"},
         {"IaA=0:1:0.1:2", "--vary IaA=0:1:0.1:2: a range is lo:hi:step"},
         {"IaA=0:1e9:1e-3", "more than 1000000 values"},
+        {"Pp=-1e308:1e308", "--vary Pp=-1e308:1e308: the range is too wide: the distance from -1e308 to 1e308 is beyond the numbers a computer holds"},
+        {"Pp=-1e308:1e308:1e307", "the range is too wide"},
         {"Kd=0,2", "--vary Kd=0,2: Kd is 0 (no) or 1 (yes), not 2"},
     };
     for (const auto& c : bad) {
@@ -234,6 +237,59 @@ TEST(Sweep, ResponsePlot)
     EXPECT_THROW(ResponsePlotSvg(plan, result, options.Report, TOut::Dw, "t"), StudyError);
     const TSweepPlan three = TSweepPlan::Grid({ParseVary("IaA=1"), ParseVary("Pp=1"), ParseVary("Lc=1")});
     EXPECT_THROW(ResponsePlotSvg(three, TSweepResult{}, options.Report, TOut::CrA, "t"), StudyError);
+}
+
+}  // namespace
+}  // namespace kestramo::test
+
+namespace kestramo::test {
+namespace {
+
+// A summary written as the variants finish: the same rows, in variant order, however many
+// jobs and however many variants wait for a slower one; a row that cannot be written stops the
+// sweep.
+TEST(Sweep, StreamedRowsAreTheSummaryInOrder)
+{
+    const TScenario base = Base();
+    const size_t count = SweepRowsWaiting * 3 + 17;
+    const TSweepPlan plan = TSweepPlan::Samples({ParseVary("Pp=0:2"), ParseVary("IaA=0.2:1.5")}, count, 7);
+    TSweepOptions options;
+    options.Report = {TOut::CrA, TOut::Dw};
+    const std::string whole = SweepSummaryCsv(plan, RunSweep(base, BasePath, plan, options), options.Report);
+    for (const int jobs : {1, 3}) {
+        options.Jobs = jobs;
+        std::string streamed = SweepSummaryHeader(plan, options.Report);
+        size_t expected = 0;
+        options.Row = [&](size_t i, const TVariantResult& v, const TSymbolStats* stats) {
+            EXPECT_EQ(i, expected++);
+            AppendSweepSummaryRow(streamed, plan, i, v, stats, options.Report);
+        };
+        const TSweepResult kept = RunSweep(base, BasePath, plan, options);
+        EXPECT_TRUE(kept.Variants.empty() && kept.Stats.empty());
+        EXPECT_EQ(streamed, whole) << jobs << " jobs";
+
+        options.Row = [](size_t i, const TVariantResult&, const TSymbolStats*) {
+            if (i == 100) throw FileError("full");
+        };
+        EXPECT_THROW(RunSweep(base, BasePath, plan, options), FileError);
+    }
+}
+
+// Values beyond physical bounds: the summary's message says so at the first step they appear.
+TEST(Sweep, AVariantBeyondPhysicalBoundsSaysSoInItsMessage)
+{
+    TScenario base = Base();
+    base.Per = 1e-12;
+    const TSweepPlan plan = TSweepPlan::Grid({ParseVary("Ptr=1e-9,0.5")});
+    TSweepOptions options;
+    options.Report = {TOut::CrU};
+    const TSweepResult result = RunSweep(base, BasePath, plan, options);
+    EXPECT_TRUE(result.Variants[0].BeyondBounds);
+    EXPECT_EQ(result.Variants[0].Status, TVariantStatus::Ok);
+    EXPECT_EQ(result.Variants[0].Message.rfind("step 1: CrA = 1.31E+009, ", 0), 0u) << result.Variants[0].Message;
+    EXPECT_NE(result.Variants[0].Message.find(" dS/m, above the physical bound of 10000 dS/m"), std::string::npos);
+    EXPECT_FALSE(result.Variants[1].BeyondBounds);
+    EXPECT_EQ(result.Variants[1].Message, "");
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// Reported values beyond physical bounds; see PhysicalBounds.h.
+#include "engine/PhysicalBounds.h"
+
+#include "common/NumberText.h"
+#include "engine/RecordLayout.h"
+
+#include <cmath>
+
+namespace kestramo {
+
+namespace {
+
+using enum TOut;
+
+constexpr TOut Salinities[] = {CrA, CrB, CrU, Cxf, Cxa, Cxb, Cqf, Ci, Cd, Cw};
+
+// A value as the result file writes it, without its padding.
+std::string Shown(double v)
+{
+    std::string text = ResultNumber(v);
+    return text.substr(text.find_first_not_of(' '));
+}
+
+}  // namespace
+
+std::string TPhysicalBounds::Check(const TStepRecord& r, double profileDepth)
+{
+    std::string salinities;
+    for (const TOut o : Salinities) {
+        if (Noted.test(static_cast<size_t>(o)) || !r.Applies(o) || !(std::fabs(r[o]) > SalinityBound)) continue;
+        Noted.set(static_cast<size_t>(o));
+        salinities += (salinities.empty() ? "" : ", ") + std::string(SymbolName(o)) + " = " + Shown(r[o]);
+    }
+    std::string note;
+    if (!salinities.empty())
+        note = salinities + " dS/m, above the physical bound of " + GeneralText(SalinityBound, '.') + " dS/m";
+    if (!Noted.test(static_cast<size_t>(Dw)) && r.Applies(Dw) && r[Dw] > profileDepth) {
+        Noted.set(static_cast<size_t>(Dw));
+        note += (note.empty() ? "" : "; ") + std::string("Dw = ") + Shown(r[Dw]) +
+                " m, below the bottom of the profile (Dr + Dx + Dq = " + GeneralText(profileDepth, '.') + " m)";
+    }
+    return note.empty() ? note : "step " + std::to_string(r.Number) + ": " + note;
+}
+
+}  // namespace kestramo
