@@ -118,7 +118,9 @@ class StudyError(KestramoError, ValueError):
 
 
 class InputWarning(UserWarning):
-    """A note of the input-file reader (an older input file without its time-step kind)."""
+    """A note of the input-file reader (an older input file without its time-step kind, a
+    time-step word other than Month, Week or Day), or of a series whose values go beyond their
+    physical bounds (a salinity above 10000 dS/m, the water table below the profile)."""
 
 
 #: The version of the package, the one kestramo-cli --version prints.
@@ -127,6 +129,25 @@ __version__ = _kestramo.__version__
 _kestramo._set_error_types(KestramoError, FileError, ConversionError, InputError, StudyError, InputWarning,
                            _system_file_error)
 Scenario.__module__ = __name__
+
+
+# Scenarios, schedules and series pickle through these makers, for every protocol: protocols 0
+# and 1 would make the object themselves, which the module's classes do not allow.
+def _scenario_from_state(state):
+    return _kestramo._scenario_from_state(state)
+
+
+def _schedule_from_state(state):
+    return _kestramo._schedule_from_state(state)
+
+
+def _series_from_state(state):
+    return _kestramo._series_from_state(state)
+
+
+Scenario.__reduce__ = lambda self: (_scenario_from_state, (self.__getstate__(),))
+_kestramo._Schedule.__reduce__ = lambda self: (_schedule_from_state, (self.__getstate__(),))
+_kestramo._Series.__reduce__ = lambda self: (_series_from_state, (self.__getstate__(),))
 
 #: The input symbols of a scenario, in the record's order.
 INPUT_SYMBOLS = tuple(_kestramo.input_symbols())
@@ -261,7 +282,7 @@ class Result:
         replaced together, and only when both are complete."""
         if frq_path is None:
             import os
-            root, _ = os.path.splitext(os.fspath(res_path))
+            root, _ = os.path.splitext(_fspath(res_path, "res_path"))
             frq_path = root + (".frq" if isinstance(root, str) else b".frq")
         self._series.write(res_path, frq_path)
 
@@ -271,7 +292,7 @@ class Result:
         its value at the last step, its mean and its maximum over steps 1 to steps_run where
         it applies (NaN where it never does). kestramo.distributed.run_many gives the same
         rows."""
-        report = list(DEFAULT_REPORT if report is None else report)
+        report = _report_of(report)
         status, steps, message, values = self._series.summary(report)
         index = ["name", "status", "steps", "message", *_summary_columns(report)]
         return _pd.Series([self._name, status, steps, message, *values], index=index, dtype=object)
@@ -304,6 +325,9 @@ class Result:
                 kwargs.setdefault("ylabel", "level of the water table (m), negative below the surface")
             kwargs.setdefault("title", caption)
         else:
+            if not isinstance(group_or_symbols, (list, tuple)):
+                raise TypeError(f"group_or_symbols is an output group's key or a list of output symbols, "
+                                f"not {type(group_or_symbols).__name__}")
             symbols = list(group_or_symbols)
             unknown = [x for x in symbols if x not in _COLUMNS]
             if unknown:
@@ -416,6 +440,39 @@ def _value_text(value):
     return str(value)
 
 
+def _step_text(step):
+    """A step as a schedule's cell: a float that holds a whole number (a table's column of steps
+    with gaps elsewhere is float) is that number."""
+    if isinstance(step, (float, _np.floating)) and float(step).is_integer():
+        return str(int(step))
+    return _value_text(step)
+
+
+def _fspath(path, name):
+    """The path of a file, or a TypeError that names the argument."""
+    import os
+    try:
+        return os.fspath(path)
+    except TypeError:
+        raise TypeError(f"{name} is the path of a file (a str, bytes or os.PathLike), not {type(path).__name__}") from None
+
+
+def _report_of(report):
+    """The output symbols to sum up: DEFAULT_REPORT for None, a list of symbols or a text
+    "Dw,CrA" as kestramo-cli's --report takes it; a TypeError that names report otherwise."""
+    if report is None:
+        return list(DEFAULT_REPORT)
+    if isinstance(report, str):
+        return report.split(",")
+    if isinstance(report, (list, tuple)) and all(isinstance(r, str) for r in report):
+        return list(report)
+    raise TypeError(f"report is a list of output symbols (or a text \"Dw,CrA\"), not {type(report).__name__}")
+
+
+def _is_integer(value):
+    return isinstance(value, (int, _np.integer)) and not isinstance(value, (bool, _np.bool_))
+
+
 def _csv_cell(text):
     return '"' + text.replace('"', '""') + '"' if any(c in text for c in ',"\r\n') else text
 
@@ -437,6 +494,9 @@ def _schedule_of(changes, name="changes"):
             symbols = [c for c in frame.columns if c != "step"]
             rows = [(row["step"], {k: row[k] for k in symbols}) for row in frame.to_dict("records")]
         elif isinstance(changes, dict):
+            for step, values in changes.items():
+                if not isinstance(values, dict):
+                    raise TypeError(f"{name}[{step!r}] is a dict {{symbol: value}}, not {type(values).__name__}")
             rows = [(step, dict(values)) for step, values in changes.items()]
             symbols = list(dict.fromkeys(k for _, values in rows for k in values))
         else:
@@ -446,12 +506,15 @@ def _schedule_of(changes, name="changes"):
         def step_key(row):
             step = row[0]
             return (0, float(step)) if isinstance(step, (int, float, _np.integer, _np.floating)) else (1, 0)
+        # In a table an empty cell (NaN) keeps a field; in a dict only None does, and a NaN
+        # given is refused as inf is.
+        missing = _is_missing if isinstance(changes, _pd.DataFrame) else (lambda v: v is None or v is _pd.NA)
         lines = [",".join(_csv_cell(str(c)) for c in ["step", *symbols])]
         for step, values in sorted(rows, key=step_key):
-            cells = [_value_text(step)]
+            cells = [_step_text(step)]
             for symbol in symbols:
                 value = values.get(symbol)
-                cells.append("" if _is_missing(value) else _value_text(value))
+                cells.append("" if missing(value) else _value_text(value))
             lines.append(",".join(_csv_cell(c) for c in cells))
         schedule = _kestramo._Schedule.parse("\r\n".join(lines) + "\r\n", name)
     for note in schedule.notes():
@@ -488,11 +551,21 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
         arguments = []
         for symbol, values in vary.items():
             if not isinstance(values, str):
+                if not isinstance(values, (list, tuple, range, _np.ndarray, _pd.Series)):
+                    raise TypeError(f"vary[{symbol!r}] is a list of numbers or a text of values (\"0.1,0.2\", "
+                                    f"\"lo:hi:step\", \"lo:hi\"), not {type(values).__name__}")
                 values = ",".join(_value_text(v) for v in values)
             arguments.append(f"{symbol}={values}")
+    elif isinstance(vary, (list, tuple)) and all(isinstance(v, str) for v in vary):
+        arguments = list(vary)
     else:
-        arguments = [str(v) for v in vary]
-    report = list(DEFAULT_REPORT if report is None else report)
+        raise TypeError(f"vary is a dict {{symbol: values}} or a list of \"SYMBOL=VALUES\" texts, not {type(vary).__name__}")
+    for value, what in ((samples, "samples"), (jobs, "jobs")):
+        if value is not None and not _is_integer(value):
+            raise TypeError(f"{what} is a whole number or None, not {type(value).__name__}")
+    if not _is_integer(seed):
+        raise TypeError(f"seed is a whole number, not {type(seed).__name__}")
+    report = _report_of(report)
     schedule = _schedule_of(changes)
     count = None if progress in (None, False) else _kestramo.sweep_count(arguments, samples)
     shown = _progress.reporter(progress, count, "variants")

@@ -38,6 +38,9 @@ def _run_batch(blob, report, keep_steps, raise_errors, schedule):
 
 
 def _scenarios(scenarios):
+    if isinstance(scenarios, (str, bytes, kestramo.Scenario)) or not hasattr(scenarios, "__iter__"):
+        raise TypeError(f"scenarios is a list of kestramo.Scenario objects or paths of input files, "
+                        f"not {type(scenarios).__name__}")
     out = []
     for s in scenarios:
         out.append(kestramo._scenario_of(s))
@@ -101,7 +104,7 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, ch
     """
     if errors not in ("raise", "report"):
         raise ValueError(f'errors is "raise" or "report", not {errors!r}')
-    report = list(kestramo.DEFAULT_REPORT if report is None else report)
+    report = kestramo._report_of(report)
     for symbol in report:
         if symbol not in kestramo.OUTPUT_SYMBOLS:
             raise KeyError(f"'{symbol}' is not an output symbol")

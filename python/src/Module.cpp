@@ -63,10 +63,15 @@ std::string Bytes(py::handle text)
 }
 
 // A path argument: a str, bytes or os.PathLike.
-std::string PathArg(py::handle path)
+std::string PathArg(py::handle path, const char* name)
 {
     PyObject* p = PyOS_FSPath(path.ptr());
-    if (!p) throw py::error_already_set();
+    if (!p) {
+        if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+        PyErr_Clear();
+        throw py::type_error(std::string(name) + " is the path of a file (a str, bytes or os.PathLike), not " +
+                             py::str(path.get_type().attr("__name__")).cast<std::string>());
+    }
     py::object fs = py::reinterpret_steal<py::object>(p);
     if (PyBytes_Check(p)) return std::string(PyBytes_AS_STRING(p), static_cast<size_t>(PyBytes_GET_SIZE(p)));
     PyObject* b = PyUnicode_EncodeFSDefault(p);
@@ -74,6 +79,15 @@ std::string PathArg(py::handle path)
     std::string out(PyBytes_AS_STRING(b), static_cast<size_t>(PyBytes_GET_SIZE(b)));
     Py_DECREF(b);
     return out;
+}
+
+// A scenario's key: an input symbol's name; a TypeError for anything but a str.
+std::string SymbolArg(py::handle symbol)
+{
+    if (!PyUnicode_Check(symbol.ptr()))
+        throw py::type_error("an input symbol is a str such as \"Pp\", not " +
+                             py::str(symbol.get_type().attr("__name__")).cast<std::string>());
+    return py::str(symbol);
 }
 
 std::string AbsolutePath(const std::string& path)
@@ -717,7 +731,17 @@ py::dict Sweep(const TPyScenario& base, const std::vector<std::string>& varyArgs
 
 // ----------------------------------------------------------------------------------------------
 // Results that travel: a series pickles as its records, how it stopped and the input file its
-// texts name.
+// texts name; a schedule as its text and name.
+// The package pickles each of them through a maker of the module (_scenario_from_state, ...),
+// for every protocol.
+
+py::tuple ScheduleState(const TPySchedule& s) { return py::make_tuple(py::bytes(s.Text), py::bytes(s.S.Name)); }
+
+std::shared_ptr<TPySchedule> ScheduleFromState(const py::tuple& t)
+{
+    if (t.size() != 2) throw std::invalid_argument("the state is not a pickled schedule");
+    return ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
+}
 
 py::tuple SeriesState(const TPySeries& s)
 {
@@ -919,7 +943,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def_static(
             "read",
             [](py::handle path) {
-                const std::string p = PathArg(path);
+                const std::string p = PathArg(path, "path");
                 std::vector<std::string> notes;
                 TPyScenario s;
                 {
@@ -936,7 +960,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def(
             "write",
             [](TPyScenario& s, py::handle path) {
-                const std::string p = PathArg(path);
+                const std::string p = PathArg(path, "path");
                 const TScenario d = s.D;  // another thread may change s meanwhile
                 {
                     py::gil_scoped_release free;
@@ -973,9 +997,9 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("copy", [](const TPyScenario& s) { return s; }, "copy(self)\n--\n\nAn independent copy.")
         .def("__copy__", [](const TPyScenario& s) { return s; })
         .def("__deepcopy__", [](const TPyScenario& s, py::handle) { return s; })
-        .def("__getitem__", [](const TPyScenario& s, const std::string& symbol) { return GetValue(s, FieldOf(symbol)); })
+        .def("__getitem__", [](const TPyScenario& s, py::handle symbol) { return GetValue(s, FieldOf(SymbolArg(symbol))); })
         .def("__setitem__",
-             [](TPyScenario& s, const std::string& symbol, py::handle value) { SetValue(s, FieldOf(symbol), value); })
+             [](TPyScenario& s, py::handle symbol, py::handle value) { SetValue(s, FieldOf(SymbolArg(symbol)), value); })
         .def("__contains__", [](const TPyScenario&, py::handle symbol) {
             return PyUnicode_Check(symbol.ptr()) && FindScenarioField(std::string(py::str(symbol))) != nullptr;
         })
@@ -1024,9 +1048,13 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
             [](TPyScenario& s, py::args mappings, py::kwargs values) {
                 // All values are checked before any is set.
                 TPyScenario changed = s;
-                for (py::handle mapping : mappings)
+                for (py::handle mapping : mappings) {
+                    if (!PyMapping_Check(mapping.ptr()) || PyUnicode_Check(mapping.ptr()))
+                        throw py::type_error("update takes mappings {symbol: value} and keywords, not " +
+                                             py::str(mapping.get_type().attr("__name__")).cast<std::string>());
                     for (auto [name, value] : py::dict(py::reinterpret_borrow<py::object>(mapping)))
-                        SetValue(changed, FieldOf(py::str(name)), value);
+                        SetValue(changed, FieldOf(SymbolArg(name)), value);
+                }
                 for (auto [name, value] : values) SetValue(changed, FieldOf(py::str(name)), value);
                 s.D = std::move(changed.D);
             },
@@ -1036,10 +1064,12 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("__eq__", [](const TPyScenario& a, const TPyScenario& b) { return a.D == b.D; }, py::is_operator())
         .def("__repr__", &ScenarioRepr)
         .def(py::pickle([](const TPyScenario& s) { return Packed(s); }, [](const py::bytes& state) { return Unpacked(state); }));
+    // The makers that the package's pickles name.
+    m.def("_scenario_from_state", [](const py::bytes& state) { return Unpacked(state); });
     signatures.enable_function_signatures();
 
     py::class_<TPySchedule, std::shared_ptr<TPySchedule>>(m, "_Schedule")
-        .def_static("read", [](py::handle path) { return ReadScheduleFile(PathArg(path)); }, py::arg("path"))
+        .def_static("read", [](py::handle path) { return ReadScheduleFile(PathArg(path, "changes")); }, py::arg("path"))
         .def_static("parse", [](const std::string& text, const std::string& name) { return ParsedSchedule(text, name); },
                     py::arg("text"), py::arg("name"))
         .def_property_readonly("name", [](const TPySchedule& s) { return Str(s.S.Name); })
@@ -1049,10 +1079,8 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                  for (const std::string& n : ScheduleNotes(s.S)) out.append(Str(n));
                  return out;
              })
-        .def(py::pickle([](const TPySchedule& s) { return py::make_tuple(py::bytes(s.Text), py::bytes(s.S.Name)); },
-                        [](const py::tuple& t) {
-                            return ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
-                        }));
+        .def(py::pickle([](const TPySchedule& s) { return ScheduleState(s); }, &ScheduleFromState));
+    m.def("_schedule_from_state", &ScheduleFromState);
 
     py::class_<TPySeries, std::shared_ptr<TPySeries>>(m, "_Series")
         .def("values", [](const TPySeries& s) { return ValuesArray(s.Records); })
@@ -1073,10 +1101,11 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
         .def("summary", &SummaryOf)
         .def(py::pickle(&SeriesState, &SeriesFromState))
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
-            const std::string r = PathArg(res), f = PathArg(frq);
+            const std::string r = PathArg(res, "res_path"), f = PathArg(frq, "frq_path");
             py::gil_scoped_release free;
             WithSystemErrors({r, f}, [&] { WriteSeriesFiles(s, r, f); });
         });
+    m.def("_series_from_state", &SeriesFromState);
 
     py::class_<TPySteps>(m, "_Steps")
         .def(py::init<const TPyScenario&>(), py::arg("scenario"))
@@ -1091,7 +1120,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
 
     m.def("run", &RunSeriesOf, py::arg("scenario"), py::arg("schedule") = nullptr);
     m.def("output_groups", &OutputGroupList);
-    m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path)); }, py::arg("path"));
+    m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path, "path")); }, py::arg("path"));
     m.def("output_symbols", &OutputSymbols);
     m.def("input_symbols", [] {
         std::vector<std::string> out;

@@ -211,3 +211,56 @@ def test_values_beyond_physical_bounds_are_warned_and_kept():
     assert notes[0].endswith(" dS/m, above the physical bound of 10000 dS/m")
     assert all(w.filename == __file__ for w in caught)
     assert result.steps["CrU"].max() > 1e17
+
+
+@pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
+def test_every_pickle_protocol_works(protocol):
+    s = kestramo.Scenario(Pp=0.25, Title1="pickled")
+    assert pickle.loads(pickle.dumps(s, protocol)) == s
+    res = kestramo.run(s, {5: {"IaA": 1.0}})
+    back = pickle.loads(pickle.dumps(res, protocol))
+    assert back.steps.equals(res.steps) and back.summary().equals(res.summary())
+
+
+def test_a_nan_given_as_a_change_is_refused_as_inf_is():
+    for value in (math.nan, math.inf):
+        with pytest.raises(kestramo.StudyError, match=f'"{value}" is not a number .Pp.'):
+            kestramo.run(EXAMPLES / "page-defaults.inp", {3: {"Pp": value}})
+    # In a table an empty cell keeps the field, and a column of steps may be float.
+    import pandas as pd
+    table = pd.DataFrame({"step": [3.0, 5.0], "Pp": [0.1, math.nan], "IaA": [math.nan, 1.1]})
+    as_ints = {3: {"Pp": 0.1}, 5: {"IaA": 1.1}}
+    assert kestramo.run(EXAMPLES / "page-defaults.inp", table).steps.equals(
+        kestramo.run(EXAMPLES / "page-defaults.inp", as_ints).steps)
+    with pytest.raises(kestramo.StudyError, match='the step "3.5" is not a whole number'):
+        kestramo.run(EXAMPLES / "page-defaults.inp", pd.DataFrame({"step": [3.5], "Pp": [0.1]}))
+
+
+_EXAMPLE = EXAMPLES / "page-defaults.inp"
+
+
+@pytest.mark.parametrize("call, named", [
+    (lambda: kestramo.Scenario.read(5), "path"),
+    (lambda: kestramo.Scenario().write(None), "path"),
+    (lambda: kestramo.read_results(3.5), "path"),
+    (lambda: kestramo.run(_EXAMPLE).write(5), "res_path"),
+    (lambda: kestramo.run(_EXAMPLE).write("x.res", 5), "frq_path"),
+    (lambda: kestramo.run(_EXAMPLE, {3: 0.1}), "changes[3]"),
+    (lambda: kestramo.run(_EXAMPLE).summary(5), "report"),
+    (lambda: kestramo.run(_EXAMPLE).plot(5), "group_or_symbols"),
+    (lambda: kestramo.sweep(_EXAMPLE, 1.5), "vary"),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": 0.1}), "vary['Pp']"),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": "0:1"}, samples=2.5), "samples"),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, seed="1"), "seed"),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, jobs="2"), "jobs"),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, report=5), "report"),
+    (lambda: kestramo.Scenario()[5], "an input symbol"),
+    (lambda: kestramo.Scenario().update(5), "update"),
+    (lambda: __import__("kestramo.distributed").distributed.run_many(5), "scenarios"),
+])
+def test_a_wrong_type_is_a_type_error_that_names_the_argument(call, named):
+    with pytest.raises(TypeError) as raised:
+        call()
+    text = str(raised.value)
+    assert text.startswith(named), text
+    assert "incompatible" not in text and "not iterable" not in text

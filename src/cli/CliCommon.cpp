@@ -60,6 +60,19 @@ std::string SplitCommandLine(const Args& args, const std::vector<std::string>& v
     return {};
 }
 
+bool ParseSeed(const std::string& text, std::uint64_t& seed)
+{
+    try {
+        size_t used = 0;
+        const unsigned long long value = std::stoull(text, &used);
+        if (used != text.size() || text[0] == '-') return false;
+        seed = value;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool CheckResultFile(const std::string& path)
 {
     std::string text, reason;
@@ -69,6 +82,23 @@ bool CheckResultFile(const std::string& path)
     }
     if (const std::string damaged = DamagedRecordMessage(text, path); !damaged.empty()) {
         PrintError(damaged);
+        return false;
+    }
+    return true;
+}
+
+bool LoadResultRecords(const std::string& path, std::vector<TStepRecord>& records)
+{
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) {
+        PrintError(CouldNotOpenMessage(path, false, reason));
+        return false;
+    }
+    // Every record whole and in its place, or nothing: a damaged file gives no records.
+    try {
+        records = ReadResultRecords(text, path);
+    } catch (const KestramoError& e) {
+        PrintError(e.what());
         return false;
     }
     return true;

@@ -2,8 +2,10 @@
 // scenario from a file.
 #pragma once
 
+#include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -50,6 +52,9 @@ Args Operands(const Args& args);
 // what is wrong.
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
 
+// A seed of the random samples: a whole number from 0 to 2^64 - 1; false for anything else.
+bool ParseSeed(const std::string& text, std::uint64_t& seed);
+
 // Reads an input file into a fresh record; the reader's messages, each naming the file once,
 // go to messages. False when the file could not be read or held a value that is not a number.
 bool ReadScenarioFile(const std::string& path, TScenario& d, std::vector<std::string>& messages);
@@ -59,6 +64,10 @@ bool LoadScenario(const std::string& path, TScenario& d);
 // A result file whose step markers are in order; false, with the reason on standard error,
 // when it is damaged or cannot be read.
 bool CheckResultFile(const std::string& path);
+
+// The records of a result file; false, with the message on standard error, when it cannot be
+// read, is damaged or holds no time step.
+bool LoadResultRecords(const std::string& path, std::vector<TStepRecord>& records);
 
 // A file's identity: two paths name the same file when these are equal, whatever their
 // spelling (links, "..", folders reached twice).

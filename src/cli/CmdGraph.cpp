@@ -2,6 +2,7 @@
 // BMP (as the desktop program saves it), PNG or SVG picture. Built only with the Qt surface.
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/DrawingApp.h"
 
 #include "graph/qt/GraphPicture.h"
 #include "output/GroupFileFlow.h"
@@ -9,7 +10,6 @@
 #include "common/Prompts.h"
 #include "common/TextFile.h"
 
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cctype>
@@ -104,18 +104,7 @@ int CmdGraph(const Args& args)
     if (loaded == ExitRefused) return ExitRefused;
     if (loaded < 0) return ExitFileError;
 
-    // Qt's own notes (a missing runtime folder and the like) are no concern of the user's.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
-    });
-    // Fonts need a running Qt; without a display it draws offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "kestramo-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    TDrawingApp app;
 
     QImage image = NewGraphImage();
     TGraphScaling s;

@@ -3,6 +3,7 @@
 // work is done by the study module; this is its command line.
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ProgressBar.h"
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
@@ -15,10 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 #include <optional>
 
 namespace kestramo::cli {
@@ -82,14 +81,9 @@ std::string ReadArgs(const Args& args, TSweepArgs& o)
                 n = parsed;
                 o.Samples = n;
             } else if (a == "--seed") {
-                try {
-                    size_t used = 0;
-                    const unsigned long long seed = std::stoull(v, &used);
-                    if (used != v.size() || v[0] == '-') throw std::invalid_argument(v);
-                    o.Seed = seed;
-                } catch (const std::exception&) {
-                    return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
-                }
+                std::uint64_t seed = 0;
+                if (!ParseSeed(v, seed)) return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+                o.Seed = seed;
             } else if (a == "--changes") {
                 o.Changes = v;
             } else if (a == "--jobs") {
@@ -139,34 +133,6 @@ std::string ReadReport(const std::string& list, std::vector<TOut>& report)
         start = comma + 1;
     }
 }
-
-// The bar on a terminal's standard error: redrawn when it grows by a step.
-class TProgressBar {
-public:
-    explicit TProgressBar(size_t count) : Count(count) {}
-    void Update(size_t done)
-    {
-        const long filled = static_cast<long>(done * Width / Count);
-        if (filled <= Drawn.load() && done != Count) return;
-        std::lock_guard<std::mutex> lock(Mutex);
-        if (filled < Drawn.load() || (filled == Drawn.load() && done != Count)) return;
-        Drawn = filled;
-        std::cerr << "\rsweep [" << std::string(static_cast<size_t>(filled), '#')
-                  << std::string(Width - static_cast<size_t>(filled), ' ') << "] " << done << " of " << Count
-                  << " variants" << std::flush;
-    }
-    void End()
-    {
-        std::lock_guard<std::mutex> lock(Mutex);
-        std::cerr << "\r\033[K" << std::flush;
-    }
-
-private:
-    static constexpr size_t Width = 40;
-    size_t Count;
-    std::atomic<long> Drawn{-1};  // bar cells drawn; none yet
-    std::mutex Mutex;
-};
 
 // The input among inputs that a variant's kept files (NAME-NNN.inp, .res, .frq in folder) would
 // replace; empty when none would.
@@ -263,7 +229,7 @@ int CmdSweep(const Args& args)
     if (o.KeepFiles) options.KeepFolder = fs::absolute(o.OutDir).lexically_normal().string();
     std::optional<TProgressBar> bar;
     if (::isatty(STDERR_FILENO)) {
-        bar.emplace(plan->Count());
+        bar.emplace("sweep", plan->Count(), "variants");
         options.Progress = [&bar](size_t done) { bar->Update(done); };
     }
     // The summary's rows go out as the variants finish, in their order, a few at a time; of

@@ -3,9 +3,6 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
-#include "common/Errors.h"
-#include "common/TextFile.h"
-#include "output/ResultReader.h"
 #include "study/TidyTable.h"
 
 #include <iostream>
@@ -21,19 +18,8 @@ int CmdTable(const Args& args)
     const std::string& path = line.Positional[0];
     if (const int refused = RefuseOutputOverInput("table", line.Options["-o"], {path})) return refused;
 
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        PrintError(CouldNotOpenMessage(path, false, reason));
-        return ExitFileError;
-    }
-    // Every record whole and in its place, or nothing: a damaged file gives no table.
     std::vector<TStepRecord> records;
-    try {
-        records = ReadResultRecords(text, path);
-    } catch (const KestramoError& e) {
-        PrintError(e.what());
-        return ExitFileError;
-    }
+    if (!LoadResultRecords(path, records)) return ExitFileError;
     const std::string csv = TidyTableCsv(records);
     const std::string out = line.Options["-o"];
     if (out.empty()) {

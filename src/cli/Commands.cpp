@@ -92,6 +92,50 @@ const std::vector<TCommand>& Commands()
          "cannot be read whole: a record cut short, misnumbered or without the lines of a\n"
          "result record.",
          CmdTable},
+        {"compare", "compare FILE.res OBS.csv [-o STATS.csv] [--plot OUT.svg]",
+         "How well a run fits field observations. OBS.csv holds measured values of output\n"
+         "symbols (CrA, CrB, CrU, Cxf, Cqf, Dw, Gd, ...) at time steps, in long form, a header\n"
+         "step,symbol,value[,weight] and one measurement a line, or in wide form, a header of\n"
+         "step and symbols and one line per step (an empty cell: not measured). The table\n"
+         "(STATS.csv, else standard output) has a row per observed symbol: n, rmse, bias (the\n"
+         "mean of simulated minus observed), mae, nse (Nash-Sutcliffe efficiency) and r2 (the\n"
+         "squared correlation), empty where not defined. --plot OUT.svg"
+#ifdef KESTRAMO_GRAPH_COMMAND
+         " (or OUT.png)"
+#endif
+         " draws a\n"
+         "panel per observed symbol: the simulated line over the time steps and the measured\n"
+         "points. Exit code 3, with the file, line and column, for observations that cannot be\n"
+         "used (an unknown symbol, a step beyond the series, a value that is not a number or\n"
+         "that the result file shows as a dash) or a result file that cannot be read.",
+         CmdCompare},
+        {"calibrate",
+         "calibrate BASE.inp --observed OBS.csv --fit SYMBOL=LO:HI [--fit ...] [--changes SCHEDULE.csv]\n"
+         "        [-o REPORT.csv] [--write-inp FITTED.inp] [--plot FIT.svg] [--runs RUNS.csv] [--jobs N]\n"
+         "        [--seed S] [--max-runs N] [--behavioural F]",
+         "Fits input fields of the base scenario to field observations (OBS.csv as compare\n"
+         "reads it). Each --fit names an input symbol of the input page (Flr, Flx, QH1, Pp,\n"
+         "...) and its range; a run types the values on the page (its rules and checks apply;\n"
+         "a value they refuse is a failed run), keeps them as the input file holds them\n"
+         "(rounded to its columns) and runs the whole series, with --changes if given. The\n"
+         "objective is the weighted sum of squared errors, each divided by the spread of its\n"
+         "symbol's observations. The search: Latin-hypercube samples of the ranges (the same for\n"
+         "the same --seed, default 1), then Nelder-Mead searches within the ranges from the best\n"
+         "three, then a profile through the best along each parameter; at most --max-runs runs\n"
+         "(default 200 per parameter and 200 more). --jobs N runs N at once, with the same result.\n"
+         "REPORT.csv (else standard output) is one table of section,symbol,run,quantity,value:\n"
+         "the fitted values (as FITTED.inp holds them, and as the search typed them), the\n"
+         "statistics of compare for the base and for FITTED.inp, the objective, the runs, the\n"
+         "range of each parameter among the behavioural runs (objective at most F times the best,\n"
+         "default 2) and warnings: a parameter on a bound, or not identifiable (its whole\n"
+         "profile behavioural). --write-inp writes the fitted scenario, --plot the observations\n"
+         "over the base's and the fitted run's lines, --runs every run. A summary goes to\n"
+         "standard error, and on a terminal a progress bar. Ctrl-C stops the search and reports\n"
+         "the best so far (exit code 130). Exit code 1 for a wrong argument (a range LO:HI that\n"
+         "is empty or that the checks refuse, a symbol that is not an input), 2 when the base has\n"
+         "input errors or no run computed, 3 when a file cannot be read or used; nothing is\n"
+         "written then.",
+         CmdCalibrate},
         {"symbols", "symbols [--format text|csv|markdown]",
          "Prints every input symbol of a scenario and every output symbol of a result record\n"
          "with its kind (input or output), its unit and what it means: as aligned columns (text,\n"
@@ -160,7 +204,9 @@ THelpPage CliHelpPage()
         {"NAME.frq", "The cumulative frequency of root-zone salinity per time step, for spreadsheets."},
         {"NAME.prn", "One output group as text columns, for spreadsheets and graphs."},
         {"NAME.csv", "A table as CSV: an output group (group --format csv), every symbol of a result file\n"
-                     "(table), the summary of a sweep; or a schedule of input changes (--changes)."},
+                     "(table), the summary of a sweep, statistics of a fit (compare), the report and the\n"
+                     "runs of a calibration; or a schedule of input changes (--changes) or field\n"
+                     "observations (compare, calibrate --observed)."},
 #ifdef KESTRAMO_GRAPH_COMMAND
         {"NAME.bmp, NAME.png, NAME.svg", "A graph; the response plot of a sweep is an SVG picture too."},
         {"../libexec/kestramo/kestramo-cli-graph",
@@ -172,7 +218,8 @@ THelpPage CliHelpPage()
         {"/usr/share/doc/kestramo/examples/",
          "Scenarios to start from, in the Debian package: page-defaults.inp (the desktop\n"
          "program's default scenario), weekly-no-drains.inp and daily-wells-reuse.inp, and the\n"
-         "schedule dry-summer.csv."},
+         "schedule dry-summer.csv; ten-year-field.inp, wet-and-dry-seasons.csv and\n"
+         "field-observations.csv, the worked example of a calibration."},
     }};
     page.Sections.push_back(files);
 
@@ -187,6 +234,11 @@ THelpPage CliHelpPage()
         "Draw it:\n"
         "    kestramo-cli graph Dw results/page-defaults.res -o water-table.png\n"
 #endif
+        "Fit the leaching efficiency, the drainage function and the groundwater outflow of the\n"
+        "worked example to its observations, with its schedule of seasons:\n"
+        "    kestramo-cli calibrate ten-year-field.inp --observed field-observations.csv \\\n"
+        "        --changes wet-and-dry-seasons.csv --fit Flr=0.2:1 --fit QH1=0.0005:0.005 \\\n"
+        "        --fit Go=0:0.3 -o report.csv --write-inp fitted.inp --plot fit.svg\n"
         "How the root-zone salinity of A land depends on its irrigation and on the salinity of\n"
         "the irrigation water: a sweep of 33 variants, summed up in a table and a plot:\n"
         "    kestramo-cli sweep page-defaults.inp --vary IaA=0.6:1.1:0.05 --vary Cic=1,2,3 \\\n"

@@ -15,11 +15,16 @@ int CmdGroup(const Args& args);
 int CmdFreq(const Args& args);
 int CmdSweep(const Args& args);
 int CmdTable(const Args& args);
+int CmdCompare(const Args& args);
+int CmdCalibrate(const Args& args);
 int CmdSymbols(const Args& args);
 // Only in builds with the Qt surface (KESTRAMO_GUI). CmdGraph runs in the helper program
 // kestramo-cli-graph, which RunGraphHelper starts in place of kestramo-cli.
 int CmdGraph(const Args& args);
 int RunGraphHelper(const Args& args);
+// The helper program kestramo-cli-graph: beside this program (a build folder), else in the
+// installed helper folder; empty when it is in neither.
+std::string GraphHelperPath();
 
 // The help of kestramo-cli: the commands of the table, the options, outputs, exit codes,
 // files and examples. --help prints it; the manual page kestramo-cli(1) is written from it.

@@ -2,10 +2,10 @@
 // line names everything the completion needs: options ("--jobs N", "[--format csv]"), the
 // arguments in their places ("KEY FILE.res", "{KEY FILE.res | FILE.prn}", "FILE.inp
 // [FILE.inp ...]"), and what a value is: a file of an extension (FILE.inp, OUT.bmp|OUT.png),
-// a folder (DIR), a group key (KEY), an input symbol a study varies (SYMBOL=VALUES), an output
-// symbol (SYMBOL) or a list of them (SYMBOLS), a literal word (csv, ","), or anything (N); the
-// formats of "--format" are extensions of the output named with -o. The symbols are those of
-// the symbol table.
+// a folder (DIR), a group key (KEY), an input symbol a study varies or fits (SYMBOL=VALUES,
+// SYMBOL=LO:HI), an output symbol (SYMBOL) or a list of them (SYMBOLS), a literal word (csv,
+// ","), or anything (N); the formats of "--format" are extensions of the output named with -o.
+// The symbols are those of the symbol table.
 #include "cli/Commands.h"
 
 #include "output/OutputGroups.h"
@@ -41,7 +41,7 @@ struct TValues {
             const bool capital = !word.empty() && std::isupper(static_cast<unsigned char>(word[0]));
             if (word == "DIR") Folders = true;
             else if (word == "KEY") Keys = true;
-            else if (word == "SYMBOL=VALUES") VariedSymbols = true;
+            else if (word == "SYMBOL=VALUES" || word == "SYMBOL=LO:HI") VariedSymbols = true;
             else if (word == "SYMBOL") OutputSymbol = true;
             else if (word == "SYMBOLS") OutputSymbols = true;
             else if (capital && dot != std::string::npos && dot + 1 < word.size()) Extensions.insert(word.substr(dot + 1));

@@ -18,24 +18,23 @@ namespace fs = std::filesystem;
 
 constexpr const char* HelperName = "kestramo-cli-graph";
 
-// Beside this program (a build folder), else in the installed helper folder.
-fs::path FindHelper()
+}  // namespace
+
+std::string GraphHelperPath()
 {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     const fs::path folder = self.parent_path();
     for (const fs::path& candidate : {folder / HelperName, folder / KESTRAMO_HELPER_FOLDER / HelperName}) {
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
     }
     return {};
 }
 
-}  // namespace
-
 int RunGraphHelper(const Args& args)
 {
-    const fs::path helper = FindHelper();
+    const fs::path helper = GraphHelperPath();
     if (helper.empty()) {
         PrintError(std::string("the graph command needs the program ") + HelperName +
                    ", which is not installed beside kestramo-cli");

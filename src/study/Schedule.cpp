@@ -23,13 +23,6 @@ std::string_view Trim(std::string_view t)
     return t;
 }
 
-std::string Where(const std::string& name, int line, int column)
-{
-    std::string at = name + ", line " + std::to_string(line);
-    if (column > 0) at += ", column " + std::to_string(column);
-    return at + ": ";
-}
-
 bool AllEmpty(const std::vector<std::string>& cells)
 {
     return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); });
@@ -75,6 +68,26 @@ std::string TypeValue(TPageModel& page, const TTypedValue& v)
     return {};
 }
 
+void ForEachCsvLine(std::string_view text, const std::string& name,
+                    const std::function<void(const std::vector<std::string>& cells, int line)>& take)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's byte order mark
+    const std::vector<std::string> lines = SplitLines(text);
+    std::vector<std::string> cells;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const int line = static_cast<int>(l) + 1;
+        if (!SplitCsvLine(lines[l], cells)) throw StudyError(CsvPlace(name, line, 0) + "a quote is not closed");
+        if (!AllEmpty(cells)) take(cells, line);
+    }
+}
+
+std::string CsvPlace(const std::string& name, int line, int column)
+{
+    std::string at = name + ", line " + std::to_string(line);
+    if (column > 0) at += ", column " + std::to_string(column);
+    return at + ": ";
+}
+
 bool SplitCsvLine(std::string_view line, std::vector<std::string>& cells)
 {
     cells.clear();
@@ -114,59 +127,51 @@ bool SplitCsvLine(std::string_view line, std::vector<std::string>& cells)
 
 TSchedule ParseSchedule(std::string_view text, const std::string& name)
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's byte order mark
-    const std::vector<std::string> lines = SplitLines(text);
-
     TSchedule schedule;
     schedule.Name = name;
     std::vector<const TStudyField*> columns;  // one per cell after "step"
     bool header = false;
-    std::vector<std::string> cells;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        const int line = static_cast<int>(l) + 1;
-        if (!SplitCsvLine(lines[l], cells)) throw StudyError(Where(name, line, 0) + "a quote is not closed");
-        if (AllEmpty(cells)) continue;
-
+    ForEachCsvLine(text, name, [&](const std::vector<std::string>& cells, int line) {
         if (!header) {
             header = true;
             if (cells[0] != "step")
-                throw StudyError(Where(name, line, 1) + "the first column must be \"step\", not \"" + ShownText(cells[0]) + "\"");
+                throw StudyError(CsvPlace(name, line, 1) + "the first column must be \"step\", not \"" + ShownText(cells[0]) + "\"");
             for (size_t c = 1; c < cells.size(); ++c) {
                 const int column = static_cast<int>(c) + 1;
-                if (cells[c].empty()) throw StudyError(Where(name, line, column) + "the column has no symbol");
+                if (cells[c].empty()) throw StudyError(CsvPlace(name, line, column) + "the column has no symbol");
                 std::string why;
                 const TStudyField* f = FindStudyField(cells[c], &why);
                 if (!f) {
-                    throw StudyError(Where(name, line, column) +
+                    throw StudyError(CsvPlace(name, line, column) +
                                      (why.empty() ? "unknown input symbol \"" + ShownText(cells[c]) + "\"" : why));
                 }
                 if (std::find(columns.begin(), columns.end(), f) != columns.end())
-                    throw StudyError(Where(name, line, column) + f->Symbol + " has two columns");
+                    throw StudyError(CsvPlace(name, line, column) + f->Symbol + " has two columns");
                 columns.push_back(f);
             }
-            if (columns.empty()) throw StudyError(Where(name, line, 0) + "the header names no input symbol after \"step\"");
-            continue;
+            if (columns.empty()) throw StudyError(CsvPlace(name, line, 0) + "the header names no input symbol after \"step\"");
+            return;
         }
 
         if (cells.size() > columns.size() + 1) {
-            throw StudyError(Where(name, line, static_cast<int>(columns.size()) + 2) + "more cells than the header has columns");
+            throw StudyError(CsvPlace(name, line, static_cast<int>(columns.size()) + 2) + "more cells than the header has columns");
         }
         TScheduleChange change;
         change.Line = line;
         if (!TryParseInt(cells[0], change.Step))
-            throw StudyError(Where(name, line, 1) + "the step \"" + ShownText(cells[0]) + "\" is not a whole number");
+            throw StudyError(CsvPlace(name, line, 1) + "the step \"" + ShownText(cells[0]) + "\" is not a whole number");
         if (change.Step < 2) {
-            throw StudyError(Where(name, line, 1) + "step " + std::to_string(change.Step) +
+            throw StudyError(CsvPlace(name, line, 1) + "step " + std::to_string(change.Step) +
                              " cannot change: changes start at step 2 (step 1 computes with the input file)");
         }
         if (!schedule.Changes.empty()) {
             const TScheduleChange& before = schedule.Changes.back();
             if (change.Step == before.Step) {
-                throw StudyError(Where(name, line, 1) + "step " + std::to_string(change.Step) +
+                throw StudyError(CsvPlace(name, line, 1) + "step " + std::to_string(change.Step) +
                                  " is repeated (line " + std::to_string(before.Line) + ")");
             }
             if (change.Step < before.Step) {
-                throw StudyError(Where(name, line, 1) + "step " + std::to_string(change.Step) + " comes after step " +
+                throw StudyError(CsvPlace(name, line, 1) + "step " + std::to_string(change.Step) + " comes after step " +
                                  std::to_string(before.Step) + ": the steps must go up");
             }
         }
@@ -176,18 +181,18 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
             const TStudyField* f = columns[c - 1];
             double v = 0;
             if (!TryParseReal(cells[c], v)) {
-                throw StudyError(Where(name, line, column) + "\"" + ShownText(cells[c]) + "\" is not a number (" + f->Symbol + ")");
+                throw StudyError(CsvPlace(name, line, column) + "\"" + ShownText(cells[c]) + "\" is not a number (" + f->Symbol + ")");
             }
             TTypedValue typed{f, cells[c], 0};
             if (f->IsList) {
                 if (v != 0 && v != 1)
-                    throw StudyError(Where(name, line, column) + f->Symbol + " is 0 (no) or 1 (yes), not " + ShownText(cells[c]));
+                    throw StudyError(CsvPlace(name, line, column) + f->Symbol + " is 0 (no) or 1 (yes), not " + ShownText(cells[c]));
                 typed.Index = static_cast<int>(v);
             }
             change.Values.push_back(std::move(typed));
         }
         schedule.Changes.push_back(std::move(change));
-    }
+    });
     if (!header) throw StudyError(name + ": the schedule is empty: it needs a header line (step and symbols) and a line per change");
     if (schedule.Changes.empty()) throw StudyError(name + ": the schedule has a header but no change");
     return schedule;
@@ -215,7 +220,7 @@ void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& in
 {
     for (const TScheduleChange& c : schedule.Changes) {
         if (c.Step > Nm) {
-            throw StudyError(Where(schedule.Name, c.Line, 1) + "step " + std::to_string(c.Step) + " is beyond the " +
+            throw StudyError(CsvPlace(schedule.Name, c.Line, 1) + "step " + std::to_string(c.Step) + " is beyond the " +
                              std::to_string(Nm) + " steps of " + inputName + " (changes go from step 2 to " +
                              std::to_string(Nm) + ")");
         }

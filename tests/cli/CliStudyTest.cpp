@@ -1,5 +1,6 @@
 // kestramo-cli run --changes, sweep and table: their files, their messages and exit codes, and
 // bad input that stops them before anything is written.
+#include "cli/StudyFolder.h"
 #include "common/TextFile.h"
 #include "output/ResultReader.h"
 #include "study/TidyTable.h"
@@ -14,34 +15,6 @@ namespace kestramo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string Cli = KESTRAMO_CLI;
-
-// A folder holding the page-defaults example (12 monthly steps) and some schedules.
-struct TStudyFolder {
-    TempDir Dir;
-    TStudyFolder()
-    {
-        fs::copy_file(std::string(KESTRAMO_EXAMPLES) + "/page-defaults.inp", Dir.Path() / "base.inp");
-    }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        WriteFile(Dir.File(name), text);
-        return name;
-    }
-    ProcessResult Run(std::vector<std::string> args) const
-    {
-        args.insert(args.begin(), Cli);
-        return RunProcess(args, Dir.Path().string());
-    }
-    std::set<std::string> Files() const
-    {
-        std::set<std::string> names;
-        for (const auto& e : fs::recursive_directory_iterator(Dir.Path()))
-            names.insert(fs::relative(e.path(), Dir.Path()).string());
-        return names;
-    }
-};
 
 // A result file's text without the banner line that names the file itself (files written
 // into different folders name their own).
@@ -99,12 +72,7 @@ TEST(CliStudy, BadInputIsRefusedBeforeAnythingIsWritten)
         {"header.csv", "step,Pp\n"},
     };
     for (const auto& s : schedules) f.Write(s.name, s.text);
-    const std::set<std::string> before = f.Files();
-    const struct {
-        std::vector<std::string> args;
-        int code;
-        const char* message;
-    } cases[] = {
+    ExpectRefusals(f, {
         {{"run", "--changes", "missing.csv", "base.inp"}, 3, "\"missing.csv\"could not be opened"},
         {{"run", "--changes", "unknown.csv", "base.inp"}, 3, "unknown.csv, line 1, column 3: unknown input symbol \"Rain\""},
         {{"run", "--changes", "word.csv", "base.inp"}, 3, "word.csv, line 3, column 2: \"wet\" is not a number (Pp)"},
@@ -136,13 +104,7 @@ TEST(CliStudy, BadInputIsRefusedBeforeAnythingIsWritten)
          3, "late.csv, line 3, column 1: step 13 is beyond the 12 steps of base.inp"},
         {{"table", "missing.res"}, 3, "\"missing.res\"could not be opened"},
         {{"table", "base.inp", "-o", "t.csv"}, 3, "The file \"base.inp\" holds no time-step records; it is not a result file."},
-    };
-    for (const auto& c : cases) {
-        const ProcessResult r = f.Run(c.args);
-        EXPECT_EQ(r.ExitCode, c.code) << c.message << "\n" << r.Err;
-        EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
-        EXPECT_EQ(f.Files(), before) << c.message;
-    }
+    });
 }
 
 // A grid with a failing variant: the summary, the response plot, and each variant's files,

@@ -1,0 +1,236 @@
+// kestramo-cli calibrate BASE.inp --observed OBS.csv --fit SYMBOL=LO:HI ...: the input fields
+// fitted to field observations, with the report of the fit, the fitted input file and the
+// plot before and after. The work is done by the study module; this is its command line.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "cli/FitCommon.h"
+#include "cli/ProgressBar.h"
+
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "scenario/InputFile.h"
+#include "study/Calibration.h"
+#include "study/FitPlot.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+namespace kestramo::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TCalibrateArgs {
+    std::string Base, Observed, Changes;
+    std::vector<std::string> Fit;
+    std::string Report, WriteInp, Plot, Runs;  // empty: not written (the report: standard output)
+    int Jobs = 1;
+    std::uint64_t Seed = 1;
+    long long MaxRuns = 0;
+    double Behavioural = 2;
+};
+
+// Reads the arguments; an empty text when they are fine, else what is wrong.
+std::string ReadArgs(const Args& args, TCalibrateArgs& o)
+{
+    static const std::vector<std::string> valued = {"--observed", "--fit",  "--changes", "-o",        "--write-inp",
+                                                    "--plot",     "--runs", "--jobs",    "--seed",    "--max-runs",
+                                                    "--behavioural"};
+    bool options = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options && a == "--") {  // the end of the options
+            options = false;
+            continue;
+        }
+        if (options && std::find(valued.begin(), valued.end(), a) != valued.end()) {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            const std::string& v = args[++i];
+            std::string* text = a == "--observed"    ? &o.Observed
+                                : a == "--changes"   ? &o.Changes
+                                : a == "-o"          ? &o.Report
+                                : a == "--write-inp" ? &o.WriteInp
+                                : a == "--plot"      ? &o.Plot
+                                : a == "--runs"      ? &o.Runs
+                                                     : nullptr;
+            if (text) {
+                if (!text->empty()) return a + " is given twice";
+                *text = v;
+            } else if (a == "--fit") {
+                o.Fit.push_back(v);
+            } else if (a == "--jobs") {
+                if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) return "--jobs needs a whole number of 1 or more";
+            } else if (a == "--seed") {
+                if (!ParseSeed(v, o.Seed)) return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+            } else if (a == "--max-runs") {
+                int n = 0;
+                if (!TryParseInt(v, n) || n < 1) return "--max-runs needs a whole number of 1 or more";
+                o.MaxRuns = n;
+            } else if (a == "--behavioural") {
+                if (!TryParseReal(v, o.Behavioural) || !std::isfinite(o.Behavioural) || !(o.Behavioural > 1))
+                    return "--behavioural needs a number above 1, not \"" + v + "\"";
+            }
+        } else if (options && a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else {
+            if (!o.Base.empty()) return "calibrate takes one base input file";
+            o.Base = a;
+        }
+    }
+    if (o.Base.empty()) return "calibrate takes one base input file";
+    if (o.Observed.empty()) return "calibrate needs --observed OBS.csv";
+    if (o.Fit.empty()) return "calibrate needs at least one --fit SYMBOL=LO:HI";
+    if (!o.Plot.empty()) return PlotFormatProblem("--plot", o.Plot);
+    return {};
+}
+
+// Ctrl-C while the search runs: SIGINT is held back from every thread and taken by a watcher,
+// which sets the stop flag; the search then ends at its next run and the best so far is
+// reported. Once the search is over SIGINT is let through again, so that a second Ctrl-C, or
+// one while the files are written, ends the program as it ends any other (its temporary files
+// removed, exit code 130).
+class TInterruptWatch {
+public:
+    explicit TInterruptWatch(std::atomic<bool>& stop) : Stop(stop)
+    {
+        sigemptyset(&Interrupt);
+        sigaddset(&Interrupt, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &Interrupt, &Previous);
+        Watcher = std::thread([this] {
+            const timespec wait{0, 100'000'000};
+            while (!Over) {
+                if (sigtimedwait(&Interrupt, nullptr, &wait) == SIGINT) {
+                    Stop = true;
+                    return;
+                }
+            }
+        });
+    }
+    ~TInterruptWatch()
+    {
+        Over = true;
+        Watcher.join();
+        pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
+    }
+    TInterruptWatch(const TInterruptWatch&) = delete;
+    TInterruptWatch& operator=(const TInterruptWatch&) = delete;
+
+private:
+    std::atomic<bool>& Stop;
+    std::atomic<bool> Over{false};
+    sigset_t Interrupt{}, Previous{};
+    std::thread Watcher;
+};
+
+}  // namespace
+
+int CmdCalibrate(const Args& args)
+{
+    TCalibrateArgs o;
+    if (const std::string problem = ReadArgs(args, o); !problem.empty()) return UsageError("calibrate", problem);
+
+    // Everything the arguments say is checked before anything is read, run or written.
+    TFitProblem problem;
+    try {
+        for (const std::string& f : o.Fit) problem.Parameters.push_back(ParseFit(f));
+    } catch (const StudyError& e) {
+        return UsageError("calibrate", e.what());
+    }
+    if (o.MaxRuns > 0 && o.MaxRuns < MinimumRuns(problem.Parameters.size())) {
+        return UsageError("calibrate", "--max-runs " + std::to_string(o.MaxRuns) + " is too few for " +
+                                           std::to_string(problem.Parameters.size()) + " parameters: give at least " +
+                                           std::to_string(MinimumRuns(problem.Parameters.size())));
+    }
+    if (const std::string clash =
+            OutputClash({{"the base", o.Base}, {"the observation file", o.Observed}, {"the schedule", o.Changes}},
+                        {{"-o", o.Report}, {"--write-inp", o.WriteInp}, {"--plot", o.Plot}, {"--runs", o.Runs}});
+        !clash.empty())
+        return UsageError("calibrate", clash);
+
+    if (!LoadScenario(o.Base, problem.Base)) return ExitFileError;
+    const std::optional<TObservations> observed = LoadObservations(o.Observed);
+    if (!observed) return ExitFileError;
+    problem.Observed = *observed;
+    if (!o.Changes.empty()) {
+        try {
+            problem.Schedule = ReadSchedule(o.Changes);
+            CheckScheduleSteps(problem.Schedule, problem.Base.Nm, o.Base);
+        } catch (const KestramoError& e) {
+            PrintError(e.what());
+            return ExitFileError;
+        }
+        for (const std::string& note : ScheduleNotes(problem.Schedule)) PrintError("note: " + note);
+    }
+    problem.BasePath = fs::absolute(o.Base).lexically_normal().string();
+    try {
+        CheckCalibration(problem);
+    } catch (const InputErrorsFound& e) {
+        PrintError(o.Base + ": the base scenario has input errors:");
+        for (const std::string& line : e.Errors) std::cerr << o.Base << ": " << line << '\n';
+        return ExitInputErrors;
+    } catch (const StudyError& e) {
+        return UsageError("calibrate", e.what());
+    }
+
+    std::atomic<bool> stop{false};
+    TCalibrationOptions options;
+    options.Jobs = o.Jobs;
+    options.Seed = o.Seed;
+    options.MaxRuns = o.MaxRuns;
+    options.BehaviouralFactor = o.Behavioural;
+    options.Stop = &stop;
+    std::optional<TProgressBar> bar;
+    if (::isatty(STDERR_FILENO)) {
+        const long long planned = o.MaxRuns > 0 ? o.MaxRuns : DefaultMaxRuns(problem.Parameters.size());
+        bar.emplace("calibrate", static_cast<size_t>(planned), "runs", "of at most");
+        options.Progress = [&bar](size_t done, size_t) { bar->Update(done); };
+    }
+    std::optional<TCalibration> calibration;
+    TCalibrationResult result;
+    try {
+        TInterruptWatch watch(stop);
+        calibration.emplace(problem, options);
+        result = calibration->Finish();
+    } catch (const StudyError& e) {
+        if (bar) bar->End();
+        PrintError(e.what());
+        // Observations that the base's run does not show are a fault of their file; a
+        // calibration of which no run computed, of the inputs.
+        return calibration ? ExitInputErrors : ExitFileError;
+    } catch (const std::exception& e) {
+        if (bar) bar->End();
+        PrintError(e.what());
+        return ExitFileError;
+    }
+    if (bar) bar->End();
+
+    if (!o.WriteInp.empty() && !WriteOutput(o.WriteInp, result.FittedText)) return ExitFileError;
+    const std::string report = CalibrationReportCsv(problem, result);
+    if (o.Report.empty()) {
+        std::cout << report << std::flush;
+    } else if (!WriteOutput(o.Report, report)) {
+        return ExitFileError;
+    }
+    if (!o.Runs.empty() && !WriteOutput(o.Runs, CalibrationRunsCsv(problem, result))) return ExitFileError;
+    if (!o.Plot.empty()) {
+        const std::string title = problem.Base.Title1.empty() ? FileNamePart(o.Base) : problem.Base.Title1;
+        const std::string svg =
+            FitPlotSvg(problem.Observed, {{"base", &result.BaseRecords}, {"fitted", &result.FittedRecords}}, title);
+        if (!WritePlot(o.Plot, svg)) return ExitFileError;
+    }
+    for (const std::string& line : CalibrationSummary(problem, result)) std::cerr << "kestramo-cli calibrate: " << line << '\n';
+    return result.Stopped ? 128 + SIGINT : ExitOk;
+}
+
+}  // namespace kestramo::cli

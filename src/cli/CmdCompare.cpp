@@ -1,0 +1,60 @@
+// kestramo-cli compare FILE.res OBS.csv: the goodness of fit of a run against field
+// observations, as a table of statistics per observed symbol and a plot of the measured
+// points over the simulated lines.
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "cli/FitCommon.h"
+
+#include "common/Errors.h"
+#include "common/NumberText.h"
+#include "study/FitPlot.h"
+#include "study/FitStatistics.h"
+
+#include <iostream>
+
+namespace kestramo::cli {
+
+int CmdCompare(const Args& args)
+{
+    TCommandLine line;
+    if (const std::string problem = SplitCommandLine(args, {"-o", "--plot"}, line); !problem.empty())
+        return UsageError("compare", problem);
+    if (line.Positional.size() != 2) return UsageError("compare", "compare takes a result file and an observation file");
+    const std::string& resultPath = line.Positional[0];
+    const std::string& observedPath = line.Positional[1];
+    const std::string stats = line.Options["-o"], plot = line.Options["--plot"];
+    if (!plot.empty()) {
+        if (const std::string problem = PlotFormatProblem("--plot", plot); !problem.empty())
+            return UsageError("compare", problem);
+    }
+    if (const std::string clash = OutputClash({{"the result file", resultPath}, {"the observation file", observedPath}},
+                                              {{"-o", stats}, {"--plot", plot}});
+        !clash.empty())
+        return UsageError("compare", clash);
+
+    std::vector<TStepRecord> records;
+    if (!LoadResultRecords(resultPath, records)) return ExitFileError;
+    const std::optional<TObservations> observed = LoadObservations(observedPath);
+    if (!observed) return ExitFileError;
+    std::vector<double> simulated;
+    try {
+        simulated = SimulatedValues(*observed, records, resultPath);
+    } catch (const KestramoError& e) {
+        PrintError(e.what());
+        return ExitFileError;
+    }
+
+    const std::string csv = FitStatisticsCsv(FitStatistics(*observed, simulated));
+    if (stats.empty()) {
+        std::cout << csv << std::flush;
+    } else if (!WriteOutput(stats, csv)) {
+        return ExitFileError;
+    }
+    if (!plot.empty()) {
+        const std::string svg = FitPlotSvg(*observed, {{"simulated", &records}}, FileNamePart(resultPath));
+        if (!WritePlot(plot, svg)) return ExitFileError;
+    }
+    return ExitOk;
+}
+
+}  // namespace kestramo::cli

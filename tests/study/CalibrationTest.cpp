@@ -1,0 +1,228 @@
+// Calibration: the twin experiment (observations made by a known scenario are recovered from a
+// base moved away from it), the fitted file that reproduces the reported fit, the same report
+// with any number of jobs, and arguments that cannot be calibrated.
+#include "common/Prompts.h"
+#include "common/TextFile.h"
+#include "engine/RecordLayout.h"
+#include "engine/ResultText.h"
+#include "output/ResultReader.h"
+#include "scenario/InputFile.h"
+#include "scenario/ScenarioFields.h"
+#include "study/Calibration.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace kestramo::test {
+namespace {
+
+const std::string BasePath = std::string(KESTRAMO_EXAMPLES) + "/page-defaults.inp";
+
+TScenario Example(int steps)
+{
+    TScenario d;
+    SilentPrompts prompts;
+    EXPECT_TRUE(ReadInputFile(d, BasePath, prompts));
+    d.Nm = steps;
+    return d;
+}
+
+void Set(TScenario& d, const char* symbol, double v)
+{
+    FindScenarioField(symbol)->RealIn(d) = v;
+}
+
+// Observations of CrA, CrB, Cxa and Dw every third step of the scenario's own series, as its
+// result file holds them.
+TObservations ObservedFrom(const TScenario& truth)
+{
+    TScenario d = truth;
+    TCalcState s;
+    TRunTexts texts;
+    const std::vector<TStepRecord> records = RunSeries(d, s, "truth.inp").Records;
+    AppendRecords(texts, records.data(), records.size(), "truth.inp");
+    std::string csv = "step,symbol,value\n";
+    for (const TStepRecord& rec : ReadResultRecords(texts.Result, "truth.res")) {
+        if (rec.Number == 0 || rec.Number % 3 != 0) continue;
+        for (TOut o : {TOut::CrA, TOut::CrB, TOut::Cxa, TOut::Dw})
+            csv += std::to_string(rec.Number) + "," + std::string(SymbolName(o)) + "," + ValueText(rec[o]) + "\n";
+    }
+    return ParseObservations(csv, "truth.csv");
+}
+
+// The page-defaults example of 24 steps observed as it is, and a base with Flr and Flx moved
+// away from it.
+TFitProblem Twin()
+{
+    TFitProblem p;
+    const TScenario truth = Example(24);
+    p.Observed = ObservedFrom(truth);
+    p.Base = truth;
+    Set(p.Base, "Flr", 0.4);
+    Set(p.Base, "Flx", 0.5);
+    p.BasePath = "base.inp";
+    p.Parameters = {ParseFit("Flr=0.2:1"), ParseFit("Flx=0.2:1")};
+    return p;
+}
+
+std::string StatisticsOfFile(const TFitProblem& p, const std::string& text)
+{
+    TScenario d;
+    SilentPrompts prompts;
+    ReadInputText(d, text, "fitted.inp", prompts);
+    TCalcState s;
+    return FitStatisticsCsv(FitStatisticsOfRun(p.Observed, RunSeries(d, s, "fitted.inp").Records, "fitted.inp"));
+}
+
+TEST(Calibration, TwinExperimentRecoversTheFitAndItsFileReproducesIt)
+{
+    const TFitProblem p = Twin();
+    TCalibrationOptions options;
+    options.Jobs = 2;
+    TCalibration calibration(p, options);
+    const TCalibrationResult r = calibration.Finish();
+    EXPECT_GT(r.BaseObjective, 0);
+    EXPECT_LE(r.FittedObjective, 0.1 * r.BaseObjective);
+    EXPECT_FALSE(r.Stopped);
+    EXPECT_LE(static_cast<long long>(r.Runs.size()) + 1, DefaultMaxRuns(2));
+
+    // The fitted file holds the best run's values, and running it gives the reported statistics.
+    const TFitRun& best = r.Runs[r.Best];
+    EXPECT_EQ(FindScenarioField("Flr")->RealIn(r.Fitted), best.Values[0]);
+    EXPECT_EQ(FindScenarioField("Flx")->RealIn(r.Fitted), best.Values[1]);
+    EXPECT_EQ(InputFileText(r.Fitted), r.FittedText);
+    EXPECT_EQ(StatisticsOfFile(p, r.FittedText), FitStatisticsCsv(r.FittedStats));
+    EXPECT_EQ(r.FittedObjective, best.Objective);
+    EXPECT_EQ(r.Runs.front().Stage, TFitStage::Base);
+    EXPECT_EQ(r.BaseValues, (std::vector<double>{0.4, 0.5}));
+}
+
+TEST(Calibration, TheSameSeedGivesTheSameReportWithAnyJobs)
+{
+    const TFitProblem p = Twin();
+    std::vector<std::string> reports, runs;
+    for (int jobs : {1, 4}) {
+        TCalibrationOptions options;
+        options.Jobs = jobs;
+        options.Seed = 3;
+        TCalibration calibration(p, options);
+        const TCalibrationResult r = calibration.Finish();
+        reports.push_back(CalibrationReportCsv(p, r));
+        runs.push_back(CalibrationRunsCsv(p, r));
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+// The base is what was observed: its own run fits exactly, and being the first of the best it
+// is the fitted run, so the report is known but for its counts of runs.
+TEST(Calibration, ReportOfAFitThatIsKnown)
+{
+    TFitProblem p;
+    p.Base = Example(12);
+    p.Observed = ObservedFrom(p.Base);
+    p.BasePath = "base.inp";
+    p.Parameters = {ParseFit("Flr=0.7:0.9")};
+    TCalibration calibration(p, {});
+    const TCalibrationResult r = calibration.Finish();
+    ASSERT_EQ(r.Best, 0u);
+    std::string expected =
+        "section,symbol,run,quantity,value\r\n"
+        "parameter,Flr,,lo,0.7\r\n"
+        "parameter,Flr,,hi,0.9\r\n"
+        "parameter,Flr,base,value,0.8\r\n"
+        "parameter,Flr,search,value,0.8\r\n"
+        "parameter,Flr,fitted,value,0.8\r\n"
+        "parameter,Flr,behavioural,min,0.8\r\n"
+        "parameter,Flr,behavioural,max,0.8\r\n";
+    for (const char* run : {"base", "fitted"}) {
+        for (const char* symbol : {"Dw", "CrA", "CrB", "Cxa"}) {
+            const std::string at = std::string("statistic,") + symbol + "," + run + ",";
+            expected += at + "n,4\r\n" + at + "rmse,0\r\n" + at + "bias,0\r\n" + at + "mae,0\r\n" + at + "nse,1\r\n" +
+                        at + "r2,1\r\n";
+        }
+    }
+    expected += "objective,,base,value,0\r\n"
+                "objective,,fitted,value,0\r\n"
+                "calibration,,,runs," + std::to_string(r.Runs.size()) + "\r\n"
+                "calibration,,,failed_runs,0\r\n"
+                "calibration,,,behavioural_runs," + std::to_string(r.BehaviouralCount) + "\r\n"
+                "calibration,,,behavioural_factor,2\r\n"
+                "calibration,,,seed,1\r\n"
+                "calibration,,,stopped,0\r\n";
+    EXPECT_EQ(CalibrationReportCsv(p, r), expected);
+    const std::vector<std::string> runs = SplitLines(CalibrationRunsCsv(p, r));
+    EXPECT_EQ(runs[0], "run,stage,search,Flr,Flr_typed,status,objective,message");
+    EXPECT_EQ(runs[1], "1,base,,0.8,0.8,ok,0,");
+    EXPECT_EQ(runs.size(), r.Runs.size() + 1);
+}
+
+TEST(Calibration, WarnsOfAParameterOnABoundOrWithoutEffect)
+{
+    TFitProblem p = Twin();
+    // The observations do not see the leaching of the deep aquifer; the truth's Flr is 0.8.
+    p.Parameters = {ParseFit("Flr=0.2:0.6"), ParseFit("Flx=0.2:1"), ParseFit("Flq=0.2:1")};
+    TCalibration calibration(p, {});
+    const TCalibrationResult r = calibration.Finish();
+    std::vector<std::string> warnings;
+    for (const TParameterWarning& w : r.Warnings) warnings.push_back(w.Text);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "Flr sits on its bound 0.6: the best fit may lie beyond it",
+                            "Flq is not identifiable: the objective stays within 2 times the best from 0.2 to 1",
+                        }));
+}
+
+TEST(Calibration, StopsAndReportsTheBestSoFar)
+{
+    const TFitProblem p = Twin();
+    std::atomic<bool> stop{false};
+    TCalibrationOptions options;
+    options.Stop = &stop;
+    options.Progress = [&](size_t done, size_t) { stop = stop || done >= 12; };
+    TCalibration calibration(p, options);
+    const TCalibrationResult r = calibration.Finish();
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_EQ(r.Runs.size(), 12u);  // the base and 11 samples
+    EXPECT_EQ(r.FittedObjective, r.Runs[r.Best].Objective);
+    EXPECT_NE(CalibrationReportCsv(p, r).find("calibration,,,stopped,1\r\n"), std::string::npos);
+}
+
+TEST(Calibration, ArgumentsThatCannotBeCalibrated)
+{
+    const struct {
+        std::vector<const char*> fit;
+        const char* message;
+    } cases[] = {
+        {{"Flr"}, "--fit Flr: give SYMBOL=LO:HI, as Flr=0.2:1"},
+        {{"Rain=0:1"}, "--fit Rain=0:1: unknown input symbol \"Rain\""},
+        {{"CrA=1:5"}, "--fit CrA=1:5: CrA is an output symbol; --fit takes an input symbol"},
+        {{"Nm=1:5"}, "--fit Nm=1:5: Nm cannot change: the titles, Tst and Nm belong to the whole series"},
+        {{"Kd=0:1"}, "--fit Kd=0:1: Kd is a list (0 or 1) and cannot be fitted"},
+        {{"Flr=0.5"}, "--fit Flr=0.5: give the range as LO:HI"},
+        {{"Flr=0.1:0.5:0.1"}, "--fit Flr=0.1:0.5:0.1: give the range as LO:HI"},
+        {{"Flr=:0.5"}, "--fit Flr=:0.5: a bound is missing"},
+        {{"Flr=low:0.5"}, "--fit Flr=low:0.5: \"low\" is not a number"},
+        {{"Flr=0.9:0.5"}, "--fit Flr=0.9:0.5: LO must be below HI"},
+        {{"Flr=0.5:0.5"}, "--fit Flr=0.5:0.5: LO must be below HI"},
+        {{"Flr=0.2:1", "Flr=0.3:0.9"}, "--fit Flr=0.3:0.9: Flr is already fitted"},
+        {{"Flr=0:1"}, "--fit Flr=0:1: the checks refuse Flr = 0: Leaching efficiencies Flr, Flt, and Flq must be > 0."},
+        {{"IaA=-0.5:1"}, "--fit IaA=-0.5:1: the checks refuse IaA = -0.5: "},
+        {{"A=0.5:0.9"}, "--fit A=0.5:0.9: the checks refuse A = 0.9: "},
+        {{"Chi=1:5"}, "--fit Chi=1:5: Ch does not apply in base.inp: the input page greys it"},  // no inflow: Gi = 0
+    };
+    for (const auto& c : cases) {
+        try {
+            TFitProblem p = Twin();
+            p.Parameters.clear();
+            for (const char* f : c.fit) p.Parameters.push_back(ParseFit(f));
+            CheckCalibration(p);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const StudyError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.message).size()), c.message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestramo::test
