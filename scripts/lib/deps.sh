@@ -27,8 +27,8 @@ KESTRAMO_PYTHON_PACKAGES=(
 )
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# The benchmarks.
-KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev)
+# The benchmarks, and callgrind for their instruction counts.
+KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev valgrind)
 # Screenshots of the running program for the user guide (not needed for the tests).
 KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick xdotool)
 # The locales the tests run in besides C: one whose decimal separator is a comma, for the

@@ -43,6 +43,21 @@ char* WriteResultNumberExactly(char* p, double x)
     return p + n;
 }
 
+// "000" to "999".
+struct TThreeDigits {
+    char Text[1000][3];
+    constexpr TThreeDigits() : Text{}
+    {
+        for (int i = 0; i < 1000; ++i) {
+            Text[i][0] = static_cast<char>('0' + i / 100);
+            Text[i][1] = static_cast<char>('0' + i / 10 % 10);
+            Text[i][2] = static_cast<char>('0' + i % 10);
+        }
+    }
+    constexpr const char* operator[](int i) const { return Text[i]; }
+};
+constexpr TThreeDigits ThreeDigits;
+
 // The powers of ten that a double holds exactly.
 constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -76,25 +91,28 @@ char* WriteResultNumber(char* p, double x)
         else if (y >= 1000) ++e;
         else break;
     }
-    const double whole = std::floor(y);
+    if (!(y >= 100 && y < 1000)) return WriteResultNumberExactly(p, x);
+    const int whole = static_cast<int>(y);  // floor(y), and y − whole is exact
     const double fraction = y - whole;
-    if (!(y >= 100 && y < 1000) || std::fabs(fraction - 0.5) < 1e-9) return WriteResultNumberExactly(p, x);
-    int k = static_cast<int>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (std::fabs(fraction - 0.5) < 1e-9) return WriteResultNumberExactly(p, x);
+    int k = whole + (fraction > 0.5 ? 1 : 0);
     if (k == 1000) {
         k = 100;
         ++e;
     }
-    const int ae = e < 0 ? -e : e;
+    const int ae = e < 0 ? -e : e;  // at most 324
+    const char* digits = ThreeDigits[k];
+    const char* exponent = ThreeDigits[ae];
     p[0] = x < 0 ? '-' : ' ';
-    p[1] = static_cast<char>('0' + k / 100);
+    p[1] = digits[0];
     p[2] = '.';
-    p[3] = static_cast<char>('0' + k / 10 % 10);
-    p[4] = static_cast<char>('0' + k % 10);
+    p[3] = digits[1];
+    p[4] = digits[2];
     p[5] = 'E';
     p[6] = e < 0 ? '-' : '+';
-    p[7] = static_cast<char>('0' + ae / 100);
-    p[8] = static_cast<char>('0' + ae / 10 % 10);
-    p[9] = static_cast<char>('0' + ae % 10);
+    p[7] = exponent[0];
+    p[8] = exponent[1];
+    p[9] = exponent[2];
     return p + 10;
 }
 
@@ -285,7 +303,11 @@ void TRunTexts::Reserve(size_t records, const std::string& resultBaseName)
 void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName,
                    const std::string& resultFile)
 {
-    const std::string inputFile = ReplaceExtension(resultBaseName, ".INP");
+    if (texts.InputFile.empty() || texts.InputFileOf != resultBaseName) {
+        texts.InputFile = ReplaceExtension(resultBaseName, ".INP");
+        texts.InputFileOf = resultBaseName;
+    }
+    const std::string& inputFile = texts.InputFile;
     if (count > 1) texts.Reserve(count, resultBaseName);
     for (size_t i = 0; i < count; ++i) {
         const TStepRecord& r = records[i];

@@ -36,6 +36,9 @@ void AppendFrequencyBlock(std::string& out, const TStepRecord& r, std::string_vi
 struct TRunTexts {
     std::string Result;
     std::string Frequency;
+    // The input file's name as the records give it (".INP"), and the name it was made from:
+    // made once for the records of a series appended one by one.
+    std::string InputFile, InputFileOf;
     // Makes room for the texts of a series of this many records named after resultBaseName,
     // so that they need not grow while the records are appended one by one.
     void Reserve(size_t records, const std::string& resultBaseName);

@@ -109,7 +109,7 @@ struct TIterationInputs {
     // The drain discharges per unit of h·h and of h, so that (1 − Frd)·QH2·(h·h)·days is
     // evaluated left to right.
     double perHH, perH;
-    double Per, Pex, Peq;
+    double Per, Pex, Peq, PeqFrom;
     bool anyShort;  // a land type is short of water: its Ea and Rr follow the water table
     bool percolatesA = false, percolatesB = false, percolatesU = false;
     double PpIaA, PpIaB, SiU, SoAeff, SoBeff, SoUeff;
@@ -121,7 +121,7 @@ struct TIterationInputs {
         : Dr(d.Dr), DrDx(d.Dr + d.Dx), Dd(s.Dd), Kd(s.Kd), A(s.A), B(s.B), U(s.U), Pp(s.Pp), Gi(s.Gi),
           Go(s.Go), Gw(s.Gw), Lc(s.Lc), Dc(s.Dc), R(s.Dc - 0.5 * d.Dr), days(DaysPerStep(d.Tst)),
           perHH((1 - s.Frd) * d.QH2), perH((1 - s.Frd) * d.QH1), Per(d.Per), Pex(d.Pex), Peq(d.Peq),
-          anyShort(anyShort), PpIaA(Pp + s.IaA), PpIaB(Pp + s.IaB), SiU(s.SiU), SoAeff(s.SoAeff),
+          PeqFrom(std::max({0.0, Dr, DrDx})), anyShort(anyShort), PpIaA(Pp + s.IaA), PpIaB(Pp + s.IaB), SiU(s.SiU), SoAeff(s.SoAeff),
           SoBeff(s.SoBeff), SoUeff(s.SoUeff)
     {
         // A land type that covers the whole area leaves no percolation to the others, and one
@@ -143,9 +143,11 @@ struct TIterationInputs {
         }
     }
 
-    // The drainable porosity at depth Dw.
+    // The drainable porosity at depth Dw. (Beyond the deepest of 0, Dr and Dr + Dx it is Peq,
+    // which the iteration asks for most when the water table falls far.)
     double Pe(double Dw) const
     {
+        if (Dw > PeqFrom) return Peq;
         if (Dw <= 0) return 1.0;
         if (Dw <= Dr) return Per;
         if (Dw <= DrDx) return Pex;
