@@ -60,16 +60,11 @@ std::string ReadArgs(const Args& args, TSweepArgs& o)
             options = false;
             continue;
         }
-        if (!options) {
-            if (!o.Base.empty()) return "sweep takes one base input file";
-            o.Base = a;
-            continue;
-        }
-        if (a == "--keep-files") {
+        if (options && a == "--keep-files") {
             o.KeepFiles = true;
             continue;
         }
-        if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+        if (options && std::find(valued.begin(), valued.end(), a) != valued.end()) {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
             if (a == "--vary") {
@@ -101,7 +96,7 @@ std::string ReadArgs(const Args& args, TSweepArgs& o)
                 if (!o.Summary.empty()) return "-o names two summary tables: " + o.Summary + " and " + v;
                 o.Summary = v;
             }
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (options && a.size() > 1 && a[0] == '-') {
             return "unknown option " + a;
         } else {
             if (!o.Base.empty()) return "sweep takes one base input file";

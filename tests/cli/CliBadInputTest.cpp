@@ -85,6 +85,15 @@ void WriteNearlyNoPores(TempDir& d, const std::string& name)
     WriteFile(d.File(name), text);
 }
 
+// The monthly fixture with an empty line after the Gd line of record 5 (line 133).
+void WriteExtraLineResult(TempDir& d)
+{
+    std::string text = ReadFile(Month13);
+    const size_t gd = text.find("  Gd  =", text.find("  MONTH:    5"));
+    text.insert(text.find('\n', gd) + 1, "\r\n");
+    WriteFile(d.File("extra.res"), text);
+}
+
 void CopyResult(TempDir& d) { WriteFile(d.File("r.txt"), ReadFile(Month13)); }
 void CopySchedule(TempDir& d, const std::string& name)
 {
@@ -153,6 +162,8 @@ const std::vector<TCase>& Cases()
          [](TempDir&, const ProcessResult& r) { EXPECT_LT(r.Err.size(), 200u) << r.Err.size(); }},
         {"-- ends the options of run", [](TempDir& d) { CopyDefaults(d, "-x.inp"); }, "$K run -- -x.inp", 0, "",
          [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File("-x.res"))); }},
+        {"-- ends the options of sweep", [](TempDir& d) { CopyDefaults(d, "-b.inp"); }, "$K sweep --vary Pp=0.5 -o s.csv -- -b.inp",
+         0, "", [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File("s.csv"))); }},
         {"-- ends the options of check", [](TempDir& d) { CopyDefaults(d, "-x.inp"); }, "$K check -- -x.inp", 0, "", {}},
         {"-- ends the options of table", [](TempDir& d) { WriteFile(d.File("-r.res"), ReadFile(Month13)); },
          "$K table -o t.csv -- -r.res", 0, "", [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File("t.csv"))); }},
@@ -182,21 +193,11 @@ const std::vector<TCase>& Cases()
          },
          "$K group CrA edited.res", 3, "is damaged at record 2", {}},
         {"group of a result file with an extra line inside a record",
-         [](TempDir& d) {
-             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
-             const size_t gd = text.find("  Gd  =", text.find("  MONTH:    5"));
-             text.insert(text.find('\n', gd) + 1, "\r\n");
-             WriteFile(d.File("extra.res"), text);
-         },
+         WriteExtraLineResult,
          "$K group Dw extra.res -o dw.prn", 3, "is damaged at record 5 (line 133: \"\")",
          [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("dw.prn"))); }},
         {"table of a result file with an extra line inside a record",
-         [](TempDir& d) {
-             std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
-             const size_t gd = text.find("  Gd  =", text.find("  MONTH:    5"));
-             text.insert(text.find('\n', gd) + 1, "\r\n");
-             WriteFile(d.File("extra.res"), text);
-         },
+         WriteExtraLineResult,
          "$K table extra.res -o t.csv", 3, "is damaged at record 5 (line 133: \"\")",
          [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("t.csv"))); }},
         {"table of a result file cut inside a record",
