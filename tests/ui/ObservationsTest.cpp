@@ -64,7 +64,7 @@ private slots:
         ObservedSession s("CrA");
         QStringList titles;
         for (QAction* a : s.Main().menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles.last(), QString("O&bservations"));
+        QCOMPARE(titles.indexOf("O&bservations"), titles.indexOf("&Edit") + 1);
         QVERIFY(!s.Main().GoodnessOfFit->isEnabled());
         QVERIFY(!s.Main().ObservationsClear->isEnabled());
     }
