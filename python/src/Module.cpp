@@ -261,4 +261,5 @@ PYBIND11_MODULE(_kestramo, m)
     BindScenario(m);
     BindSeries(m);
     BindStudies(m);
+    BindCalibration(m);
 }
