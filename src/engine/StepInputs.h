@@ -11,7 +11,8 @@ namespace kestramo {
 // with the canal water's salinity.
 void InitStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s);
 
-// Copies the season inputs and the initial state of a series from the record.
+// Copies the season inputs, the drainage key and drain depth, and the initial state of a series
+// from the record.
 void LoadInputs(const TScenario& d, TCalcState& s);
 
 // Spreads the pumped well water used for irrigation and the reused drainage water evenly over
