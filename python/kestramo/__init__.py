@@ -333,6 +333,9 @@ class Result:
             if unknown:
                 raise KeyError(f"'{unknown[0]}' is not an output symbol")
             table = self.steps[symbols]
+        units = {_OUTPUT_UNITS.get(symbol, "") for symbol in table.columns}
+        if len(units) == 1 and "" not in units:
+            kwargs.setdefault("ylabel", units.pop())
         drawn = table.plot(ax=ax, **kwargs)
         drawn.set_xlabel(_STEP_WORDS.get(self._series.step_kind, "step"))
         return drawn

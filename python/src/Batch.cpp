@@ -1,18 +1,9 @@
-// Packing, summing up and batches; see Batch.h.
+// Packing and batches; see Batch.h.
 #include "Batch.h"
 
-#include "common/Errors.h"
-#include "common/Prompts.h"
-#include "kestramo/Kestramo.h"
-#include "scenario/InputCheck.h"
-#include "study/Schedule.h"
-#include "scenario/ScenarioFields.h"
-
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 namespace kestramo::python {
@@ -62,56 +53,22 @@ std::string TakeText(std::string_view& in)
     return text;
 }
 
-// Collects the quick check's messages.
-struct TCollected : Prompts {
-    std::vector<std::string> Messages;
-    void ShowMessage(const TMessage& message) override { Messages.push_back(message.Text); }
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& l : lines) {
-        if (!text.empty()) text += '\n';
-        text += l;
-    }
-    return text;
-}
-
-std::string_view Trim(std::string_view t)
-{
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
+// The season slots a symbol has: every season of a season symbol, else one.
+int SlotsOf(const TInputSymbol& f) { return f.PerSeason ? MaxSeasons : 1; }
 
 }  // namespace
-
-std::string InputPathOf(const TNamedScenario& s)
-{
-    return s.Path.empty() ? std::string("scenario.inp") : s.Path;
-}
-
-std::string DisplayNameOf(const TNamedScenario& s)
-{
-    return s.Path.empty() ? std::string("scenario") : s.Path;
-}
 
 void AppendPacked(std::string& out, const TNamedScenario& s)
 {
     out += PackedVersion;
-    for (const TScenarioField& f : ScenarioFields()) {
-        if (f.Text) {
-            PutText(out, s.D.*f.Text);
-        } else if (f.Real) {
-            Put(out, s.D.*f.Real);
-        } else if (f.Integer) {
-            Put<std::int32_t>(out, s.D.*f.Integer);
-        } else if (f.SeasonReal) {
-            for (double v : (s.D.*f.SeasonReal).Slot) Put(out, v);
-        } else {
-            for (int v : (s.D.*f.SeasonInteger).Slot) Put<std::int32_t>(out, v);
+    for (const TInputSymbol& f : InputSymbols()) {
+        if (f.Type == TInputType::Text) {
+            PutText(out, TextOf(s.D, f));
+            continue;
+        }
+        for (int season = 1; season <= SlotsOf(f); ++season) {
+            if (f.Type == TInputType::Real) Put(out, RealOf(s.D, f, season));
+            else Put<std::int32_t>(out, IntegerOf(s.D, f, season));
         }
     }
     PutText(out, s.Path);
@@ -121,17 +78,14 @@ TNamedScenario ReadPacked(std::string_view& in)
 {
     if (Take<char>(in) != PackedVersion) NotPacked();
     TNamedScenario s;
-    for (const TScenarioField& f : ScenarioFields()) {
-        if (f.Text) {
-            s.D.*f.Text = TakeText(in);
-        } else if (f.Real) {
-            s.D.*f.Real = Take<double>(in);
-        } else if (f.Integer) {
-            s.D.*f.Integer = Take<std::int32_t>(in);
-        } else if (f.SeasonReal) {
-            for (double& v : (s.D.*f.SeasonReal).Slot) v = Take<double>(in);
-        } else {
-            for (int& v : (s.D.*f.SeasonInteger).Slot) v = Take<std::int32_t>(in);
+    for (const TInputSymbol& f : InputSymbols()) {
+        if (f.Type == TInputType::Text) {
+            TextIn(s.D, f) = TakeText(in);
+            continue;
+        }
+        for (int season = 1; season <= SlotsOf(f); ++season) {
+            if (f.Type == TInputType::Real) RealIn(s.D, f, season) = Take<double>(in);
+            else IntegerIn(s.D, f, season) = Take<std::int32_t>(in);
         }
     }
     s.Path = TakeText(in);
@@ -204,98 +158,6 @@ std::vector<TNamedScenario> UnpackBatch(std::string_view blob)
     return out;
 }
 
-TInputProblems InputProblems(const TNamedScenario& s)
-{
-    TInputProblems p;
-    const std::string prefix = DisplayNameOf(s) + ": ";
-    // The quick check first, as kestramo-cli run does: when it refuses, the full check is not run.
-    TCollected quick;
-    if (!CheckBeforeSave(s.D, quick)) {
-        for (const std::string& m : quick.Messages) {
-            p.Lines.push_back(prefix + m);
-            p.Problems.push_back(m);
-        }
-        return p;
-    }
-    p.Problems = InputViolations(s.D);
-    if (p.Problems.empty()) return p;
-    p.Lines.push_back(prefix + ErrorListHeading);
-    for (const std::string& v : p.Problems) p.Lines.push_back(prefix + v);
-    return p;
-}
-
-InputErrorsException::InputErrorsException(TInputProblems problems, int refusedStep, std::vector<TStepRecord> records,
-                                           std::string inputPath)
-    : std::runtime_error(JoinLines(problems.Lines)),
-      P(std::move(problems)),
-      Step(refusedStep),
-      Kept(std::move(records)),
-      Input(std::move(inputPath))
-{
-}
-
-TScheduledResult RunNamed(const TNamedScenario& s, const TSchedule* schedule)
-{
-    if (TInputProblems problems = InputProblems(s); !problems.Empty()) throw InputErrorsException(std::move(problems));
-    const std::string name = DisplayNameOf(s);
-    if (schedule && schedule->Empty()) schedule = nullptr;
-    if (schedule) CheckScheduleSteps(*schedule, s.D.Nm, name);
-    TScenario d = s.D;
-    TCalcState state;
-    TScheduledResult r;
-    try {
-        if (schedule) r = RunScheduledSeries(d, state, InputPathOf(s), *schedule, {}, true);
-        else static_cast<TSeriesResult&>(r) = RunSeries(d, state, InputPathOf(s), {}, true);
-    } catch (const KestramoError& e) {
-        throw KestramoError(name + ": " + e.what());
-    }
-    if (!r.Errors.empty()) {
-        // A change refused by a field's check, the quick check or the full check, with the
-        // lines kestramo-cli run prints for it.
-        TInputProblems problems;
-        const std::string prefix = name + ": ";
-        problems.Lines.push_back(prefix + "the input changes for step " + std::to_string(r.RefusedStep) + " (" +
-                                 schedule->Name + ") are refused:");
-        problems.Lines.push_back(prefix + ErrorListHeading);
-        for (const std::string& e : r.Errors) problems.Lines.push_back(prefix + e);
-        problems.Problems = r.Errors;
-        throw InputErrorsException(std::move(problems), r.RefusedStep, std::move(r.Records), InputPathOf(s));
-    }
-    return r;
-}
-
-void Summarize(const std::vector<TStepRecord>& records, const std::vector<TOut>& report,
-               std::vector<TSymbolSummary>& out)
-{
-    for (TOut o : report) {
-        int count = 0;
-        double sum = 0, max = NaN, last = NaN;
-        for (const TStepRecord& r : records) {
-            if (r.Number == 0) continue;
-            last = NaN;
-            if (!r.Applies(o)) continue;
-            const double v = r[o];
-            sum += v;
-            max = count == 0 ? v : std::max(max, v);
-            last = v;
-            ++count;
-        }
-        out.push_back({last, count > 0 ? sum / count : NaN, max});
-    }
-}
-
-TBatchItem ItemOf(const TSeriesResult& series)
-{
-    TBatchItem item;
-    item.StepsRun = series.StepsRun;
-    if (series.Stop == TSeriesStop::InputErrors) item.Status = TVariantStatus::InputErrors;
-    if (series.BottomReached()) {
-        item.Status = TVariantStatus::BottomReached;
-        item.Message = "the water table reached the bottom of the aquifer in step " + std::to_string(series.StepsRun);
-    }
-    return item;
-}
-
 void AppendValues(const std::vector<TStepRecord>& records, std::vector<double>& values)
 {
     for (const TStepRecord& r : records)
@@ -318,37 +180,30 @@ TBatchResult RunBatch(const std::vector<TNamedScenario>& scenarios, const TBatch
         result.Values.reserve(records * OutputCount);
         result.RecordCounts.reserve(scenarios.size());
     }
+    const TChangeSchedule* schedule = options.Schedule && !options.Schedule->Empty() ? options.Schedule : nullptr;
     for (const TNamedScenario& s : scenarios) {
         TBatchItem item;
-        TScheduledResult series;
+        TRunReport run;
         try {
-            series = RunNamed(s, options.Schedule);
-            item = ItemOf(series);
-        } catch (InputErrorsException& e) {
-            if (options.RaiseErrors) throw;
-            // As a sweep reports a variant: the first problem, and the step of a refused change.
-            item.Status = TVariantStatus::InputErrors;
-            item.Message = std::string(Trim(e.Problems().Problems.front()));
-            if (e.RefusedStep() > 0) item.Message = "step " + std::to_string(e.RefusedStep()) + ": " + item.Message;
-            series.Records = std::move(e.Records());
-            for (const TStepRecord& r : series.Records) item.StepsRun = std::max(item.StepsRun, r.Number);
+            if (options.RaiseErrors) {
+                run = RunNamed(s, schedule);
+            } else {
+                TRunOptions o;
+                o.Changes = schedule;
+                o.Name = DisplayNameOf(s);
+                run = RunChecked(s.D, InputPathOf(s), o);
+            }
+            item = {run.Outcome, run.StepsRun, run.Message()};
         } catch (const StudyError& e) {
             if (options.RaiseErrors) throw;
-            item.Status = TVariantStatus::InputErrors;
-            item.Message = e.what();
-        } catch (const KestramoError& e) {
-            if (options.RaiseErrors) throw;
-            item.Status = TVariantStatus::StepFailed;
-            // Without the scenario's name, which RunNamed put in front: a sweep's message.
-            const std::string prefix = DisplayNameOf(s) + ": ";
-            const std::string what = e.what();
-            item.Message = what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what;
+            item = {TRunOutcome::InputErrors, 0, e.what()};
         }
-        Summarize(series.Records, options.Report, result.Summaries);
+        const std::vector<TSymbolSummary> summaries = Summarize(run.Records, options.Report);
+        result.Summaries.insert(result.Summaries.end(), summaries.begin(), summaries.end());
         if (options.KeepSteps) {
-            result.RecordCounts.push_back(static_cast<std::int32_t>(series.Records.size()));
-            for (const TStepRecord& r : series.Records) result.Numbers.push_back(r.Number);
-            AppendValues(series.Records, result.Values);
+            result.RecordCounts.push_back(static_cast<std::int32_t>(run.Records.size()));
+            for (const TStepRecord& r : run.Records) result.Numbers.push_back(r.Number);
+            AppendValues(run.Records, result.Values);
         }
         result.Items.push_back(std::move(item));
     }

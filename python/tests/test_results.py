@@ -49,12 +49,13 @@ def test_steps_are_one_block_of_floats_indexed_by_step():
     assert isinstance(read.index, pd.RangeIndex) and list(read.index) == [0, 1]
 
 
-@pytest.mark.parametrize("what, columns, negated, title", [
-    ("CrA", ["CrA", "CrB", "CrU"], False, "Soil salinities rootzone"),  # Cr4 never applies
-    ("Dw", ["Dw"], True, "Depth of the water table (Dw)"),  # the level, as the group's graph
-    (["Dw", "Gd"], ["Dw", "Gd"], False, ""),
+@pytest.mark.parametrize("what, columns, negated, title, unit", [
+    ("CrA", ["CrA", "CrB", "CrU"], False, "Soil salinities rootzone", "dS/m"),  # Cr4 never applies
+    ("Dw", ["Dw"], True, "Depth of the water table (Dw)",  # the level, as the group's graph
+     "level of the water table (m), negative below the surface"),
+    (["Dw", "Gd"], ["Dw", "Gd"], False, "", ""),  # of two units
 ])
-def test_plot_draws_a_group_or_symbols(what, columns, negated, title):
+def test_plot_draws_a_group_or_symbols(what, columns, negated, title, unit):
     pytest.importorskip("matplotlib")
     import matplotlib
     matplotlib.use("Agg")
@@ -64,7 +65,7 @@ def test_plot_draws_a_group_or_symbols(what, columns, negated, title):
     drawn = ax.get_lines()[0].get_ydata()
     expected = res.steps[columns[0]].to_numpy()
     np.testing.assert_array_equal(drawn, -expected if negated else expected)
-    assert ax.get_title() == title and ax.get_xlabel() == "week"
+    assert (ax.get_title(), ax.get_xlabel(), ax.get_ylabel()) == (title, "week", unit)
 
 
 def test_plot_names_what_it_does_not_know_or_lacks(monkeypatch):

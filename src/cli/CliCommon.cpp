@@ -137,23 +137,15 @@ bool WriteOutput(const std::string& path, std::string_view content)
 bool ReadScenarioFile(const std::string& path, TScenario& d, std::vector<std::string>& messages)
 {
     d = TScenario{};
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        messages.push_back(CouldNotOpenMessage(path, true, reason));
-        return false;
-    }
-    // The reader names the file in its messages of a value that is not a number; the others
-    // get its name in front.
-    std::stringstream notes;
-    TextPrompts prompts(notes, false, path + ": ");
+    std::vector<std::string> notes;
     std::string timeStep;
     try {
-        ReadInputText(d, text, path, prompts, &timeStep);
+        d = ReadInputFileNoted(path, notes, &timeStep);
     } catch (const KestramoError& e) {
         messages.push_back(e.what());
         return false;
     }
-    for (std::string line; std::getline(notes, line);) messages.push_back(line);
+    messages.insert(messages.end(), notes.begin(), notes.end());
     if (const std::string note = TimeStepNote(timeStep); !note.empty()) messages.push_back(path + ": note: " + note);
     return true;
 }

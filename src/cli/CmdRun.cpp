@@ -6,14 +6,9 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/Prompts.h"
 #include "common/TextFile.h"
-#include "engine/PhysicalBounds.h"
-#include "engine/RunFiles.h"
 #include "engine/Series.h"
-#include "scenario/InputCheck.h"
-#include "scenario/InputFile.h"
-#include "study/Schedule.h"
+#include "study/ScenarioRun.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,70 +91,50 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
     for (const std::string& line : readerMessages) console.Err(line);
     if (!read) return ExitFileError;
 
-    std::stringstream refusal;
-    TextPrompts checkPrompts(refusal, false, name);
-    const bool saved = CheckBeforeSave(d, checkPrompts);
-    for (std::string line; std::getline(refusal, line);) console.Err(line);
-    if (!saved) return ExitInputErrors;
-    const std::vector<std::string> violations = InputViolations(d);
-    if (!violations.empty()) {
-        console.Err(name + ErrorListHeading);
-        for (const std::string& v : violations) console.Err(name + v);
-        return ExitInputErrors;
-    }
-
-    if (schedule) {
-        try {
-            CheckScheduleSteps(*schedule, d.Nm, path);
-        } catch (const StudyError& e) {
-            console.Err(std::string("kestramo-cli: ") + e.what());
-            return ExitFileError;
-        }
-    }
-
-    const std::string input = fs::absolute(path).lexically_normal().string();
-    // The banner names the result file where it is written.
-    const std::string resultName = outDir.empty() ? std::string() : RunFilePath(input, ".RES", outDir);
-    TCalcState s;
-    TRunTexts texts;
-    texts.Reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1, input);
-    // The records are formatted as they come, and the files written once the series stops,
-    // also when a step fails: they then hold the records before it.
-    TPhysicalBounds bounds;
-    const auto report = [&](const TStepRecord& r) {
-        AppendRecords(texts, &r, 1, input, resultName);
+    TRunRequest request;
+    request.Scenario = &d;
+    request.InputPath = fs::absolute(path).lexically_normal().string();
+    request.Name = path;
+    request.Schedule = schedule;
+    const TRunFileNames files = RunFileNames(request.InputPath, outDir);
+    request.Files = &files;
+    TScenarioRunner runner;
+    // The warnings of each step, and the values beyond their bounds where they first appear.
+    size_t notesShown = 0;
+    const TRecordObserver warnings = [&](const TStepRecord& r) {
         for (const std::string& line : SplitLines(r.Warnings))
             if (!line.empty()) console.Err(name + line);
-        if (const std::string note = bounds.Check(r, d.Dr + d.Dx + d.Dq); !note.empty()) console.Err(name + "note: " + note);
+        for (; notesShown < runner.BoundsNotes().size(); ++notesShown)
+            console.Err(name + "note: " + runner.BoundsNotes()[notesShown]);
     };
-    const auto writeFiles = [&] {
-        if (!texts.Result.empty())
-            WriteRunTexts(texts, RunFilePath(input, ".res", outDir), RunFilePath(input, ".frq", outDir));
-    };
+    request.Observer = &warnings;
     try {
-        TScheduledResult r;
-        try {
-            if (schedule) r = RunScheduledSeries(d, s, input, *schedule, report, false);
-            else static_cast<TSeriesResult&>(r) = RunSeries(d, s, input, report, false);
-        } catch (const KestramoError&) {
-            writeFiles();
-            throw;
-        }
-        writeFiles();
-        if (!r.Errors.empty()) {
+        const TRunReport& r = runner.Run(request);
+        switch (r.Outcome) {
+        case TRunOutcome::InputErrors:
             if (r.RefusedStep > 0)
                 console.Err(name + "the input changes of " + schedule->Name + " for step " + std::to_string(r.RefusedStep) +
                             " are refused; the steps before it are in the result files:");
-            console.Err(name + ErrorListHeading);
-            for (const std::string& v : r.Errors) console.Err(name + v);
+            for (const std::string& line : r.ProblemLines()) console.Err(name + line);
             return ExitInputErrors;
+        case TRunOutcome::StepFailed:
+            console.Err(name + r.FailureMessage);
+            return ExitFileError;
+        case TRunOutcome::BottomReached:
+            console.Err(name + Message(TMessageId::BottomReached).Text);
+            break;
+        case TRunOutcome::Ok:
+            break;
         }
-        if (r.BottomReached()) console.Err(name + Message(TMessageId::BottomReached).Text);
+        const TCalcState& s = runner.State();
         console.Out(path + ": " + std::to_string(r.StepsRun) + " steps, Dw = " + FixedText(s.Dw, 0, 3) +
                     " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
                     ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
-        return r.BottomReached() ? ExitBottom : ExitOk;
-    } catch (const std::exception& e) {  // KestramoError, or a failure of the file system
+        return r.Outcome == TRunOutcome::BottomReached ? ExitBottom : ExitOk;
+    } catch (const StudyError& e) {
+        console.Err(std::string("kestramo-cli: ") + e.what());
+        return ExitFileError;
+    } catch (const std::exception& e) {  // a failure of the file system
         console.Err(name + e.what());
         return ExitFileError;
     }

@@ -24,4 +24,23 @@ public:
     using KestramoError::KestramoError;
 };
 
+// A file the system refused to open: the message, and the file and the system's reason (empty
+// when it gave none) for callers that report it in their own way.
+class SystemFileError : public FileError {
+public:
+    SystemFileError(const std::string& message, std::string path, std::string reason)
+        : FileError(message), Path(std::move(path)), Reason(std::move(reason))
+    {
+    }
+    std::string Path;
+    std::string Reason;
+};
+
+// A schedule or a sweep argument that cannot be used; the message names the file, line and
+// column, or the argument.
+class StudyError : public KestramoError {
+public:
+    using KestramoError::KestramoError;
+};
+
 }  // namespace kestramo

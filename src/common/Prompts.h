@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace kestramo {
 
@@ -30,6 +31,19 @@ public:
 private:
     std::ostream& Out;
     bool Answer;
+    std::string Prefix;
+};
+
+// Keeps every message, each after prefix, and answers every question No: for callers that
+// report the messages themselves.
+class CollectedPrompts : public Prompts {
+public:
+    explicit CollectedPrompts(std::string prefix = {}) : Prefix(std::move(prefix)) {}
+    void ShowMessage(const TMessage& message) override { Messages.push_back(Prefix + message.Text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::vector<std::string> Messages;
+
+private:
     std::string Prefix;
 };
 

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace kestramo {
 
@@ -113,6 +114,29 @@ std::string RunFilePath(const std::string& resultBaseName, const std::string& ex
     const std::string beside = ReplaceExtension(resultBaseName, ext);
     if (outputFolder.empty()) return beside;
     return outputFolder + "/" + FileNamePart(beside);
+}
+
+TRunFileNames RunFileNames(const std::string& inputPath, const std::string& outputFolder)
+{
+    return {RunFilePath(inputPath, ".res", outputFolder), RunFilePath(inputPath, ".frq", outputFolder),
+            RunFilePath(inputPath, ".RES", outputFolder)};
+}
+
+TRunFileNames RunFileNamesAt(const std::string& resultPath, const std::string& frequencyPath)
+{
+    return {resultPath, frequencyPath,
+            ReplaceExtension(std::filesystem::absolute(resultPath).lexically_normal().string(), ".RES")};
+}
+
+void WriteRunTexts(const TRunTexts& texts, const TRunFileNames& files)
+{
+    WriteRunTexts(texts, files.Result, files.Frequency);
+}
+
+void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName,
+                   const TRunFileNames& files)
+{
+    AppendRecords(texts, records, count, resultBaseName, files.Banner);
 }
 
 void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalcState& s,

@@ -18,6 +18,19 @@ namespace kestramo {
 std::string RunFilePath(const std::string& resultBaseName, const std::string& ext,
                         const std::string& outputFolder = {});
 
+// The files a series reports to, and the result file as its banner names it: the result
+// file's path with the extension ".RES", so that the banner and the files share their stem.
+struct TRunFileNames {
+    std::string Result;
+    std::string Frequency;
+    std::string Banner;
+};
+// The files of a series started with the input file inputPath (absolute): beside it, or in
+// outputFolder (absolute) when one is given.
+TRunFileNames RunFileNames(const std::string& inputPath, const std::string& outputFolder = {});
+// The files at paths of the caller's choice; the banner names the result file's absolute path.
+TRunFileNames RunFileNamesAt(const std::string& resultPath, const std::string& frequencyPath);
+
 // The desktop's time step: computes it (CalcStep) and reports it to its files as one engine
 // call always has: FileName becomes the result file, then the frequency file, both replaced
 // together when the step starts a series (the result file with its banner) and appended to
@@ -36,5 +49,9 @@ void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalc
 // Symbolic links are followed. Throws FileError naming the file that could not be written
 // and what is on disk.
 void WriteRunTexts(const TRunTexts& texts, const std::string& resultPath, const std::string& frequencyPath);
+void WriteRunTexts(const TRunTexts& texts, const TRunFileNames& files);
+// Appends records to the texts of the files, the banner naming files.Banner.
+void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, const std::string& resultBaseName,
+                   const TRunFileNames& files);
 
 }  // namespace kestramo

@@ -115,18 +115,22 @@ void TMemoryControl::StepDone(const std::vector<TStepRecord>& records)
     }
 }
 
+TNewSeries::TNewSeries(TScenario& d, TCalcState& s, const std::string& inputPath, TSeriesResult& result,
+                       bool keepRecords)
+    : Series(d, Progress, s)
+{
+    if (keepRecords) result.Records.reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1);
+    Progress.SeriesFileName = inputPath;
+    Series.StartNew(inputPath);
+}
+
 TSeriesResult RunSeries(TScenario& d, TCalcState& s, const std::string& inputPath, const TRecordObserver& observer,
                         bool keepRecords)
 {
     TSeriesResult result;
-    if (keepRecords) result.Records.reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1);
-    // As after opening the input file and saving it: a new series is pending.
-    TSeriesProgress progress;
-    progress.SeriesFileName = inputPath;
-    TSeries series(d, progress, s);
-    series.StartNew(inputPath);
+    TNewSeries series(d, s, inputPath, result, keepRecords);
     TMemoryControl control(result, observer, keepRecords);
-    result.Stop = series.Run(control);
+    result.Stop = series.Series.Run(control);
     return result;
 }
 

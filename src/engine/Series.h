@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/Messages.h"
+#include "engine/SeriesResult.h"
 #include "engine/TimeStep.h"
 
 #include <functional>
@@ -32,16 +33,6 @@ enum class TNextStep {
     Continue,     // compute the next step at once
     ChangeInput,  // stop here; the caller changes the scenario and runs the series on later
     Stop,         // discontinue the series
-};
-
-// Why a run of the series stopped.
-enum class TSeriesStop {
-    InputErrors,    // the scenario failed the full check; no step was computed
-    BottomReached,  // the water table reached the bottom of the aquifer; the series is not ended
-    InputChange,    // the caller chose to change the input before the next step
-    Discontinued,   // the caller stopped the series (it is ended)
-    Ended,          // the last step of the series was computed (it is ended)
-    PastEnd,        // the step was beyond the series' number of steps; nothing was decided
 };
 
 // The caller's part in a series. Every hook has a default, so a caller overrides what it needs.
@@ -96,18 +87,14 @@ private:
     std::vector<std::string> Violations;
 };
 
-// A whole series in memory, run as the desktop program runs it when the user goes on after
-// every step without input changes.
-struct TSeriesResult {
-    std::vector<TStepRecord> Records;  // record 0 first; empty when the records were not kept
-    std::vector<std::string> Errors;   // the full check's violations that stopped the series
-    TSeriesStop Stop = TSeriesStop::Ended;
-    int StepsRun = 0;  // time steps computed (records 1 to StepsRun)
-    bool BottomReached() const { return Stop == TSeriesStop::BottomReached; }
+// A new series of a scenario in memory, as after opening its input file and saving it: the
+// progress and the driver, the series named after inputPath; result has room for the records
+// when they are kept.
+struct TNewSeries {
+    TNewSeries(TScenario& d, TCalcState& s, const std::string& inputPath, TSeriesResult& result, bool keepRecords);
+    TSeriesProgress Progress;
+    TSeries Series;
 };
-
-// Called with the records of every computed step, record 0 first.
-using TRecordObserver = std::function<void(const TStepRecord&)>;
 
 // A series in memory: keeps the violations, counts the steps, shows every record to the
 // observer and keeps it when asked; continues after every step unless a derived control

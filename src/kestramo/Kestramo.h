@@ -1,42 +1,147 @@
-// Kestramo as a library: read and write scenarios, check them, run a series of time steps in
-// memory (all at once with a callback per step record, or one step at a time with changes of
-// the scenario in between), write the result and frequency files of a series, and read result
-// files back, and know every symbol. Errors are exceptions derived from KestramoError whose
-// message a user can act on. KESTRAMO_VERSION is the library's version, the one kestramo-cli
-// --version prints.
+// Kestramo as a library: read and write scenarios and address their values by symbol, check
+// them, run them (a whole series in memory with a callback per step record, with the changes of
+// a schedule between steps, or one step at a time with changes of the scenario in between),
+// write the result and frequency files of a series, read result files back, run sweeps, and
+// know every symbol.
+// Errors are exceptions derived from KestramoError whose message a user can act on.
+// KESTRAMO_VERSION is the library's version, the one kestramo-cli --version prints.
+//
+// The header shows the core's plain values (the scenario record, the step record, a run's
+// report, the errors) and nothing else of it: what computes them stays inside the library.
 #pragma once
 
 #include "common/Errors.h"
 #include "common/Version.h"
-#include "engine/RecordLayout.h"
-#include "engine/Series.h"
+#include "engine/SeriesResult.h"
 #include "engine/StepRecord.h"
-#include "engine/TimeStep.h"
 #include "scenario/Scenario.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestramo {
+
+// ---------------------------------------------------------------------------------------------
+// Scenarios
 
 // Reads an input file (.inp). Throws FileError when it cannot be read and ConversionError
 // (file, line, text and field) when a value is not a number.
 TScenario ReadScenario(const std::string& path);
 
+// Reads an input file as kestramo-cli does: messages name the file as given, and what the
+// reader has to say of a file it could read (an older file, an unknown time-step word) goes to
+// notes, each after the file's name. Also throws FileError for a path with a control character.
+TScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& notes);
+
 // Writes an input file in the program's layout, replacing an existing file only when the new
-// one is complete. Throws FileError when it cannot be written.
+// one is complete. Throws FileError when it cannot be written or the path holds a control
+// character.
 void WriteScenario(const TScenario& scenario, const std::string& path);
 
 // The problems that keep a scenario from running: the quick check's messages (the area
 // fractions, the drain depth), then the lines of the full input check. Empty when it can run.
 std::vector<std::string> CheckScenario(const TScenario& scenario);
 
-// Runs the whole series of the scenario in memory, as the desktop program computes it when the
-// user goes on after every step without input changes. inputPath is the input file the result
-// texts name (it need not exist). onRecord sees every record as it is computed; keepRecords
-// keeps them in the result. A scenario with input errors computes nothing (see Errors). Throws
-// KestramoError when a step cannot be computed with finite numbers.
+// The input symbols of the record, to address its values by name.
+enum class TInputType : std::uint8_t { Text, Real, Integer };
+struct TInputSymbol {
+    std::string_view Symbol;  // as the record spells it ("CA0")
+    TInputType Type;
+    bool PerSeason;  // a season array: A, B, IaA, ... (slot 1 is the season in use)
+};
+// Every input symbol, Title1 to Cxb0 (NS included), in the record's order.
+const std::vector<TInputSymbol>& InputSymbols();
+// The input symbol of a name as the record spells it; nullptr for any other name.
+const TInputSymbol* InputSymbolOf(std::string_view symbol);
+
+// The value of an input symbol of InputSymbols() (a season symbol's slot season).
+const std::string& TextOf(const TScenario& d, const TInputSymbol& s);
+double RealOf(const TScenario& d, const TInputSymbol& s, int season = 1);
+int IntegerOf(const TScenario& d, const TInputSymbol& s, int season = 1);
+// Sets the value, as a record may hold it: Tst is "Month", "Week" or "Day", a text is one line,
+// a real is finite and NS is always 1. Otherwise throws std::invalid_argument, whose message
+// shows the value as shown (the caller's user's form of it).
+void SetText(TScenario& d, const TInputSymbol& s, std::string text, std::string_view shown);
+void SetReal(TScenario& d, const TInputSymbol& s, double value, std::string_view shown, int season = 1);
+void SetInteger(TScenario& d, const TInputSymbol& s, int value, std::string_view shown, int season = 1);
+// Any value, whatever it holds, as a packed copy of a record gives it back.
+std::string& TextIn(TScenario& d, const TInputSymbol& s);
+double& RealIn(TScenario& d, const TInputSymbol& s, int season = 1);
+int& IntegerIn(TScenario& d, const TInputSymbol& s, int season = 1);
+
+// ---------------------------------------------------------------------------------------------
+// Step records
+
+// An output symbol's name as the result file labels it ("CrA", "FfT", ...), and back.
+std::string_view OutputSymbolName(TOut symbol);
+std::optional<TOut> FindOutputSymbol(std::string_view name);
+// The runtime warnings of a step, one line each (the empty lines between groups left out).
+std::vector<std::string> StepWarnings(const TStepRecord& record);
+
+// The output groups of the desktop's output page, for pictures of a series.
+struct TOutputGroupInfo {
+    std::string Key;
+    std::string Caption;  // as the output page lists it, without the blanks around it
+    std::string Title;    // the first title of its table
+    std::vector<TOut> Symbols;  // the output symbols its table shows, in its order
+    bool WaterLevel = false;    // it shows the water table as a level (the depth negated)
+};
+std::vector<TOutputGroupInfo> OutputGroupList();
+
+// ---------------------------------------------------------------------------------------------
+// Schedules of input changes
+
+struct TSchedule;
+
+// A schedule of input changes between the steps of a series: a CSV table whose rows give, from
+// a time step on, new values for input fields, typed on the input page (whose rules and checks
+// apply) before that step, as a user of the desktop program changes the input.
+class TChangeSchedule {
+public:
+    // Reads a schedule from CSV text, or a file; throws StudyError naming name (the file), the
+    // line and the column of what cannot be used, and FileError when the file cannot be read.
+    static TChangeSchedule Parse(std::string_view text, const std::string& name);
+    static TChangeSchedule Read(const std::string& path);
+
+    const std::string& Name() const;
+    const std::string& Text() const;  // the CSV text it was read from
+    bool Empty() const;
+    // What a user should know before it runs (a change of Kd or Dd), one line per note.
+    std::vector<std::string> Notes() const;
+    const TSchedule& Changes() const { return *S; }
+
+private:
+    std::shared_ptr<const TSchedule> S;
+    std::shared_ptr<const std::string> Csv;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Runs
+
+struct TRunOptions {
+    const TChangeSchedule* Changes = nullptr;  // none: no changes
+    TRecordObserver OnRecord;                  // sees every record as it is computed
+    bool KeepRecords = true;
+    std::string Name;  // how messages name the scenario; empty: the input path
+};
+
+// Runs a scenario as kestramo-cli run does: the quick check and the full check, then the whole
+// series in memory with the schedule's changes before their steps. inputPath is the input file
+// the result texts name (it need not exist). The report tells the outcome: ok, input errors
+// (which check refused, its problems, the step of a refused change, the records before it),
+// bottom reached, or a step that failed. Throws StudyError when a change lies beyond the series.
+TRunReport RunChecked(const TScenario& scenario, const std::string& inputPath, const TRunOptions& options = {});
+// The checks of RunChecked without the series: a report of input errors, or an Ok one.
+TRunReport CheckRun(const TScenario& scenario, const std::string& inputPath, const TRunOptions& options = {});
+
+// Runs the whole series of the scenario in memory, as RunChecked does without changes. A
+// scenario that fails a check computes nothing (see Errors). Throws KestramoError when a step
+// cannot be computed with finite numbers.
 TSeriesResult RunScenario(const TScenario& scenario, const std::string& inputPath = "scenario.inp",
                           const TRecordObserver& onRecord = {}, bool keepRecords = true);
 
@@ -46,33 +151,63 @@ TSeriesResult RunScenario(const TScenario& scenario, const std::string& inputPat
 class TSeriesSteps {
 public:
     explicit TSeriesSteps(TScenario scenario, std::string inputPath = "scenario.inp");
+    ~TSeriesSteps();
     TSeriesSteps(const TSeriesSteps&) = delete;
     TSeriesSteps& operator=(const TSeriesSteps&) = delete;
 
-    TScenario& Scenario() { return D; }
-    const TCalcState& State() const { return S; }
+    TScenario& Scenario();
     // The number of the next time step (1 before the first).
-    int StepNo() const { return P.StepNo; }
+    int StepNo() const;
 
     // Computes the next time step. False when the series is over: ended, stopped at the bottom
     // of the aquifer, or refused by the full input check (then Errors tells why) — Stop() says
     // which.
     bool Next();
     // The records of the last step computed: record 0 first when it started the series.
-    const std::vector<TStepRecord>& Records() const { return Last; }
-    TSeriesStop Stop() const { return Stopped; }
-    const std::vector<std::string>& Errors() const { return Violations; }
+    const std::vector<TStepRecord>& Records() const;
+    TSeriesStop Stop() const;
+    const std::vector<std::string>& Errors() const;
 
 private:
-    TScenario D;
-    TSeriesProgress P;
-    TCalcState S;
-    TSeries Series;
-    std::vector<TStepRecord> Last;
-    std::vector<std::string> Violations;
-    TSeriesStop Stopped = TSeriesStop::InputChange;
-    bool Over = false;
+    struct TSteps;
+    std::unique_ptr<TSteps> P;
 };
+
+// A series one time step at a time with the changes between steps typed on the input page as a
+// user types them: the fields' checks and the quick check when the change is saved, the full
+// check before the step. The area fractions, the drainage and the drain depth stay those of the
+// first step, as on the desktop.
+class TPageSteps {
+public:
+    // Checks the scenario as RunChecked does; when it cannot run, Report() says why and no step
+    // is computed. name is how notes name the scenario.
+    TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name);
+    ~TPageSteps();
+    TPageSteps(const TPageSteps&) = delete;
+    TPageSteps& operator=(const TPageSteps&) = delete;
+
+    // Types the values of wanted that differ from Scenario() (the titles are taken as they are),
+    // then computes the next step. False when no step was computed: the series is over, or a
+    // check refused the change or the step (Report() then says why, and for which step). notes
+    // gets what a user should know of the change. Throws StudyError for a change of Tst, Nm or
+    // NS, which shape the series.
+    bool Next(const TScenario& wanted, std::vector<std::string>& notes);
+    // The input as the next step takes it.
+    const TScenario& Scenario() const;
+    // The number of the next time step (1 before the first).
+    int StepNo() const;
+    bool Over() const;
+    // The series so far: its records, how it stopped (InputChange while it goes on), its outcome
+    // and what refused it.
+    const TRunReport& Report() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> P;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Result files
 
 // The result and frequency texts of a series' records, and the files: written beside
 // inputPath with the extensions ".res" and ".frq", or in outputFolder, each replaced only when
@@ -80,11 +215,71 @@ private:
 // Throws FileError when a file cannot be written.
 void WriteResultFiles(const std::vector<TStepRecord>& records, const std::string& inputPath,
                       const std::string& outputFolder = {});
+// The same at paths of the caller's choice, both or neither; the banner names the result file.
+// Throws FileError also when a path holds a control character or both are the same file.
+void WriteResultFilesTo(const std::vector<TStepRecord>& records, const std::string& inputPath,
+                        const std::string& resultPath, const std::string& frequencyPath);
+
+// The message of a file that could not be opened, as the program words it (with the input-file
+// reader's spelling when misspelled), the system's reason after it when there is one. The
+// readers above throw SystemFileError with it, which also gives the file and the reason.
+std::string CouldNotOpenText(const std::string& name, bool misspelled, const std::string& reason);
 
 // Reads the records of a result file (.res): every value with its applicability, and the
-// frequency lines. Throws FileError when it cannot be read and ConversionError when a value is
-// not a number.
+// frequency lines. All or nothing: throws FileError when it cannot be read or holds no whole
+// series of records (damaged, cut short), and ConversionError when a value is not a number.
 std::vector<TStepRecord> ReadResultFile(const std::string& path);
+
+// ---------------------------------------------------------------------------------------------
+// Studies
+
+// A reported output symbol over the time steps of a series (record 0 left out), counting the
+// steps where it applies, as a sweep sums it up: its value at the last step, its mean and its
+// maximum; NaN where none applies (the last: where it does not apply at the last step).
+struct TSymbolSummary {
+    double Last, Mean, Max;
+};
+std::vector<TSymbolSummary> Summarize(const std::vector<TStepRecord>& records, const std::vector<TOut>& report);
+
+// The output symbols a sweep reports unless told otherwise.
+const std::vector<TOut>& DefaultSweepReport();
+
+struct TSweepRequest {
+    std::vector<std::string> Vary;  // "SYMBOL=VALUES" as kestramo-cli sweep --vary takes them
+    std::optional<long long> Samples;  // Latin-hypercube samples of lo:hi ranges; none: a grid
+    std::uint64_t Seed = 1;
+    const TChangeSchedule* Changes = nullptr;  // applied to every variant
+    std::vector<TOut> Report;  // empty: DefaultSweepReport()
+    int Jobs = 1;
+    std::string Name;  // how messages name the base scenario; empty: basePath
+    // Called after each variant with the number done so far, from the thread that ran it.
+    std::function<void(size_t done)> Progress;
+};
+
+// The number of variants of a sweep of these --vary arguments (and samples); throws StudyError
+// as Sweep does for arguments that cannot be used.
+size_t SweepCount(const std::vector<std::string>& vary, std::optional<long long> samples);
+
+// A sweep's summary: for each variant its values of the varied symbols, its outcome, steps and
+// message, and the last value, mean and maximum of each reported symbol (NaN where none).
+struct TSweepTable {
+    std::vector<std::string> Symbols;  // the varied symbols
+    std::vector<TOut> Report;
+    size_t Count = 0;
+    std::vector<double> Values;  // Count rows of Symbols.size()
+    std::vector<TRunOutcome> Outcomes;
+    std::vector<int> Steps;
+    std::vector<std::string> Messages;
+    std::vector<double> Summary;  // Count rows of 3 * Report.size(): last, mean, maximum
+};
+
+// Runs a sweep or Monte Carlo study of the base scenario (read from basePath) as kestramo-cli
+// sweep does, on request.Jobs threads. Throws StudyError for arguments that cannot be used or a
+// change beyond the series.
+TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request);
+
+// ---------------------------------------------------------------------------------------------
+// The symbol table
 
 // A symbol of the symbol table: an input symbol of the scenario record or an output symbol of
 // a step record, with what the program knows of it.

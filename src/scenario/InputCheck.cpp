@@ -9,22 +9,30 @@
 
 namespace kestramo {
 
-bool CheckBeforeSave(const TScenario& d, Prompts& prompts)
+std::vector<TMessage> QuickCheck(const TScenario& d)
 {
-    bool seasonFailed = false;
+    std::vector<TMessage> messages;
     for (int i = 1; i <= d.NS; ++i) {
         const double s = d.A[i] + d.B[i];
-        if (s < 0 || s > 1) {
-            prompts.Show(TMessageId::AreaSumOutOfRange, {std::to_string(i)});
-            seasonFailed = true;
-        }
+        if (s < 0 || s > 1) messages.push_back(Message(TMessageId::AreaSumOutOfRange, {std::to_string(i)}));
     }
-    if (seasonFailed) return false;
-    if (d.Kd == 1 && (d.Dd <= d.Dr || d.Dd >= d.Dr + d.Dx)) {
-        prompts.Show(TMessageId::DrainsOutsideTransitionZone);
-        return false;
-    }
-    return true;
+    if (messages.empty() && d.Kd == 1 && (d.Dd <= d.Dr || d.Dd >= d.Dr + d.Dx))
+        messages.push_back(Message(TMessageId::DrainsOutsideTransitionZone));
+    return messages;
+}
+
+std::vector<std::string> QuickCheckTexts(const TScenario& d)
+{
+    std::vector<std::string> texts;
+    for (TMessage& m : QuickCheck(d)) texts.push_back(std::move(m.Text));
+    return texts;
+}
+
+bool CheckBeforeSave(const TScenario& d, Prompts& prompts)
+{
+    const std::vector<TMessage> messages = QuickCheck(d);
+    for (const TMessage& m : messages) prompts.ShowMessage(m);
+    return messages.empty();
 }
 
 std::vector<std::string> InputViolations(const TScenario& d)

@@ -9,8 +9,12 @@
 
 namespace kestramo {
 
-// The quick check before saving: area fractions and drain depth. Shows a message box per
-// problem; true when the input may be saved. Also keeps out Dd = Dr + Dx.
+// The quick check before saving: area fractions and drain depth. Its messages, one per
+// problem; none when the input may be saved. Also keeps out Dd = Dr + Dx.
+std::vector<TMessage> QuickCheck(const TScenario& d);
+// Their texts, for a list of problems.
+std::vector<std::string> QuickCheckTexts(const TScenario& d);
+// The same with a message box per problem; true when the input may be saved.
 bool CheckBeforeSave(const TScenario& d, Prompts& prompts);
 
 inline constexpr const char* ErrorListHeading = " THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:";

@@ -319,6 +319,17 @@ bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
     return true;
 }
 
+TScenario ReadInputFileNoted(const std::string& path, std::vector<std::string>& notes, std::string* timeStepWord)
+{
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, true, reason), path, reason);
+    CollectedPrompts prompts(path + ": ");
+    TScenario d;
+    ReadInputText(d, text, path, prompts, timeStepWord);
+    notes.insert(notes.end(), prompts.Messages.begin(), prompts.Messages.end());
+    return d;
+}
+
 namespace {
 
 // A value line: the values right-aligned in their columns. A value that fills its column would

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestramo {
 
@@ -14,6 +15,14 @@ namespace kestramo {
 // number throws ConversionError naming the file, line, text and field; the fields read before
 // it keep their new values.
 bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
+
+// Reads the input file at path as the command-line tool and the library read it: the whole
+// file, then the record; a value that is not a number throws ConversionError naming the file as
+// given, and the reader's other messages go to notes, each after the file's name and ": ".
+// Throws FileError, with the system's reason, when the file cannot be read.
+// timeStepWord, when given, gets the time-step word as the reader took it (see TimeStepNote).
+TScenario ReadInputFileNoted(const std::string& path, std::vector<std::string>& notes,
+                             std::string* timeStepWord = nullptr);
 
 // The reader on text already in memory; name is the file name used in messages. Returns the
 // number of lines of the text. A text that ends before its last value gives, after reading, the

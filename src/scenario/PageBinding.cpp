@@ -14,10 +14,36 @@ using C = TPageControl;
 
 constexpr const char* NotApplicableText = "-1";
 
+// A field's text that is not a number ends the copy with an error that names the field by its
+// label: "\"abc\" in the field \"Pp (rain)\" is not a valid number".
+[[noreturn]] void NotANumber(const TInputPageView& page, C c, const char* what)
+{
+    throw ConversionError("\"" + page.Text(c) + "\" in the field \"" + PageControlInfo(c).Caption +
+                          "\" is not a valid " + what);
+}
+
+double FieldReal(const TInputPageView& page, C c)
+{
+    try {
+        return PageReal(page, c);
+    } catch (const ConversionError&) {
+        NotANumber(page, c, "number");
+    }
+}
+
+int FieldInteger(const TInputPageView& page, C c)
+{
+    try {
+        return PageInteger(page, c);
+    } catch (const ConversionError&) {
+        NotANumber(page, c, "integer");
+    }
+}
+
 // Reads a real field unless the field does not apply, which stores -1.
 double RealIf(bool applies, const TInputPageView& page, C c)
 {
-    return applies ? PageReal(page, c) : NotApplicable;
+    return applies ? FieldReal(page, c) : NotApplicable;
 }
 
 // The soil, salinity and water-table fields, read whatever their enabled state.
@@ -143,15 +169,15 @@ void PageToRecord(TScenario& d, TInputPageView& page)
 {
     if (const char* tst = TimeStepName(page.Index(C::TimeStep))) d.Tst = tst;
 
-    d.Area = PageReal(page, C::TotArea);
+    d.Area = FieldReal(page, C::TotArea);
     d.Kd = page.Index(C::Drainage);
-    d.Nm = PageInteger(page, C::Months);
-    d.A[1] = PageReal(page, C::AreaA);
-    d.B[1] = PageReal(page, C::AreaB);
+    d.Nm = FieldInteger(page, C::Months);
+    d.A[1] = FieldReal(page, C::AreaA);
+    d.B[1] = FieldReal(page, C::AreaB);
     d.RcA[1] = page.Index(C::RiceA);
     d.RcB[1] = page.Index(C::RiceB);
-    d.Lc[1] = PageReal(page, C::Losses);
-    d.Io[1] = PageReal(page, C::Bypass);
+    d.Lc[1] = FieldReal(page, C::Losses);
+    d.Io[1] = FieldReal(page, C::Bypass);
     const double a = d.A[1];
     const double b = d.B[1];
 
@@ -183,14 +209,14 @@ void PageToRecord(TScenario& d, TInputPageView& page)
 
     const bool noULand = a + b >= 1;
     d.EpU[1] = RealIf(!noULand, page, C::EvapU);
-    d.Pp[1] = PageReal(page, C::Rain);
+    d.Pp[1] = FieldReal(page, C::Rain);
 
     d.FsA[1] = RealIf(a > 0, page, C::StorEffA);
     d.FsB[1] = RealIf(b > 0, page, C::StorEffB);
     d.FsU[1] = RealIf(!noULand, page, C::StorEffU);
 
-    d.Gi[1] = PageReal(page, C::GrwtIn);
-    d.Go[1] = PageReal(page, C::GrwtOut);
+    d.Gi[1] = FieldReal(page, C::GrwtIn);
+    d.Go[1] = FieldReal(page, C::GrwtOut);
 
     d.SoA[1] = RealIf(a > 0, page, C::SurfDrA);
     if (a >= 1) d.SoB[1] = NotApplicable;
@@ -204,10 +230,10 @@ void PageToRecord(TScenario& d, TInputPageView& page)
     d.SiU[1] = RealIf(!noULand, page, C::SurfInU);
     d.SoU[1] = RealIf(!noULand, page, C::SurfOutU);
 
-    d.Gw[1] = PageReal(page, C::WellsPump);
+    d.Gw[1] = FieldReal(page, C::WellsPump);
     d.Fw[1] = RealIf(d.Gw[1] > 0, page, C::WellsUse);
 
-    for (C c : SoilAndSalinityFields) RealOf(d, c) = PageReal(page, c);
+    for (C c : SoilAndSalinityFields) RealOf(d, c) = FieldReal(page, c);
 
     const bool drains = page.Index(C::Drainage) >= 1;
     d.Dd = RealIf(drains, page, C::DrainDepth);

@@ -58,17 +58,6 @@ double FieldValue(const TScenario& d, const TFitParameter& p)
     return ScenarioFieldOf(p).RealIn(d);
 }
 
-// Collects the first message of the quick check.
-class TFirstMessage : public Prompts {
-public:
-    void ShowMessage(const TMessage& message) override
-    {
-        if (First.empty()) First = std::string(Trim(message.Text));
-    }
-    bool AskYesNo(const std::string&) override { return false; }
-    std::string First;
-};
-
 }  // namespace
 
 TFitParameter ParseFit(std::string_view argument)
@@ -123,10 +112,10 @@ void SaveAsFileHolds(TPageModel& page, const TScenario& base, const std::string&
 // The first problem of the two checks; empty when the scenario may run.
 std::string FirstProblem(const TScenario& d, std::vector<std::string>* all = nullptr)
 {
-    TFirstMessage quick;
-    if (!CheckBeforeSave(d, quick)) {
-        if (all) *all = {quick.First};
-        return quick.First;
+    if (const std::vector<std::string> quick = QuickCheckTexts(d); !quick.empty()) {
+        const std::string first(Trim(quick.front()));
+        if (all) *all = {first};
+        return first;
     }
     const std::vector<std::string> violations = InputViolations(d);
     if (all) *all = violations;
@@ -225,37 +214,23 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
 }
 
 // The one place where a calibration runs a scenario: the prepared scenario (the values typed on
-// the base's page, the page saved, the scenario as its input file holds it), the quick check,
-// then the series with the schedule's changes.
+// the base's page, the page saved, the scenario as its input file holds it) run by the run
+// service, with the schedule's changes.
 void TFitRunner::Compute(TFitRun& run)
 {
-    const auto fail = [&](TVariantStatus status, std::string message) {
-        run.Status = status;
-        run.Message = std::move(message);
-    };
-    Series = TSeriesResult{};
-    TFirstMessage quick;
-    if (!CheckBeforeSave(D, quick)) return fail(TVariantStatus::InputErrors, quick.First);
     Index.Reset();
-    TScenario d = D;  // the series changes its scenario as the engine does
-    try {
-        const TRecordObserver observer = [this](const TStepRecord& r) { Index.Take(r); };
-        TScheduledResult r = RunScheduledSeries(d, S, Problem.BasePath, Problem.Schedule, observer, Keep);
-        if (r.Stop == TSeriesStop::InputErrors) {
-            std::string message = r.Errors.empty() ? std::string() : std::string(Trim(r.Errors.front()));
-            if (r.RefusedStep > 0) message = "step " + std::to_string(r.RefusedStep) + ": " + message;
-            Series = std::move(r);
-            return fail(TVariantStatus::InputErrors, std::move(message));
-        }
-        const bool bottom = r.BottomReached();
-        const int steps = r.StepsRun;
-        Series = std::move(r);
-        if (bottom) {
-            return fail(TVariantStatus::BottomReached,
-                        "the water table reached the bottom of the aquifer in step " + std::to_string(steps));
-        }
-    } catch (const KestramoError& e) {
-        return fail(TVariantStatus::StepFailed, e.what());
+    TRunRequest request;
+    request.Scenario = &D;
+    request.InputPath = Problem.BasePath;
+    request.Schedule = &Problem.Schedule;
+    request.Observer = &Observer;
+    request.KeepRecords = Keep;
+    const TRunReport& r = Runner.Run(request);
+    Series.Records = r.Records;
+    if (r.Outcome != TRunOutcome::Ok) {
+        run.Status = r.Outcome;
+        run.Message = r.Message();
+        return;
     }
     run.Objective = Objective(Index.Simulated());
     if (std::isfinite(run.Objective)) return;

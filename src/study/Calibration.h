@@ -11,6 +11,7 @@
 #pragma once
 
 #include "study/FitStatistics.h"
+#include "study/ScenarioRun.h"
 #include "study/Schedule.h"
 #include "study/Sweep.h"
 
@@ -92,10 +93,11 @@ private:
     bool Keep;
     TPageModel BasePage, Page;
     TScenario D;
-    TCalcState S;
     std::string Text;
     TObservationIndex Index;
+    TScenarioRunner Runner;
     TSeriesResult Series;
+    const TRecordObserver Observer = [this](const TStepRecord& r) { Index.Take(r); };
 };
 
 // The local search's method: Nelder-Mead's simplex, or BOBYQA's quadratic models (for

@@ -2,7 +2,6 @@
 #include "study/Schedule.h"
 
 #include "common/NumberText.h"
-#include "common/Prompts.h"
 #include "common/TextFile.h"
 #include "scenario/InputCheck.h"
 
@@ -198,11 +197,12 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
     return schedule;
 }
 
-TSchedule ReadSchedule(const std::string& path)
+TSchedule ReadSchedule(const std::string& path, std::string* text)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
-    return ParseSchedule(text, path);
+    std::string own, reason;
+    std::string& t = text ? *text : own;
+    if (!ReadWholeFile(path, t, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
+    return ParseSchedule(t, path);
 }
 
 std::vector<std::string> ScheduleNotes(const TSchedule& schedule)
@@ -229,14 +229,6 @@ void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& in
 
 namespace {
 
-// Collects the quick check's messages.
-class TCollected : public Prompts {
-public:
-    void ShowMessage(const TMessage& message) override { Messages.push_back(message.Text); }
-    bool AskYesNo(const std::string&) override { return false; }
-    std::vector<std::string> Messages;
-};
-
 // The series in memory, stopping for the input before each step that has a change.
 class TScheduleControl : public TMemoryControl {
 public:
@@ -259,14 +251,21 @@ private:
 
 }  // namespace
 
-std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d)
+std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
+                                     TRefusingCheck* refusedBy)
 {
-    for (const TTypedValue& v : values)
-        if (std::string refused = TypeValue(page, v); !refused.empty()) return {std::move(refused)};
+    TRefusingCheck own;
+    TRefusingCheck& by = refusedBy ? *refusedBy : own;
+    for (const TTypedValue& v : values) {
+        if (std::string refused = TypeValue(page, v); !refused.empty()) {
+            by = TRefusingCheck::Field;
+            return {std::move(refused)};
+        }
+    }
     page.Save(d);
-    TCollected quick;
-    if (!CheckBeforeSave(d, quick)) return std::move(quick.Messages);
-    return {};
+    std::vector<std::string> quick = QuickCheckTexts(d);
+    if (!quick.empty()) by = TRefusingCheck::Quick;
+    return quick;
 }
 
 namespace {
@@ -275,15 +274,11 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
                      TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords)
 {
     TScheduledResult result;
-    if (keepRecords) result.Records.reserve(static_cast<size_t>(std::max(d.Nm, 0)) + 1);
-    TSeriesProgress progress;
-    progress.SeriesFileName = inputPath;
-    TSeries series(d, progress, s);
-    series.StartNew(inputPath);
+    TNewSeries series(d, s, inputPath, result, keepRecords);
     TScheduleControl control(result, observer, keepRecords, schedule);
     std::optional<TPageModel> own;
     for (;;) {
-        result.Stop = series.Run(control);
+        result.Stop = series.Series.Run(control);
         if (result.Stop != TSeriesStop::InputChange) break;
         const TScheduleChange& change = control.TakeChange();
         if (!page) {
@@ -291,15 +286,18 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
             own->Open(*opened);
             page = &*own;
         }
-        if (std::vector<std::string> refused = ApplyChange(*page, change.Values, d); !refused.empty()) {
+        if (std::vector<std::string> refused = ApplyChange(*page, change.Values, d, &result.RefusedBy);
+            !refused.empty()) {
             result.Errors = std::move(refused);
             result.Stop = TSeriesStop::InputErrors;
             result.RefusedStep = change.Step;
             break;
         }
     }
-    if (result.Stop == TSeriesStop::InputErrors && result.RefusedStep == 0 && progress.StepNo >= 2)
-        result.RefusedStep = progress.StepNo;
+    if (result.Stop == TSeriesStop::InputErrors && result.RefusedBy == TRefusingCheck::None) {
+        result.RefusedBy = TRefusingCheck::Full;
+        if (series.Progress.StepNo >= 2) result.RefusedStep = series.Progress.StepNo;
+    }
     return result;
 }
 

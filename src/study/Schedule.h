@@ -17,13 +17,6 @@
 
 namespace kestramo {
 
-// A schedule or a sweep argument that cannot be used; the message names the file, line and
-// column, or the argument.
-class StudyError : public KestramoError {
-public:
-    using KestramoError::KestramoError;
-};
-
 // An input field that a schedule or a sweep may set: every number field of the input page and
 // the lists Kd, RcA and RcB (by item index: 0 no, 1 yes). Not the titles, Tst and Nm, which
 // shape the series itself.
@@ -56,7 +49,9 @@ std::string TypeValue(TPageModel& page, const TTypedValue& v);
 // into d as " Save / run " does, guarded by the quick check: what a user does between two steps
 // of a series. Returns the message of the field's check that refused a value (d untouched), or
 // the quick check's messages after the save; empty when the change is taken.
-std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d);
+// refusedBy, when given, is set to the check that refused.
+std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
+                                     TRefusingCheck* refusedBy = nullptr);
 
 struct TScheduleChange {
     int Step = 0;  // the first time step computed with the new values (2 or later)
@@ -74,8 +69,8 @@ struct TSchedule {
 // change: its step and the new values (an empty cell leaves a field as it is). Blank lines are
 // skipped; cells may be quoted. Throws StudyError naming name, the line and the column.
 TSchedule ParseSchedule(std::string_view text, const std::string& name);
-// The same from a file; throws FileError when it cannot be read.
-TSchedule ReadSchedule(const std::string& path);
+// The same from a file (its text to text, when asked); throws FileError when it cannot be read.
+TSchedule ReadSchedule(const std::string& path, std::string* text = nullptr);
 
 // What a user should know about a schedule before it runs: within a series the drainage and
 // the drain depth stay those of its first step (as on the desktop), so a change of Kd or Dd
@@ -90,6 +85,7 @@ void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& in
 // for; the records of the steps before it are kept.
 struct TScheduledResult : TSeriesResult {
     int RefusedStep = 0;
+    TRefusingCheck RefusedBy = TRefusingCheck::None;
 };
 
 // Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule

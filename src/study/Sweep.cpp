@@ -2,15 +2,10 @@
 #include "study/Sweep.h"
 
 #include "common/NumberText.h"
-#include "common/Prompts.h"
-#include "common/TextFile.h"
-#include "engine/PhysicalBounds.h"
+#include "study/ScenarioRun.h"
 #include "engine/RunFiles.h"
-#include "scenario/InputCheck.h"
-#include "scenario/InputFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -213,15 +208,16 @@ double TSweepPlan::Value(size_t i, size_t k) const
     return values[(i / Strides[k]) % values.size()];
 }
 
-const char* StatusText(TVariantStatus status)
+void TSymbolStats::Add(const TStepRecord& r, TOut symbol)
 {
-    switch (status) {
-    case TVariantStatus::Ok: return "ok";
-    case TVariantStatus::InputErrors: return "input errors";
-    case TVariantStatus::BottomReached: return "bottom reached";
-    case TVariantStatus::StepFailed: return "step failed";
-    }
-    return "";
+    if (r.Number == 0) return;
+    LastApplies = r.Applies(symbol);
+    if (!LastApplies) return;
+    const double v = r[symbol];
+    Last = v;
+    Max = Count == 0 ? v : std::max(Max, v);
+    Sum += v;
+    ++Count;
 }
 
 const std::vector<TOut>& DefaultReport()
@@ -243,27 +239,16 @@ std::string VariantInputPath(const std::string& basePath, size_t i, size_t count
 
 namespace {
 
-// Collects the quick check's messages.
-class TCollected : public Prompts {
-public:
-    void ShowMessage(const TMessage& message) override { Messages.push_back(message.Text); }
-    bool AskYesNo(const std::string&) override { return false; }
-    std::vector<std::string> Messages;
-};
-
-std::string FirstLine(const std::vector<std::string>& lines)
-{
-    return lines.empty() ? std::string() : std::string(Trim(lines.front()));
-}
-
-// What one thread keeps from variant to variant: the page, the scenario, the engine state and
-// the texts of kept files are reused, so a variant allocates next to nothing.
+// What one thread keeps from variant to variant: the runner (page, scenario, engine state and
+// the texts of kept files) and the typed values, so a variant allocates next to nothing.
 class TSweepWorker {
 public:
     TSweepWorker(const TScenario& base, const std::string& basePath, const TPageModel& basePage,
                  const TSweepPlan& plan, const TSweepOptions& options)
         : Base(base), BasePath(basePath), BasePage(basePage), Plan(plan), Options(options)
     {
+        Typed.resize(Plan.Vary().size());
+        for (size_t k = 0; k < Typed.size(); ++k) Typed[k].Field = Plan.Vary()[k].Field;
     }
 
     // Runs variant i, its result into out and its statistics into stats (one per reported
@@ -271,80 +256,40 @@ public:
     void Run(size_t i, TVariantResult& out, TSymbolStats* stats)
     {
         Stats = stats;
-        Bounds = TPhysicalBounds();
-        BoundsNote.clear();
-        Page = BasePage;
-        for (size_t k = 0; k < Plan.Vary().size(); ++k) {
-            const TStudyField* f = Plan.Vary()[k].Field;
+        for (size_t k = 0; k < Typed.size(); ++k) {
             const double v = Plan.Value(i, k);
-            if (f->IsList) {
-                Page.Choose(f->Control, static_cast<int>(v));
-            } else if (std::string refused = Page.Type(f->Control, ValueText(v)).Message.Text; !refused.empty()) {
-                out.Status = TVariantStatus::InputErrors;
-                out.Message = std::move(refused);
-                return;
-            }
+            if (Typed[k].Field->IsList) Typed[k].Index = static_cast<int>(v);
+            else Typed[k].Text = ValueText(v);
         }
-        D = Base;
-        Page.Save(D);
-
         const bool keep = !Options.KeepFolder.empty();
-        const std::string& input = keep ? (InputPath = VariantInputPath(BasePath, i, Plan.Count(), Options.KeepFolder))
-                                        : BasePath;
+        TRunRequest request;
+        request.Scenario = &Base;
+        request.InputPath = keep ? VariantInputPath(BasePath, i, Plan.Count(), Options.KeepFolder) : BasePath;
+        request.Schedule = Options.Schedule;
+        request.Typed = Typed;
+        request.Page = &BasePage;
+        request.SaveInput = keep;
+        request.Observer = &Observer;
         if (keep) {
-            if (!WriteFileSafely(input, InputFileText(D), false))
-                throw FileError(CouldNotOpenMessage(input, false, SystemReason(errno)));
-            Texts.Result.clear();
-            Texts.Frequency.clear();
+            Files = RunFileNames(request.InputPath);
+            request.Files = &Files;
         }
-        TCollected quick;
-        if (!CheckBeforeSave(D, quick)) {
-            out.Status = TVariantStatus::InputErrors;
-            out.Message = FirstLine(quick.Messages);
-            return;
-        }
-        const TSchedule& schedule = Options.Schedule ? *Options.Schedule : NoChanges;
-        try {
-            const TScheduledResult r = RunScheduledSeries(D, S, input, schedule, Page, Observer, false);
-            out.StepsRun = r.StepsRun;
-            if (r.Stop == TSeriesStop::InputErrors) {
-                out.Status = TVariantStatus::InputErrors;
-                out.Message = FirstLine(r.Errors);
-                if (r.RefusedStep > 0) out.Message = "step " + std::to_string(r.RefusedStep) + ": " + out.Message;
-            } else if (r.BottomReached()) {
-                out.Status = TVariantStatus::BottomReached;
-                out.Message = "the water table reached the bottom of the aquifer in step " + std::to_string(r.StepsRun);
-            }
-        } catch (const KestramoError& e) {
-            out.Status = TVariantStatus::StepFailed;
-            out.Message = e.what();
-        }
-        if (!BoundsNote.empty()) {
+        const TRunReport& r = Runner.Run(request);
+        out.Status = r.Outcome;
+        out.StepsRun = r.StepsRun;
+        out.Message = r.Message();
+        if (!r.BoundsNotes.empty()) {  // the first step with values beyond their bounds
             out.BeyondBounds = true;
-            out.Message = out.Message.empty() ? BoundsNote : out.Message + "; " + BoundsNote;
+            const std::string& note = r.BoundsNotes.front();
+            out.Message = out.Message.empty() ? note : out.Message + "; " + note;
         }
-        if (keep && !Texts.Result.empty())
-            WriteRunTexts(Texts, RunFilePath(input, ".res"), RunFilePath(input, ".frq"));
     }
 
 private:
     void Take(const TStepRecord& r)
     {
-        if (!Options.KeepFolder.empty()) AppendRecords(Texts, &r, 1, InputPath);
-        // The first step with values beyond their bounds is noted.
-        if (BoundsNote.empty()) BoundsNote = Bounds.Check(r, D.Dr + D.Dx + D.Dq);
-        if (r.Number == 0) return;
         const std::vector<TOut>& report = Options.Report;
-        for (size_t j = 0; j < report.size(); ++j) {
-            TSymbolStats& st = Stats[j];
-            st.LastApplies = r.Applies(report[j]);
-            if (!st.LastApplies) continue;
-            const double v = r[report[j]];
-            st.Last = v;
-            st.Max = st.Count == 0 ? v : std::max(st.Max, v);
-            st.Sum += v;
-            ++st.Count;
-        }
+        for (size_t j = 0; j < report.size(); ++j) Stats[j].Add(r, report[j]);
     }
 
     const TScenario& Base;
@@ -352,16 +297,11 @@ private:
     const TPageModel& BasePage;
     const TSweepPlan& Plan;
     const TSweepOptions& Options;
-    const TSchedule NoChanges;
 
-    TPageModel Page;
-    TScenario D;
-    TCalcState S;
-    TRunTexts Texts;
-    std::string InputPath;
+    TScenarioRunner Runner;
+    std::vector<TTypedValue> Typed;
+    TRunFileNames Files;
     TSymbolStats* Stats = nullptr;
-    TPhysicalBounds Bounds;
-    std::string BoundsNote;
     const TRecordObserver Observer = [this](const TStepRecord& r) { Take(r); };
 };
 

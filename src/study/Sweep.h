@@ -4,6 +4,7 @@
 // reported output symbol its value at the last step, its mean and its maximum over the steps.
 #pragma once
 
+#include "engine/SeriesResult.h"
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 #include "study/Schedule.h"
@@ -64,14 +65,9 @@ private:
 // The shortest text that reads back as the same number ("0.3", "1e-05"); "0" for -0.
 std::string ValueText(double v);
 
-enum class TVariantStatus : std::uint8_t {
-    Ok,             // every step of the series was computed
-    InputErrors,    // the variant or a change of its schedule failed a check
-    BottomReached,  // the water table reached the bottom of the aquifer
-    StepFailed,     // a step gave numbers out of range
-};
-// "ok", "input errors", "bottom reached", "step failed".
-const char* StatusText(TVariantStatus status);
+// A variant's status: the outcome of its run.
+using TVariantStatus = TRunOutcome;
+inline const char* StatusText(TVariantStatus status) { return OutcomeText(status); }
 
 // A reported symbol over the time steps of a variant (record 0, the initial state, left out);
 // steps where the value does not apply do not count.
@@ -81,6 +77,8 @@ struct TSymbolStats {
     bool LastApplies = false;  // the value applies at the last step computed
     double Last = 0;
     double Mean() const { return Sum / Count; }
+    // Counts a record's value of the symbol in (record 0 is left out).
+    void Add(const TStepRecord& r, TOut symbol);
 };
 
 struct TVariantResult {

@@ -71,9 +71,10 @@ struct TDesktop {
     // what the pages' graph and text boxes grow by.
     std::function<QSize()> PageGrowth;
 
-    // The actions that the pages enable: " Save / run " and "Save graph".
+    // The actions that the pages enable: " Save / run ", "Save graph" and "Print graph".
     QAction* InputSave = nullptr;
     QAction* GraphSave = nullptr;
+    QAction* GraphPrint = nullptr;
 
     // The pages, set as the main window creates them; a page reaches another through these.
     TInputPage* InputPage = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace kestramo::ui {
 
@@ -72,6 +74,21 @@ std::string PrintedStatus(const std::string& path, const std::string& lpOutput)
            FromQt(m.captured(0)) + ").";
 }
 
+// The picture on the printer's page, as large as fits and centred across it.
+void PrintPicture(const QImage& picture, QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw FileError("The graph could not be printed: the printer \"" + FromQt(printer.printerName()) +
+                        "\" does not take it.");
+    const QRect page = painter.viewport();
+    const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x() + (page.width() - size.width()) / 2, page.y(), size.width(), size.height());
+    painter.setWindow(picture.rect());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(0, 0, picture);
+}
+
 }  // namespace
 
 void TGraphicsPage::Graphics_TabSheetShow()
@@ -93,6 +110,7 @@ void TGraphicsPage::Graphics_TabSheetShow()
 void TGraphicsPage::DrawGraph()
 {
     Desktop.GraphSave->setEnabled(true);
+    Desktop.GraphPrint->setEnabled(true);
     State.GraphRefused = false;
     QImage& picture = GraphImage()->Picture();
     if (picture.isNull()) picture = NewGraphImage();
@@ -141,6 +159,7 @@ void TGraphicsPage::GraphOpen_Execute()
         throw FileError("The file \"" + *path + "\" is not a bitmap that can be read.");
     State.GraphRequested = false;
     DrawnGroup.reset();
+    Desktop.GraphPrint->setEnabled(true);
     Desktop.ShowPage(this);
     SaltImage2()->hide();
     GraphImage()->show();
@@ -161,7 +180,11 @@ void TGraphicsPage::GraphSave_Execute()
             Prompts.Show(TMessageId::TooManyDots);
             continue;
         }
-        if (!SavePicture(path, PictureTypeOf(path, chosen->Type))) throw FileError(CouldNotOpenMessage(path));
+        errno = 0;
+        if (!SavePicture(path, PictureTypeOf(path, chosen->Type))) {
+            const int error = errno;
+            throw FileError(CouldNotOpenMessage(path, false, error != 0 ? SystemReason(error) : std::string()));
+        }
         Prompts.Show(TMessageId::GraphSaved, {path});
         return;
     }
@@ -208,6 +231,21 @@ void TGraphicsPage::FilePrint_Execute()
         return;
     }
     PrintFile(DataMod.FileName);
+}
+
+void TGraphicsPage::GraphPrint_Execute()
+{
+    const QImage& picture = GraphImage()->Picture();
+    if (picture.isNull()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QStringLiteral("Kestramo graph"));
+    if (!Prompts.AskPrinter(printer)) return;
+    PrintPicture(picture, printer);
+    const QString where = printer.outputFormat() == QPrinter::PdfFormat
+                              ? QStringLiteral("to the file \"%1\"").arg(printer.outputFileName())
+                              : QStringLiteral("to the printer %1").arg(printer.printerName());
+    Desktop.ShowStatus("The graph was sent " + FromQt(where) + ".");
 }
 
 void TGraphicsPage::ShowSymbolsButtonClick() { ShowInFront(Desktop.Aux.OutputSymbolsForm); }

@@ -53,6 +53,9 @@ public:
     void GraphOpen_Execute();
     void GraphSave_Execute();
     void FilePrint_Execute();
+    // "Print graph...": the picture on a printer the user chooses, landscape unless the user
+    // turns it, as large as the page allows.
+    void GraphPrint_Execute();
     void ShowSymbolsButtonClick();
     // Hands the file to the print command lp as its one argument, without a shell; lp runs
     // beside the program, and when it has ended the status bar names the printer, or an error

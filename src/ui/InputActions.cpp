@@ -42,10 +42,16 @@ void TInputPage::InputOpen_Execute()
         Prompts.Show(TMessageId::NoInputFileSelected);
         return;
     }
-    DataMod.FileName = *path;
+    OpenInputFile(*path);
+}
+
+bool TInputPage::OpenInputFile(const std::string& path)
+{
+    FileDialogs& dialogs = Desktop.Dialogs;
+    DataMod.FileName = path;
     if (!FileExists(DataMod.FileName)) {
         Prompts.Show(TMessageId::FileMissing);
-        return;
+        return false;
     }
     ReadInputFile(DataMod, DataMod.FileName, Prompts);
 
@@ -67,6 +73,7 @@ void TInputPage::InputOpen_Execute()
     dialogs.SetDialogFolders(dialogs.WorkingFolder());
     Desktop.InputSave->setEnabled(true);
     Desktop.State.InputFileOpened = true;
+    return true;
 }
 
 }  // namespace kestramo::ui

@@ -30,6 +30,9 @@ public:
 
     void Input_TabSheetShow();
     void InputOpen_Execute();
+    // The steps of "&InputOpen" after its dialogue, on the file at path; true when the file was
+    // opened.
+    bool OpenInputFile(const std::string& path);
 
     // The page view.
     std::string Text(TPageControl c) const override;

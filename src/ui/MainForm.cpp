@@ -2,7 +2,10 @@
 // the exit window.
 #include "ui/MainForm.h"
 
+#include "common/NumberText.h"
+#include "common/TextFile.h"
 #include "ui/GraphicsPage.h"
+#include "ui/HelpWindows.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
 #include "ui/Pictures.h"
@@ -15,6 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +130,11 @@ TMainForm::TMainForm(TDataMod& d, TCalcState& s, UiPrompts& prompts, FileDialogs
     State.GraphRequested = false;
     State.InputFileOpened = false;
     State.NewSeriesPending = true;
+
+    // An input file dropped anywhere on the window opens; the text fields, which take dropped
+    // text, see such a drop only through the application's filter.
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -136,8 +148,10 @@ void TMainForm::CreateActions()
     GraphOpen = MakeAction(this, "GraphOpen", "&GraphOpen", QKeySequence(Qt::CTRL | Qt::Key_G),
                            "Open a graphis file");
     FilePrint = MakeAction(this, "FilePrint", "File&Print", QKeySequence(Qt::CTRL | Qt::Key_P), "");
-    // The menu item's own hint ("Quit") stands in for the action's ("Quits").
-    FileExit1 = MakeAction(this, "FileExit1", "ProgramE&xit", QKeySequence(Qt::CTRL | Qt::Key_X),
+    GraphPrint = MakeAction(this, "GraphPrint", "Print graph…", QKeySequence(),
+                            "Print the graph|Prints the graph picture on a printer you choose");
+    // The menu item's own hint ("Quit") stands in for the action's ("Quits"). Ctrl+X is Cut's.
+    FileExit1 = MakeAction(this, "FileExit1", "ProgramE&xit", QKeySequence(Qt::CTRL | Qt::Key_Q),
                            "Exit|Quit the application");
     GroupOpen = MakeAction(this, "GroupOpen", "Gro&upOpen", QKeySequence(Qt::CTRL | Qt::Key_U), "");
     EditCut1 = MakeAction(this, "EditCut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X),
@@ -152,17 +166,31 @@ void TMainForm::CreateActions()
                            "Save the data into a datafile");
     GraphSave = MakeAction(this, "GraphSave", "g&RaphSave", QKeySequence(Qt::CTRL | Qt::Key_R), "");
     GroupSave = MakeAction(this, "GroupSave", "Save group", QKeySequence(), "Save the selected data to a *.PRN file");
+    HelpUserGuide = MakeAction(this, "HelpUserGuide", "&User guide", QKeySequence(),
+                               "User guide|Shows the user guide");
+    HelpInputSymbols = MakeAction(this, "HelpInputSymbols", "&Input symbols", QKeySequence(),
+                                  "Input symbols|Shows a list of symbols used in the input file");
+    HelpOutputSymbols = MakeAction(this, "HelpOutputSymbols", "&Output symbols", QKeySequence(),
+                                   "Output symbols|Shows a list of output symbols");
+    HelpAbout = MakeAction(this, "HelpAbout", "&About Kestramo", QKeySequence(),
+                           "About Kestramo|The program's version and licence");
     GraphSave->setEnabled(false);
+    GraphPrint->setEnabled(false);
     Desktop.InputSave = InputSave;
     Desktop.GraphSave = GraphSave;
+    Desktop.GraphPrint = GraphPrint;
 
     // The editing keys belong to the focused text field, which handles them itself; the
-    // menu shows them. So Ctrl+X cuts in a text field and ends the program elsewhere.
+    // menu shows them. So Ctrl+X cuts in a text field and does nothing elsewhere.
     for (QAction* a : {EditCut1, EditCopy1, EditPaste1, EditDelete1})
         a->setShortcutContext(Qt::WidgetShortcut);
 
     // The other actions' handlers belong to the pages and the run control (CreatePages).
     connect(FileExit1, &QAction::triggered, this, [this] { close(); });
+    connect(HelpUserGuide, &QAction::triggered, this, [this] { HelpUserGuide_Execute(); });
+    connect(HelpInputSymbols, &QAction::triggered, this, [this] { InputSymbols_ButtonClick(); });
+    connect(HelpOutputSymbols, &QAction::triggered, this, [this] { OutputSymbols_ButtonClick(); });
+    connect(HelpAbout, &QAction::triggered, this, [this] { HelpAbout_Execute(); });
 
     // The standard editing actions work on the focused text field.
     const auto onFocused = [](auto line, auto text) {
@@ -194,11 +222,17 @@ void TMainForm::CreateMenu()
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("FileMenu"));
     file->setToolTipsVisible(true);
-    file->addActions({InputOpen, OutputOpen, GraphOpen, FilePrint, FileExit1, GroupOpen});
+    file->addActions({InputOpen, OutputOpen, GraphOpen, FilePrint, GraphPrint, FileExit1, GroupOpen});
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
     edit->setToolTipsVisible(true);
     edit->addActions({EditCut1, EditCopy1, EditPaste1, EditDelete1});
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    help->setToolTipsVisible(true);
+    help->addActions({HelpUserGuide, HelpInputSymbols, HelpOutputSymbols});
+    help->addSeparator();
+    help->addAction(HelpAbout);
 }
 
 void TMainForm::CreatePages()
@@ -276,6 +310,7 @@ void TMainForm::CreatePages()
     connect(GraphOpen, &QAction::triggered, this, Guard([graphics] { graphics->GraphOpen_Execute(); }));
     connect(GraphSave, &QAction::triggered, this, Guard([graphics] { graphics->GraphSave_Execute(); }));
     connect(FilePrint, &QAction::triggered, this, [graphics] { graphics->FilePrint_Execute(); });
+    connect(GraphPrint, &QAction::triggered, this, Guard([graphics] { graphics->GraphPrint_Execute(); }));
     // "See graph" stands on the output page and leads to the graphics page.
     connect(output->ViewGraphButton(), &QPushButton::clicked, this,
             Guard([graphics] { graphics->ViewGraph_ButtonClick(); }));
@@ -354,6 +389,69 @@ void TMainForm::Figure_TabSheetShow()
 void TMainForm::InputSymbols_ButtonClick() { ShowInFront(Aux.InputSymbolsForm); }
 
 void TMainForm::OutputSymbols_ButtonClick() { ShowInFront(Aux.OutputSymbolsForm); }
+
+void TMainForm::HelpUserGuide_Execute()
+{
+    const std::string path = DocumentationFolder() + "/user-guide.md";
+    if (!UserGuide) UserGuide = new TUserGuideForm(this);
+    std::string reason;
+    if (!UserGuide->Load(path, &reason)) {
+        Desktop.Prompts.ShowMessage(CouldNotOpenMessage(path, false, reason));
+        return;
+    }
+    ShowInFront(UserGuide);
+}
+
+void TMainForm::HelpAbout_Execute()
+{
+    const bool first = !About;
+    if (first) About = new TAboutForm(this);
+    About->SetText(AboutText);
+    // Over the middle of the main window.
+    if (first) About->move(frameGeometry().center() - About->rect().center());
+    ShowInFront(About);
+}
+
+void TMainForm::OpenInputFile(const std::string& path)
+{
+    bool opened = false;
+    Guarded([&] {
+        Desktop.Dialogs.SetWorkingFolder(FolderPart(path));
+        opened = Desktop.InputPage->OpenInputFile(path);
+    });
+    if (opened) ShowPage(Desktop.InputPage);
+}
+
+namespace {
+
+// The input file a drag brings: one local file whose name ends in .inp (in any case).
+std::string DraggedInputFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return {};
+    const QUrl url = mime->urls().first();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    if (!path.endsWith(QStringLiteral(".inp"), Qt::CaseInsensitive)) return {};
+    return FromQt(path);
+}
+
+}  // namespace
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const std::string path = DraggedInputFile(drop->mimeData());
+    if (path.empty()) return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    // The drop opens the file once the drag is over.
+    if (type == QEvent::Drop) QTimer::singleShot(0, this, [this, path] { OpenInputFile(path); });
+    return true;
+}
 
 void TMainForm::EndProgram()
 {

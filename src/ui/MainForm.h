@@ -19,6 +19,9 @@ class QTabWidget;
 
 namespace kestramo::ui {
 
+class TUserGuideForm;
+class TAboutForm;
+
 class TMainForm : public TBaseForm {
     Q_OBJECT
 public:
@@ -33,6 +36,11 @@ public:
     void EndProgram();
     // The pause of the progress box (500 ms in the program).
     void SetPause(std::function<void(int)> pause) { RunControl.SetPause(std::move(pause)); }
+    // The text of the About window: the program's version, revision and licence.
+    void SetAboutText(const std::string& text) { AboutText = text; }
+    // Opens an input file named on the command line or dropped onto the window: the steps of
+    // "&InputOpen" after its dialogue, then the input page.
+    void OpenInputFile(const std::string& path);
 
     TMainState State;
 
@@ -52,6 +60,7 @@ public:
     QAction* OutputOpen = nullptr;
     QAction* GraphOpen = nullptr;
     QAction* FilePrint = nullptr;
+    QAction* GraphPrint = nullptr;
     QAction* FileExit1 = nullptr;
     QAction* GroupOpen = nullptr;
     QAction* EditCut1 = nullptr;
@@ -61,6 +70,10 @@ public:
     QAction* InputSave = nullptr;
     QAction* GraphSave = nullptr;
     QAction* GroupSave = nullptr;
+    QAction* HelpUserGuide = nullptr;
+    QAction* HelpInputSymbols = nullptr;
+    QAction* HelpOutputSymbols = nullptr;
+    QAction* HelpAbout = nullptr;
 
     // Page show handlers.
     void Intro_TabsheetShow();
@@ -70,9 +83,15 @@ public:
     void InputSymbols_ButtonClick();
     void OutputSymbols_ButtonClick();
 
+    // The Help menu's windows.
+    void HelpUserGuide_Execute();
+    void HelpAbout_Execute();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Drags and drops of an input file anywhere on the window, its text fields included.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateActions();
@@ -90,6 +109,9 @@ private:
     std::function<void()> Quit;
     bool Ending = false;
     QSize OwnSize;  // the window's own size
+    std::string AboutText;
+    TUserGuideForm* UserGuide = nullptr;  // created when first shown
+    TAboutForm* About = nullptr;
 
     // The input, output and graphics pages are the TDesktop's.
     QTabWidget* PageControl1 = nullptr;

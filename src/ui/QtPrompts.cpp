@@ -4,6 +4,8 @@
 #include "ui/QtText.h"
 
 #include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -100,6 +102,12 @@ private:
 };
 
 }  // namespace
+
+bool QtPrompts::AskPrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, Parent);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 std::unique_ptr<StepProgress> QtPrompts::StartProgress(int total)
 {

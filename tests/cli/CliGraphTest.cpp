@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 using namespace kestramo;
 using namespace kestramo::test;
@@ -43,6 +44,21 @@ TEST(CliGraph, WritesThePictureTheExtensionAsksFor)
     const std::string svg = ReadFile(dir.File("level.svg"));
     EXPECT_NE(svg.find("Tessmir: " + Data("day-3-Dw.prn")), std::string::npos);
     EXPECT_NE(svg.find(">Day<"), std::string::npos);  // the time-step caption, from the group's header
+}
+
+// Paths are UTF-8: a folder with an accented name reads as it is written in the footer.
+TEST(CliGraph, TheFooterNamesAFolderOfAccentedLettersAsItIs)
+{
+    TempDir dir;
+    const std::string folder = dir.File("\xC3\x89tudes de cas");
+    std::filesystem::create_directory(folder);
+    const std::string group = folder + "/level.prn";
+    WriteFile(group, ReadFile(Data("day-3-Dw.prn")));
+    const ProcessResult r = RunProcess({Cli, "graph", group, "-o", dir.File("level.svg")});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::string svg = ReadFile(dir.File("level.svg"));
+    EXPECT_NE(svg.find("Tessmir: " + group), std::string::npos);
+    EXPECT_EQ(svg.find("\xC3\x83"), std::string::npos);  // no "Ã" of UTF-8 read as Latin-1
 }
 
 // A group file of 10,000 daily water levels, all below the surface: every part of the time

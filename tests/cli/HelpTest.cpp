@@ -133,7 +133,11 @@ TEST(Version, NamesTheVersionAndTheRevisionBuilt)
         EXPECT_EQ(r.ExitCode, 0) << r.Err;
         const std::string name = std::filesystem::path(program).filename().string();
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(r.Out, m, std::regex(name + " ([0-9.]+)(?: \\(git ([0-9a-f]{12,})(-dirty)?\\))?\n")))
+        // The desktop program names its licence too, as its About window does.
+        const std::string licence = name == "kestramo" ? "Copyright \\(c\\) 2026, the Kestramo maintainers\n"
+                                                         "Free software under the BSD 3-Clause License\\.\n"
+                                                       : "";
+        ASSERT_TRUE(std::regex_match(r.Out, m, std::regex(name + " ([0-9.]+)(?: \\(git ([0-9a-f]{12,})(-dirty)?\\))?\n" + licence)))
             << r.Out;
         EXPECT_EQ(m[2].matched, checkout) << r.Out;
         if (checkout) {
@@ -150,11 +154,24 @@ TEST(DesktopCommandLine, AnswersWithoutADisplayAndRefusesOtherArguments)
     EXPECT_EQ(help.ExitCode, 0) << help.Err;
     for (const char* option : {"--help, -h", "--version", "-platform NAME"}) EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{desktop, "--frobnicate"},
-                                                  {desktop, "-platform", "offscreen", "scenario.inp"}}) {
+    // One input file is opened once the program has started; an unknown option or a second
+    // file is refused before any window opens.
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "kestramo: unknown argument \"--frobnicate\"; see kestramo --help\n"},
+        {{"-platform", "offscreen", "a.inp", "-x"}, "kestramo: unknown argument \"-x\"; see kestramo --help\n"},
+        {{"a.inp", "b.inp"}, "kestramo: one input file at most, not also \"b.inp\"; see kestramo --help\n"},
+        {{"--", "-a.inp", "--"}, "kestramo: one input file at most, not also \"--\"; see kestramo --help\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{desktop};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
         const ProcessResult r = RunProcess(args, {}, {"QT_QPA_PLATFORM=offscreen"});
-        EXPECT_EQ(r.ExitCode, 1) << args.back() << r.Err;
-        EXPECT_NE(r.Err.find("unknown argument \"" + args.back() + "\"; see kestramo --help"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.ExitCode, 1) << c.Err;
+        EXPECT_NE(r.Err.find(c.Err), std::string::npos) << r.Err;
     }
 }
 #endif

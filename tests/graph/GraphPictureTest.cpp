@@ -32,6 +32,14 @@ uint32_t LittleEndian(const std::string& bytes, size_t at, size_t size)
     return v;
 }
 
+// Texts are UTF-8; bytes that are not (the titles of old input files) are Latin-1.
+TEST(GraphPicture, TextsAreUtf8OrLatin1)
+{
+    EXPECT_EQ(SurfaceText("/home/\xC3\x89tudes de cas/r.res"), QString::fromUtf8("/home/\xC3\x89tudes de cas/r.res"));
+    EXPECT_EQ(SurfaceText("Salinit\xE9 1998"), QString::fromUtf8("Salinit\xC3\xA9 1998"));
+    EXPECT_EQ(SurfaceText("plain"), QString("plain"));
+}
+
 TEST(GraphPicture, SavesAStandardBitmapWithTheAxesInBlueAndTheTitlesInTeal)
 {
     TempDir dir;

@@ -3,11 +3,13 @@
 #include "kestramo/Kestramo.h"
 
 #include "common/TextFile.h"
+#include "engine/RecordLayout.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 namespace kestramo::test {
@@ -141,6 +143,54 @@ TEST(Library, SymbolsWithTheirUnitsAndPlaces)
     const TSymbolInfo& cw = symbols[static_cast<size_t>(InputCount) + static_cast<size_t>(TOut::Cw)];
     EXPECT_EQ(cw.Applies, "Gw > 0.001");
     EXPECT_EQ(cw.Unit, "dS/m");
+}
+
+}  // namespace
+}  // namespace kestramo::test
+
+namespace kestramo::test {
+namespace {
+
+// A run with its checks and a schedule: the report says what refused a change, for which step,
+// with the records before it; the values by symbol keep the record's rules.
+TEST(Library, RunsReportTheirOutcome)
+{
+    const TScenario scenario = ReadScenario(Example("page-defaults.inp"));
+    TRunOptions options;
+    const TChangeSchedule changes = TChangeSchedule::Parse("step,Gi\n3,-0.1\n", "s.csv");
+    options.Changes = &changes;
+    const TRunReport refused = RunChecked(scenario, "/runs/a.inp", options);
+    EXPECT_EQ(refused.Outcome, TRunOutcome::InputErrors);
+    EXPECT_EQ(refused.RefusedBy, TRefusingCheck::Field);
+    EXPECT_EQ(refused.RefusedStep, 3);
+    EXPECT_EQ(refused.Records.size(), 3u);
+    EXPECT_EQ(refused.Message(), "step 3: The ground water inflow cannot be negative");
+    EXPECT_EQ(refused.ProblemLines(),
+              (std::vector<std::string>{" THE FOLLOWING ERRORS WERE FOUND IN THE INPUT FILE:",
+                                        "The ground water inflow cannot be negative"}));
+
+    TScenario deep = scenario;
+    deep.Dq = 1;
+    deep.Go[1] = 0.9;
+    const TRunReport bottom = RunChecked(deep, "/runs/deep.inp");
+    EXPECT_EQ(bottom.Outcome, TRunOutcome::BottomReached);
+    EXPECT_STREQ(OutcomeText(bottom.Outcome), "bottom reached");
+
+    TScenario d = scenario;
+    const TInputSymbol& tst = *InputSymbolOf("Tst");
+    const TInputSymbol& pp = *InputSymbolOf("Pp");
+    SetText(d, tst, "Week", "'Week'");
+    SetReal(d, pp, 0.25, "0.25");
+    EXPECT_EQ(d.Tst, "Week");
+    EXPECT_EQ(RealOf(d, pp), 0.25);
+    EXPECT_THROW(SetText(d, tst, "Weekly", "'Weekly'"), std::invalid_argument);
+    EXPECT_THROW(SetReal(d, pp, std::numeric_limits<double>::infinity(), "inf"), std::invalid_argument);
+    EXPECT_THROW(SetInteger(d, *InputSymbolOf("NS"), 2, "2"), std::invalid_argument);
+    EXPECT_EQ(InputSymbolOf("Rain"), nullptr);
+
+    TempDir dir;
+    const std::string same = dir.File("a.res");
+    EXPECT_THROW(WriteResultFilesTo(RunScenario(scenario).Records, "/runs/a.inp", same, same), FileError);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -430,6 +431,46 @@ private slots:
             QVERIFY2(Q(errors[0]).startsWith(error.arg(Q(file))), errors[0].c_str());
             QCOMPARE(s.Main().StatusText(), before);
         }
+    }
+
+    // "Print graph..." prints the picture through the print dialogue, landscape unless the
+    // user turns it; it waits for a picture, and a cancelled dialogue prints nothing.
+    void printGraph()
+    {
+        GraphSession s("CrA");
+        QVERIFY(!s.Main().GraphPrint->isEnabled());
+        s.Page().ViewGraphButton()->click();
+        QVERIFY(s.Main().GraphPrint->isEnabled());
+        const std::string pdf = s.Start.File("graph.pdf");
+        s.Program.Prompts.PrintFiles.push_back(pdf);
+        s.Main().GraphPrint->trigger();
+        QVERIFY(s.Program.Prompts.Errors.empty());
+        QCOMPARE(s.Program.Prompts.PrintOrientations, std::vector<QPageLayout::Orientation>{QPageLayout::Landscape});
+        QCOMPARE(s.Main().StatusText(), Q("The graph was sent to the file \"" + pdf + "\"."));
+        const std::string printed = ReadFile(pdf);
+        QCOMPARE(Q(printed.substr(0, 5)), QString("%PDF-"));
+        // One page, wider than high.
+        const QRegularExpression box("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]");
+        const QRegularExpressionMatch m = box.match(Q(printed));
+        QVERIFY(m.hasMatch());
+        QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
+
+        s.Main().GraphPrint->trigger();  // cancelled
+        QCOMPARE(s.Program.Prompts.PrintOrientations.size(), size_t(2));
+        QCOMPARE(s.Main().StatusText(), Q("The graph was sent to the file \"" + pdf + "\"."));
+    }
+
+    // A graph that cannot be saved says why.
+    void saveGraphFails()
+    {
+        GraphSession s("CrA");
+        s.Page().ViewGraphButton()->click();
+        const std::string path = s.Start.File("no-such-folder/graph.bmp");
+        s.Program.Dialogs.Paths.push_back(path);
+        s.Graphics().SaveGraphButton()->click();
+        QCOMPARE(s.Program.Prompts.Errors, std::vector<std::string>{
+            "The file \"" + path + "\"could not be opened. It may be damaged or in use by another program. "
+            "(No such file or directory)"});
     }
 };
 

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMimeData>
+#include <QUrl>
 #include <QtTest>
 
 using namespace kestramo;
@@ -305,7 +307,12 @@ private slots:
         TempDir dir;
         ScriptedProgram program(dir.Path().string());
         static_cast<QLineEdit*>(Control(program, "RainEdit"))->setText("wet");
-        QVERIFY_THROWS_EXCEPTION(ConversionError, PageToRecord(program.Data(), Page(program)));
+        try {
+            PageToRecord(program.Data(), Page(program));
+            QFAIL("no error");
+        } catch (const ConversionError& e) {
+            QCOMPARE(QString(e.what()), QString("\"wet\" in the field \"Pp (rain)\" is not a valid number"));
+        }
         QCOMPARE(program.Data().Area, 100.0);  // read before the rain
         QCOMPARE(program.Data().Pp[1], 0.0);
     }
@@ -446,6 +453,74 @@ private slots:
             "The input file \"cut.inp\" ends early, after line 24: the values that should follow read as 0."});
         CheckControls(program, {"SurfDrAEdit=0:on", "WellsPumpEdit=0:on", "RootZoneEdit=0:on", "CritDepthEdit=0:on"});
         QVERIFY(program.Main().State.InputFileOpened);
+    }
+
+    // A file named on the command line, or dropped onto the window (onto a text field too),
+    // opens as " Open " opens it, and the input page shows it; the caption stays.
+    void openFromCommandLineOrDrop_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("command line") << "command line";
+        QTest::newRow("dropped on the window") << "window";
+        QTest::newRow("dropped on a text field") << "Title1_Edit";
+    }
+    void openFromCommandLineOrDrop()
+    {
+        QFETCH(QString, how);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        const std::string path = KESTRAMO_EXAMPLES "/page-defaults.inp";
+        if (how == "command line") {
+            main.OpenInputFile(path);
+        } else {
+            QWidget* target = how == "window" ? static_cast<QWidget*>(&main) : Control(program, how);
+            if (how != "window") main.ShowPage(&Page(program));
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+            mime.setText(QString::fromStdString(path));
+            const QPoint at(5, 5);
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &drop);
+            QVERIFY(drop.isAccepted());
+            QTRY_VERIFY(main.State.InputFileOpened);
+        }
+        QVERIFY(Messages(program).isEmpty());
+        QVERIFY(main.State.InputFileOpened);
+        QCOMPARE(main.CurrentPage(), &Page(program));
+        CheckControls(program, {"Title1_Edit=Example scenario:on", "AreaAEdit=0.5:on"});
+        QCOMPARE(program.Data().FileName, path);
+        QCOMPARE(Page(program).findChild<QLabel*>("FileNameLabel")->text(), QString::fromStdString(path));
+        QCOMPARE(main.windowTitle(), QString("Kestramo, Agro-Hydro-Salinity calculations"));
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        for (const ui::TFileDialogSetup& setup : ui::FileDialogSetups())
+            QCOMPARE(program.Dialogs.InitialFolder(setup.Which), folder);
+    }
+
+    // What is not one input file is no drop for the window: a text field takes dropped text
+    // as it always has; a missing file named on the command line gives the open's message.
+    void notAnInputFile()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        for (const QList<QUrl>& urls : {QList<QUrl>{QUrl::fromLocalFile("/data/a.res")},
+                                        QList<QUrl>{QUrl::fromLocalFile("/data/a.inp"), QUrl::fromLocalFile("/data/b.inp")},
+                                        QList<QUrl>{QUrl("https://example.org/a.inp")}}) {
+            QMimeData mime;
+            mime.setUrls(urls);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            enter.ignore();
+            QCoreApplication::sendEvent(&main, &enter);
+            QVERIFY(!enter.isAccepted());
+        }
+        main.OpenInputFile(dir.File("gone.inp"));
+        QCOMPARE(Messages(program), QStringList{"File does not exist, please select another one,"});
+        QVERIFY(!main.State.InputFileOpened);
+        QCOMPARE(main.CurrentPage(), main.IntroPage());
     }
 
     // A value that is not a number stops the reading with one error report.

@@ -93,7 +93,7 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::newRow("InputOpen") << "InputOpen" << "&InputOpen" << "Ctrl+I" << "Open an existing datafile" << "Open an existing datafile";
         QTest::newRow("OutputOpen") << "OutputOpen" << "&OutputOpen" << "Ctrl+O" << "Open an output file" << "Open an output file";
-        QTest::newRow("exit") << "FileExit1" << "ProgramE&xit" << "Ctrl+X" << "Exit" << "Quit the application";
+        QTest::newRow("exit") << "FileExit1" << "ProgramE&xit" << "Ctrl+Q" << "Exit" << "Quit the application";
         QTest::newRow("cut") << "EditCut1" << "Cu&t" << "Ctrl+X" << "Cut" << "Cuts the selection and puts it on the Clipboard";
         QTest::newRow("copy") << "EditCopy1" << "&Copy" << "Ctrl+C" << "Copy" << "Copies the selection and puts it on the Clipboard";
         QTest::newRow("paste") << "EditPaste1" << "&Paste" << "Ctrl+V" << "Paste" << "Inserts Clipboard contents";
@@ -102,6 +102,7 @@ private slots:
         QTest::newRow("GraphOpen") << "GraphOpen" << "&GraphOpen" << "Ctrl+G" << "Open a graphis file" << "Open a graphis file";
         QTest::newRow("GraphSave") << "GraphSave" << "g&RaphSave" << "Ctrl+R" << "gRaphSave" << "";
         QTest::newRow("FilePrint") << "FilePrint" << "File&Print" << "Ctrl+P" << "FilePrint" << "";
+        QTest::newRow("GraphPrint") << "GraphPrint" << "Print graph\u2026" << "" << "Print the graph" << "Prints the graph picture on a printer you choose";
         QTest::newRow("GroupOpen") << "GroupOpen" << "Gro&upOpen" << "Ctrl+U" << "GroupOpen" << "";
         QTest::newRow("GroupSave") << "GroupSave" << "Save group" << "" << "Save the selected data to a *.PRN file" << "Save the selected data to a *.PRN file";
     }
@@ -124,13 +125,13 @@ private slots:
         ScriptedProgram program(dir.Path().string());
         QStringList titles, file;
         for (QAction* a : program.Main().menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles, QStringList({"File", "&Edit"}));
+        QCOMPARE(titles, QStringList({"File", "&Edit", "&Help"}));
         for (QAction* a : program.Main().menuBar()->actions().first()->menu()->actions())
             if (a->isVisible()) file << a->text();
-        QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "&GraphOpen", "File&Print", "ProgramE&xit", "Gro&upOpen"}));
+        QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "&GraphOpen", "File&Print", "Print graph\u2026", "ProgramE&xit", "Gro&upOpen"}));
     }
 
-    // Ctrl+X cuts in a text field; elsewhere it asks to end the program.
+    // Ctrl+X cuts in a text field and does nothing elsewhere; Ctrl+Q asks to end the program.
     void controlX()
     {
         TempDir dir;
@@ -147,7 +148,12 @@ private slots:
         QVERIFY(!program.App.CloseForm().isVisible());
         main.Pages()->setFocus();
         QTest::keyClick(main.Pages(), Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!program.App.CloseForm().isVisible());
+        title->setFocus();
+        QTest::keyClick(title, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(program.App.CloseForm().isVisible());
+        QVERIFY(main.isVisible());
+        QCOMPARE(program.QuitCount, 0);
     }
 
     // At the window's own size no page scrolls and the graph picture and the output text box

@@ -9,6 +9,8 @@
 #include "ui/QtPrompts.h"
 #include "ui/MainForm.h"
 
+#include <QPrinter>
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -25,6 +27,9 @@ public:
     std::vector<std::string> ProgressTexts;  // what the progress dialogue showed, in order
     int ProgressDialogs = 0;                 // progress dialogues opened
     int CancelAtStep = 0;                    // Cancel is pressed while this step is computed
+    // The print dialogue: each answer prints into a PDF file of that path; none cancels.
+    std::deque<std::string> PrintFiles;
+    std::vector<QPageLayout::Orientation> PrintOrientations;  // as each print dialogue opened
 
     ui::TContinueAnswer AskContinue(const std::string& text) override
     {
@@ -40,6 +45,17 @@ public:
     {
         ++ProgressDialogs;
         return std::make_unique<Progress>(*this);
+    }
+
+    bool AskPrinter(QPrinter& printer) override
+    {
+        PrintOrientations.push_back(printer.pageLayout().orientation());
+        Script.Log.push_back("print dialogue");
+        if (PrintFiles.empty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PrintFiles.front()));
+        PrintFiles.pop_front();
+        return true;
     }
 
     void ShowMessage(const TMessage& message) override { Script.ShowMessage(message); }

@@ -13,13 +13,14 @@ QColor ToQColor(TRgb c)
     return QColor(c.R, c.G, c.B);
 }
 
-// Texts of the group table are 8-bit; Latin-1 maps every byte to a character.
-QString ToQString(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
+
+QString SurfaceText(const std::string& text)
+{
+    const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
+    if (QUtf8StringView(text.data(), bytes.size()).isValidUtf8()) return QString::fromUtf8(bytes);
+    return QString::fromLatin1(bytes);
+}
 
 QFont GraphFont()
 {
@@ -82,7 +83,7 @@ void TQtSurface::FillRect(int left, int top, int right, int bottom)
 
 void TQtSurface::Text(int x, int y, const std::string& text)
 {
-    const QString s = ToQString(text);
+    const QString s = SurfaceText(text);
     Painter.setFont(Font);
     const QFontMetrics metrics = Painter.fontMetrics();
     Painter.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), BrushColor);
@@ -93,7 +94,7 @@ void TQtSurface::Text(int x, int y, const std::string& text)
 int TQtSurface::TextWidth(const std::string& text)
 {
     Painter.setFont(Font);
-    return Painter.fontMetrics().horizontalAdvance(ToQString(text));
+    return Painter.fontMetrics().horizontalAdvance(SurfaceText(text));
 }
 
 int TQtSurface::TextHeight(const std::string&)

@@ -8,8 +8,16 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QString>
+
+#include <string>
 
 namespace kestramo {
+
+// A text to draw: the 8-bit texts of the program are UTF-8 (paths, titles typed on the input
+// page); a text that is not (a title of an old input file) is read as Latin-1, which gives
+// every byte a character.
+QString SurfaceText(const std::string& text);
 
 class TQtSurface : public TDrawingSurface {
 public:

@@ -1,0 +1,266 @@
+// Series: a scenario's whole series run in C++ and kept there, its records as NumPy arrays,
+// its warnings and summary, its files, and result files read back.
+#include "Batch.h"
+#include "Binding.h"
+
+#include <pybind11/numpy.h>
+
+#include <chrono>
+#include <cstring>
+#include <limits>
+
+namespace kestramo::python {
+
+namespace {
+
+std::shared_ptr<TPySeries> SeriesOf(TRunReport&& r, const std::string& inputPath)
+{
+    auto series = std::make_shared<TPySeries>();
+    series->Records = std::move(r.Records);
+    series->Stop = r.Stop;
+    series->StepsRun = r.StepsRun;
+    series->InputPath = inputPath;
+    return series;
+}
+
+std::vector<std::string> OutputSymbols()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < OutputCount; ++i) out.emplace_back(OutputSymbolName(static_cast<TOut>(i)));
+    return out;
+}
+
+// The values of the records, one row per record and NaN where a value does not apply, in
+// column order: each output symbol's values lie together, as a table's block of columns holds
+// them.
+py::array_t<double, py::array::f_style> ValuesArray(const std::vector<TStepRecord>& records)
+{
+    const auto n = static_cast<py::ssize_t>(records.size());
+    py::array_t<double, py::array::f_style> a({n, static_cast<py::ssize_t>(OutputCount)});
+    double* column = a.mutable_data();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < OutputCount; ++i, column += n) {
+        const auto o = static_cast<TOut>(i);
+        for (py::ssize_t k = 0; k < n; ++k) {
+            const TStepRecord& r = records[static_cast<size_t>(k)];
+            column[k] = r.Applies(o) ? r[o] : NaN;
+        }
+    }
+    return a;
+}
+
+py::array_t<std::int32_t> NumbersArray(const std::vector<TStepRecord>& records)
+{
+    py::array_t<std::int32_t> a(static_cast<py::ssize_t>(records.size()));
+    auto n = a.mutable_unchecked<1>();
+    for (size_t i = 0; i < records.size(); ++i) n(static_cast<py::ssize_t>(i)) = records[i].Number;
+    return a;
+}
+
+// A series as kestramo-cli run computes it, with a warning, as its note, at each step whose
+// values are beyond their physical bounds where they first appear (for the caller of kestramo.run).
+std::shared_ptr<TPySeries> RunSeriesOf(const TNamedScenario& scenario, const std::shared_ptr<TChangeSchedule>& schedule)
+{
+    TNamedScenario s = scenario;
+    std::shared_ptr<TPySeries> series;
+    std::vector<std::string> notes;
+    {
+        py::gil_scoped_release free;
+        TRunReport r = RunNamed(s, schedule.get());
+        notes = std::move(r.BoundsNotes);
+        series = SeriesOf(std::move(r), InputPathOf(s));
+    }
+    for (const std::string& note : notes) Warn(DisplayNameOf(s) + ": " + note);
+    return series;
+}
+
+std::shared_ptr<TPySeries> ReadResults(const std::string& path)
+{
+    auto series = std::make_shared<TPySeries>();
+    py::gil_scoped_release free;
+    series->Records = ReadResultFile(path);
+    series->StepsRun = series->Records.back().Number;
+    return series;
+}
+
+py::list Warnings(const TPySeries& s)
+{
+    py::list out;
+    for (const TStepRecord& r : s.Records) out.append(StrList(StepWarnings(r)));
+    return out;
+}
+
+py::tuple SummaryOf(const TPySeries& s, const std::vector<std::string>& report)
+{
+    py::list values;
+    for (const TSymbolSummary& x : Summarize(s.Records, ReportSymbols(report))) {
+        values.append(x.Last);
+        values.append(x.Mean);
+        values.append(x.Max);
+    }
+    // A series that ran is ok or reached the bottom; one that stopped at a refused change has
+    // no message of its own (its InputError tells).
+    TRunReport r;
+    r.Outcome = OutcomeOf(s.Stop);
+    r.StepsRun = s.StepsRun;
+    const std::string message = r.Outcome == TRunOutcome::BottomReached ? r.Message() : std::string();
+    return py::make_tuple(OutcomeText(r.Outcome), s.StepsRun, Str(message), values);
+}
+
+// A series pickles as its records, how it stopped and the input file its texts name.
+py::tuple SeriesState(const TPySeries& s)
+{
+    std::string records;
+    AppendPackedRecords(records, s.Records);
+    return py::make_tuple(py::bytes(records), static_cast<int>(s.Stop), s.StepsRun, py::bytes(s.InputPath));
+}
+
+std::shared_ptr<TPySeries> SeriesFromState(const py::tuple& state)
+{
+    if (state.size() != 4) throw std::invalid_argument("the state is not a pickled series");
+    auto series = std::make_shared<TPySeries>();
+    const std::string bytes = state[0].cast<std::string>();
+    std::string_view in = bytes;
+    series->Records = ReadPackedRecords(in);
+    const int stop = state[1].cast<int>();
+    if (!in.empty() || stop < 0 || stop > static_cast<int>(TSeriesStop::PastEnd))
+        throw std::invalid_argument("the state is not a pickled series");
+    series->Stop = static_cast<TSeriesStop>(stop);
+    series->StepsRun = state[2].cast<int>();
+    series->InputPath = state[3].cast<std::string>();
+    return series;
+}
+
+py::list OutputGroups()
+{
+    py::list out;
+    for (const TOutputGroupInfo& g : OutputGroupList()) {
+        py::list symbols;
+        for (TOut o : g.Symbols) symbols.append(std::string(OutputSymbolName(o)));
+        out.append(py::make_tuple(g.Key, g.Caption, g.Title, symbols, g.WaterLevel));
+    }
+    return out;
+}
+
+// A series one time step at a time, with changes of the scenario between steps typed on the
+// input page as a user types them (TPageSteps).
+class TPySteps {
+public:
+    // Throws InputErrorsException, as run does, when the scenario cannot run.
+    explicit TPySteps(const TNamedScenario& s)
+        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Steps(s.D, Input, Name)
+    {
+        if (Steps.Over()) throw InputErrorsException(Steps.Report(), Name, Input, {});
+    }
+
+    // The next step after the changes of scenario since the last one; false when the series is
+    // over. scenario then shows the input as the next step takes it.
+    bool Next(TNamedScenario& scenario)
+    {
+        if (Steps.Over()) return false;
+        std::vector<std::string> notes;
+        bool computed;
+        {
+            py::gil_scoped_release free;
+            computed = Steps.Next(scenario.D, notes);
+        }
+        for (const std::string& n : notes) Warn(n);
+        if (Steps.Report().Outcome == TRunOutcome::InputErrors) throw InputErrorsException(Steps.Report(), Name, Input, {});
+        scenario.D = Steps.Scenario();
+        return computed;
+    }
+
+    const TStepRecord& Last() const { return Steps.Report().Records.back(); }
+    int StepNo() const { return Steps.StepNo(); }
+    bool IsOver() const { return Steps.Over(); }
+    // The steps so far as a series of its own.
+    std::shared_ptr<TPySeries> Snapshot() const
+    {
+        auto series = std::make_shared<TPySeries>();
+        series->Records = Steps.Report().Records;
+        series->Stop = Steps.Report().Stop;
+        series->StepsRun = Steps.Report().StepsRun;
+        series->InputPath = Input;
+        return series;
+    }
+
+private:
+    std::string Name, Input;
+    TPageSteps Steps;
+};
+
+}  // namespace
+
+std::vector<TOut> ReportSymbols(const std::vector<std::string>& names)
+{
+    std::vector<TOut> out;
+    for (const std::string& n : names) {
+        const std::optional<TOut> o = FindOutputSymbol(n);
+        if (!o) throw py::key_error("'" + n + "' is not an output symbol");
+        out.push_back(*o);
+    }
+    return out;
+}
+
+void BindSeries(py::module_& m)
+{
+    py::class_<TPySeries, std::shared_ptr<TPySeries>>(m, "_Series")
+        .def("values", [](const TPySeries& s) { return ValuesArray(s.Records); })
+        .def("numbers", [](const TPySeries& s) { return NumbersArray(s.Records); })
+        .def("warnings", &Warnings)
+        .def_property_readonly("bottom_reached", [](const TPySeries& s) { return s.Stop == TSeriesStop::BottomReached; })
+        .def_property_readonly("steps_run", [](const TPySeries& s) { return s.StepsRun; })
+        .def_property_readonly("input_path", [](const TPySeries& s) { return Str(s.InputPath); })
+        .def_property_readonly("step_kind",
+                               [](const TPySeries& s) -> std::string {
+                                   if (s.Records.empty()) return "Month";
+                                   switch (s.Records.front().Kind) {
+                                   case TStepKind::Week: return "Week";
+                                   case TStepKind::Day: return "Day";
+                                   default: return "Month";
+                                   }
+                               })
+        .def("summary", &SummaryOf)
+        .def(py::pickle(&SeriesState, &SeriesFromState))
+        .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
+            const std::string r = PathArg(res, "res_path"), f = PathArg(frq, "frq_path");
+            py::gil_scoped_release free;
+            WithSystemErrors({r, f}, [&] { WriteResultFilesTo(s.Records, s.InputPath, r, f); });
+        });
+
+    py::class_<TPySteps>(m, "_Steps")
+        .def(py::init<const TNamedScenario&>(), py::arg("scenario"))
+        .def("next", &TPySteps::Next, py::arg("scenario"))
+        .def("last", [](const TPySteps& s) {
+            const TStepRecord& r = s.Last();
+            return py::make_tuple(r.Number, ValuesArray({r}));
+        })
+        .def_property_readonly("step", &TPySteps::StepNo)
+        .def_property_readonly("over", &TPySteps::IsOver)
+        .def("series", &TPySteps::Snapshot);
+
+    m.def("_series_from_state", &SeriesFromState);
+    m.def("run", &RunSeriesOf, py::arg("scenario"), py::arg("schedule") = nullptr);
+    m.def("output_groups", &OutputGroups);
+    m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path, "path")); }, py::arg("path"));
+    m.def("output_symbols", &OutputSymbols);
+    m.def("status_texts", [] {
+        std::vector<std::string> out;
+        for (auto s : {TRunOutcome::Ok, TRunOutcome::InputErrors, TRunOutcome::BottomReached, TRunOutcome::StepFailed})
+            out.emplace_back(OutcomeText(s));
+        return out;
+    });
+    m.def(
+        "_time_runs",
+        [](const TNamedScenario& scenario, int repeat) {
+            // What run() does in C++, repeat times: for benchmarks of the Python overhead.
+            const TNamedScenario s = scenario;
+            py::gil_scoped_release free;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < repeat; ++i) SeriesOf(RunNamed(s, nullptr), InputPathOf(s));
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
+        },
+        py::arg("scenario"), py::arg("repeat"), "Seconds per run() of the scenario in C++ alone.");
+}
+
+}  // namespace kestramo::python

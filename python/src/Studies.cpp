@@ -1,0 +1,246 @@
+// Studies: schedules of input changes, sweeps and Monte Carlo samples of a scenario, and
+// batches of scenarios for other processes (kestramo.distributed).
+#include "Batch.h"
+#include "Binding.h"
+
+#include <pybind11/numpy.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <utility>
+
+namespace kestramo::python {
+
+namespace {
+
+using TPySchedule = std::shared_ptr<TChangeSchedule>;
+
+TPySchedule ParsedSchedule(const std::string& text, const std::string& name)
+{
+    py::gil_scoped_release free;
+    return std::make_shared<TChangeSchedule>(TChangeSchedule::Parse(text, name));
+}
+
+// Reads a schedule file as kestramo-cli run --changes does.
+TPySchedule ReadScheduleFile(const std::string& path)
+{
+    py::gil_scoped_release free;
+    return std::make_shared<TChangeSchedule>(TChangeSchedule::Read(path));
+}
+
+// Reports the variants done to a Python function from the sweep's threads: at most every
+// ProgressInterval and at the last one, each call with the GIL taken. An exception the
+// function raises stops the reports; Rethrow raises it once the sweep is over.
+class TPyProgress {
+public:
+    explicit TPyProgress(py::object function, size_t total) : Function(std::move(function)), Total(total) {}
+
+    void operator()(size_t done)
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        auto last = Last.load();
+        if (Failed.load() || (done < Total && now - last < ProgressInterval)) return;
+        if (done < Total && !Last.compare_exchange_strong(last, now)) return;  // another thread reports
+        py::gil_scoped_acquire gil;
+        if (Failed.load() || done <= Reported) return;
+        Reported = done;
+        try {
+            Function(done);
+        } catch (py::error_already_set&) {
+            Error = std::current_exception();
+            Failed = true;
+        }
+    }
+
+    // Under the GIL, after the sweep.
+    void Rethrow()
+    {
+        if (Error) std::rethrow_exception(std::exchange(Error, nullptr));
+    }
+
+private:
+    static constexpr std::int64_t ProgressInterval =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(50)).count();
+    py::object Function;
+    size_t Total;
+    std::atomic<std::int64_t> Last{0};
+    std::atomic<bool> Failed{false};
+    size_t Reported = 0;  // under the GIL
+    std::exception_ptr Error;
+};
+
+// A schedule pickles as its text and name; the package pickles it through the module's maker
+// (_schedule_from_state), for every protocol.
+py::tuple ScheduleState(const TChangeSchedule& s) { return py::make_tuple(py::bytes(s.Text()), py::bytes(s.Name())); }
+
+TPySchedule ScheduleFromState(const py::tuple& t)
+{
+    if (t.size() != 2) throw std::invalid_argument("the state is not a pickled schedule");
+    return ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
+}
+
+// A sweep or Monte Carlo study of the base scenario, as kestramo-cli sweep runs it; its summary
+// as arrays and lists.
+py::dict Sweep(const TNamedScenario& base, const std::vector<std::string>& varyArgs, std::optional<long long> samples,
+               std::uint64_t seed, const TPySchedule& schedule, const std::vector<std::string>& reportArg, int jobs,
+               const py::object& progress)
+{
+    TSweepRequest request;
+    request.Report = ReportSymbols(reportArg);
+    request.Vary = varyArgs;
+    request.Samples = samples;
+    request.Seed = seed;
+    request.Changes = schedule.get();
+    request.Jobs = jobs;
+    const TNamedScenario b = base;
+    request.Name = DisplayNameOf(b);
+    std::optional<TPyProgress> reports;
+    if (!progress.is_none()) {
+        reports.emplace(progress, SweepCount(varyArgs, samples));
+        request.Progress = [&reports](size_t done) { (*reports)(done); };
+    }
+    TSweepTable t;
+    {
+        py::gil_scoped_release free;
+        t = kestramo::Sweep(b.D, InputPathOf(b), request);
+    }
+    if (reports) reports->Rethrow();
+    const auto n = static_cast<py::ssize_t>(t.Count);
+    const auto k = static_cast<py::ssize_t>(t.Symbols.size());
+    const auto r = static_cast<py::ssize_t>(t.Report.size());
+    py::array_t<double> values({n, k});
+    std::copy(t.Values.begin(), t.Values.end(), values.mutable_data());
+    py::array_t<std::int32_t> steps(n);
+    std::copy(t.Steps.begin(), t.Steps.end(), steps.mutable_data());
+    py::array_t<double> summary({n, 3 * r});
+    std::copy(t.Summary.begin(), t.Summary.end(), summary.mutable_data());
+    py::list status;
+    for (TRunOutcome o : t.Outcomes) status.append(OutcomeText(o));
+    py::dict out;
+    out["symbols"] = StrList(t.Symbols);
+    out["values"] = values;
+    out["status"] = status;
+    out["steps"] = steps;
+    out["message"] = StrList(t.Messages);
+    out["summary"] = summary;
+    return out;
+}
+
+py::bytes PackScenarios(const py::list& scenarios)
+{
+    std::vector<const TNamedScenario*> all;
+    all.reserve(scenarios.size());
+    for (py::handle h : scenarios) all.push_back(&h.cast<const TNamedScenario&>());
+    // With the GIL held: the scenarios belong to Python, which may change them on other threads.
+    return py::bytes(PackBatch(all));
+}
+
+py::list UnpackScenarios(const py::bytes& blob)
+{
+    py::list out;
+    for (TNamedScenario& s : UnpackBatch(std::string_view(blob))) out.append(py::cast(std::move(s)));
+    return out;
+}
+
+// A NumPy array over the vector's own memory, which the array keeps.
+template <class T>
+py::array_t<T> ArrayOf(std::vector<T>&& data, std::vector<py::ssize_t> shape)
+{
+    auto* owned = new std::vector<T>(std::move(data));
+    py::capsule keeper(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+    return py::array_t<T>(shape, owned->data(), keeper);
+}
+
+// Runs a packed batch; a dict of NumPy arrays and lists that pickles small.
+py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report, bool keepSteps, bool raiseErrors,
+                   const TPySchedule& schedule)
+{
+    TBatchOptions options;
+    options.Schedule = schedule.get();
+    options.Report = ReportSymbols(report);
+    options.KeepSteps = keepSteps;
+    options.RaiseErrors = raiseErrors;
+    const std::string bytes = blob;
+    TBatchResult r;
+    {
+        py::gil_scoped_release free;
+        r = RunBatch(UnpackBatch(bytes), options);
+    }
+    const auto n = static_cast<py::ssize_t>(r.Items.size());
+    py::array_t<std::uint8_t> status(n);
+    py::array_t<std::int32_t> steps(n);
+    py::list messages;
+    for (py::ssize_t i = 0; i < n; ++i) {
+        status.mutable_at(i) = static_cast<std::uint8_t>(r.Items[static_cast<size_t>(i)].Status);
+        steps.mutable_at(i) = r.Items[static_cast<size_t>(i)].StepsRun;
+        messages.append(Str(r.Items[static_cast<size_t>(i)].Message));
+    }
+    const auto k = static_cast<py::ssize_t>(options.Report.size());
+    py::array_t<double> summary({n, k * 3});
+    for (size_t i = 0; i < r.Summaries.size(); ++i) {
+        summary.mutable_data()[3 * i] = r.Summaries[i].Last;
+        summary.mutable_data()[3 * i + 1] = r.Summaries[i].Mean;
+        summary.mutable_data()[3 * i + 2] = r.Summaries[i].Max;
+    }
+    py::dict out;
+    out["status"] = status;
+    out["steps"] = steps;
+    out["message"] = messages;
+    out["summary"] = summary;
+    if (keepSteps) {
+        out["counts"] = ArrayOf(std::move(r.RecordCounts), {static_cast<py::ssize_t>(n)});
+        const auto records = static_cast<py::ssize_t>(r.Numbers.size());
+        out["numbers"] = ArrayOf(std::move(r.Numbers), {records});
+        out["values"] = ArrayOf(std::move(r.Values), {records, static_cast<py::ssize_t>(OutputCount)});
+    }
+    return out;
+}
+
+// The input problems of each scenario of a list, for a check before a batch is sent: the index
+// and the exception's message and problems of each scenario that cannot run.
+py::list ProblemsOf(const py::list& scenarios, const TPySchedule& schedule)
+{
+    py::list out;
+    for (size_t i = 0; i < scenarios.size(); ++i) {
+        const auto& s = scenarios[i].cast<const TNamedScenario&>();
+        TRunOptions options;
+        options.Changes = schedule.get();
+        options.Name = DisplayNameOf(s);
+        const TRunReport r = CheckRun(s.D, InputPathOf(s), options);
+        if (r.Outcome != TRunOutcome::InputErrors) continue;
+        const InputErrorsException e(r, options.Name, InputPathOf(s), {});
+        out.append(py::make_tuple(i, StrList(e.Lines), StrList(e.Problems)));
+    }
+    return out;
+}
+
+}  // namespace
+
+void BindStudies(py::module_& m)
+{
+    py::class_<TChangeSchedule, TPySchedule>(m, "_Schedule")
+        .def_static("read", [](py::handle path) { return ReadScheduleFile(PathArg(path, "changes")); }, py::arg("path"))
+        .def_static("parse", [](const std::string& text, const std::string& name) { return ParsedSchedule(text, name); },
+                    py::arg("text"), py::arg("name"))
+        .def_property_readonly("name", [](const TChangeSchedule& s) { return Str(s.Name()); })
+        .def("notes", [](const TChangeSchedule& s) { return StrList(s.Notes()); })
+        .def(py::pickle(&ScheduleState, &ScheduleFromState));
+    m.def("_schedule_from_state", &ScheduleFromState);
+
+    m.def("default_report", [] {
+        std::vector<std::string> out;
+        for (TOut o : DefaultSweepReport()) out.emplace_back(OutputSymbolName(o));
+        return out;
+    });
+    m.def("sweep", &Sweep, py::arg("base"), py::arg("vary"), py::arg("samples"), py::arg("seed"), py::arg("schedule"),
+          py::arg("report"), py::arg("jobs"), py::arg("progress") = py::none());
+    m.def("sweep_count", &SweepCount, py::arg("vary"), py::arg("samples"), "The number of variants of a sweep.");
+    m.def("pack", &PackScenarios, py::arg("scenarios"));
+    m.def("unpack", &UnpackScenarios, py::arg("blob"));
+    m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"),
+          py::arg("schedule") = nullptr);
+    m.def("problems", &ProblemsOf, py::arg("scenarios"), py::arg("schedule") = nullptr);
+}
+
+}  // namespace kestramo::python

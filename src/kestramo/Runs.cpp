@@ -1,0 +1,199 @@
+// The library's runs: a scenario run with its checks, a whole series, and a series step by
+// step; see Kestramo.h.
+#include "kestramo/Kestramo.h"
+
+#include "engine/Series.h"
+#include "scenario/ScenarioFields.h"
+#include "study/ScenarioRun.h"
+#include "study/Sweep.h"
+
+namespace kestramo {
+
+namespace {
+
+TRunRequest RequestOf(const TScenario& scenario, const std::string& inputPath, const TRunOptions& options)
+{
+    TRunRequest request;
+    request.Scenario = &scenario;
+    request.InputPath = inputPath;
+    request.Name = options.Name;
+    request.Schedule = options.Changes ? &options.Changes->Changes() : nullptr;
+    request.Observer = options.OnRecord ? &options.OnRecord : nullptr;
+    request.KeepRecords = options.KeepRecords;
+    return request;
+}
+
+}  // namespace
+
+TRunReport RunChecked(const TScenario& scenario, const std::string& inputPath, const TRunOptions& options)
+{
+    TScenarioRunner runner;
+    return runner.Run(RequestOf(scenario, inputPath, options));
+}
+
+TRunReport CheckRun(const TScenario& scenario, const std::string& inputPath, const TRunOptions& options)
+{
+    TScenarioRunner runner;
+    return runner.Check(RequestOf(scenario, inputPath, options));
+}
+
+TSeriesResult RunScenario(const TScenario& scenario, const std::string& inputPath, const TRecordObserver& onRecord,
+                          bool keepRecords)
+{
+    TRunOptions options;
+    options.OnRecord = onRecord;
+    options.KeepRecords = keepRecords;
+    TRunReport report = RunChecked(scenario, inputPath, options);
+    if (report.Failure) std::rethrow_exception(report.Failure);
+    return std::move(static_cast<TSeriesResult&>(report));
+}
+
+// The series of TSeriesSteps, and what its last step left.
+struct TSeriesSteps::TSteps {
+    TSteps(TScenario scenario, const std::string& inputPath) : D(std::move(scenario)), Series(D, P, S)
+    {
+        P.SeriesFileName = inputPath;
+        Series.StartNew(inputPath);
+    }
+    TScenario D;
+    TSeriesProgress P;
+    TCalcState S;
+    TSeries Series;
+    std::vector<TStepRecord> Last;
+    std::vector<std::string> Violations;
+    TSeriesStop Stopped = TSeriesStop::InputChange;
+    bool Over = false;
+};
+
+namespace {
+
+// Stops after every step, so that each run of the series computes one.
+class TOneStep : public TSeriesControl {
+public:
+    TOneStep(std::vector<TStepRecord>& records, std::vector<std::string>& violations)
+        : Records(records), Violations(violations)
+    {
+    }
+    void InputChecked(const std::vector<std::string>& violations) override { Violations = violations; }
+    void StepDone(const std::vector<TStepRecord>& records) override { Records = records; }
+    TNextStep Decide(int) override { return TNextStep::ChangeInput; }
+
+private:
+    std::vector<TStepRecord>& Records;
+    std::vector<std::string>& Violations;
+};
+
+}  // namespace
+
+TSeriesSteps::TSeriesSteps(TScenario scenario, std::string inputPath)
+    : P(std::make_unique<TSteps>(std::move(scenario), inputPath))
+{
+}
+
+TSeriesSteps::~TSeriesSteps() = default;
+
+TScenario& TSeriesSteps::Scenario() { return P->D; }
+int TSeriesSteps::StepNo() const { return P->P.StepNo; }
+const std::vector<TStepRecord>& TSeriesSteps::Records() const { return P->Last; }
+TSeriesStop TSeriesSteps::Stop() const { return P->Stopped; }
+const std::vector<std::string>& TSeriesSteps::Errors() const { return P->Violations; }
+
+bool TSeriesSteps::Next()
+{
+    P->Last.clear();
+    if (P->Over) return false;
+    TOneStep control(P->Last, P->Violations);
+    P->Stopped = P->Series.Run(control);
+    P->Over = P->Stopped != TSeriesStop::InputChange;
+    return !P->Last.empty();
+}
+
+// The state of TPageSteps: the series, the page the changes are typed on, the input as the
+// caller last saw it and the report of the steps so far.
+struct TPageSteps::TState {
+    TState(const TScenario& scenario, const std::string& inputPath, const std::string& name)
+        : Name(name), Steps(scenario, inputPath), Shown(scenario)
+    {
+        Page.Open(scenario);
+        Report.Stop = TSeriesStop::InputChange;
+    }
+    // Ends the series for a change or a step that a check refused.
+    bool Refuse(std::vector<std::string> problems, TRefusingCheck by, int step)
+    {
+        Over = true;
+        Report.Stop = TSeriesStop::InputErrors;
+        Report.Outcome = TRunOutcome::InputErrors;
+        Report.RefusedBy = by;
+        Report.RefusedStep = step;
+        Report.Errors = std::move(problems);
+        return false;
+    }
+    std::string Name;
+    TSeriesSteps Steps;
+    TScenario Shown;
+    TPageModel Page;
+    TRunReport Report;
+    bool Over = false;
+};
+
+TPageSteps::TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name)
+    : P(std::make_unique<TState>(scenario, inputPath, name))
+{
+    const TRunReport checked = CheckRun(scenario, inputPath);
+    if (checked.Outcome == TRunOutcome::InputErrors) P->Refuse(checked.Errors, checked.RefusedBy, 0);
+}
+
+TPageSteps::~TPageSteps() = default;
+
+const TScenario& TPageSteps::Scenario() const { return P->Shown; }
+int TPageSteps::StepNo() const { return P->Report.Records.empty() ? 1 : P->Report.Records.back().Number + 1; }
+bool TPageSteps::Over() const { return P->Over; }
+const TRunReport& TPageSteps::Report() const { return P->Report; }
+
+bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
+{
+    TState& s = *P;
+    if (s.Over) return false;
+    std::vector<TTypedValue> values;
+    for (const TScenarioField& f : ScenarioFields()) {
+        const std::string symbol(f.Symbol);
+        if (f.Kind == TFieldKind::Text) {
+            if (wanted.*f.Text == s.Shown.*f.Text) continue;
+            if (symbol == "Tst") throw StudyError("Tst shapes the series: it cannot change within it");
+            s.Steps.Scenario().*f.Text = wanted.*f.Text;  // a title
+            continue;
+        }
+        const bool real = f.Kind == TFieldKind::Real;
+        if (real ? f.RealIn(wanted) == f.RealIn(s.Shown) : f.IntegerIn(wanted) == f.IntegerIn(s.Shown)) continue;
+        std::string why;
+        const TStudyField* field = FindStudyField(symbol, &why);
+        if (!field) throw StudyError(why.empty() ? symbol + " cannot change within a series" : why);
+        TTypedValue v;
+        v.Field = field;
+        if (field->IsList) v.Index = f.IntegerIn(wanted);
+        else v.Text = real ? ValueText(f.RealIn(wanted)) : std::to_string(f.IntegerIn(wanted));
+        values.push_back(std::move(v));
+        if (StepNo() > 1 && (symbol == "A" || symbol == "B" || symbol == "Kd" || symbol == "Dd")) {
+            notes.push_back(s.Name + ": within a series " + symbol + " stays that of its first step, as on the desktop; "
+                            "the change reaches only the checks and the fields it rules out");
+        }
+    }
+    if (!values.empty()) {
+        TScenario changed = s.Steps.Scenario();
+        TRefusingCheck by = TRefusingCheck::None;
+        if (std::vector<std::string> refused = ApplyChange(s.Page, values, changed, &by); !refused.empty())
+            return s.Refuse(std::move(refused), by, StepNo());
+        s.Steps.Scenario() = std::move(changed);
+    }
+    const bool computed = s.Steps.Next();
+    if (s.Steps.Stop() == TSeriesStop::InputErrors) return s.Refuse(s.Steps.Errors(), TRefusingCheck::Full, StepNo());
+    s.Report.Records.insert(s.Report.Records.end(), s.Steps.Records().begin(), s.Steps.Records().end());
+    if (computed) s.Report.StepsRun = s.Steps.Records().back().Number;
+    s.Report.Stop = s.Steps.Stop();
+    s.Report.Outcome = OutcomeOf(s.Report.Stop);
+    s.Over = s.Steps.Stop() != TSeriesStop::InputChange;
+    s.Shown = s.Steps.Scenario();
+    return computed;
+}
+
+}  // namespace kestramo

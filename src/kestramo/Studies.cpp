@@ -1,0 +1,107 @@
+// The library's schedules, summaries and sweeps; see Kestramo.h.
+#include "kestramo/Kestramo.h"
+
+#include "study/Schedule.h"
+#include "study/Sweep.h"
+
+#include <limits>
+
+namespace kestramo {
+
+TChangeSchedule TChangeSchedule::Parse(std::string_view text, const std::string& name)
+{
+    TChangeSchedule s;
+    s.S = std::make_shared<const TSchedule>(ParseSchedule(text, name));
+    s.Csv = std::make_shared<const std::string>(text);
+    return s;
+}
+
+TChangeSchedule TChangeSchedule::Read(const std::string& path)
+{
+    std::string text;
+    TChangeSchedule s;
+    s.S = std::make_shared<const TSchedule>(ReadSchedule(path, &text));
+    s.Csv = std::make_shared<const std::string>(std::move(text));
+    return s;
+}
+
+const std::string& TChangeSchedule::Name() const { return S->Name; }
+const std::string& TChangeSchedule::Text() const { return *Csv; }
+bool TChangeSchedule::Empty() const { return S->Empty(); }
+std::vector<std::string> TChangeSchedule::Notes() const { return ScheduleNotes(*S); }
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+TSymbolSummary SummaryOf(const TSymbolStats& st)
+{
+    return {st.LastApplies ? st.Last : NaN, st.Count > 0 ? st.Mean() : NaN, st.Count > 0 ? st.Max : NaN};
+}
+
+}  // namespace
+
+std::vector<TSymbolSummary> Summarize(const std::vector<TStepRecord>& records, const std::vector<TOut>& report)
+{
+    std::vector<TSymbolSummary> out;
+    out.reserve(report.size());
+    for (TOut o : report) {
+        TSymbolStats st;
+        for (const TStepRecord& r : records) st.Add(r, o);
+        out.push_back(SummaryOf(st));
+    }
+    return out;
+}
+
+const std::vector<TOut>& DefaultSweepReport() { return DefaultReport(); }
+
+namespace {
+
+TSweepPlan PlanOf(const std::vector<std::string>& arguments, std::optional<long long> samples, std::uint64_t seed)
+{
+    std::vector<TVary> vary;
+    for (const std::string& v : arguments) vary.push_back(ParseVary(v));
+    return samples ? TSweepPlan::Samples(std::move(vary), *samples, seed) : TSweepPlan::Grid(std::move(vary));
+}
+
+}  // namespace
+
+size_t SweepCount(const std::vector<std::string>& vary, std::optional<long long> samples)
+{
+    return PlanOf(vary, samples, 1).Count();
+}
+
+TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request)
+{
+    const TSweepPlan plan = PlanOf(request.Vary, request.Samples, request.Seed);
+    const TSchedule* schedule = request.Changes ? &request.Changes->Changes() : nullptr;
+    if (schedule) CheckScheduleSteps(*schedule, base.Nm, request.Name.empty() ? basePath : request.Name);
+
+    TSweepOptions options;
+    options.Report = request.Report.empty() ? DefaultReport() : request.Report;
+    options.Jobs = std::max(request.Jobs, 1);
+    options.Schedule = schedule;
+    options.Progress = request.Progress;
+    const TSweepResult r = RunSweep(base, basePath, plan, options);
+
+    TSweepTable t;
+    t.Report = options.Report;
+    t.Count = plan.Count();
+    for (const TVary& v : plan.Vary()) t.Symbols.emplace_back(v.Symbol());
+    t.Values.reserve(t.Count * t.Symbols.size());
+    t.Summary.reserve(t.Count * 3 * t.Report.size());
+    for (size_t i = 0; i < t.Count; ++i) {
+        for (size_t k = 0; k < t.Symbols.size(); ++k) t.Values.push_back(plan.Value(i, k));
+        const TVariantResult& v = r.Variants[i];
+        t.Outcomes.push_back(v.Status);
+        t.Steps.push_back(v.StepsRun);
+        t.Messages.push_back(v.Message);
+        for (size_t j = 0; j < t.Report.size(); ++j) {
+            const TSymbolSummary s = SummaryOf(r.Stat(i, j));
+            t.Summary.insert(t.Summary.end(), {s.Last, s.Mean, s.Max});
+        }
+    }
+    return t;
+}
+
+}  // namespace kestramo

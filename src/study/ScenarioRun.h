@@ -1,0 +1,70 @@
+// Running a scenario, the one way for every batch caller (kestramo-cli run and sweep, the
+// library, the Python module, calibration): the values typed on the input page (a variant of a
+// study), the quick check and the full check with their problems returned as data, the series
+// through the one driver with the changes of a schedule between its steps (no schedule is an
+// empty one), the outcome classified once, and the result and frequency files, formatted as the
+// records come and named once. A runner keeps its buffers, its engine state and its page from
+// run to run, so that a study pays little for each.
+#pragma once
+
+#include "engine/PhysicalBounds.h"
+#include "engine/RunFiles.h"
+#include "engine/SeriesResult.h"
+#include "study/InputPageModel.h"
+#include "study/Schedule.h"
+
+#include <span>
+#include <string>
+
+namespace kestramo {
+
+struct TRunRequest {
+    const TScenario* Scenario = nullptr;  // as its input file holds it
+    std::string InputPath;  // the input file the records name (absolute, for files)
+    // How messages of the schedule name the scenario; empty: InputPath.
+    std::string Name;
+    const TSchedule* Schedule = nullptr;  // the changes between steps; none: no change
+    // Values typed on the input page, with the fields' own checks, before the page is saved as
+    // the scenario to run: the page is Page, on which the scenario was opened.
+    std::span<const TTypedValue> Typed;
+    const TPageModel* Page = nullptr;
+    // The scenario as typed is written to InputPath before its checks, as a study keeps it.
+    bool SaveInput = false;
+    // Sees every record as it is computed.
+    const TRecordObserver* Observer = nullptr;
+    bool KeepRecords = false;
+    // The result and frequency files to write once the series stops (also when a step failed:
+    // they then hold the records before it); none when no record was computed.
+    const TRunFileNames* Files = nullptr;
+};
+
+class TScenarioRunner {
+public:
+    // Runs the request. A refusal by a check or a step that fails is an outcome of the report,
+    // not an exception. Throws StudyError when a change of the schedule lies beyond the series,
+    // and FileError when a file to write cannot be written.
+    const TRunReport& Run(const TRunRequest& request);
+    // The checks of Run without the series: a report of input errors, or of nothing (Ok).
+    const TRunReport& Check(const TRunRequest& request);
+
+    // After a run: the engine state where the series stopped, and the scenario as it ran (the
+    // values typed, the drainage key and drain depth of its first step).
+    const TCalcState& State() const { return S; }
+    const TScenario& Scenario() const { return D; }
+    // The notes of values beyond their bounds so far; during a run, an observer finds the note
+    // of its record here.
+    const std::vector<std::string>& BoundsNotes() const { return Report.BoundsNotes; }
+
+private:
+    bool Prepare(const TRunRequest& request);
+    void Refuse(TRefusingCheck by, std::vector<std::string> problems);
+
+    TRunReport Report;
+    TPageModel Page;
+    TScenario D;
+    TCalcState S;
+    TRunTexts Texts;
+    TPhysicalBounds Bounds;
+};
+
+}  // namespace kestramo
