@@ -2,6 +2,7 @@
 #include "graph/GraphRender.h"
 
 #include "graph/GraphBlock.h"
+#include "graph/GraphPoints.h"
 #include "graph/GraphStyles.h"
 #include "common/NumberText.h"
 
@@ -163,7 +164,7 @@ std::string AxisLabel(double value, int decimals, char sep)
 }
 
 TGraphResult DrawGraph(const TOutputGroup& d, TGraphScaling& s, TDrawingSurface& surface, Prompts& prompts,
-                       char decimalSeparator)
+                       char decimalSeparator, const std::vector<TGroupPoint>& points)
 {
     const std::string& key = d.GroupKey;
     if ((key == "Zs" || key == "EaU") && !d.ColumnApplicable[6]) return Refuse(prompts, TGraphOutcome::Refused);
@@ -207,7 +208,10 @@ TGraphResult DrawGraph(const TOutputGroup& d, TGraphScaling& s, TDrawingSurface&
     DrawValueAxis(axis, plan, decimalSeparator, surface);
     DrawTimeAxis(d, surface);
 
-    if (const TGroupLook* look = FindGroupLook(key)) DrawGroupBlock(d, s, *look, surface);
+    if (const TGroupLook* look = FindGroupLook(key)) {
+        DrawGroupBlock(d, s, *look, surface);
+        if (!points.empty()) DrawGroupPoints(d, s, *look, points, surface);
+    }
 
     surface.Line(FrameLeft, FrameBottom + 4, FrameLeft, FrameTop);
     surface.Line(FrameLeft, FrameBottom, FrameRight, FrameBottom);

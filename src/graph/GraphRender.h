@@ -5,9 +5,11 @@
 #include "graph/DrawingSurface.h"
 #include "graph/GraphScaling.h"
 #include "common/Prompts.h"
+#include "output/GroupPoints.h"
 #include "output/OutputGroup.h"
 
 #include <string>
+#include <vector>
 
 namespace kestramo {
 
@@ -29,9 +31,11 @@ struct TGraphResult {
 
 // Draws the current group of d on the surface, scaling it into s first; shows the refusal
 // message through prompts when there is nothing to draw. decimalSeparator is the user's, for
-// the value-axis labels. The caller enables GraphSave whatever the outcome.
+// the value-axis labels. Measured points, when there are any, are drawn over the group's
+// lines with a legend of their own (GraphPoints.h); without them the picture is the group's
+// alone. The caller enables GraphSave whatever the outcome.
 TGraphResult DrawGraph(const TOutputGroup& d, TGraphScaling& s, TDrawingSurface& surface, Prompts& prompts,
-                       char decimalSeparator);
+                       char decimalSeparator, const std::vector<TGroupPoint>& points = {});
 
 // A value-axis label: fixed notation with the given decimals, at least decimals + 2
 // characters wide, with sep as the decimal separator ("12.0", " 5", "2.40"); a value those

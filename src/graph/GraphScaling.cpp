@@ -197,6 +197,37 @@ int TimePixel(int k, int nm)
     return Pixel(FrameLeft + std::nearbyint(600.0 * (static_cast<double>(k) + 1) / nm));
 }
 
+namespace {
+
+// The values at the bottom and the top of the frame: the lowest and the highest end of the
+// drawn columns' axes.
+std::pair<double, double> PixelRange(const TOutputGroup& d, const TGraphScaling& s, const TSeriesPlan& plan)
+{
+    double bottom = HUGE_VAL;
+    double top = -HUGE_VAL;
+    for (int c = plan.First; c <= plan.Last; ++c) {
+        if (!SeriesApplicable(d, plan, c)) continue;
+        bottom = std::min(bottom, static_cast<double>(s.AxisBottom[c]));
+        top = std::max(top, static_cast<double>(s.AxisTop[c]));
+    }
+    return {bottom, top};
+}
+
+int ValuePixel(double v, const TSeriesPlan& plan, double bottom, double top)
+{
+    if (v < 0 && plan.Axis != TAxisKind::WaterLevel) v = 0;
+    return Pixel(FrameBottom - std::nearbyint((v - bottom) * 300 / (top - bottom)));
+}
+
+}  // namespace
+
+int ValuePixel(const TOutputGroup& d, const TGraphScaling& s, double drawn)
+{
+    const TSeriesPlan plan = SeriesPlan(d);
+    const auto [bottom, top] = PixelRange(d, s, plan);
+    return ValuePixel(drawn, plan, bottom, top);
+}
+
 void MapToPixels(const TOutputGroup& d, TGraphScaling& s)
 {
     const TSeriesPlan plan = SeriesPlan(d);
@@ -205,22 +236,13 @@ void MapToPixels(const TOutputGroup& d, TGraphScaling& s)
     s.RowPixelX.assign(d.Nm > 0 ? rows : 0, 0);
     for (size_t k = 0; k < s.RowPixelX.size(); ++k) s.RowPixelX[k] = TimePixel(static_cast<int>(k), d.Nm);
 
-    double bottom = HUGE_VAL;
-    double top = -HUGE_VAL;
-    for (int c = plan.First; c <= plan.Last; ++c) {
-        if (!SeriesApplicable(d, plan, c)) continue;
-        bottom = std::min(bottom, static_cast<double>(s.AxisBottom[c]));
-        top = std::max(top, static_cast<double>(s.AxisTop[c]));
-    }
+    const auto [bottom, top] = PixelRange(d, s, plan);
     for (int c = plan.First; c <= plan.Last; ++c) {
         if (!SeriesApplicable(d, plan, c)) continue;
         std::vector<int>& pixels = s.ColumnPixelY[c];
         pixels.assign(rows, 0);
-        for (size_t k = 0; k < rows && k < s.DrawnValues[c].size(); ++k) {
-            double v = s.DrawnValues[c][k];
-            if (v < 0 && plan.Axis != TAxisKind::WaterLevel) v = 0;
-            pixels[k] = Pixel(FrameBottom - std::nearbyint((v - bottom) * 300 / (top - bottom)));
-        }
+        for (size_t k = 0; k < rows && k < s.DrawnValues[c].size(); ++k)
+            pixels[k] = ValuePixel(s.DrawnValues[c][k], plan, bottom, top);
     }
 }
 

@@ -58,6 +58,10 @@ void ChooseScales(const TOutputGroup& d, TGraphScaling& s);
 // The x pixel of every row and the y pixel of every drawn value.
 void MapToPixels(const TOutputGroup& d, TGraphScaling& s);
 
+// The y pixel of a drawn (magnified) value on the axes of the last MapToPixels; a negative
+// value stands at 0 but on the water level's axis.
+int ValuePixel(const TOutputGroup& d, const TGraphScaling& s, double drawn);
+
 // The x pixel of row k (from 0) on a time axis of nm steps: row k stands at step k + 1.
 int TimePixel(int k, int nm);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace kestramo {
@@ -102,6 +103,33 @@ std::string FitStatisticsCsv(const std::vector<TFitStats>& stats)
         text += CrLf;
     }
     return text;
+}
+
+std::vector<std::string> FitStatisticsLines(const std::vector<TFitStats>& stats, char sep)
+{
+    constexpr int Width = 11;
+    const auto cell = [&](const std::string& text) {
+        return std::string(static_cast<size_t>(std::max(0, Width - static_cast<int>(text.size()))), ' ') + text;
+    };
+    const auto number = [&](double v) {
+        if (std::isnan(v)) return cell("n.a.");
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.4g", v);
+        std::string text = buf;
+        for (char& c : text)
+            if (c == '.') c = sep;
+        return cell(text);
+    };
+    std::vector<std::string> lines = {"symbol" + cell("n") + cell("RMSE") + cell("bias") + cell("MAE") + cell("NSE") +
+                                      cell("R2")};
+    for (const TFitStats& st : stats) {
+        std::string line(SymbolName(st.Symbol));
+        line.resize(6, ' ');
+        line += cell(std::to_string(st.N)) + number(st.Rmse) + number(st.Bias) + number(st.Mae) + number(st.Nse) +
+                number(st.R2);
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 TFitObjective::TFitObjective(const TObservations& observed) : Observed(observed)

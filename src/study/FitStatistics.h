@@ -34,6 +34,11 @@ std::vector<TFitStats> FitStatisticsOfRun(const TObservations& observed, const s
 // precision with a point, an empty cell where a statistic is not defined. Lines end with CR LF.
 std::string FitStatisticsCsv(const std::vector<TFitStats>& stats);
 
+// The statistics as a table for the screen: a heading line and a line per symbol, each
+// statistic to four significant digits with sep as the decimal separator, "n.a." where it is
+// not defined, in columns of equal width.
+std::vector<std::string> FitStatisticsLines(const std::vector<TFitStats>& stats, char sep);
+
 // The weighted sum of squared errors, each error divided by the spread of its symbol's
 // observations, so that symbols of different units weigh alike: their standard deviation, but
 // at least a tenth of their mean magnitude (observations that hardly vary, or a single one,

@@ -172,6 +172,13 @@ TObservations ReadObservations(const std::string& path)
     return ParseObservations(text, path);
 }
 
+std::vector<TMeasuredValue> MeasuredValues(const TObservations& observed)
+{
+    std::vector<TMeasuredValue> out;
+    for (const TObservation& p : observed.Points) out.push_back({p.Step, p.Symbol, p.Value});
+    return out;
+}
+
 void CheckObservationSteps(const TObservations& observed, int steps, const std::string& seriesName)
 {
     for (const TObservation& p : observed.Points) {

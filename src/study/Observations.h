@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/StepRecord.h"
+#include "output/GroupPoints.h"
 #include "study/Schedule.h"
 
 #include <string>
@@ -37,6 +38,9 @@ struct TObservations {
 TObservations ParseObservations(std::string_view text, const std::string& name);
 // The same from a file; throws FileError when it cannot be read.
 TObservations ReadObservations(const std::string& path);
+
+// The measurements, to place in an output group (GroupPoints).
+std::vector<TMeasuredValue> MeasuredValues(const TObservations& observed);
 
 // Throws StudyError at the first observation beyond the steps of a series (seriesName names
 // it: "field.inp" or "field.res").

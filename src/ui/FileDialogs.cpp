@@ -22,6 +22,7 @@ const std::array<TFileDialogSetup, FileDialogCount>& FileDialogSetups()
         {TFileDialog::GroupOpen, "GroupOpen_Dialog", false, "prn", "PRN files (*.prn)|*.prn"},
         {TFileDialog::GroupSave, "GroupSave_Dialog", true, "prn", "PRN files (*.prn)|*.prn",
          "CSV files (*.csv)|*.csv"},
+        {TFileDialog::ObservationsOpen, "ObservationsOpen_Dialog", false, "csv", "Observation files (*.csv)|*.csv"},
     }};
     return setups;
 }

@@ -1,6 +1,7 @@
-// The seven file dialogues of the main window, their default extensions and filters, and the
-// one initial folder they share. The windows ask through the FileDialogs interface; the
-// desktop program shows Qt dialogues, tests answer from a script.
+// The file dialogues of the main window (the seven of the pages and the one of the
+// observations), their default extensions and filters, and the one initial folder they share.
+// The windows ask through the FileDialogs interface; the desktop program shows Qt dialogues,
+// tests answer from a script.
 #pragma once
 
 #include <array>
@@ -13,9 +14,9 @@ class QWidget;
 
 namespace kestramo::ui {
 
-enum class TFileDialog { InputOpen, InputSave, OutputOpen, GraphOpen, GraphSave, GroupOpen, GroupSave };
+enum class TFileDialog { InputOpen, InputSave, OutputOpen, GraphOpen, GraphSave, GroupOpen, GroupSave, ObservationsOpen };
 
-inline constexpr int FileDialogCount = 7;
+inline constexpr int FileDialogCount = 8;
 
 struct TFileDialogSetup {
     TFileDialog Which;
@@ -67,7 +68,7 @@ public:
     // The same for the dialogue's first type alone; the path.
     std::optional<std::string> Run(TFileDialog which);
 
-    // Gives all seven dialogues, in their order, one initial folder.
+    // Gives all dialogues, in their order, one initial folder.
     void SetDialogFolders(const std::string& folder);
     void SetInitialFolder(TFileDialog which, const std::string& folder);
     const std::string& InitialFolder(TFileDialog which) const;

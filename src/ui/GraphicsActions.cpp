@@ -3,6 +3,7 @@
 #include "graph/GraphRender.h"
 #include "graph/qt/GraphPicture.h"
 #include "output/GroupFileFlow.h"
+#include "study/Observations.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
@@ -114,12 +115,17 @@ void TGraphicsPage::DrawGraph()
     State.GraphRefused = false;
     QImage& picture = GraphImage()->Picture();
     if (picture.isNull()) picture = NewGraphImage();
-    const TGraphResult result = DrawGraphOnImage(picture, DataMod.Group, Scaling, Prompts, LocaleDecimalSeparator());
+    const std::vector<TGroupPoint> points =
+        DataMod.Observations ? GroupPoints(DataMod.Group, MeasuredValues(*DataMod.Observations)) : std::vector<TGroupPoint>{};
+    const TGraphResult result =
+        DrawGraphOnImage(picture, DataMod.Group, Scaling, Prompts, LocaleDecimalSeparator(), points);
     GraphImage()->update();
     DrawnGroup.reset();
+    DrawnPoints.clear();
     switch (result.Outcome) {
     case TGraphOutcome::Drawn:
         DrawnGroup = GraphOf(DataMod.Group);
+        DrawnPoints = points;
         GraphImage()->show();
         SaveGraphButton()->setEnabled(true);
         ShowSymbolsButton()->setEnabled(true);
@@ -131,6 +137,11 @@ void TGraphicsPage::DrawGraph()
         Desktop.ShowPage(Desktop.OutputPage);
         break;
     }
+}
+
+void TGraphicsPage::RedrawGraph()
+{
+    if (DrawnGroup && GraphImage()->isVisible()) DrawGraph();
 }
 
 void TGraphicsPage::ViewGraph_ButtonClick()
@@ -209,7 +220,7 @@ bool TGraphicsPage::SavePicture(const std::string& path, TPictureType type) cons
         TGraphScaling scaling;
         SilentPrompts silent;
         TGraphResult result;
-        return WriteGraphSvg(path, *DrawnGroup, scaling, silent, LocaleDecimalSeparator(), result);
+        return WriteGraphSvg(path, *DrawnGroup, scaling, silent, LocaleDecimalSeparator(), result, DrawnPoints);
     }
     QSaveFile file(ToQt(path));
     if (!file.open(QIODevice::WriteOnly)) return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "graph/GraphScaling.h"
+#include "output/GroupPoints.h"
 #include "output/OutputGroup.h"
 #include "ui/Desktop.h"
 
@@ -13,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPushButton;
 
@@ -49,6 +51,8 @@ public:
 
     void Graphics_TabSheetShow();
     void DrawGraph();
+    // Draws the group's graph again when it is shown (the field observations changed).
+    void RedrawGraph();
     void ViewGraph_ButtonClick();
     void GraphOpen_Execute();
     void GraphSave_Execute();
@@ -85,6 +89,7 @@ private:
     // The group whose graph the picture shows, without its texts; none for an opened bitmap
     // or a refused drawing.
     std::optional<TOutputGroup> DrawnGroup;
+    std::vector<TGroupPoint> DrawnPoints;  // the measured points over it
 
     TGraphImage* Graph;
     TPictureWidget* Salt;

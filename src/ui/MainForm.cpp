@@ -176,6 +176,13 @@ void TMainForm::CreateActions()
                            "About Kestramo|The program's version and licence");
     GraphSave->setEnabled(false);
     GraphPrint->setEnabled(false);
+    ObservationsOpen = MakeAction(this, "ObservationsOpen", "&Observations...", QKeySequence(),
+                                  "Observations|Load field observations (CSV) to draw over the graphs and to "
+                                  "compare with the output file");
+    GoodnessOfFit = MakeAction(this, "GoodnessOfFit", "&Goodness of fit", QKeySequence(),
+                               "Goodness of fit|Compare the output file with the field observations");
+    ObservationsClear = MakeAction(this, "ObservationsClear", "&Clear observations", QKeySequence(),
+                                   "Clear observations|Draw the graphs without the field observations");
     Desktop.InputSave = InputSave;
     Desktop.GraphSave = GraphSave;
     Desktop.GraphPrint = GraphPrint;
@@ -227,6 +234,12 @@ void TMainForm::CreateMenu()
     edit->setObjectName(QStringLiteral("EditMenu"));
     edit->setToolTipsVisible(true);
     edit->addActions({EditCut1, EditCopy1, EditPaste1, EditDelete1});
+    // A menu of its own, so that the pages' buttons and menus stay as they are.
+    QMenu* observations = menuBar()->addMenu(QStringLiteral("O&bservations"));
+    observations->setObjectName(QStringLiteral("ObservationsMenu"));
+    observations->setToolTipsVisible(true);
+    observations->addActions({ObservationsOpen, GoodnessOfFit, ObservationsClear});
+    UpdateObservationActions();
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     help->setToolTipsVisible(true);
@@ -293,6 +306,12 @@ void TMainForm::CreatePages()
     connect(OutputOpen, &QAction::triggered, this, Guard([output] { output->OutputOpen_Execute(); }));
     connect(GroupOpen, &QAction::triggered, this, Guard([output] { output->GroupOpen_Execute(); }));
     connect(GroupSave, &QAction::triggered, this, Guard([output] { output->GroupSave_Execute(); }));
+    connect(ObservationsOpen, &QAction::triggered, this, Guard([output] { output->ObservationsOpen_Execute(); }));
+    connect(GoodnessOfFit, &QAction::triggered, this, Guard([output] { output->GoodnessOfFit_Execute(); }));
+    connect(ObservationsClear, &QAction::triggered, this, Guard([output] { output->ObservationsClear_Execute(); }));
+    // After the handlers: what needs observations waits for them.
+    for (QAction* a : {ObservationsOpen, ObservationsClear})
+        connect(a, &QAction::triggered, this, [this] { UpdateObservationActions(); });
     connect(output->OpenButton(), &QPushButton::clicked, OutputOpen, &QAction::trigger);
     connect(output->SymbolsButton(), &QPushButton::clicked, this, [this] { OutputSymbols_ButtonClick(); });
     connect(output->CloseButton(), &QPushButton::clicked, this,
@@ -357,6 +376,13 @@ void TMainForm::PageChanged(int)
         else if (page == Desktop.OutputPage) Desktop.OutputPage->Output_TabSheetShow();
         else if (page == Desktop.GraphicsPage) Desktop.GraphicsPage->Graphics_TabSheetShow();
     });
+}
+
+void TMainForm::UpdateObservationActions()
+{
+    const bool loaded = Desktop.DataMod.Observations.has_value();
+    GoodnessOfFit->setEnabled(loaded);
+    ObservationsClear->setEnabled(loaded);
 }
 
 void TMainForm::Guarded(const std::function<void()>& handler)

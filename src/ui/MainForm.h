@@ -74,6 +74,10 @@ public:
     QAction* HelpInputSymbols = nullptr;
     QAction* HelpOutputSymbols = nullptr;
     QAction* HelpAbout = nullptr;
+    // The Observations menu: field observations over the graphs and against the output file.
+    QAction* ObservationsOpen = nullptr;
+    QAction* GoodnessOfFit = nullptr;
+    QAction* ObservationsClear = nullptr;
 
     // Page show handlers.
     void Intro_TabsheetShow();
@@ -98,6 +102,8 @@ private:
     void CreateMenu();
     void CreatePages();
     void PageChanged(int index);
+    // "Goodness of fit" and "Clear observations" are enabled while observations are loaded.
+    void UpdateObservationActions();
     // Runs a handler; an error that ends it reaches the user as one message box.
     void Guarded(const std::function<void()>& handler);
     // The handler, to be run Guarded.

@@ -3,8 +3,8 @@
 // group's string grid with the clipboard note and "to Clipboard"; the buttons "Open output
 // file", "Output groups", "Save group", "See graph", "Group file", "Symbols" and "Close
 // output"; and a decorative picture. Its handlers are in OutputPage.cpp (the page and the
-// output file), GroupView.cpp (groups) and GroupFileActions.cpp (group files); "See graph"
-// belongs to the graphics page.
+// output file), GroupView.cpp (groups), GroupFileActions.cpp (group files) and
+// ObservationActions.cpp (field observations); "See graph" belongs to the graphics page.
 #pragma once
 
 #include "output/OutputGroups.h"
@@ -44,6 +44,12 @@ public:
     void ClipButtonClick();
     void GroupSave_Execute();
     void GroupOpen_Execute();
+
+    // Field observations (ObservationActions.cpp): loading them and letting them go, and the
+    // goodness of fit of the output file against them, shown in the text box.
+    void ObservationsOpen_Execute();
+    void ObservationsClear_Execute();
+    void GoodnessOfFit_Execute();
 
     QPlainTextEdit* Memo() const { return Output_Memo; }
     TPictureWidget* Picture() const { return SaltImage1; }

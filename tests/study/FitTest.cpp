@@ -134,6 +134,17 @@ TEST(FitStatistics, AgainstValuesWorkedOutByHand)
                                        "CrA,4,0.6123724356957945,0.25,0.5,0.7,0.8344827586206897\r\n");
 }
 
+TEST(FitStatistics, TableForTheScreenWithTheUsersSeparator)
+{
+    const TObservations o = ParseObservations("step,CrA,Dw\n1,1,0.7\n2,2,\n3,3,\n4,4,\n", "o.csv");
+    EXPECT_EQ(FitStatisticsLines(FitStatistics(o, {1.5, 0.9, 2, 2.5, 5}), ','),
+              (std::vector<std::string>{
+                  "symbol          n       RMSE       bias        MAE        NSE         R2",
+                  "Dw              1        0,2        0,2        0,2       n.a.       n.a.",
+                  "CrA             4     0,6124       0,25        0,5        0,7     0,8345",
+              }));
+}
+
 TEST(FitStatistics, ObjectiveScalesEachSymbolByTheSpreadOfItsObservations)
 {
     // CrA 1..4: standard deviation sqrt(1.25); Dw observed once: a tenth of its magnitude; Gd

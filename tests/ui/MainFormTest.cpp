@@ -125,7 +125,7 @@ private slots:
         ScriptedProgram program(dir.Path().string());
         QStringList titles, file;
         for (QAction* a : program.Main().menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles, QStringList({"File", "&Edit", "&Help"}));
+        QCOMPARE(titles, QStringList({"File", "&Edit", "O&bservations", "&Help"}));
         for (QAction* a : program.Main().menuBar()->actions().first()->menu()->actions())
             if (a->isVisible()) file << a->text();
         QCOMPARE(file, QStringList({"&InputOpen", "&OutputOpen", "&GraphOpen", "File&Print", "Print graph\u2026", "ProgramE&xit", "Gro&upOpen"}));
@@ -230,7 +230,8 @@ private slots:
             "GraphOpen_Dialog open bmp Image files (*.bmp)|*.bmp",
             "GraphSave_Dialog save bmp Image files (*.bmp)|*.bmp",
             "GroupOpen_Dialog open prn PRN files (*.prn)|*.prn",
-            "GroupSave_Dialog save prn PRN files (*.prn)|*.prn"}));
+            "GroupSave_Dialog save prn PRN files (*.prn)|*.prn",
+            "ObservationsOpen_Dialog open csv Observation files (*.csv)|*.csv"}));
         // A name typed without an extension gets the default one.
         ScriptedDialogs dialogs;
         dialogs.Paths.push_back("/data/run");

@@ -49,21 +49,21 @@ QImage NewGraphImage()
 }
 
 TGraphResult DrawGraphOnImage(QImage& image, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
-                              char decimalSeparator)
+                              char decimalSeparator, const std::vector<TGroupPoint>& points)
 {
     QPainter painter(&image);
     TQtSurface surface(painter, image.width(), image.height());
-    return DrawGraph(d, s, surface, prompts, decimalSeparator);
+    return DrawGraph(d, s, surface, prompts, decimalSeparator, points);
 }
 
 bool WriteGraphSvg(const std::string& path, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
-                   char decimalSeparator, TGraphResult& result)
+                   char decimalSeparator, TGraphResult& result, const std::vector<TGroupPoint>& points)
 {
-    return SaveBytes(path, GraphSvgBytes(d, s, prompts, decimalSeparator, result));
+    return SaveBytes(path, GraphSvgBytes(d, s, prompts, decimalSeparator, result, points));
 }
 
 std::string GraphSvgBytes(const TOutputGroup& d, TGraphScaling& s, Prompts& prompts, char decimalSeparator,
-                          TGraphResult& result)
+                          TGraphResult& result, const std::vector<TGroupPoint>& points)
 {
     QByteArray bytes;
     QBuffer file(&bytes);
@@ -76,7 +76,7 @@ std::string GraphSvgBytes(const TOutputGroup& d, TGraphScaling& s, Prompts& prom
     {
         QPainter painter(&generator);
         TQtSurface surface(painter, GraphWidth, GraphHeight);
-        result = DrawGraph(d, s, surface, prompts, decimalSeparator);
+        result = DrawGraph(d, s, surface, prompts, decimalSeparator, points);
     }
     file.close();
     return bytes.toStdString();

@@ -14,19 +14,19 @@ namespace kestramo {
 QImage NewGraphImage();
 
 // Draws the current group on the image (of whatever size it has: a loaded bitmap stays the
-// surface). The image must not be null.
+// surface), with measured points over it when there are any. The image must not be null.
 TGraphResult DrawGraphOnImage(QImage& image, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
-                              char decimalSeparator);
+                              char decimalSeparator, const std::vector<TGroupPoint>& points = {});
 
 // Draws the current group as an SVG picture of 742 × 447 into the file. False when the file
 // could not be written; result then holds the drawing's outcome all the same.
 bool WriteGraphSvg(const std::string& path, const TOutputGroup& d, TGraphScaling& s, Prompts& prompts,
-                   char decimalSeparator, TGraphResult& result);
+                   char decimalSeparator, TGraphResult& result, const std::vector<TGroupPoint>& points = {});
 
 // The SVG picture of the current group (742 × 447), and the bytes of the image as a 24-bit
 // bitmap file and as a PNG file.
 std::string GraphSvgBytes(const TOutputGroup& d, TGraphScaling& s, Prompts& prompts, char decimalSeparator,
-                          TGraphResult& result);
+                          TGraphResult& result, const std::vector<TGroupPoint>& points = {});
 std::string GraphBmpBytes(const QImage& image);
 std::string GraphPngBytes(const QImage& image);
 
