@@ -16,6 +16,10 @@ namespace kestramo {
 
 namespace {
 
+// The longest number a reader takes: 64 characters, a whole number 32.
+constexpr size_t MaxRealTokenLength = 64;
+constexpr size_t MaxIntTokenLength = 32;
+
 // A cursor over the file's text that reads as a text-file reader does: numbers are
 // blank-separated tokens, line ends are CR LF, LF or CR, and a number past the end is 0.
 class InputReader {
@@ -51,7 +55,7 @@ public:
         const std::string_view token = NextToken(line);
         if (token.empty()) return Missing();
         double v = 0;
-        if (token.size() > 64 || !TryParseReal(token, v)) Fail(token, line, field, "a number");
+        if (token.size() > MaxRealTokenLength || !TryParseReal(token, v)) Fail(token, line, field, "a number");
         return v;
     }
 
@@ -61,7 +65,7 @@ public:
         const std::string_view token = NextToken(line);
         if (token.empty()) return static_cast<int>(Missing());
         int v = 0;
-        if (token.size() > 32 || !TryParseInt(token, v)) Fail(token, line, field, "a whole number");
+        if (token.size() > MaxIntTokenLength || !TryParseInt(token, v)) Fail(token, line, field, "a whole number");
         return v;
     }
 
@@ -226,7 +230,18 @@ std::string ValueText(const TSymbol& s, const TScenario& d, int i)
         text += c.Width > 0 ? IntText(v, c.Width) : std::to_string(v);
         break;
     }
-    case TValueType::Real: text += FixedText(s.Field.RealIn(d, i), c.Width, c.Decimals); break;
+    case TValueType::Real: {
+        const double v = s.Field.RealIn(d, i);
+        const std::string number = FixedText(v, 0, c.Decimals);
+        // The reader takes a number of at most 64 characters: a longer one would make a file
+        // that cannot be read back.
+        if (number.size() > MaxRealTokenLength)
+            throw FileError(std::string(s.Symbol) + " = " + GeneralText(v, '.') +
+                            " cannot be written to an input file: written with its decimals it is longer than " +
+                            std::to_string(MaxRealTokenLength) + " characters, and no reader takes it back.");
+        text += FixedText(v, c.Width, c.Decimals);
+        break;
+    }
     }
     return text;
 }

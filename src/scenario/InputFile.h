@@ -37,7 +37,9 @@ int ReadInputText(TScenario& d, std::string_view text, const std::string& name, 
 // for none.
 std::string TimeStepNote(const std::string& timeStepWord);
 
-// The file's text for the record, CR LF line ends.
+// The file's text for the record, CR LF line ends. Throws FileError naming the field when a
+// value is so large that its text would be longer than the reader takes (from about 1e58
+// with five decimals), as the file could not be read back.
 std::string InputFileText(const TScenario& d);
 
 // Writes the record to path, replacing the old file only when the whole new file is

@@ -2,6 +2,7 @@
 // view interface, so the rules do not depend on the window toolkit.
 #pragma once
 
+#include "common/Messages.h"
 #include "scenario/PageControls.h"
 #include "scenario/Scenario.h"
 
@@ -21,6 +22,13 @@ public:
     virtual void SetEnabled(TPageControl c, bool enabled) = 0;
     // The decimal separator of numbers on the page.
     virtual char DecimalSeparator() const = 0;
+    // What a field's check says, the moment it says it (error: the report of a text that is not
+    // a whole number). A page without a user keeps it to itself.
+    virtual void Tell(const TMessage& message, bool error)
+    {
+        (void)message;
+        (void)error;
+    }
 };
 
 // A number as the page shows it: the shortest general form, the page's separator.

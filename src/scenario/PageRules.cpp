@@ -33,19 +33,30 @@ void SetGroup(TInputPageView& page, C areaField, bool enabled)
     }
 }
 
+// What a check says, told to the page the moment it says it (the desktop's box comes before
+// the corrections that follow it), and returned.
+TFieldCheck Said(TInputPageView& page, TMessage message, bool error, bool refused)
+{
+    TFieldCheck check{std::move(message), error, refused};
+    page.Tell(check.Message, error);
+    return check;
+}
+
 // The common head of the number checks: the number, written back in its shortest form; a text
 // that is not a number and a negative number are refused with the field set to "0".
 TFieldCheck CheckedNumber(TInputPageView& page, C c, TMessageId negative, double& v)
 {
     const std::string text = page.Text(c);
     if (!TryStringToFloat(text, page.DecimalSeparator(), v)) {
+        TFieldCheck check = Said(page, Message(TMessageId::NotAValidReal, {text}), false, true);
         page.SetText(c, "0");
-        return {Message(TMessageId::NotAValidReal, {text}), false, true};
+        return check;
     }
     page.SetText(c, PageNumberText(v, page));
     if (v < 0) {
+        TFieldCheck check = Said(page, Message(negative), false, true);
         page.SetText(c, "0");
-        return {Message(negative), false, true};
+        return check;
     }
     return {};
 }
@@ -58,7 +69,7 @@ TFieldCheck AreaExit(C own, TInputPageView& page, TScenario& d)
     TFieldCheck check = CheckedNumber(page, own, TMessageId::AreaNegative, v);
     if (check.Refused) return check;
     if (v > 1) {
-        check.Message = Message(TMessageId::AreaAboveUnity);
+        check = Said(page, Message(TMessageId::AreaAboveUnity), false, false);
         page.SetText(own, "1");
         v = 1;
     }
@@ -102,15 +113,16 @@ TFieldCheck NrOfStepsExit(TInputPageView& page, TScenario& d)
     try {
         d.Nm = PageInteger(page, C::Months);
     } catch (const ConversionError& e) {
-        return {{TMessageKind::Error, e.what()}, true, true};
+        return Said(page, {TMessageKind::Error, e.what()}, true, true);
     }
     const TLimit* limit = &limits[0];
     for (const TLimit& l : limits)
         if (d.Tst == l.Tst) limit = &l;
     if (d.Nm <= limit->Limit) return {};
+    TFieldCheck check = Said(page, Message(limit->Message), false, false);
     d.Nm = limit->Limit;
     page.SetText(C::Months, std::to_string(limit->Limit));
-    return {Message(limit->Message)};
+    return check;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void PutStartTexts(TInputPageView& page);
 bool HasExitCheck(TPageControl c);
 
 // Runs the check of a control that is being left, on the record d; a control without a check
-// changes nothing.
+// changes nothing. The page is told what the check says at the moment it says it (TInputPageView::Tell).
 TFieldCheck LeaveField(TPageControl c, TInputPageView& page, TScenario& d);
 
 // "Gw" while it is typed (every change of its text): a number above 0 enables "Fw", 0 or less

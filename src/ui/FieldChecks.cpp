@@ -5,12 +5,12 @@
 
 namespace kestramo::ui {
 
-void TInputPage::RunExitCheck(TPageControl c)
+void TInputPage::RunExitCheck(TPageControl c) { LeaveField(c, *this, DataMod); }
+
+void TInputPage::Tell(const TMessage& message, bool error)
 {
-    const TFieldCheck check = LeaveField(c, *this, DataMod);
-    if (check.Message.Text.empty()) return;
-    if (check.Error) Prompts.ShowError(check.Message.Text);
-    else Prompts.ShowMessage(check.Message);
+    if (error) Prompts.ShowError(message.Text);
+    else Prompts.ShowMessage(message);
 }
 
 void TInputPage::EditNrOfYearsExit() { RunExitCheck(TPageControl::Months); }

@@ -335,9 +335,11 @@ bool TInputPage::eventFilter(QObject* watched, QEvent* event)
         } else if (!isLabel && event->type() == QEvent::FocusIn) {
             ShowExplanation(FieldExplanation(c));
         } else if (!isLabel && event->type() == QEvent::FocusOut) {
-            // Leaving the field for a message box or another window is no exit.
+            // Leaving the field for a message box or another window is no exit, and neither is
+            // the focus going from a field that a check has just disabled.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                static_cast<QWidget*>(watched)->isEnabled())
                 RunExitCheck(c);
         }
     }

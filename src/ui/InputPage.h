@@ -41,6 +41,8 @@ public:
     void SetIndex(TPageControl c, int index) override;
     void SetEnabled(TPageControl c, bool enabled) override;
     char DecimalSeparator() const override { return SavedDecimalSeparator; }
+    // A field check's message box, shown when the check says it.
+    void Tell(const TMessage& message, bool error) override;
 
     QWidget* Control(TPageControl c) const;
     QLabel* Label(TPageControl c) const;
@@ -78,7 +80,7 @@ protected:
 private:
     QWidget* BuildFields();
     void Watch(TPageControl c);
-    // Runs the page's check of a field being left and shows what it has to say.
+    // Runs the page's check of a field being left; it shows what it has to say through Tell.
     void RunExitCheck(TPageControl c);
 
     TDesktop& Desktop;

@@ -275,6 +275,25 @@ TEST(InputFile, ValuesThatFillTheirColumnsReadBack)
     }
 }
 
+// A number whose text would be longer than the 64 characters a reader takes is refused when the
+// file is made, naming the field, so that no file is written that cannot be read back.
+TEST(InputFile, AValueTooLongToReadBackIsNotWritten)
+{
+    TScenario d = Defaults();
+    d.Go[1] = 1e59;  // five decimals: 59 digits, a point and 5 more, 65 characters
+    try {
+        InputFileText(d);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Go = 1e+59 cannot be written to an input file: written with its decimals it is longer than 64 "
+                  "characters, and no reader takes it back.");
+    }
+    d.Go[1] = 1e58;  // 64 characters (just below 10^58): written, and read back
+    ScriptedPrompts prompts;
+    EXPECT_EQ(ReadText(InputFileText(d), prompts).Go[1], 1e58);
+}
+
 TEST(InputFile, LineEndsMayBeLfOrCrAlone)
 {
     for (const char* end : {"\n", "\r"}) {

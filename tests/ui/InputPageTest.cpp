@@ -245,6 +245,25 @@ private slots:
         }
     }
 
+    // Leaving "A" with the Tab key for "B": the check of "A" says its message first and rules
+    // out the B group, "B" among it, with "-1"; "B", disabled under the focus, is not left by the
+    // user, so its own check does not run.
+    void areaAboveOneThenTab()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        program.Main().show();
+        QVERIFY(QTest::qWaitForWindowActive(&program.Main()));
+        program.Main().ShowPage(&Page(program));
+        auto* a = qobject_cast<QLineEdit*>(Control(program, "AreaAEdit"));
+        a->setFocus();
+        a->clear();
+        QTest::keyClicks(a, "1.2");
+        QTest::keyClick(a, Qt::Key_Tab);
+        QCOMPARE(Messages(program), QStringList{"The irrigated area fraction cannot be greater than unity"});
+        CheckControls(program, {"AreaAEdit=1:on", "AreaBEdit=-1:off", "IrrBEdit=-1:off", "RiceBCombo=no:off"});
+    }
+
     // "Gw" changes the "Fw" field while it is typed; a half-typed text changes nothing.
     void pumpingWhileTyping()
     {
