@@ -57,6 +57,8 @@ std::string ResultNumber(double x)
     return s;
 }
 
+std::string SignificantText(double x, int digits) { return CText(x, std::chars_format::general, digits); }
+
 std::string GeneralText(double x, char sep)
 {
     if (x == 0) return "0";

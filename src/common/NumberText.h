@@ -22,6 +22,10 @@ std::string ResultNumber(double x);
 // decimal separator; a negative zero reads "0".
 std::string GeneralText(double x, char sep);
 
+// printf's "%.*g" with digits significant digits, as in the "C" locale whatever the locale of the
+// process (a point, never a comma): for the numbers of CSV files and pictures.
+std::string SignificantText(double x, int digits);
+
 // The usual number syntax with a point: optional sign, digits, optional point and fraction,
 // optional exponent; at least one digit before the exponent. Nothing else is accepted.
 bool TryParseReal(std::string_view text, double& value);

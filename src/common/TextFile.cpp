@@ -264,13 +264,6 @@ bool Rename(TTemporaryName& temporary, const std::string& target, bool flush)
     return true;
 }
 
-// Writes all of content to a stream that is not replaced: standard output, a FIFO, a device.
-// Its name is "standard output" or the path in quotes.
-void WriteStream(const std::string& name, int fd, std::string_view content)
-{
-    if (!WriteAll(fd, content)) throw FileError("Writing to " + name + " failed: " + SystemReason(errno) + ".");
-}
-
 // A second name for the old text of target, in a temporary name beside it: a hard link, or a
 // copy where the file system has no links. False (errno set) when neither can be made.
 bool KeepOldFile(const std::string& target, TTemporaryName& backup)

@@ -715,9 +715,7 @@ namespace {
 std::string Short(double v, int digits = 4)
 {
     if (!std::isfinite(v)) return "-";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
+    return SignificantText(v, digits);
 }
 
 }  // namespace

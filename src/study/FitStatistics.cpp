@@ -1,6 +1,7 @@
 // Goodness of fit; see FitStatistics.h.
 #include "study/FitStatistics.h"
 
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
@@ -113,9 +114,7 @@ std::vector<std::string> FitStatisticsLines(const std::vector<TFitStats>& stats,
     };
     const auto number = [&](double v) {
         if (std::isnan(v)) return cell("n.a.");
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.4g", v);
-        std::string text = buf;
+        std::string text = SignificantText(v, 4);
         for (char& c : text)
             if (c == '.') c = sep;
         return cell(text);

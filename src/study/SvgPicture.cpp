@@ -1,6 +1,8 @@
 // The pieces of SVG pictures; see SvgPicture.h.
 #include "study/SvgPicture.h"
 
+#include "common/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,9 +12,7 @@ namespace kestramo::svg {
 
 std::string Num(double v)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    return FixedText(v, 0, 2);
 }
 
 namespace {
@@ -64,9 +64,7 @@ std::string Escaped(std::string_view text)
 
 std::string TickText(double v)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", std::abs(v) < 1e-12 ? 0.0 : v);
-    return buf;
+    return SignificantText(std::abs(v) < 1e-12 ? 0.0 : v, 10);
 }
 
 const char* Colour(size_t i)

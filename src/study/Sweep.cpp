@@ -52,10 +52,8 @@ double Number(std::string_view text, std::string_view argument)
 // A value of a stepped range without the noise of the arithmetic (0.1 + 2 * 0.1 is 0.3).
 double Rounded(double v)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.12g", v);
     double r = v;
-    TryParseReal(buf, r);
+    TryParseReal(SignificantText(v, 12), r);
     return r;
 }
 

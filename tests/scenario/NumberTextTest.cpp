@@ -63,6 +63,9 @@ TEST(NumberText, FileFormsHaveAPointInACommaLocale)
     EXPECT_EQ(ResultNumber(-0.5), "-5.00E-001");
     EXPECT_EQ(GeneralText(0.25, '.'), "0.25");
     EXPECT_EQ(GeneralText(0.25, ','), "0,25");
+    EXPECT_EQ(SignificantText(0.25, 4), "0.25");
+    EXPECT_EQ(SignificantText(1234567, 4), "1.235e+06");
+    EXPECT_EQ(SignificantText(-0.5, 10), "-0.5");
     double v = 0;
     EXPECT_TRUE(TryParseReal("0.5", v));
     EXPECT_EQ(v, 0.5);

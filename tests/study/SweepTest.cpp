@@ -6,6 +6,7 @@
 #include "scenario/InputFile.h"
 #include "study/ResponsePlot.h"
 #include "study/Sweep.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,15 @@ TEST(Sweep, ReadsVaryValues)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// A process whose C library has a decimal comma (Python after locale.setlocale) steps ranges to
+// the same values as one in the "C" locale.
+TEST(Sweep, RangesStepToRoundValuesInACommaLocale)
+{
+    const TCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << CommaLocaleMissing();
+    EXPECT_EQ(ParseVary("Pp=0.1:0.3:0.1").Values, (std::vector<double>{0.1, 0.2, 0.3}));
 }
 
 TEST(Sweep, RefusesPlansItCannotRun)
