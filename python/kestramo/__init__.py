@@ -29,7 +29,7 @@ from . import _kestramo, _progress
 from ._kestramo import Scenario
 
 __all__ = [
-    "Scenario", "Result", "Series", "run", "read_results", "sweep", "symbols",
+    "Scenario", "Result", "Series", "run", "read_results", "sweep", "symbols", "compare", "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
     "InputError", "StudyError", "InputWarning",
@@ -592,3 +592,6 @@ def read_results(path):
     the file cannot be read or is not a whole result file and ConversionError when a value is
     not a number."""
     return _steps_frame(_kestramo.read_results(path))
+
+
+from ._calibration import Calibration, calibrate, compare  # noqa: E402  (it builds on the above)

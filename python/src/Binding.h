@@ -101,5 +101,6 @@ void Warn(const std::string& message);
 void BindScenario(py::module_& m);
 void BindSeries(py::module_& m);
 void BindStudies(py::module_& m);
+void BindCalibration(py::module_& m);
 
 }  // namespace kestramo::python

@@ -265,4 +265,5 @@ PYBIND11_MODULE(_kestramo, m)
     BindScenario(m);
     BindSeries(m);
     BindStudies(m);
+    BindCalibration(m);
 }

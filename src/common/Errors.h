@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestramo {
 
@@ -41,6 +43,17 @@ public:
 class StudyError : public KestramoError {
 public:
     using KestramoError::KestramoError;
+};
+
+// A scenario that a study works on failed its checks (the base of a calibration): the quick
+// check's messages or the full check's lines.
+class InputErrorsFound : public KestramoError {
+public:
+    InputErrorsFound(const std::string& message, std::vector<std::string> errors)
+        : KestramoError(message), Errors(std::move(errors))
+    {
+    }
+    std::vector<std::string> Errors;
 };
 
 }  // namespace kestramo

@@ -1,8 +1,9 @@
 // Kestramo as a library: read and write scenarios and address their values by symbol, check
 // them, run them (a whole series in memory with a callback per step record, with the changes of
 // a schedule between steps, or one step at a time with changes of the scenario in between),
-// write the result and frequency files of a series, read result files back, run sweeps, and
-// know every symbol.
+// write the result and frequency files of a series, read result files back, run sweeps,
+// compare runs with field observations and calibrate scenarios against them, and know every
+// symbol.
 // Errors are exceptions derived from KestramoError whose message a user can act on.
 // KESTRAMO_VERSION is the library's version, the one kestramo-cli --version prints.
 //
@@ -16,6 +17,7 @@
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -277,6 +279,132 @@ struct TSweepTable {
 // sweep does, on request.Jobs threads. Throws StudyError for arguments that cannot be used or a
 // change beyond the series.
 TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request);
+
+// ---------------------------------------------------------------------------------------------
+// Field observations and calibration
+
+struct TObservations;
+
+// Field observations: measured values of output symbols at time steps, from a CSV table in
+// long form (step,symbol,value[,weight]) or wide form (step and a column per symbol), as
+// kestramo-cli compare and calibrate read them.
+class TFieldObservations {
+public:
+    // Throws StudyError naming name (the file), the line and the column of what cannot be
+    // used, and FileError when the file cannot be read.
+    static TFieldObservations Parse(std::string_view text, const std::string& name);
+    static TFieldObservations Read(const std::string& path);
+
+    const std::string& Name() const;
+    const std::string& Text() const;  // the CSV text it was read from
+    size_t Count() const;              // the measurements
+    std::vector<TOut> Symbols() const; // the observed symbols, in the result file's order
+    const TObservations& Points() const { return *O; }
+
+private:
+    std::shared_ptr<const TObservations> O;
+    std::shared_ptr<const std::string> Csv;
+};
+
+// How well a run fits the observations of one symbol, as kestramo-cli compare gives it; NaN
+// where a statistic is not defined.
+struct TGoodnessOfFit {
+    TOut Symbol{};
+    int N = 0;
+    double Rmse = 0, Bias = 0, Mae = 0, Nse = 0, R2 = 0;
+};
+
+// The goodness of fit of a series' records (record 0 first), taken as their result file holds
+// them, so that a run in memory and its result file give the same. seriesName names the series
+// in messages. Throws StudyError for an observation beyond the series or of a value that does
+// not apply there.
+std::vector<TGoodnessOfFit> CompareRecords(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
+                                           const std::string& seriesName);
+
+struct TCalibrationRequest {
+    std::vector<std::string> Fit;  // "SYMBOL=LO:HI" as kestramo-cli calibrate --fit takes them
+    const TChangeSchedule* Changes = nullptr;
+    int Jobs = 1;
+    std::uint64_t Seed = 1;
+    long long MaxRuns = 0;  // 0: the default for the number of parameters
+    double BehaviouralFactor = 2;
+    // Called after each run with the runs done and the most that are planned, from the thread
+    // that made it.
+    std::function<void(size_t done, size_t planned)> Progress;
+    // Turned true, it stops the search at its next run; the best so far is reported.
+    const std::atomic<bool>* Stop = nullptr;
+};
+
+// One run of a calibration.
+struct TCalibrationRun {
+    std::string Stage;             // "base", "sample", "search" or "profile"
+    int Search = 0;                // the local search of a search run
+    std::vector<double> Typed;     // the parameters as typed
+    std::vector<double> Values;    // as the input file holds them; empty when the page refused one
+    TRunOutcome Outcome = TRunOutcome::Ok;
+    std::string Message;
+    double Objective = 0;          // infinite when the run failed
+};
+
+// What a calibration found, with kestramo-cli calibrate's report, runs table and summary.
+struct TCalibrationReport {
+    std::vector<std::string> Symbols;  // the parameters
+    std::vector<double> Lo, Hi;
+    std::vector<double> BaseValues, SearchValues, FittedValues;
+    std::vector<double> BehaviouralMin, BehaviouralMax;
+    std::vector<TGoodnessOfFit> BaseStats, FittedStats;  // of the base's and of the fitted file's run
+    double BaseObjective = 0, FittedObjective = 0;
+    double BehaviouralFactor = 2;
+    std::vector<TCalibrationRun> Runs;
+    size_t Best = 0;                  // the run with the least objective
+    std::vector<bool> Behavioural;    // per run
+    size_t FailedRuns = 0;
+    std::vector<std::string> Warnings;  // a parameter on a bound or not identifiable
+    bool Stopped = false;
+    std::uint64_t Seed = 1;
+    TScenario Fitted;                 // as its input file holds it
+    std::string FittedText;           // that input file's text
+    std::vector<TStepRecord> BaseRecords, FittedRecords;
+    std::string ReportCsv, RunsCsv;   // kestramo-cli calibrate -o and --runs
+    std::vector<std::string> Summary;
+};
+
+class TCalibration;
+
+// A calibration of the base scenario (read from basePath) against field observations, as
+// kestramo-cli calibrate makes it, in its stages, so that the global samples may run elsewhere
+// (a cluster's workers, with CalibrationRuns). The constructor checks everything and runs the
+// base: it throws StudyError for parameters that cannot be calibrated or observations the
+// base cannot show, and InputErrorsFound (its Errors) when the base has input errors.
+class TCalibrationJob {
+public:
+    TCalibrationJob(const TScenario& base, const std::string& basePath, const TFieldObservations& observed,
+                    const TCalibrationRequest& request);
+    ~TCalibrationJob();
+    TCalibrationJob(const TCalibrationJob&) = delete;
+    TCalibrationJob& operator=(const TCalibrationJob&) = delete;
+
+    // The global start's samples, drawn up front from the seed: their typed values.
+    size_t SampleCount() const;
+    std::vector<double> Sample(size_t i) const;
+    // A sample's run made elsewhere.
+    void SetSample(size_t i, const TCalibrationRun& run);
+    // Runs the samples not set, the local searches, the profiles and the fitted run; progress,
+    // when given, hears of the runs in place of the request's. Throws StudyError when no run
+    // computed.
+    TCalibrationReport Finish(const std::function<void(size_t done, size_t planned)>& progress = {});
+
+private:
+    std::unique_ptr<TCalibration> C;
+    std::string BasePath;
+};
+
+// The runs of typed values that a calibration of these --fit arguments makes, one after the
+// other: what a cluster's worker computes for a calibration's samples.
+std::vector<TCalibrationRun> CalibrationRuns(const TScenario& base, const std::string& basePath,
+                                             const TFieldObservations& observed, const std::vector<std::string>& fit,
+                                             const TChangeSchedule* changes,
+                                             const std::vector<std::vector<double>>& typed);
 
 // ---------------------------------------------------------------------------------------------
 // The symbol table

@@ -172,6 +172,8 @@ public:
     void SetSample(size_t i, TFitRun run);
     // The local searches from the best samples, the profiles and the fitted run.
     TCalibrationResult Finish();
+    // Who hears of the runs from now on (Finish's caller may differ from the constructor's).
+    void SetProgress(std::function<void(size_t done, size_t planned)> progress) { O.Progress = std::move(progress); }
 
 private:
     bool Stopping() const;
@@ -192,16 +194,6 @@ private:
     std::atomic<size_t> Done{0};
 };
 
-// The base of a calibration failed its checks: the quick check's messages or the full check's
-// lines.
-class InputErrorsFound : public KestramoError {
-public:
-    InputErrorsFound(const std::string& message, std::vector<std::string> errors)
-        : KestramoError(message), Errors(std::move(errors))
-    {
-    }
-    std::vector<std::string> Errors;
-};
 
 // The report: one tidy CSV table of section,symbol,run,quantity,value (see the user guide),
 // lines ended by CR LF.

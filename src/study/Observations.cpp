@@ -168,7 +168,7 @@ TObservations ParseObservations(std::string_view text, const std::string& name)
 TObservations ReadObservations(const std::string& path)
 {
     std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
+    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
     return ParseObservations(text, path);
 }
 

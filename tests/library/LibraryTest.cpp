@@ -193,5 +193,42 @@ TEST(Library, RunsReportTheirOutcome)
     EXPECT_THROW(WriteResultFilesTo(RunScenario(scenario).Records, "/runs/a.inp", same, same), FileError);
 }
 
+// A calibration whose samples run elsewhere (CalibrationRuns, as a cluster's workers run them)
+// reports as one that runs them itself, and its fitted run's statistics are compare's.
+TEST(Library, CalibrationWithItsSamplesRunElsewhere)
+{
+    const TScenario base = ReadScenario(Example("ten-year-field.inp"));
+    const std::string path = Example("ten-year-field.inp");
+    const TFieldObservations observed = TFieldObservations::Read(Example("field-observations.csv"));
+    const TChangeSchedule seasons = TChangeSchedule::Read(Example("wet-and-dry-seasons.csv"));
+    TCalibrationRequest request;
+    request.Fit = {"Flr=0.2:1", "Go=0:0.3"};
+    request.Changes = &seasons;
+    request.Seed = 9;
+    TCalibrationJob here(base, path, observed, request);
+    const TCalibrationReport local = here.Finish();
+
+    TCalibrationJob there(base, path, observed, request);
+    std::vector<std::vector<double>> samples;
+    for (size_t i = 0; i < there.SampleCount(); ++i) samples.push_back(there.Sample(i));
+    const std::vector<TCalibrationRun> runs = CalibrationRuns(base, path, observed, request.Fit, &seasons, samples);
+    for (size_t i = 0; i < runs.size(); ++i) there.SetSample(i, runs[i]);
+    const TCalibrationReport remote = there.Finish();
+    EXPECT_EQ(remote.ReportCsv, local.ReportCsv);
+    EXPECT_EQ(remote.RunsCsv, local.RunsCsv);
+
+    TRunOptions options;
+    options.Changes = &seasons;
+    const TRunReport fitted = RunChecked(local.Fitted, path, options);
+    const std::vector<TGoodnessOfFit> stats = CompareRecords(fitted.Records, observed, "fitted.res");
+    ASSERT_EQ(stats.size(), local.FittedStats.size());
+    for (size_t i = 0; i < stats.size(); ++i) {
+        EXPECT_EQ(stats[i].Symbol, local.FittedStats[i].Symbol);
+        EXPECT_EQ(stats[i].Rmse, local.FittedStats[i].Rmse);
+        EXPECT_EQ(stats[i].Nse, local.FittedStats[i].Nse);
+    }
+    EXPECT_LT(local.FittedObjective, local.BaseObjective);
+}
+
 }  // namespace
 }  // namespace kestramo::test

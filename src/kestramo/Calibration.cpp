@@ -1,0 +1,162 @@
+// The library's field observations, goodness of fit and calibration; see Kestramo.h.
+#include "kestramo/Kestramo.h"
+
+#include "common/TextFile.h"
+#include "engine/RecordLayout.h"
+#include "study/Calibration.h"
+#include "study/FitStatistics.h"
+#include "study/Observations.h"
+
+namespace kestramo {
+
+TFieldObservations TFieldObservations::Parse(std::string_view text, const std::string& name)
+{
+    TFieldObservations o;
+    o.O = std::make_shared<const TObservations>(ParseObservations(text, name));
+    o.Csv = std::make_shared<const std::string>(text);
+    return o;
+}
+
+TFieldObservations TFieldObservations::Read(const std::string& path)
+{
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
+    return Parse(text, path);
+}
+
+const std::string& TFieldObservations::Name() const { return O->Name; }
+const std::string& TFieldObservations::Text() const { return *Csv; }
+size_t TFieldObservations::Count() const { return O->Points.size(); }
+std::vector<TOut> TFieldObservations::Symbols() const { return O->Symbols(); }
+
+namespace {
+
+std::vector<TGoodnessOfFit> Plain(const std::vector<TFitStats>& stats)
+{
+    std::vector<TGoodnessOfFit> out;
+    for (const TFitStats& s : stats) out.push_back({s.Symbol, s.N, s.Rmse, s.Bias, s.Mae, s.Nse, s.R2});
+    return out;
+}
+
+TFitProblem ProblemOf(const TScenario& base, const std::string& basePath, const TFieldObservations& observed,
+                      const std::vector<std::string>& fit, const TChangeSchedule* changes)
+{
+    TFitProblem p;
+    p.Base = base;
+    p.BasePath = basePath;
+    p.Observed = observed.Points();
+    for (const std::string& f : fit) p.Parameters.push_back(ParseFit(f));
+    if (changes) p.Schedule = changes->Changes();
+    return p;
+}
+
+TCalibrationRun Plain(const TFitRun& r)
+{
+    return {StageText(r.Stage), r.Search, r.Typed, r.Values, r.Status, r.Message, r.Objective};
+}
+
+TFitRun Core(const TCalibrationRun& r)
+{
+    TFitRun out;
+    out.Stage = r.Stage == "base" ? TFitStage::Base : r.Stage == "search" ? TFitStage::Search
+              : r.Stage == "profile" ? TFitStage::Profile : TFitStage::Sample;
+    out.Search = r.Search;
+    out.Typed = r.Typed;
+    out.Values = r.Values;
+    out.Status = r.Outcome;
+    out.Message = r.Message;
+    out.Objective = r.Objective;
+    return out;
+}
+
+}  // namespace
+
+std::vector<TGoodnessOfFit> CompareRecords(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
+                                           const std::string& seriesName)
+{
+    return Plain(FitStatisticsOfRun(observed.Points(), records, seriesName));
+}
+
+TCalibrationJob::TCalibrationJob(const TScenario& base, const std::string& basePath, const TFieldObservations& observed,
+                                 const TCalibrationRequest& request)
+    : BasePath(basePath)
+{
+    TFitProblem problem = ProblemOf(base, basePath, observed, request.Fit, request.Changes);
+    if (request.Changes) CheckScheduleSteps(problem.Schedule, base.Nm, basePath);
+    TCalibrationOptions options;
+    options.Jobs = std::max(request.Jobs, 1);
+    options.Seed = request.Seed;
+    options.MaxRuns = request.MaxRuns;
+    options.BehaviouralFactor = request.BehaviouralFactor;
+    options.Progress = request.Progress;
+    options.Stop = request.Stop;
+    C = std::make_unique<TCalibration>(std::move(problem), std::move(options));
+}
+
+TCalibrationJob::~TCalibrationJob() = default;
+
+size_t TCalibrationJob::SampleCount() const { return C->SampleTotal(); }
+std::vector<double> TCalibrationJob::Sample(size_t i) const { return C->Sample(i); }
+void TCalibrationJob::SetSample(size_t i, const TCalibrationRun& run) { C->SetSample(i, Core(run)); }
+
+TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done, size_t planned)>& progress)
+{
+    if (progress) C->SetProgress(progress);
+    const TCalibrationResult r = C->Finish();
+    const TFitProblem& p = C->Problem();
+    TCalibrationReport out;
+    const TFitRun& best = r.Runs[r.Best];
+    for (size_t k = 0; k < p.Parameters.size(); ++k) {
+        const TFitParameter& f = p.Parameters[k];
+        out.Symbols.emplace_back(f.Symbol());
+        out.Lo.push_back(f.Lo);
+        out.Hi.push_back(f.Hi);
+        out.BehaviouralMin.push_back(r.BehaviouralRange[k].first);
+        out.BehaviouralMax.push_back(r.BehaviouralRange[k].second);
+    }
+    out.BaseValues = r.BaseValues;
+    out.SearchValues = best.Typed;
+    out.FittedValues = best.Values;
+    out.BaseStats = Plain(r.BaseStats);
+    out.FittedStats = Plain(r.FittedStats);
+    out.BaseObjective = r.BaseObjective;
+    out.FittedObjective = r.FittedObjective;
+    out.BehaviouralFactor = r.BehaviouralFactor;
+    const double limit = best.Objective * r.BehaviouralFactor;
+    for (const TFitRun& run : r.Runs) {
+        out.Runs.push_back(Plain(run));
+        out.Behavioural.push_back(!run.Failed() && run.Objective <= limit);
+    }
+    out.Best = r.Best;
+    out.FailedRuns = r.FailedRuns;
+    for (const TParameterWarning& w : r.Warnings) out.Warnings.push_back(w.Text);
+    out.Stopped = r.Stopped;
+    out.Seed = r.Seed;
+    out.Fitted = r.Fitted;
+    out.FittedText = r.FittedText;
+    out.BaseRecords = r.BaseRecords;
+    out.FittedRecords = r.FittedRecords;
+    out.ReportCsv = CalibrationReportCsv(p, r);
+    out.RunsCsv = CalibrationRunsCsv(p, r);
+    out.Summary = CalibrationSummary(p, r);
+    return out;
+}
+
+std::vector<TCalibrationRun> CalibrationRuns(const TScenario& base, const std::string& basePath,
+                                             const TFieldObservations& observed, const std::vector<std::string>& fit,
+                                             const TChangeSchedule* changes,
+                                             const std::vector<std::vector<double>>& typed)
+{
+    const TFitProblem problem = ProblemOf(base, basePath, observed, fit, changes);
+    TFitRunner runner(problem);
+    std::vector<TCalibrationRun> out;
+    for (const std::vector<double>& t : typed) {
+        if (t.size() != problem.Parameters.size())
+            throw StudyError("a sample has " + std::to_string(t.size()) + " values for " +
+                             std::to_string(problem.Parameters.size()) + " parameters");
+        out.push_back(Plain(runner.Run(t, TFitStage::Sample)));
+    }
+    return out;
+}
+
+}  // namespace kestramo
