@@ -142,7 +142,11 @@ std::vector<std::string> RefusalLines(const TRunReport& r, const std::string& na
     std::vector<std::string> lines;
     if (r.RefusedStep > 0) {
         const std::string from = scheduleName.empty() ? std::string() : " (" + scheduleName + ")";
-        lines.push_back(prefix + "the input changes for step " + std::to_string(r.RefusedStep) + from + " are refused:");
+        lines.push_back(prefix + (r.RefusedUnchanged ? "the scenario as the input changes" + from +
+                                                           " left it is refused at step " + std::to_string(r.RefusedStep)
+                                                     : "the input changes for step " + std::to_string(r.RefusedStep) +
+                                                           from + " are refused") +
+                        ":");
     }
     for (const std::string& l : r.ProblemLines()) lines.push_back(prefix + l);
     return lines;

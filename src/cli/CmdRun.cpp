@@ -113,8 +113,12 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
         switch (r.Outcome) {
         case TRunOutcome::InputErrors:
             if (r.RefusedStep > 0)
-                console.Err(name + "the input changes of " + schedule->Name + " for step " + std::to_string(r.RefusedStep) +
-                            " are refused; the steps before it are in the result files:");
+                console.Err(name +
+                            (r.RefusedUnchanged
+                                 ? "the scenario as the input changes of " + schedule->Name + " left it is refused at step "
+                                 : "the input changes of " + schedule->Name + " for step ") +
+                            std::to_string(r.RefusedStep) +
+                            (r.RefusedUnchanged ? "" : " are refused") + "; the steps before it are in the result files:");
             for (const std::string& line : r.ProblemLines()) console.Err(name + line);
             return ExitInputErrors;
         case TRunOutcome::StepFailed:

@@ -62,6 +62,7 @@ struct TRunReport : TSeriesResult {
     TRunOutcome Outcome = TRunOutcome::Ok;
     TRefusingCheck RefusedBy = TRefusingCheck::None;
     int RefusedStep = 0;       // the step of a refused change of the schedule; 0: the scenario itself
+    bool RefusedUnchanged = false;  // that step has no change of its own (the earlier ones left the scenario so)
     std::exception_ptr Failure;  // why a step failed (a KestramoError), for callers that throw it
     std::string FailureMessage;
     // The values beyond what soil and water can be, where they first appear: one note per record

@@ -80,6 +80,7 @@ const TRunReport& TScenarioRunner::Run(const TRunRequest& q)
                                  : RunScheduledSeries(D, S, q.InputPath, schedule, Page, observer, q.KeepRecords);
         Report.RefusedStep = r.RefusedStep;
         Report.RefusedBy = r.RefusedBy;
+        Report.RefusedUnchanged = r.RefusedUnchanged;
         static_cast<TSeriesResult&>(Report) = std::move(r);
         Report.Outcome = OutcomeOf(Report.Stop);
     } catch (const KestramoError& e) {

@@ -296,7 +296,11 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
     }
     if (result.Stop == TSeriesStop::InputErrors && result.RefusedBy == TRefusingCheck::None) {
         result.RefusedBy = TRefusingCheck::Full;
-        if (series.Progress.StepNo >= 2) result.RefusedStep = series.Progress.StepNo;
+        if (series.Progress.StepNo >= 2) {
+            result.RefusedStep = series.Progress.StepNo;
+            result.RefusedUnchanged = std::none_of(schedule.Changes.begin(), schedule.Changes.end(),
+                                                   [&](const TScheduleChange& c) { return c.Step == result.RefusedStep; });
+        }
     }
     return result;
 }

@@ -86,6 +86,10 @@ void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& in
 struct TScheduledResult : TSeriesResult {
     int RefusedStep = 0;
     TRefusingCheck RefusedBy = TRefusingCheck::None;
+    // The refused step has no change of its own: the scenario as the earlier changes left it
+    // fails the full check there (a drainage key that the series keeps at 0 after a change to 1,
+    // say).
+    bool RefusedUnchanged = false;
 };
 
 // Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule

@@ -55,6 +55,21 @@ TEST(CliStudy, RefusedChangeKeepsTheStepsBeforeIt)
     EXPECT_EQ(records.back().Number, 4);
 }
 
+// A step without a change of its own that the earlier changes made fail is not called a refused
+// change.
+TEST(CliStudy, AStepWithoutChangesThatFailsSaysSo)
+{
+    TStudyFolder f;
+    f.Write("drains.csv", "step,Kd,Dd,QH1,QH2,Frd,Gu,Cxa0,Cxb0\n2,1,1.5,0.002,0.001,0,0,6,8\n");
+    f.Write("nodrains.inp", ReadFile(std::string(KESTRAMO_EXAMPLES) + "/weekly-no-drains.inp"));
+    const ProcessResult r = f.Run({"run", "--changes", "drains.csv", "nodrains.inp"});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_NE(r.Err.find("nodrains.inp: the scenario as the input changes of drains.csv left it is refused at step 3; "
+                         "the steps before it are in the result files:\n"),
+              std::string::npos)
+        << r.Err;
+}
+
 TEST(CliStudy, BadInputIsRefusedBeforeAnythingIsWritten)
 {
     TStudyFolder f;

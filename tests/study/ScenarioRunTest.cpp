@@ -28,6 +28,7 @@ struct TRunCase {
     int StepsRun;
     const char* Message;  // the start of the report's one line
     bool Heading;          // the problem lines start with the error list's heading
+    bool RefusedUnchanged = false;  // the refused step has no change of its own
 };
 
 class ScenarioRun : public testing::TestWithParam<TRunCase> {};
@@ -58,6 +59,7 @@ TEST_P(ScenarioRun, ClassifiesTheOutcome)
     EXPECT_EQ(r.Outcome, c.Outcome);
     EXPECT_EQ(r.RefusedBy, c.RefusedBy);
     EXPECT_EQ(r.RefusedStep, c.RefusedStep);
+    EXPECT_EQ(r.RefusedUnchanged, c.RefusedUnchanged);
     EXPECT_EQ(r.StepsRun, c.StepsRun);
     EXPECT_EQ(r.Message().rfind(c.Message, 0), 0u) << r.Message();
     EXPECT_EQ(r.Records.size(), c.StepsRun == 0 ? 0u : static_cast<size_t>(c.StepsRun) + 1);
@@ -91,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "step 4: The sum of areas", true},
         TRunCase{"full_check_at_a_change", nullptr, "step,Ptr\n5,1.5\n", nullptr, O::InputErrors, R::Full, 5, 4,
                  "step 5: The porespace Ptr", true},
+        // Drains from step 2 in a series without them: the series keeps Kd = 0, and the page
+        // set Cx0 to -1, so step 3, which changes nothing, fails the full check.
+        TRunCase{"full_check_after_a_change", [](TScenario& d) { d.Kd = 0; },
+                 "step,Kd,Dd,QH1,QH2,Frd,Gu,Cxa0,Cxb0\n2,1,1.5,0.002,0.001,0,0,6,8\n", nullptr, O::InputErrors, R::Full,
+                 3, 2, "step 3: Salinity of the transition zone must be > 0", true, true},
         TRunCase{"bottom", [](TScenario& d) { d.Dq = 1; d.Go[1] = 0.9; }, nullptr, nullptr, O::BottomReached, R::None,
                  0, 1, "the water table reached the bottom of the aquifer in step 1", false},
         TRunCase{"step_failed", [](TScenario& d) { d.Pp[1] = 1e308; d.EpA[1] = 1e308; }, nullptr, nullptr,
