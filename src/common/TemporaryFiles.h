@@ -36,7 +36,7 @@ public:
 
 private:
     std::string Name;
-    int Slot = -1;
+    void* Slot = nullptr;  // its place in the record that a signal handler reads
 };
 
 // Makes a new file under a temporary name in folder (the current folder when empty): calls

@@ -56,6 +56,21 @@ TEST(TemporaryFiles, ASignalRemovesThemAndExitsWith128PlusItsNumber)
     }
 }
 
+// As many as the jobs of a large run hold at once while they queue for their folder.
+TEST(TemporaryFiles, ASignalRemovesThemHoweverManyThereAre)
+{
+    TempDir dir;
+    const int code = InChild([&] {
+        RemoveTemporariesOnSignals();
+        std::vector<TTemporaryName> names(2000);
+        for (TTemporaryName& name : names) ::close(CreateTemporary(dir.Path().string(), name, MakeFile));
+        ::kill(::getpid(), SIGTERM);
+        ::pause();
+    });
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_EQ(FilesIn(dir), 0u);
+}
+
 TEST(TemporaryFiles, ASignalWaitsForTheRenamesUnderWay)
 {
     TempDir dir;
