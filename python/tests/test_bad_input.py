@@ -264,3 +264,20 @@ def test_a_wrong_type_is_a_type_error_that_names_the_argument(call, named):
     text = str(raised.value)
     assert text.startswith(named), text
     assert "incompatible" not in text and "not iterable" not in text
+
+
+@pytest.mark.parametrize("options, error, message", [
+    ({"seed": -1}, ValueError, "seed is a whole number from 0 to 2**64 - 1, not -1"),
+    ({"seed": 2**64}, ValueError, "seed is a whole number from 0 to 2**64 - 1, not 18446744073709551616"),
+    ({"samples": 2**70}, kestramo.StudyError, "--samples must be at most 1000000"),
+])
+def test_a_whole_number_beyond_the_core_is_named_not_pybind11s_text(options, error, message):
+    samples = {"samples": 2} if "samples" not in options else {}
+    with pytest.raises(error) as raised:
+        kestramo.sweep(_EXAMPLE, {"Pp": "0:1"}, **samples, **options)
+    assert str(raised.value) == message
+
+
+def test_jobs_beyond_any_machine_run_as_many_as_there_are_variants():
+    table = kestramo.sweep(_EXAMPLE, {"Pp": [0.2, 0.4]}, jobs=2**40)
+    assert list(table["status"]) == ["ok", "ok"]
