@@ -200,12 +200,20 @@ def test_an_unknown_time_step_word_is_noted_as_kestramo_cli_does(tmp_path, word,
     assert (expected.replace(": the time", ": note: the time", 1) in cli("check", path).stderr) == noted
 
 
-def test_values_beyond_physical_bounds_are_warned_and_kept():
+def _step_by_step(scenario):
+    series = kestramo.Series(scenario)
+    for _ in series:
+        pass
+    return series.result()
+
+
+@pytest.mark.parametrize("compute", [kestramo.run, _step_by_step])
+def test_values_beyond_physical_bounds_are_warned_and_kept(compute):
     s = kestramo.Scenario(Ptr=1e-9, Per=1e-12)
     assert s.check() == []
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        result = kestramo.run(s)
+        result = compute(s)
     notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
     assert notes[0].startswith("scenario: step 1: CrA = ")
     assert notes[0].endswith(" dS/m, above the physical bound of 10000 dS/m")
