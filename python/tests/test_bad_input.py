@@ -204,21 +204,27 @@ def _step_by_step(scenario):
     series = kestramo.Series(scenario)
     for _ in series:
         pass
-    return series.result()
+    return series.result().steps["CrU"].max()
 
 
-@pytest.mark.parametrize("compute", [kestramo.run, _step_by_step])
+def _many(scenario):
+    import kestramo.distributed
+    return kestramo.distributed.run_many([scenario], report=["CrU"])["CrU_max"][0]
+
+
+# Each way of computing a series, with the highest CrU it reports.
+@pytest.mark.parametrize("compute", [lambda s: kestramo.run(s).steps["CrU"].max(), _step_by_step, _many])
 def test_values_beyond_physical_bounds_are_warned_and_kept(compute):
     s = kestramo.Scenario(Ptr=1e-9, Per=1e-12)
     assert s.check() == []
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        result = compute(s)
+        highest = compute(s)
     notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
     assert notes[0].startswith("scenario: step 1: CrA = ")
     assert notes[0].endswith(" dS/m, above the physical bound of 10000 dS/m")
     assert all(w.filename == __file__ for w in caught)
-    assert result.steps["CrU"].max() > 1e17
+    assert highest > 1e17
 
 
 @pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
