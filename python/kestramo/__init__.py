@@ -375,8 +375,9 @@ class Series:
 
     The loop ends after step Nm, or when the water table reaches the bottom of the aquifer.
     A change or a step that the checks refuse raises InputError (step, errors, and the steps
-    before it as result); a scenario that cannot run raises it at once. result() gives the steps
-    so far as a Result."""
+    before it as result); a scenario that cannot run raises it at once. A step that cannot be
+    computed raises KestramoError: its change stays taken (scenario shows it), and after another
+    change the step can be tried again. result() gives the steps so far as a Result."""
 
     __slots__ = ("scenario", "_steps", "_name")
 
