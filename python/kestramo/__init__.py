@@ -334,7 +334,7 @@ class Result:
                 raise KeyError(f"'{unknown[0]}' is not an output symbol")
             table = self.steps[symbols]
         units = {_OUTPUT_UNITS.get(symbol, "") for symbol in table.columns}
-        if len(units) == 1 and "" not in units:
+        if len(units) == 1 and not units & {"", "-"}:  # "-": a fraction, which has no unit
             kwargs.setdefault("ylabel", units.pop())
         drawn = table.plot(ax=ax, **kwargs)
         drawn.set_xlabel(_STEP_WORDS.get(self._series.step_kind, "step"))

@@ -54,6 +54,7 @@ def test_steps_are_one_block_of_floats_indexed_by_step():
     ("Dw", ["Dw"], True, "Depth of the water table (Dw)",  # the level, as the group's graph
      "level of the water table (m), negative below the surface"),
     (["Dw", "Gd"], ["Dw", "Gd"], False, "", ""),  # of two units
+    ("FfA", ["FfA", "FfB", "FfT", "JsA", "JsB"], False, "Irrigation efficiency/sufficiency", ""),  # fractions
 ])
 def test_plot_draws_a_group_or_symbols(what, columns, negated, title, unit):
     pytest.importorskip("matplotlib")
