@@ -110,7 +110,8 @@ class InputError(KestramoError, ValueError):
         self.result = Result(series) if series is not None else None
 
     def __reduce__(self):
-        return (type(self), (str(self), self.errors, self.step))
+        # With the steps before a refused change, so that a Dask worker's error keeps them.
+        return (type(self), (str(self), self.errors, self.step, self.result._series if self.result else None))
 
 
 class StudyError(KestramoError, ValueError):

@@ -31,6 +31,9 @@ def test_a_refused_changes_steps_before_it_pickle_too():
         kestramo.run(EXAMPLES / "page-defaults.inp", {4: {"A": 1.5}})
     kept = pickle.loads(pickle.dumps(raised.value.result))
     assert kept.steps_run == 3 and list(kept.steps.index) == [0, 1, 2, 3]
+    error = pickle.loads(pickle.dumps(raised.value))  # as a Dask worker's error comes back
+    assert (error.step, error.errors, str(error)) == (4, raised.value.errors, str(raised.value))
+    pd.testing.assert_frame_equal(error.result.steps, raised.value.result.steps)
 
 
 @pytest.mark.parametrize("state", [(b"", 0, 0, b""), (b"\x01" + b"\xff" * 8, 4, 0, b""), ("x",)])
