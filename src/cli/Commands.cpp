@@ -129,12 +129,16 @@ const std::vector<TCommand>& Commands()
          "range of each parameter among the behavioural runs (objective at most F times the best,\n"
          "default 2) and warnings: a parameter on a bound, or not identifiable (its whole\n"
          "profile behavioural). --write-inp writes the fitted scenario, --plot the observations\n"
-         "over the base's and the fitted run's lines, --runs every run. A summary goes to\n"
-         "standard error, and on a terminal a progress bar. Ctrl-C stops the search and reports\n"
-         "the best so far (exit code 130). Exit code 1 for a wrong argument (a range LO:HI that\n"
-         "is empty or that the checks refuse, a symbol that is not an input), 2 when the base has\n"
-         "input errors or no run computed, 3 when a file cannot be read or used; nothing is\n"
-         "written then.",
+         "over the base's and the fitted run's lines"
+#ifdef KESTRAMO_GRAPH_COMMAND
+         " (.svg or .png)"
+#endif
+         ",\n"
+         "--runs every run. A summary goes to standard error, and on a terminal a progress bar.\n"
+         "Ctrl-C stops the search and reports the best so far (exit code 130). Exit code 1 for a\n"
+         "wrong argument (a range LO:HI that is empty or that the checks refuse, a symbol that is\n"
+         "not an input), 2 when the base has input errors or no run computed, 3 when a file cannot\n"
+         "be read or used; nothing is written then.",
          CmdCalibrate},
         {"symbols", "symbols [--format text|csv|markdown]",
          "Prints every input symbol of a scenario and every output symbol of a result record\n"
