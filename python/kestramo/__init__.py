@@ -19,11 +19,16 @@ import re as _re
 import numpy as _np
 import pandas as _pd
 
-try:
-    from pandas.core.internals import BlockManager as _BlockManager
-    from pandas.core.internals.blocks import new_block as _new_block
-except ImportError:  # another pandas: the public constructor serves (_frame_of_block)
-    _BlockManager = _new_block = None
+# pandas' internals build .steps as one block without the constructor's checks. They are not
+# pandas' public interface: they are used only in the pandas series the tests run on (1.x), and
+# any other pandas takes the public constructor (_frame_of_block).
+_BlockManager = _new_block = None
+if _pd.__version__.split(".")[0] == "1":
+    try:
+        from pandas.core.internals import BlockManager as _BlockManager
+        from pandas.core.internals.blocks import new_block as _new_block
+    except ImportError:
+        _BlockManager = _new_block = None
 
 from . import _kestramo, _progress
 from ._kestramo import Scenario
@@ -110,7 +115,8 @@ class InputError(KestramoError, ValueError):
         self.result = Result(series) if series is not None else None
 
     def __reduce__(self):
-        return (type(self), (str(self), self.errors, self.step))
+        # With the steps before a refused change, so that a Dask worker's error keeps them.
+        return (type(self), (str(self), self.errors, self.step, self.result._series if self.result else None))
 
 
 class StudyError(KestramoError, ValueError):
@@ -215,6 +221,8 @@ def _frame_of_block(values, index):
     """A DataFrame of the output symbols over the array the core filled (column by column), as
     its one block, without a copy. pandas' own constructor takes twice the time of the rest of
     a call of .steps; where its internals differ (another version), the constructor serves."""
+    if _new_block is None:
+        return _pd.DataFrame(values, index=index, columns=_COLUMNS, copy=False)
     try:
         block = _new_block(values.T, placement=slice(0, values.shape[1]), ndim=2)
         return _pd.DataFrame(_BlockManager((block,), [_COLUMNS, index], verify_integrity=False), copy=False)
@@ -334,7 +342,7 @@ class Result:
                 raise KeyError(f"'{unknown[0]}' is not an output symbol")
             table = self.steps[symbols]
         units = {_OUTPUT_UNITS.get(symbol, "") for symbol in table.columns}
-        if len(units) == 1 and "" not in units:
+        if len(units) == 1 and not units & {"", "-"}:  # "-": a fraction, which has no unit
             kwargs.setdefault("ylabel", units.pop())
         drawn = table.plot(ax=ax, **kwargs)
         drawn.set_xlabel(_STEP_WORDS.get(self._series.step_kind, "step"))
@@ -375,8 +383,9 @@ class Series:
 
     The loop ends after step Nm, or when the water table reaches the bottom of the aquifer.
     A change or a step that the checks refuse raises InputError (step, errors, and the steps
-    before it as result); a scenario that cannot run raises it at once. result() gives the steps
-    so far as a Result."""
+    before it as result); a scenario that cannot run raises it at once. A step that cannot be
+    computed raises KestramoError: its change stays taken (scenario shows it), and after another
+    change the step can be tried again. result() gives the steps so far as a Result."""
 
     __slots__ = ("scenario", "_steps", "_name")
 

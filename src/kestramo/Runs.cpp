@@ -187,7 +187,15 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
             return s.Refuse(std::move(refused), by, StepNo());
         s.Steps.Scenario() = std::move(changed);
     }
-    const bool computed = s.Steps.Next();
+    bool computed;
+    try {
+        computed = s.Steps.Next();
+    } catch (const KestramoError&) {
+        // The change was taken before the step failed, as the desktop's input page keeps it: a
+        // next try starts from it, and a change back is a change.
+        s.Shown = s.Steps.Scenario();
+        throw;
+    }
     if (s.Steps.Stop() == TSeriesStop::InputErrors) return s.Refuse(s.Steps.Errors(), TRefusingCheck::Full, StepNo());
     s.Report.Records.insert(s.Report.Records.end(), s.Steps.Records().begin(), s.Steps.Records().end());
     // Values beyond their physical bounds, where they first appear, in the profile as it stands.
