@@ -188,21 +188,31 @@ void TTemporaryName::Forget()
     Name.clear();
 }
 
+namespace {
+
+// The commit sections this thread is in: one within another is part of it.
+thread_local int SectionDepth = 0;
+
+}  // namespace
+
 TCommitSection::TCommitSection()
 {
     const sigset_t handled = HandledSet();
     ::pthread_sigmask(SIG_BLOCK, &handled, &Previous);
     TRegistry& r = Registry();
     r.CommitsUnderway.fetch_add(1);
-    if (r.Stopping.load()) {
-        // A handler on another thread is ending the program; nothing more begins here.
+    if (r.Stopping.load() && SectionDepth == 0) {
+        // A handler on another thread is ending the program; nothing more begins here. A commit
+        // under way goes on to its end, which the handler waits for.
         r.CommitsUnderway.fetch_sub(1);
         for (;;) ::pause();
     }
+    ++SectionDepth;
 }
 
 TCommitSection::~TCommitSection()
 {
+    --SectionDepth;
     Registry().CommitsUnderway.fetch_sub(1);
     ::pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
 }

@@ -96,6 +96,33 @@ TEST(TemporaryFiles, ASignalWaitsForTheRenamesUnderWay)
     EXPECT_EQ(FilesIn(dir), 1u);
 }
 
+// A commit that keeps an old text under a temporary name of its own (a section within its
+// section) finishes too, rather than stopping halfway until the handler gives up waiting.
+TEST(TemporaryFiles, ACommitThatMakesATemporaryFileWithinItselfFinishes)
+{
+    TempDir dir;
+    const std::string renamed = dir.File("p.frq");
+    const int code = InChild([&] {
+        RemoveTemporariesOnSignals();
+        std::atomic<bool> inside{false};
+        std::thread commit([&] {
+            const TCommitSection section;
+            inside = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            TTemporaryName t;
+            ::close(CreateTemporary(dir.Path().string(), t, MakeFile));
+            if (::rename(t.Path().c_str(), renamed.c_str()) == 0) t.Forget();
+        });
+        while (!inside) std::this_thread::yield();
+        ::kill(::getpid(), SIGTERM);
+        commit.join();
+        ::pause();
+    });
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_TRUE(fs::exists(renamed));
+    EXPECT_EQ(FilesIn(dir), 1u);
+}
+
 TEST(TemporaryFiles, TheOwnerRemovesAFileNotRenamed)
 {
     TempDir dir;
