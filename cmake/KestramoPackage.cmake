@@ -7,7 +7,7 @@
 #   the package kestramo with its stubs in lib/python3/dist-packages, and its guide
 #   (docs/python.md) in share/doc/python3-kestramo. Its maintainer scripts byte-compile the
 #   module on installation and remove the compiled files on removal, as Debian's Python packages
-#   do (packaging/python3-kestramo.postinst and .prerm, dh_python3's lines).
+#   do (packaging/python3-kestramo/postinst and prerm, dh_python3's lines).
 #
 # A part of the project that installs something more into the desktop's package adds what it
 # needs at run time, beyond the libraries its binaries link (which dpkg-shlibdeps finds), to the

@@ -110,7 +110,8 @@ class InputError(KestramoError, ValueError):
         self.result = Result(series) if series is not None else None
 
     def __reduce__(self):
-        return (type(self), (str(self), self.errors, self.step))
+        # With the steps before a refused change, so that a Dask worker's error keeps them.
+        return (type(self), (str(self), self.errors, self.step, self.result._series if self.result else None))
 
 
 class StudyError(KestramoError, ValueError):
@@ -334,7 +335,7 @@ class Result:
                 raise KeyError(f"'{unknown[0]}' is not an output symbol")
             table = self.steps[symbols]
         units = {_OUTPUT_UNITS.get(symbol, "") for symbol in table.columns}
-        if len(units) == 1 and "" not in units:
+        if len(units) == 1 and not units & {"", "-"}:  # "-": a fraction, which has no unit
             kwargs.setdefault("ylabel", units.pop())
         drawn = table.plot(ax=ax, **kwargs)
         drawn.set_xlabel(_STEP_WORDS.get(self._series.step_kind, "step"))
@@ -375,8 +376,9 @@ class Series:
 
     The loop ends after step Nm, or when the water table reaches the bottom of the aquifer.
     A change or a step that the checks refuse raises InputError (step, errors, and the steps
-    before it as result); a scenario that cannot run raises it at once. result() gives the steps
-    so far as a Result."""
+    before it as result); a scenario that cannot run raises it at once. A step that cannot be
+    computed raises KestramoError: its change stays taken (scenario shows it), and after another
+    change the step can be tried again. result() gives the steps so far as a Result."""
 
     __slots__ = ("scenario", "_steps", "_name")
 

@@ -249,7 +249,9 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     jobs         runs at once on this machine (default: every core).
     max_runs     the most runs (default: 200 per parameter and 200 more).
     behavioural  a run is behavioural when its objective is at most this factor times the best.
-    progress     True: a tqdm bar or a counter; a function of (done, planned).
+    progress     True: a tqdm bar or a counter; a function of (done, planned). The runs
+                 planned are the most it may take; the last call tells the runs made (the
+                 fitted scenario's run with them), and a bar ends full at them.
 
     Ctrl-C stops the search: the best so far comes back with stopped set and a warning.
     Raises StudyError for arguments or observations that cannot be used, InputError when the
@@ -274,6 +276,8 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     shown = _progress.reporter(progress, planned, "runs")
     try:
         out = job.finish(None if shown is None else (lambda done, total: shown(done)))
+        if shown is not None and not out["interrupted"]:
+            shown.complete()  # the planned runs are the most it may take
     finally:
         if shown is not None:
             shown.close()

@@ -87,13 +87,18 @@ TNamedScenario FittedScenario(const TCalibrationReport& r, const TNamedScenario&
 }
 
 // Reports the runs to the package's progress function, and takes Ctrl-C, from the thread that
-// called finish (only there does Python handle signals): at most every Interval, under the GIL.
+// called finish (only there does Python handle signals): at most every Interval, under the GIL,
+// and once more at the end with the runs made.
 class TPyCalibrationWatch {
 public:
     TPyCalibrationWatch(py::object progress, std::atomic<bool>& stop) : Progress(std::move(progress)), Stop(stop) {}
 
     void operator()(size_t done, size_t planned)
     {
+        // Runs finish on every thread; the count kept is the highest.
+        for (size_t seen = Seen.load(); seen < done && !Seen.compare_exchange_weak(seen, done);) {
+        }
+        Planned = planned;
         if (std::this_thread::get_id() != Caller) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - Last < Interval) return;
@@ -109,15 +114,14 @@ public:
             Stop = true;
             return;
         }
-        if (Progress.is_none() || Error) return;
-        try {
-            Progress(done, planned);
-        } catch (py::error_already_set& e) {
-            // Ctrl-C while the function ran (a progress bar drawing) stops the search too.
-            if (e.matches(PyExc_KeyboardInterrupt)) Interrupted = true;
-            else Error = std::make_unique<py::error_already_set>(std::move(e));
-            Stop = true;
-        }
+        Call(done, planned);
+    }
+
+    // Under the GIL, once finish is over: the runs made, unless the last call told them or the
+    // function failed or was interrupted.
+    void Finish()
+    {
+        if (Seen.load() != Told && !Interrupted) Call(Seen.load(), Planned.load());
     }
 
     // Under the GIL, once finish is over.
@@ -131,8 +135,24 @@ public:
     bool Interrupted = false;
 
 private:
+    void Call(size_t done, size_t planned)
+    {
+        if (Progress.is_none() || Error) return;
+        try {
+            Told = done;
+            Progress(done, planned);
+        } catch (py::error_already_set& e) {
+            // Ctrl-C while the function ran (a progress bar drawing) stops the search too.
+            if (e.matches(PyExc_KeyboardInterrupt)) Interrupted = true;
+            else Error = std::make_unique<py::error_already_set>(std::move(e));
+            Stop = true;
+        }
+    }
+
     static constexpr std::chrono::milliseconds Interval{50};
     py::object Progress;
+    std::atomic<size_t> Seen{0}, Planned{0};
+    size_t Told = 0;  // the count the function last heard
     std::atomic<bool>& Stop;
     const std::thread::id Caller = std::this_thread::get_id();
     std::chrono::steady_clock::time_point Last{};
@@ -188,6 +208,7 @@ public:
             py::gil_scoped_release free;
             r = Job->Finish(Request.Progress);
         }
+        watch.Finish();
         watch.Rethrow();
         constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
         const auto finite = [&](const std::vector<double>& v) {

@@ -160,9 +160,17 @@ public:
         if (Steps.Over()) return false;
         std::vector<std::string> notes;
         bool computed;
-        {
+        try {
             py::gil_scoped_release free;
             computed = Steps.Next(scenario.D, notes);
+        } catch (const StudyError&) {
+            throw;
+        } catch (const KestramoError& e) {
+            // The step failed after its change was taken: scenario shows the input a next try
+            // starts from, and the message names the scenario as run's does.
+            for (const std::string& n : notes) Warn(n);
+            scenario.D = Steps.Scenario();
+            throw KestramoError(Name + ": " + e.what());
         }
         for (const std::string& n : notes) Warn(n);
         if (Steps.Report().Outcome == TRunOutcome::InputErrors) throw InputErrorsException(Steps.Report(), Name, Input, {});

@@ -50,3 +50,23 @@ def test_an_error_of_the_function_is_raised_once_the_call_is_over():
 def test_futures_need_a_client():
     with pytest.raises(ValueError, match="futures=True needs a Dask client"):
         kestramo.distributed.run_many([BASE], futures=True)
+
+
+def _calibrate(progress):
+    return kestramo.calibrate(EXAMPLES / "ten-year-field.inp", EXAMPLES / "field-observations.csv",
+                              {"Flr": (0.2, 1.0), "Go": (0.0, 0.3)}, changes=EXAMPLES / "wet-and-dry-seasons.csv",
+                              progress=progress)
+
+
+def test_a_calibration_that_ends_before_its_planned_runs_ends_its_progress_full(capsys, monkeypatch):
+    # The planned runs are the most a calibration may take; the last call tells the runs made.
+    seen = []
+    fit = _calibrate(lambda done, planned: seen.append((done, planned)))
+    made = seen[-1][0]
+    assert len(fit.runs) <= made < 600 and {planned for _, planned in seen} == {600}
+    pytest.importorskip("tqdm")
+    _calibrate(True)
+    assert f"{made}/{made}" in capsys.readouterr().err
+    monkeypatch.setitem(sys.modules, "tqdm", None)
+    _calibrate(True)
+    assert capsys.readouterr().err.endswith(f"\r{made}/{made} runs\n")

@@ -31,6 +31,9 @@ def test_a_refused_changes_steps_before_it_pickle_too():
         kestramo.run(EXAMPLES / "page-defaults.inp", {4: {"A": 1.5}})
     kept = pickle.loads(pickle.dumps(raised.value.result))
     assert kept.steps_run == 3 and list(kept.steps.index) == [0, 1, 2, 3]
+    error = pickle.loads(pickle.dumps(raised.value))  # as a Dask worker's error comes back
+    assert (error.step, error.errors, str(error)) == (4, raised.value.errors, str(raised.value))
+    pd.testing.assert_frame_equal(error.result.steps, raised.value.result.steps)
 
 
 @pytest.mark.parametrize("state", [(b"", 0, 0, b""), (b"\x01" + b"\xff" * 8, 4, 0, b""), ("x",)])
@@ -54,6 +57,7 @@ def test_steps_are_one_block_of_floats_indexed_by_step():
     ("Dw", ["Dw"], True, "Depth of the water table (Dw)",  # the level, as the group's graph
      "level of the water table (m), negative below the surface"),
     (["Dw", "Gd"], ["Dw", "Gd"], False, "", ""),  # of two units
+    ("FfA", ["FfA", "FfB", "FfT", "JsA", "JsB"], False, "Irrigation efficiency/sufficiency", ""),  # fractions
 ])
 def test_plot_draws_a_group_or_symbols(what, columns, negated, title, unit):
     pytest.importorskip("matplotlib")

@@ -108,3 +108,23 @@ def test_a_change_before_the_first_step_is_the_scenario_itself(symbol, value):
     changed = kestramo.Scenario.read(EXAMPLES / "weekly-no-drains.inp")
     changed[symbol] = value
     pd.testing.assert_frame_equal(series.result().steps, kestramo.run(changed).steps)
+
+
+def test_a_step_that_cannot_be_computed_can_be_tried_again_after_a_change():
+    # Without drains from step 2 on, the drains' fields are -1 while the drains stay: the water
+    # balance has no solution. The input given back, the series goes on as if nothing happened.
+    path = EXAMPLES / "page-defaults.inp"
+    series = kestramo.Series(path)
+    next(series)
+    before = series.scenario.copy()
+    series.scenario.update(Kd=0, Cx0=5)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", kestramo.InputWarning)
+        with pytest.raises(kestramo.KestramoError, match=f"^{path}: The water balance of time step 2 has no solution"):
+            next(series)
+    assert series.step == 2 and series.scenario.QH1 == -1  # the change as the page took it
+    series.scenario = before
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", kestramo.InputWarning)
+        list(series)
+    pd.testing.assert_frame_equal(series.result().steps, kestramo.run(path).steps)

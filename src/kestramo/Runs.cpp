@@ -185,7 +185,15 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
             return s.Refuse(std::move(refused), by, StepNo());
         s.Steps.Scenario() = std::move(changed);
     }
-    const bool computed = s.Steps.Next();
+    bool computed;
+    try {
+        computed = s.Steps.Next();
+    } catch (const KestramoError&) {
+        // The change was taken before the step failed, as the desktop's input page keeps it: a
+        // next try starts from it, and a change back is a change.
+        s.Shown = s.Steps.Scenario();
+        throw;
+    }
     if (s.Steps.Stop() == TSeriesStop::InputErrors) return s.Refuse(s.Steps.Errors(), TRefusingCheck::Full, StepNo());
     s.Report.Records.insert(s.Report.Records.end(), s.Steps.Records().begin(), s.Steps.Records().end());
     if (computed) s.Report.StepsRun = s.Steps.Records().back().Number;
