@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace kestramo {
 
 TMessage CouldNotOpenMessage(const std::string& name, bool misspelled, const std::string& reason)
@@ -289,17 +291,31 @@ bool KeepOldFile(const std::string& target, TTemporaryName& backup)
     return true;
 }
 
-// Exclusive advisory locks on the folders of some files, taken in the order of their names so
-// that two writers never wait for each other; a folder that cannot be opened is not locked.
+// Exclusive advisory locks on the folders of some files, each folder once however its name is
+// spelled ("dir", "/abs/dir", "dir/sub/.."), taken in the order of their device and inode
+// numbers so that two writers never wait for each other; a folder that cannot be opened is not
+// locked.
 class TFolderLocks {
 public:
-    explicit TFolderLocks(std::vector<std::string> folders)
+    explicit TFolderLocks(const std::vector<std::string>& folders)
     {
-        std::sort(folders.begin(), folders.end());
-        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        std::vector<std::pair<std::pair<dev_t, ino_t>, int>> opened;
         for (const std::string& folder : folders) {
             const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0) continue;
+            struct stat st {};
+            const bool known = ::fstat(fd, &st) != 0 || std::any_of(opened.begin(), opened.end(), [&](const auto& o) {
+                                   return o.first == std::make_pair(st.st_dev, st.st_ino);
+                               });
+            // A second lock on a folder this writer holds would wait for itself.
+            if (known) {
+                ::close(fd);
+                continue;
+            }
+            opened.push_back({{st.st_dev, st.st_ino}, fd});
+        }
+        std::sort(opened.begin(), opened.end());
+        for (const auto& [id, fd] : opened) {
             while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
             }
             Fds.push_back(fd);

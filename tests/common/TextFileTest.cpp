@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -183,6 +184,25 @@ TEST(ReplaceFilesTogether, ASecondFileThatCannotBeWrittenLeavesBoth)
     }
     EXPECT_EQ(ReadFile(dir.File("p.frq")), "old frq");
     EXPECT_TRUE(Temporaries(dir).empty());
+}
+
+// The folder of the pair named two ways (a link to "../dir/p.frq", a path with "." in it) is
+// still one folder, locked once: a second lock on it would wait for the first for ever.
+TEST(ReplaceFilesTogether, OneFolderNamedTwoWaysIsLockedOnce)
+{
+    TempDir dir;
+    const std::string spelledAgain = (dir.Path() / "." / "p.res").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(10);  // a writer that waits for itself is stopped here
+        ReplaceFilesTogether({{dir.File("p.frq"), "new frq"}, {spelledAgain, "new res"}}, false);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the writer was stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(ReadFile(dir.File("p.frq")), "new frq");
+    EXPECT_EQ(ReadFile(dir.File("p.res")), "new res");
 }
 
 TEST(ReplaceFilesTogether, NewFilesWhereThereWereNone)
