@@ -19,11 +19,16 @@ import re as _re
 import numpy as _np
 import pandas as _pd
 
-try:
-    from pandas.core.internals import BlockManager as _BlockManager
-    from pandas.core.internals.blocks import new_block as _new_block
-except ImportError:  # another pandas: the public constructor serves (_frame_of_block)
-    _BlockManager = _new_block = None
+# pandas' internals build .steps as one block without the constructor's checks. They are not
+# pandas' public interface: they are used only in the pandas series the tests run on (1.x), and
+# any other pandas takes the public constructor (_frame_of_block).
+_BlockManager = _new_block = None
+if _pd.__version__.split(".")[0] == "1":
+    try:
+        from pandas.core.internals import BlockManager as _BlockManager
+        from pandas.core.internals.blocks import new_block as _new_block
+    except ImportError:
+        _BlockManager = _new_block = None
 
 from . import _kestramo, _progress
 from ._kestramo import Scenario
@@ -216,6 +221,8 @@ def _frame_of_block(values, index):
     """A DataFrame of the output symbols over the array the core filled (column by column), as
     its one block, without a copy. pandas' own constructor takes twice the time of the rest of
     a call of .steps; where its internals differ (another version), the constructor serves."""
+    if _new_block is None:
+        return _pd.DataFrame(values, index=index, columns=_COLUMNS, copy=False)
     try:
         block = _new_block(values.T, placement=slice(0, values.shape[1]), ndim=2)
         return _pd.DataFrame(_BlockManager((block,), [_COLUMNS, index], verify_integrity=False), copy=False)

@@ -187,3 +187,13 @@ def test_the_symbol_table_as_a_frame_and_as_the_units_of_the_steps(tmp_path):
 
 def test_the_version_is_kestramo_clis():
     assert kestramo.__version__ == cli("--version").stdout.split()[1]
+
+
+def test_the_steps_are_the_same_frame_without_pandas_internals(monkeypatch):
+    """Another pandas than the one tested takes the public constructor: the same frame."""
+    result = kestramo.run(kestramo.Scenario.read(EXAMPLES / "daily-wells-reuse.inp"))
+    fast = result.steps
+    monkeypatch.setattr(kestramo, "_new_block", None)
+    plain = kestramo.run(kestramo.Scenario.read(EXAMPLES / "daily-wells-reuse.inp")).steps
+    pd.testing.assert_frame_equal(plain, fast)
+    assert plain.attrs == fast.attrs
