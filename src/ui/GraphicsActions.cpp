@@ -75,18 +75,24 @@ std::string PrintedStatus(const std::string& path, const std::string& lpOutput)
            FromQt(m.captured(0)) + ").";
 }
 
-// The picture on the printer's page, as large as fits and centred across it.
+// The picture on the printer's page, as large as fits and centred across it; in a PDF file
+// with its pixels as they are (not JPEG's blur around the lines and texts).
 void PrintPicture(const QImage& picture, QPrinter& printer)
 {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        if (printer.outputFormat() == QPrinter::PdfFormat)
+            throw FileError("The graph could not be printed: the file \"" + FromQt(printer.outputFileName()) +
+                            "\" could not be written.");
         throw FileError("The graph could not be printed: the printer \"" + FromQt(printer.printerName()) +
                         "\" does not take it.");
+    }
     const QRect page = painter.viewport();
     const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
     painter.setViewport(page.x() + (page.width() - size.width()) / 2, page.y(), size.width(), size.height());
     painter.setWindow(picture.rect());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(0, 0, picture);
 }
 

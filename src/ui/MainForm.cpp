@@ -438,14 +438,16 @@ void TMainForm::HelpAbout_Execute()
     ShowInFront(About);
 }
 
+// As the user opens a file: the Input page is shown, then " Open " reads the file, so that
+// the page ends as Open leaves it (its status line too). A missing file leaves the page where
+// it was, with Open's message.
 void TMainForm::OpenInputFile(const std::string& path)
 {
-    bool opened = false;
     Guarded([&] {
         Desktop.Dialogs.SetWorkingFolder(FolderPart(path));
-        opened = Desktop.InputPage->OpenInputFile(path);
+        if (FileExists(path)) ShowPage(Desktop.InputPage);
+        Desktop.InputPage->OpenInputFile(path);
     });
-    if (opened) ShowPage(Desktop.InputPage);
 }
 
 namespace {

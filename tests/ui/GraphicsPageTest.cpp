@@ -454,9 +454,19 @@ private slots:
         const QRegularExpressionMatch m = box.match(Q(printed));
         QVERIFY(m.hasMatch());
         QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
+        // The picture's pixels as they are, not JPEG-compressed.
+        QVERIFY(printed.find("/DCTDecode") == std::string::npos);
 
         s.Main().GraphPrint->trigger();  // cancelled
         QCOMPARE(s.Program.Prompts.PrintOrientations.size(), size_t(2));
+        QCOMPARE(s.Main().StatusText(), Q("The graph was sent to the file \"" + pdf + "\"."));
+
+        // A PDF file that cannot be written is named; nothing is said to have been sent.
+        const std::string nowhere = s.Start.File("no-such-folder/graph.pdf");
+        s.Program.Prompts.PrintFiles.push_back(nowhere);
+        s.Main().GraphPrint->trigger();
+        QCOMPARE(s.Program.Prompts.Errors, std::vector<std::string>{
+            "The graph could not be printed: the file \"" + nowhere + "\" could not be written."});
         QCOMPARE(s.Main().StatusText(), Q("The graph was sent to the file \"" + pdf + "\"."));
     }
 

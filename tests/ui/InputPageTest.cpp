@@ -514,6 +514,7 @@ private slots:
         QCOMPARE(program.Data().FileName, path);
         QCOMPARE(Page(program).findChild<QLabel*>("FileNameLabel")->text(), QString::fromStdString(path));
         QCOMPARE(main.windowTitle(), QString("Kestramo, Agro-Hydro-Salinity calculations"));
+        QCOMPARE(main.StatusText(), QString("Edit the data.  Then use \"Save/run\", after which calculations will be done."));
         const std::string folder = std::filesystem::path(path).parent_path().string();
         for (const ui::TFileDialogSetup& setup : ui::FileDialogSetups())
             QCOMPARE(program.Dialogs.InitialFolder(setup.Which), folder);
