@@ -11,7 +11,7 @@ namespace {
 const TPageControlInfo& ControlNamed(const std::string& name)
 {
     for (const TPageControlInfo& info : PageControls())
-        if (name == info.ControlName) return info;
+        if (name == info.ControlName || (*info.ControlName == '\0' && name == info.LabelName)) return info;
     throw std::logic_error("no control " + name);
 }
 

@@ -19,7 +19,7 @@ struct TPageTyping {
     // What the checks said, in order; an error report is prefixed by "!".
     std::vector<std::string> Messages;
     // "Control=text:on", "Control=text:off" or "Control:on": a control's text (a list's item)
-    // and whether it and its label are enabled.
+    // and whether it and its label are enabled ("Line14Label:on": the drainage heading, a label).
     std::vector<std::string> Controls;
     // "Symbol=value": the record as the checks leave it (a real field, Nm, Kd or Tst).
     std::vector<std::string> Record;
@@ -43,7 +43,8 @@ inline const std::vector<TPageTyping>& PageTypingCases()
                                            "RiceACombo=no:off"};
     const std::vector<std::string> noDrains = {"InitSalTransEdit=7:on", "InitSalTransAEdit=-1:off",
                                                "InitSalTransBEdit=-1:off", "DrainDepthEdit=-1:off", "QH1Edit=-1:off",
-                                               "QH2Edit=-1:off", "DrControlEdit=-1:off", "DrReuseEdit=-1:off"};
+                                               "QH2Edit=-1:off", "DrControlEdit=-1:off", "DrReuseEdit=-1:off",
+                                               "Line14Label:off"};
     static const std::vector<TPageTyping> cases = {
         {"A 0.6 with B 0.4: no U land", {"AreaBEdit=0.4", "AreaAEdit=0.6"}, {}, uOut, {"A=0.6", "B=0.4"}},
         {"A back to 0.5: U land again",
@@ -88,7 +89,7 @@ inline const std::vector<TPageTyping>& PageTypingCases()
          {"DrainageCombo=no", "DrainageCombo=yes"},
          {},
          {"InitSalTransEdit=-1:off", "InitSalTransAEdit=-1:on", "InitSalTransBEdit=-1:on", "DrainDepthEdit=-1:on",
-          "QH1Edit=-1:on", "QH2Edit=-1:on", "DrControlEdit=-1:on", "DrReuseEdit=-1:on"},
+          "QH1Edit=-1:on", "QH2Edit=-1:on", "DrControlEdit=-1:on", "DrReuseEdit=-1:on", "Line14Label:on"},
          {"Kd=1"}},
     };
     return cases;
