@@ -577,6 +577,15 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
             raise TypeError(f"{what} is a whole number or None, not {type(value).__name__}")
     if not _is_integer(seed):
         raise TypeError(f"seed is a whole number, not {type(seed).__name__}")
+    if not 0 <= seed < 2**64:
+        raise ValueError(f"seed is a whole number from 0 to 2**64 - 1, not {seed}")
+    # Whole numbers beyond what the core takes: a count too large for it is refused there with
+    # its own message, as one just beyond its limit is; jobs beyond any machine's threads are
+    # as many as there are variants.
+    if samples is not None:
+        samples = max(min(int(samples), 2**62), -2**62)
+    if jobs is not None:
+        jobs = min(int(jobs), 2**31 - 1)
     report = _report_of(report)
     schedule = _schedule_of(changes)
     count = None if progress in (None, False) else _kestramo.sweep_count(arguments, samples)

@@ -15,6 +15,7 @@ import functools
 import math
 import os
 import sys
+import warnings
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
@@ -98,6 +99,9 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, ch
              (summary, steps)); pandas.concat of their results is the table run_many returns.
              The client stays open while they run.
 
+    Values beyond their physical bounds are warned of as kestramo.run warns of them (not with
+    futures=True: the tables of the futures keep the numbers without a word).
+
     A batch whose worker dies is run again by Dask on another worker; the call returns when
     every batch is complete, or raises (a batch on which too many workers died raises Dask's
     KilledWorker). Nothing is returned in part.
@@ -147,6 +151,9 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, ch
     finally:
         if own:
             client.close()
+    # Values beyond their physical bounds, as kestramo.run warns of them, in the scenarios' order.
+    for note in (note for r in results for note in r["notes"]):
+        warnings.warn(note, kestramo.InputWarning, stacklevel=2)
     return _assemble([s.path for s in items], results, report, steps)
 
 

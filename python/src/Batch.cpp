@@ -193,10 +193,11 @@ TBatchResult RunBatch(const std::vector<TNamedScenario>& scenarios, const TBatch
                 o.Name = DisplayNameOf(s);
                 run = RunChecked(s.D, InputPathOf(s), o);
             }
-            item = {run.Outcome, run.StepsRun, run.Message()};
+            item = {run.Outcome, run.StepsRun, run.Message(), {}};
+            for (const std::string& note : run.BoundsNotes) item.Notes.push_back(DisplayNameOf(s) + ": " + note);
         } catch (const StudyError& e) {
             if (options.RaiseErrors) throw;
-            item = {TRunOutcome::InputErrors, 0, e.what()};
+            item = {TRunOutcome::InputErrors, 0, e.what(), {}};
         }
         const std::vector<TSymbolSummary> summaries = Summarize(run.Records, options.Report);
         result.Summaries.insert(result.Summaries.end(), summaries.begin(), summaries.end());

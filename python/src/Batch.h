@@ -34,6 +34,9 @@ struct TBatchItem {
     TRunOutcome Status = TRunOutcome::Ok;
     int StepsRun = 0;
     std::string Message;
+    // The notes of values beyond their physical bounds, each naming the scenario, as
+    // kestramo.run warns of them.
+    std::vector<std::string> Notes;
 };
 
 struct TBatchResult {

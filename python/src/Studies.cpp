@@ -170,11 +170,13 @@ py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report
     const auto n = static_cast<py::ssize_t>(r.Items.size());
     py::array_t<std::uint8_t> status(n);
     py::array_t<std::int32_t> steps(n);
-    py::list messages;
+    py::list messages, notes;
     for (py::ssize_t i = 0; i < n; ++i) {
-        status.mutable_at(i) = static_cast<std::uint8_t>(r.Items[static_cast<size_t>(i)].Status);
-        steps.mutable_at(i) = r.Items[static_cast<size_t>(i)].StepsRun;
-        messages.append(Str(r.Items[static_cast<size_t>(i)].Message));
+        const TBatchItem& item = r.Items[static_cast<size_t>(i)];
+        status.mutable_at(i) = static_cast<std::uint8_t>(item.Status);
+        steps.mutable_at(i) = item.StepsRun;
+        messages.append(Str(item.Message));
+        for (const std::string& note : item.Notes) notes.append(Str(note));
     }
     const auto k = static_cast<py::ssize_t>(options.Report.size());
     py::array_t<double> summary({n, k * 3});
@@ -187,6 +189,7 @@ py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report
     out["status"] = status;
     out["steps"] = steps;
     out["message"] = messages;
+    out["notes"] = notes;
     out["summary"] = summary;
     if (keepSteps) {
         out["counts"] = ArrayOf(std::move(r.RecordCounts), {static_cast<py::ssize_t>(n)});

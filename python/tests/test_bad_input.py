@@ -200,17 +200,31 @@ def test_an_unknown_time_step_word_is_noted_as_kestramo_cli_does(tmp_path, word,
     assert (expected.replace(": the time", ": note: the time", 1) in cli("check", path).stderr) == noted
 
 
-def test_values_beyond_physical_bounds_are_warned_and_kept():
+def _step_by_step(scenario):
+    series = kestramo.Series(scenario)
+    for _ in series:
+        pass
+    return series.result().steps["CrU"].max()
+
+
+def _many(scenario):
+    import kestramo.distributed
+    return kestramo.distributed.run_many([scenario], report=["CrU"])["CrU_max"][0]
+
+
+# Each way of computing a series, with the highest CrU it reports.
+@pytest.mark.parametrize("compute", [lambda s: kestramo.run(s).steps["CrU"].max(), _step_by_step, _many])
+def test_values_beyond_physical_bounds_are_warned_and_kept(compute):
     s = kestramo.Scenario(Ptr=1e-9, Per=1e-12)
     assert s.check() == []
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        result = kestramo.run(s)
+        highest = compute(s)
     notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
     assert notes[0].startswith("scenario: step 1: CrA = ")
     assert notes[0].endswith(" dS/m, above the physical bound of 10000 dS/m")
     assert all(w.filename == __file__ for w in caught)
-    assert result.steps["CrU"].max() > 1e17
+    assert highest > 1e17
 
 
 @pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
@@ -264,3 +278,20 @@ def test_a_wrong_type_is_a_type_error_that_names_the_argument(call, named):
     text = str(raised.value)
     assert text.startswith(named), text
     assert "incompatible" not in text and "not iterable" not in text
+
+
+@pytest.mark.parametrize("options, error, message", [
+    ({"seed": -1}, ValueError, "seed is a whole number from 0 to 2**64 - 1, not -1"),
+    ({"seed": 2**64}, ValueError, "seed is a whole number from 0 to 2**64 - 1, not 18446744073709551616"),
+    ({"samples": 2**70}, kestramo.StudyError, "--samples must be at most 1000000"),
+])
+def test_a_whole_number_beyond_the_core_is_named_not_pybind11s_text(options, error, message):
+    samples = {"samples": 2} if "samples" not in options else {}
+    with pytest.raises(error) as raised:
+        kestramo.sweep(_EXAMPLE, {"Pp": "0:1"}, **samples, **options)
+    assert str(raised.value) == message
+
+
+def test_jobs_beyond_any_machine_run_as_many_as_there_are_variants():
+    table = kestramo.sweep(_EXAMPLE, {"Pp": [0.2, 0.4]}, jobs=2**40)
+    assert list(table["status"]) == ["ok", "ok"]

@@ -62,13 +62,15 @@ const std::vector<TCommand>& Commands()
          "Dw,CrA,CrB,CrU,Cqf,Gd) its value at the last step, its mean and its maximum over the\n"
          "steps (empty where it does not apply). The rows are written as the variants finish, in\n"
          "their order: at most 64 finished variants per job wait in memory for a slower one, so\n"
-         "memory stays flat however many variants there are. A variant that fails a check is\n"
-         "reported and the others go on. --changes applies a schedule (see run) to every variant; --jobs N\n"
-         "runs N variants at once; --out-dir DIR --keep-files also writes each variant's .inp,\n"
-         ".res and .frq there. --plot SYMBOL -o RESPONSE.svg draws the symbol's last-step value\n"
-         "against the first varied symbol, one line per value of the second. On a terminal a\n"
-         "progress bar shows on standard error. Exit code 1 for a wrong argument, 3 when the base\n"
-         "or the schedule cannot be used; nothing is computed or written then.",
+         "the summary needs no more memory for a million variants than for a hundred (what grows\n"
+         "with them: the samples of --samples, 8 bytes per sample and varied symbol, and the\n"
+         "picture of --plot). A variant that fails a check is reported and the others go on.\n"
+         "--changes applies a schedule (see run) to every variant; --jobs N runs N variants at\n"
+         "once; --out-dir DIR --keep-files also writes each variant's .inp, .res and .frq there.\n"
+         "--plot SYMBOL -o RESPONSE.svg draws the symbol's last-step value against the first\n"
+         "varied symbol, one line per value of the second. On a terminal a progress bar shows on\n"
+         "standard error. Exit code 1 for a wrong argument, 3 when the base or the schedule cannot\n"
+         "be used; nothing is computed or written then.",
          CmdSweep},
         {"group", "group KEY FILE.res [-o OUT.prn] [--decimal ,] [--format csv]",
          "Cuts one output group out of a result file and writes its group file, byte for byte\n"

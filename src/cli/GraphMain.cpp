@@ -4,9 +4,13 @@
 #include "cli/Commands.h"
 #include "cli/FitCommon.h"
 
+#include "common/TemporaryFiles.h"
+
 int main(int argc, char** argv)
 {
     using namespace kestramo::cli;
+    // kestramo-cli runs in this program from here on: a signal removes its temporary picture too.
+    kestramo::RemoveTemporariesOnSignals();
     if (argc > 1 && std::string(argv[1]) == "--png") return ConvertSvgToPng(Args(argv + 2, argv + argc));
     for (const TCommand& c : Commands())
         if (std::string(c.Name) == "graph") return RunCommand({c.Name, c.Synopsis, c.Description, CmdGraph}, Args(argv + 1, argv + argc));

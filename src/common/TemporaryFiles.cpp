@@ -2,8 +2,8 @@
 // TemporaryFiles.h.
 //
 // A signal handler may only read memory that is there when it runs and may only call
-// async-signal-safe functions, so the record of the temporary names is a fixed table of slots
-// with the names in place, claimed and released with atomic operations. It is the program's
+// async-signal-safe functions, so the record of the temporary names is a chain of blocks of
+// slots with the names in place, claimed and released with atomic operations. It is the program's
 // one piece of state shared by every thread: a signal is delivered to the process, not to a
 // part of it.
 #include "common/TemporaryFiles.h"
@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace kestramo {
 
@@ -29,15 +30,22 @@ struct TSlot {
     std::atomic<int> State{Free};
     char Name[PATH_MAX];
 };
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<void*>::is_always_lock_free,
               "a signal handler may only use lock-free atomics");
 
-// Enough for every file that the jobs of a run hold at once; a temporary file beyond them is
-// not recorded and is left behind when a signal ends the program.
-constexpr int SlotCount = 512;
+// The slots come in blocks: the first is there from the start, and a block that is full gets
+// another after it, made outside any handler, so that every temporary file is recorded however
+// many the jobs of a run hold at once. Blocks are never freed: a handler may be walking them.
+constexpr int SlotsPerBlock = 64;
+
+struct TBlock {
+    TSlot Slots[SlotsPerBlock];
+    std::atomic<TBlock*> Next{nullptr};
+};
 
 struct TRegistry {
-    TSlot Slots[SlotCount];
+    TBlock First;
     std::atomic<int> CommitsUnderway{0};
     std::atomic<bool> Stopping{false};
 };
@@ -65,42 +73,52 @@ void RemoveTemporariesAndExit(int signal)
     // Commits under way on other threads end first (they take a few renames), for at most 5 s.
     const timespec pause{0, 10'000'000};
     for (int i = 0; i < 500 && r.CommitsUnderway.load() > 0; ++i) ::nanosleep(&pause, nullptr);
-    for (TSlot& slot : r.Slots) {
-        int expected = Recorded;
-        if (slot.State.compare_exchange_strong(expected, Removing)) ::unlink(slot.Name);
+    for (TBlock* block = &r.First; block != nullptr; block = block->Next.load()) {
+        for (TSlot& slot : block->Slots) {
+            int expected = Recorded;
+            if (slot.State.compare_exchange_strong(expected, Removing)) ::unlink(slot.Name);
+        }
     }
     ::_exit(128 + signal);
 }
 
-// The slot that now holds path made absolute; -1 when it cannot be recorded.
-int Record(const std::string& path)
+// The slot that now holds path made absolute; nullptr when it cannot be recorded (a path
+// longer than a path may be).
+TSlot* Record(const std::string& path)
 {
     char absolute[PATH_MAX];
     size_t length = 0;
     if (path.empty() || path[0] != '/') {
-        if (::getcwd(absolute, sizeof absolute) == nullptr) return -1;
+        if (::getcwd(absolute, sizeof absolute) == nullptr) return nullptr;
         length = std::strlen(absolute);
         if (length > 1) absolute[length++] = '/';
     }
-    if (length + path.size() + 1 > sizeof absolute) return -1;
+    if (length + path.size() + 1 > sizeof absolute) return nullptr;
     std::memcpy(absolute + length, path.c_str(), path.size() + 1);
-    for (int i = 0; i < SlotCount; ++i) {
-        TSlot& slot = Registry().Slots[i];
-        int expected = Free;
-        if (!slot.State.compare_exchange_strong(expected, Writing)) continue;
-        std::memcpy(slot.Name, absolute, std::strlen(absolute) + 1);
-        slot.State.store(Recorded);
-        return i;
+    for (TBlock* block = &Registry().First;;) {
+        for (TSlot& slot : block->Slots) {
+            int expected = Free;
+            if (!slot.State.compare_exchange_strong(expected, Writing)) continue;
+            std::memcpy(slot.Name, absolute, std::strlen(absolute) + 1);
+            slot.State.store(Recorded);
+            return &slot;
+        }
+        TBlock* next = block->Next.load();
+        if (next == nullptr) {
+            auto fresh = std::make_unique<TBlock>();
+            if (block->Next.compare_exchange_strong(next, fresh.get())) next = fresh.release();
+            // else another thread added one first: next is that one, and fresh goes
+        }
+        block = next;
     }
-    return -1;
 }
 
-void Release(int slot)
+void Release(void* slot)
 {
-    if (slot < 0) return;
+    if (slot == nullptr) return;
     // A slot a handler is removing stays its: the program is about to end.
     int expected = Recorded;
-    Registry().Slots[slot].State.compare_exchange_strong(expected, Free);
+    static_cast<TSlot*>(slot)->State.compare_exchange_strong(expected, Free);
 }
 
 // Six characters from [0-9A-Za-z], from the system's random bytes.
@@ -141,7 +159,7 @@ TTemporaryName::TTemporaryName(const std::string& path) : Name(path), Slot(Recor
 TTemporaryName::TTemporaryName(TTemporaryName&& other) noexcept : Name(std::move(other.Name)), Slot(other.Slot)
 {
     other.Name.clear();
-    other.Slot = -1;
+    other.Slot = nullptr;
 }
 
 TTemporaryName& TTemporaryName::operator=(TTemporaryName&& other) noexcept
@@ -152,7 +170,7 @@ TTemporaryName& TTemporaryName::operator=(TTemporaryName&& other) noexcept
         Name = std::move(other.Name);
         Slot = other.Slot;
         other.Name.clear();
-        other.Slot = -1;
+        other.Slot = nullptr;
     }
     return *this;
 }
@@ -166,9 +184,16 @@ TTemporaryName::~TTemporaryName()
 void TTemporaryName::Forget()
 {
     Release(Slot);
-    Slot = -1;
+    Slot = nullptr;
     Name.clear();
 }
+
+namespace {
+
+// The commit sections this thread is in: one within another is part of it.
+thread_local int SectionDepth = 0;
+
+}  // namespace
 
 TCommitSection::TCommitSection()
 {
@@ -176,15 +201,18 @@ TCommitSection::TCommitSection()
     ::pthread_sigmask(SIG_BLOCK, &handled, &Previous);
     TRegistry& r = Registry();
     r.CommitsUnderway.fetch_add(1);
-    if (r.Stopping.load()) {
-        // A handler on another thread is ending the program; nothing more begins here.
+    if (r.Stopping.load() && SectionDepth == 0) {
+        // A handler on another thread is ending the program; nothing more begins here. A commit
+        // under way goes on to its end, which the handler waits for.
         r.CommitsUnderway.fetch_sub(1);
         for (;;) ::pause();
     }
+    ++SectionDepth;
 }
 
 TCommitSection::~TCommitSection()
 {
+    --SectionDepth;
     Registry().CommitsUnderway.fetch_sub(1);
     ::pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
 }

@@ -36,7 +36,7 @@ public:
 
 private:
     std::string Name;
-    int Slot = -1;
+    void* Slot = nullptr;  // its place in the record that a signal handler reads
 };
 
 // Makes a new file under a temporary name in folder (the current folder when empty): calls
@@ -47,7 +47,9 @@ int CreateTemporary(const std::string& folder, TTemporaryName& name, const std::
 
 // A few steps that must all happen once they begin (the renames that commit files together):
 // while the object lives, this thread does not take SIGINT, SIGTERM or SIGHUP, and a handler
-// that runs on another thread waits for it to end before the program exits.
+// that runs on another thread waits for it to end before the program exits. Once a handler is
+// ending the program, a new section waits for the end, except one begun within a section of
+// the same thread (a temporary name made during the renames), which is part of that one.
 class TCommitSection {
 public:
     TCommitSection();

@@ -191,9 +191,11 @@ public:
     // Types the values of wanted that differ from Scenario() (the titles are taken as they are),
     // then computes the next step. False when no step was computed: the series is over, or a
     // check refused the change or the step (Report() then says why, and for which step). notes
-    // gets what a user should know of the change. Throws StudyError for a change of Tst, Nm or
-    // NS, which shape the series, and KestramoError for a step that cannot be computed: the
-    // series goes on from the change taken (Scenario() shows it), so the step can be tried again.
+    // gets what a user should know of the change, and of values of the step beyond their
+    // physical bounds where they first appear (as Report().BoundsNotes has them). Throws
+    // StudyError for a change of Tst, Nm or NS, which shape the series, and KestramoError for a
+    // step that cannot be computed: the series goes on from the change taken (Scenario() shows
+    // it), so the step can be tried again.
     bool Next(const TScenario& wanted, std::vector<std::string>& notes);
     // The input as the next step takes it.
     const TScenario& Scenario() const;

@@ -2,6 +2,7 @@
 // step; see Kestramo.h.
 #include "kestramo/Kestramo.h"
 
+#include "engine/PhysicalBounds.h"
 #include "engine/Series.h"
 #include "scenario/ScenarioFields.h"
 #include "study/ScenarioRun.h"
@@ -133,6 +134,7 @@ struct TPageSteps::TState {
     TScenario Shown;
     TPageModel Page;
     TRunReport Report;
+    TPhysicalBounds Bounds;
     bool Over = false;
 };
 
@@ -196,6 +198,14 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
     }
     if (s.Steps.Stop() == TSeriesStop::InputErrors) return s.Refuse(s.Steps.Errors(), TRefusingCheck::Full, StepNo());
     s.Report.Records.insert(s.Report.Records.end(), s.Steps.Records().begin(), s.Steps.Records().end());
+    // Values beyond their physical bounds, where they first appear, in the profile as it stands.
+    const TScenario& d = s.Steps.Scenario();
+    for (const TStepRecord& r : s.Steps.Records()) {
+        if (std::string note = s.Bounds.Check(r, d.Dr + d.Dx + d.Dq); !note.empty()) {
+            notes.push_back(s.Name + ": " + note);
+            s.Report.BoundsNotes.push_back(std::move(note));
+        }
+    }
     if (computed) s.Report.StepsRun = s.Steps.Records().back().Number;
     s.Report.Stop = s.Steps.Stop();
     s.Report.Outcome = OutcomeOf(s.Report.Stop);

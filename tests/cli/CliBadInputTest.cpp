@@ -167,8 +167,13 @@ const std::vector<TCase>& Cases()
         {"-- ends the options of check", [](TempDir& d) { CopyDefaults(d, "-x.inp"); }, "$K check -- -x.inp", 0, "", {}},
         {"-- ends the options of table", [](TempDir& d) { WriteFile(d.File("-r.res"), ReadFile(Month13)); },
          "$K table -o t.csv -- -r.res", 0, "", [](TempDir& d, const ProcessResult&) { EXPECT_TRUE(FileExists(d.File("t.csv"))); }},
-        {"help onto a full standard output", [](TempDir&) {}, "$K --help > /dev/full", 3, "", {}},
-        {"a closed standard output", [](TempDir&) {}, "$K check '" + Defaults + "' >&-", 3, "", {}},
+        // Texts longer than a buffer say the reason too: the first piece written was refused.
+        {"help onto a full standard output", [](TempDir&) {}, "$K --help > /dev/full", 3,
+         "kestramo-cli: writing to standard output failed: No space left on device\n", {}},
+        {"a frequency file onto a full standard output", CopyResult, "$K freq r.txt > /dev/full", 3,
+         "kestramo-cli: writing to standard output failed: No space left on device\n", {}},
+        {"a closed standard output", [](TempDir&) {}, "$K check '" + Defaults + "' >&-", 3,
+         "kestramo-cli: writing to standard output failed: Bad file descriptor\n", {}},
         {"Kd of 2", [](TempDir& d) { WriteFile(d.File("kd.inp"), Changed("    12       1", "    12       2")); },
          "$K check kd.inp", 2, "",
          [](TempDir&, const ProcessResult& r) {

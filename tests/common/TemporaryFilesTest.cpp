@@ -56,6 +56,21 @@ TEST(TemporaryFiles, ASignalRemovesThemAndExitsWith128PlusItsNumber)
     }
 }
 
+// As many as the jobs of a large run hold at once while they queue for their folder.
+TEST(TemporaryFiles, ASignalRemovesThemHoweverManyThereAre)
+{
+    TempDir dir;
+    const int code = InChild([&] {
+        RemoveTemporariesOnSignals();
+        std::vector<TTemporaryName> names(2000);
+        for (TTemporaryName& name : names) ::close(CreateTemporary(dir.Path().string(), name, MakeFile));
+        ::kill(::getpid(), SIGTERM);
+        ::pause();
+    });
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_EQ(FilesIn(dir), 0u);
+}
+
 TEST(TemporaryFiles, ASignalWaitsForTheRenamesUnderWay)
 {
     TempDir dir;
@@ -69,6 +84,33 @@ TEST(TemporaryFiles, ASignalWaitsForTheRenamesUnderWay)
             const TCommitSection section;
             inside = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (::rename(t.Path().c_str(), renamed.c_str()) == 0) t.Forget();
+        });
+        while (!inside) std::this_thread::yield();
+        ::kill(::getpid(), SIGTERM);
+        commit.join();
+        ::pause();
+    });
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_TRUE(fs::exists(renamed));
+    EXPECT_EQ(FilesIn(dir), 1u);
+}
+
+// A commit that keeps an old text under a temporary name of its own (a section within its
+// section) finishes too, rather than stopping halfway until the handler gives up waiting.
+TEST(TemporaryFiles, ACommitThatMakesATemporaryFileWithinItselfFinishes)
+{
+    TempDir dir;
+    const std::string renamed = dir.File("p.frq");
+    const int code = InChild([&] {
+        RemoveTemporariesOnSignals();
+        std::atomic<bool> inside{false};
+        std::thread commit([&] {
+            const TCommitSection section;
+            inside = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            TTemporaryName t;
+            ::close(CreateTemporary(dir.Path().string(), t, MakeFile));
             if (::rename(t.Path().c_str(), renamed.c_str()) == 0) t.Forget();
         });
         while (!inside) std::this_thread::yield();
