@@ -263,8 +263,10 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     for value, what in ((jobs, "jobs"), (max_runs, "max_runs")):
         if value is not None and not k._is_integer(value):
             raise TypeError(f"{what} is a whole number or None, not {type(value).__name__}")
-    if not k._is_integer(seed) or seed < 0:
-        raise TypeError(f"seed is a whole number of 0 or more, not {seed!r}")
+    if max_runs is not None and max_runs < 1:
+        raise k.StudyError(f"--max-runs needs a whole number of 1 or more, not {max_runs}")
+    if not k._is_integer(seed) or not 0 <= seed < 2**64:
+        raise TypeError(f"seed is a whole number from 0 to 2**64 - 1, not {seed!r}")
     if isinstance(behavioural, bool) or not isinstance(behavioural, (int, float)):
         raise TypeError(f"behavioural is a number above 1, not {type(behavioural).__name__}")
     schedule = k._schedule_of(changes)

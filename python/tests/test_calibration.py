@@ -106,6 +106,10 @@ def test_progress_and_ctrl_c_that_stops_with_the_best_so_far():
     (lambda: kestramo.calibrate(kestramo.Scenario(Ptr=1.5), OBSERVED, FIT), kestramo.InputError, "Ptr"),
     (lambda: kestramo.compare(kestramo.run(FIELD), EXAMPLES / "missing.csv"), FileNotFoundError, "missing.csv"),
     (lambda: kestramo.calibrate(FIELD, OBSERVED, {"Flr": 0.5}), TypeError, "fit['Flr'] is a pair (lo, hi)"),
+    (lambda: kestramo.calibrate(FIELD, OBSERVED, FIT, max_runs=-1), kestramo.StudyError,
+     "--max-runs needs a whole number of 1 or more, not -1"),
+    (lambda: kestramo.calibrate(FIELD, OBSERVED, FIT, seed=2**64), TypeError,
+     "seed is a whole number from 0 to 2**64 - 1"),
     (lambda: kestramo.calibrate(FIELD, 42, FIT), TypeError, "observed is the path of an observation file"),
     (lambda: kestramo.compare(42, OBSERVED), TypeError, "result_or_path is a kestramo.Result"),
 ])

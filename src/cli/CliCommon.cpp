@@ -36,23 +36,45 @@ Args Operands(const Args& args)
     return args;
 }
 
-std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line)
+std::string WalkCommandLine(const Args& args, const std::vector<std::string>& valued,
+                            const std::vector<std::string>& flags,
+                            const std::function<std::string(const std::string& name, const std::string& value)>& option,
+                            const std::function<std::string(const std::string& operand)>& operand)
 {
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--") {  // the end of the options: what follows are files, whatever their names
-            line.Positional.insert(line.Positional.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-            break;
-        }
-        if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+        std::string problem;
+        if (options && a == "--") {  // the end of the options: what follows are files, whatever their names
+            options = false;
+        } else if (options && std::find(valued.begin(), valued.end(), a) != valued.end()) {
             if (i + 1 == args.size()) return a + " needs a value";
-            line.Options[a] = args[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
+            problem = option(a, args[++i]);
+        } else if (options && std::find(flags.begin(), flags.end(), a) != flags.end()) {
+            problem = option(a, {});
+        } else if (options && a.size() > 1 && a[0] == '-') {
             return "unknown option " + a;
         } else {
-            line.Positional.push_back(a);
+            problem = operand(a);
         }
+        if (!problem.empty()) return problem;
     }
+    return {};
+}
+
+std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line)
+{
+    const std::string problem = WalkCommandLine(
+        args, valued, {},
+        [&](const std::string& name, const std::string& value) {
+            line.Options[name] = value;
+            return std::string();
+        },
+        [&](const std::string& operand) {
+            line.Positional.push_back(operand);
+            return std::string();
+        });
+    if (!problem.empty()) return problem;
     if (const auto decimal = line.Options.find("--decimal"); decimal != line.Options.end()) {
         if (decimal->second != "." && decimal->second != ",") return "--decimal takes \".\" or \",\"";
         line.Separator = decimal->second[0];

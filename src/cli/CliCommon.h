@@ -6,6 +6,7 @@
 #include "scenario/Scenario.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -46,6 +47,16 @@ struct TCommandLine {
 // The arguments of a command that takes no options: a first "--" (the end of the options) is
 // dropped, so that a file whose name begins with "-" can be named.
 Args Operands(const Args& args);
+
+// Walks a command's arguments in order: each option of valued, with the value that follows it,
+// and each flag of flags, with an empty value, goes to option, any other argument to operand;
+// "--" ends the options, so that what follows it is an operand whatever its name. Returns the
+// first problem: an option without its value, an unknown option, or what option or operand
+// returned (an empty text: fine).
+std::string WalkCommandLine(const Args& args, const std::vector<std::string>& valued,
+                            const std::vector<std::string>& flags,
+                            const std::function<std::string(const std::string& name, const std::string& value)>& option,
+                            const std::function<std::string(const std::string& operand)>& operand);
 
 // Splits args; valued lists the options the command takes, each followed by its value, and
 // "--decimal" must be "." or ","; "--" ends the options. Returns an empty text when the arguments are fine, else

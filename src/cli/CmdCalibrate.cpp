@@ -47,47 +47,39 @@ std::string ReadArgs(const Args& args, TCalibrateArgs& o)
     static const std::vector<std::string> valued = {"--observed", "--fit",  "--changes", "-o",        "--write-inp",
                                                     "--plot",     "--runs", "--jobs",    "--seed",    "--max-runs",
                                                     "--behavioural"};
-    bool options = true;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options && a == "--") {  // the end of the options
-            options = false;
-            continue;
+    const auto option = [&](const std::string& a, const std::string& v) -> std::string {
+        std::string* text = a == "--observed"    ? &o.Observed
+                            : a == "--changes"   ? &o.Changes
+                            : a == "-o"          ? &o.Report
+                            : a == "--write-inp" ? &o.WriteInp
+                            : a == "--plot"      ? &o.Plot
+                            : a == "--runs"      ? &o.Runs
+                                                 : nullptr;
+        if (text) {
+            if (!text->empty()) return a + " is given twice";
+            *text = v;
+        } else if (a == "--fit") {
+            o.Fit.push_back(v);
+        } else if (a == "--jobs") {
+            if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) return "--jobs needs a whole number of 1 or more";
+        } else if (a == "--seed") {
+            if (!ParseSeed(v, o.Seed)) return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+        } else if (a == "--max-runs") {
+            int n = 0;
+            if (!TryParseInt(v, n) || n < 1) return "--max-runs needs a whole number of 1 or more";
+            o.MaxRuns = n;
+        } else if (a == "--behavioural") {
+            if (!TryParseReal(v, o.Behavioural) || !std::isfinite(o.Behavioural) || !(o.Behavioural > 1))
+                return "--behavioural needs a number above 1, not \"" + v + "\"";
         }
-        if (options && std::find(valued.begin(), valued.end(), a) != valued.end()) {
-            if (i + 1 >= args.size()) return a + " needs a value";
-            const std::string& v = args[++i];
-            std::string* text = a == "--observed"    ? &o.Observed
-                                : a == "--changes"   ? &o.Changes
-                                : a == "-o"          ? &o.Report
-                                : a == "--write-inp" ? &o.WriteInp
-                                : a == "--plot"      ? &o.Plot
-                                : a == "--runs"      ? &o.Runs
-                                                     : nullptr;
-            if (text) {
-                if (!text->empty()) return a + " is given twice";
-                *text = v;
-            } else if (a == "--fit") {
-                o.Fit.push_back(v);
-            } else if (a == "--jobs") {
-                if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) return "--jobs needs a whole number of 1 or more";
-            } else if (a == "--seed") {
-                if (!ParseSeed(v, o.Seed)) return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
-            } else if (a == "--max-runs") {
-                int n = 0;
-                if (!TryParseInt(v, n) || n < 1) return "--max-runs needs a whole number of 1 or more";
-                o.MaxRuns = n;
-            } else if (a == "--behavioural") {
-                if (!TryParseReal(v, o.Behavioural) || !std::isfinite(o.Behavioural) || !(o.Behavioural > 1))
-                    return "--behavioural needs a number above 1, not \"" + v + "\"";
-            }
-        } else if (options && a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else {
-            if (!o.Base.empty()) return "calibrate takes one base input file";
-            o.Base = a;
-        }
-    }
+        return {};
+    };
+    const auto base = [&](const std::string& a) -> std::string {
+        if (!o.Base.empty()) return "calibrate takes one base input file";
+        o.Base = a;
+        return {};
+    };
+    if (std::string problem = WalkCommandLine(args, valued, {}, option, base); !problem.empty()) return problem;
     if (o.Base.empty()) return "calibrate takes one base input file";
     if (o.Observed.empty()) return "calibrate needs --observed OBS.csv";
     if (o.Fit.empty()) return "calibrate needs at least one --fit SYMBOL=LO:HI";
@@ -183,6 +175,11 @@ int CmdCalibrate(const Args& args)
         return UsageError("calibrate", e.what());
     }
 
+    // The outputs are opened before the search, so that one that cannot be written stops the
+    // command before anything runs; they take their texts together once all are made.
+    TOutputFiles outputs;
+    if (!outputs.Open({o.WriteInp, o.Report, o.Runs, o.Plot})) return ExitFileError;
+
     std::atomic<bool> stop{false};
     TCalibrationOptions options;
     options.Jobs = o.Jobs;
@@ -215,20 +212,17 @@ int CmdCalibrate(const Args& args)
     }
     if (bar) bar->End();
 
-    if (!o.WriteInp.empty() && !WriteOutput(o.WriteInp, result.FittedText)) return ExitFileError;
     const std::string report = CalibrationReportCsv(problem, result);
-    if (o.Report.empty()) {
-        std::cout << report << std::flush;
-    } else if (!WriteOutput(o.Report, report)) {
-        return ExitFileError;
-    }
-    if (!o.Runs.empty() && !WriteOutput(o.Runs, CalibrationRunsCsv(problem, result))) return ExitFileError;
+    const std::string runs = o.Runs.empty() ? std::string() : CalibrationRunsCsv(problem, result);
+    std::string picture;
     if (!o.Plot.empty()) {
         const std::string title = problem.Base.Title1.empty() ? FileNamePart(o.Base) : problem.Base.Title1;
         const std::string svg =
             FitPlotSvg(problem.Observed, {{"base", &result.BaseRecords}, {"fitted", &result.FittedRecords}}, title);
-        if (!WritePlot(o.Plot, svg)) return ExitFileError;
+        if (!PlotBytes(o.Plot, svg, picture)) return ExitFileError;
     }
+    if (!outputs.Finish({result.FittedText, report, runs, picture})) return ExitFileError;
+    if (o.Report.empty()) std::cout << report << std::flush;
     for (const std::string& line : CalibrationSummary(problem, result)) std::cerr << "kestramo-cli calibrate: " << line << '\n';
     return result.Stopped ? 128 + SIGINT : ExitOk;
 }

@@ -45,15 +45,13 @@ int CmdCompare(const Args& args)
     }
 
     const std::string csv = FitStatisticsCsv(FitStatistics(*observed, simulated));
-    if (stats.empty()) {
-        std::cout << csv << std::flush;
-    } else if (!WriteOutput(stats, csv)) {
+    std::string picture;
+    if (!plot.empty() &&
+        !PlotBytes(plot, FitPlotSvg(*observed, {{"simulated", &records}}, FileNamePart(resultPath)), picture))
         return ExitFileError;
-    }
-    if (!plot.empty()) {
-        const std::string svg = FitPlotSvg(*observed, {{"simulated", &records}}, FileNamePart(resultPath));
-        if (!WritePlot(plot, svg)) return ExitFileError;
-    }
+    TOutputFiles outputs;
+    if (!outputs.Open({stats, plot}) || !outputs.Finish({csv, picture})) return ExitFileError;
+    if (stats.empty()) std::cout << csv << std::flush;
     return ExitOk;
 }
 

@@ -53,56 +53,45 @@ std::string ReadArgs(const Args& args, TSweepArgs& o)
 {
     static const std::vector<std::string> valued = {"--vary", "--samples", "--seed", "--changes", "--jobs",
                                                     "--out-dir", "--report", "--plot", "-o"};
-    bool options = true;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options && a == "--") {  // the end of the options
-            options = false;
-            continue;
-        }
-        if (options && a == "--keep-files") {
+    const auto option = [&](const std::string& a, const std::string& v) -> std::string {
+        if (a == "--keep-files") {
             o.KeepFiles = true;
-            continue;
-        }
-        if (options && std::find(valued.begin(), valued.end(), a) != valued.end()) {
-            if (i + 1 >= args.size()) return a + " needs a value";
-            const std::string& v = args[++i];
-            if (a == "--vary") {
-                o.Vary.push_back(v);
-            } else if (a == "--samples") {
-                long long n = 0;
-                int parsed = 0;
-                if (!TryParseInt(v, parsed)) return "--samples needs a whole number, not \"" + v + "\"";
-                n = parsed;
-                o.Samples = n;
-            } else if (a == "--seed") {
-                std::uint64_t seed = 0;
-                if (!ParseSeed(v, seed)) return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
-                o.Seed = seed;
-            } else if (a == "--changes") {
-                o.Changes = v;
-            } else if (a == "--jobs") {
-                if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) return "--jobs needs a whole number of 1 or more";
-            } else if (a == "--out-dir") {
-                o.OutDir = v;
-            } else if (a == "--report") {
-                o.Report = v;
-            } else if (a == "--plot") {
-                o.Plot = v;
-            } else if (HasExtension(v, ".svg")) {
-                if (!o.PlotFile.empty()) return "-o names two pictures: " + o.PlotFile + " and " + v;
-                o.PlotFile = v;
-            } else {
-                if (!o.Summary.empty()) return "-o names two summary tables: " + o.Summary + " and " + v;
-                o.Summary = v;
-            }
-        } else if (options && a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
+        } else if (a == "--vary") {
+            o.Vary.push_back(v);
+        } else if (a == "--samples") {
+            int parsed = 0;
+            if (!TryParseInt(v, parsed)) return "--samples needs a whole number, not \"" + v + "\"";
+            o.Samples = parsed;
+        } else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            if (!ParseSeed(v, seed)) return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+            o.Seed = seed;
+        } else if (a == "--changes") {
+            o.Changes = v;
+        } else if (a == "--jobs") {
+            if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) return "--jobs needs a whole number of 1 or more";
+        } else if (a == "--out-dir") {
+            o.OutDir = v;
+        } else if (a == "--report") {
+            o.Report = v;
+        } else if (a == "--plot") {
+            o.Plot = v;
+        } else if (HasExtension(v, ".svg")) {
+            if (!o.PlotFile.empty()) return "-o names two pictures: " + o.PlotFile + " and " + v;
+            o.PlotFile = v;
         } else {
-            if (!o.Base.empty()) return "sweep takes one base input file";
-            o.Base = a;
+            if (!o.Summary.empty()) return "-o names two summary tables: " + o.Summary + " and " + v;
+            o.Summary = v;
         }
-    }
+        return {};
+    };
+    const auto base = [&](const std::string& a) -> std::string {
+        if (!o.Base.empty()) return "sweep takes one base input file";
+        o.Base = a;
+        return {};
+    };
+    if (std::string problem = WalkCommandLine(args, valued, {"--keep-files"}, option, base); !problem.empty())
+        return problem;
     if (o.Base.empty()) return "sweep takes one base input file";
     if (o.Vary.empty()) return "sweep needs at least one --vary SYMBOL=VALUES";
     if (o.Seed && !o.Samples) return "--seed goes with --samples";

@@ -127,20 +127,23 @@ const std::vector<TCommand>& Commands()
          "(default 200 per parameter and 200 more). --jobs N runs N at once, with the same result.\n"
          "REPORT.csv (else standard output) is one table of section,symbol,run,quantity,value:\n"
          "the fitted values (as FITTED.inp holds them, and as the search typed them), the\n"
-         "statistics of compare for the base and for FITTED.inp, the objective, the runs, the\n"
-         "range of each parameter among the behavioural runs (objective at most F times the best,\n"
-         "default 2) and warnings: a parameter on a bound, or not identifiable (its whole\n"
-         "profile behavioural). --write-inp writes the fitted scenario, --plot the observations\n"
-         "over the base's and the fitted run's lines"
+         "statistics of compare for the base and for FITTED.inp (run with the same --changes),\n"
+         "the objective, the runs, the range of each parameter among the behavioural runs\n"
+         "(objective at most F times the best, default 2) and warnings: a parameter on a bound,\n"
+         "or not identifiable (its whole profile behavioural). --write-inp writes the fitted\n"
+         "scenario, --plot the observations over the base's and the fitted run's lines"
 #ifdef KESTRAMO_GRAPH_COMMAND
-         " (.svg or .png)"
-#endif
+         " (.svg\n"
+         "or .png), --runs every run. A summary goes to standard error, and on a terminal a\n"
+         "progress bar.\n"
+#else
          ",\n"
          "--runs every run. A summary goes to standard error, and on a terminal a progress bar.\n"
+#endif
          "Ctrl-C stops the search and reports the best so far (exit code 130). Exit code 1 for a\n"
          "wrong argument (a range LO:HI that is empty or that the checks refuse, a symbol that is\n"
          "not an input), 2 when the base has input errors or no run computed, 3 when a file cannot\n"
-         "be read or used; nothing is written then.",
+         "be read or used or an output cannot be written; nothing is written then.",
          CmdCalibrate},
         {"symbols", "symbols [--format text|csv|markdown]",
          "Prints every input symbol of a scenario and every output symbol of a result record\n"

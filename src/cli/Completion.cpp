@@ -30,6 +30,7 @@ struct TValues {
     bool Folders = false;
     bool Keys = false;
     bool VariedSymbols = false;  // SYMBOL=VALUES: an input symbol and "="
+    bool FittedSymbols = false;  // SYMBOL=LO:HI: an input symbol that is not a list, and "="
     bool OutputSymbol = false;   // SYMBOL
     bool OutputSymbols = false;  // SYMBOLS: output symbols separated by commas
 
@@ -41,7 +42,8 @@ struct TValues {
             const bool capital = !word.empty() && std::isupper(static_cast<unsigned char>(word[0]));
             if (word == "DIR") Folders = true;
             else if (word == "KEY") Keys = true;
-            else if (word == "SYMBOL=VALUES" || word == "SYMBOL=LO:HI") VariedSymbols = true;
+            else if (word == "SYMBOL=VALUES") VariedSymbols = true;
+            else if (word == "SYMBOL=LO:HI") FittedSymbols = true;
             else if (word == "SYMBOL") OutputSymbol = true;
             else if (word == "SYMBOLS") OutputSymbols = true;
             else if (capital && dot != std::string::npos && dot + 1 < word.size()) Extensions.insert(word.substr(dot + 1));
@@ -50,8 +52,8 @@ struct TValues {
     }
     bool Empty() const
     {
-        return Extensions.empty() && Words.empty() && !Folders && !Keys && !VariedSymbols && !OutputSymbol &&
-               !OutputSymbols;
+        return Extensions.empty() && Words.empty() && !Folders && !Keys && !VariedSymbols && !FittedSymbols &&
+               !OutputSymbol && !OutputSymbols;
     }
 };
 
@@ -142,7 +144,7 @@ std::string Join(const std::set<std::string>& words, const char* separator)
 
 // The words that stand for placeholders: the group keys and the symbols.
 struct TWords {
-    std::string Keys, Varied, Outputs;
+    std::string Keys, Varied, Fitted, Outputs;
 };
 
 TWords PlaceholderWords()
@@ -151,7 +153,10 @@ TWords PlaceholderWords()
     const auto add = [](std::string& list, std::string_view word) { (list += list.empty() ? "" : " ") += word; };
     for (const TOutputCategory& category : OutputCategories())
         if (!category.GroupKey.empty()) add(w.Keys, category.GroupKey);
-    for (const TStudyField& f : StudyFields()) add(w.Varied, f.Symbol);
+    for (const TStudyField& f : StudyFields()) {
+        add(w.Varied, f.Symbol);
+        if (!f.IsList) add(w.Fitted, f.Symbol);
+    }
     for (const TSymbol& s : OutputSymbolRows()) add(w.Outputs, s.Symbol);
     return w;
 }
@@ -162,9 +167,12 @@ std::string Offer(const TValues& v, const TWords& words)
     std::string code;
     const auto add = [&code](const std::string& command) { code += (code.empty() ? "" : "; ") + command; };
     if (v.Keys) add("COMPREPLY+=($(compgen -W '" + words.Keys + "' -- \"$cur\"))");
-    // A varied symbol is followed by "=" and its values, with no blank between.
-    if (v.VariedSymbols)
-        add("compopt -o nospace 2>/dev/null; COMPREPLY+=($(compgen -S = -W '" + words.Varied + "' -- \"$cur\"))");
+    // A varied or fitted symbol is followed by "=" and its values, with no blank between.
+    const auto symbols = [&](const std::string& list) {
+        add("compopt -o nospace 2>/dev/null; COMPREPLY+=($(compgen -S = -W '" + list + "' -- \"$cur\"))");
+    };
+    if (v.VariedSymbols) symbols(words.Varied);
+    if (v.FittedSymbols) symbols(words.Fitted);
     if (v.OutputSymbol) add("COMPREPLY+=($(compgen -W '" + words.Outputs + "' -- \"$cur\"))");
     // The last symbol of a list, after the ones before it and their commas.
     if (v.OutputSymbols)

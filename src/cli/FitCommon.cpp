@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "common/TextFile.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,52 +80,100 @@ std::string PlotFormatProblem(const std::string& option, const std::string& path
 #endif
 }
 
-bool WritePlot(const std::string& path, const std::string& svg)
+bool PlotBytes(const std::string& path, const std::string& svg, std::string& bytes)
 {
-    if (Extension(path) != ".png") return WriteOutput(path, svg);
+    if (Extension(path) != ".png") {
+        bytes = svg;
+        return true;
+    }
     const std::string helper = GraphHelperPath();
     if (helper.empty()) {
         PrintError("a PNG picture needs the program kestramo-cli-graph, which is not installed beside kestramo-cli");
         return false;
     }
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
+    // The helper reads the SVG on its standard input and writes the PNG on its standard output.
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) {
         PrintError(std::string("the picture could not be drawn: ") + std::strerror(errno));
+        return false;
+    }
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        PrintError(std::string("the picture could not be drawn: ") + std::strerror(errno));
+        ::close(in[0]);
+        ::close(in[1]);
         return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::vector<std::string> words{helper, "--png", path};
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::vector<std::string> words{helper, "--png", "-"};
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     pid_t child = 0;
     const int spawned = ::posix_spawn(&child, helper.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[0]);
+    ::close(in[0]);
+    ::close(out[1]);
     if (spawned != 0) {
-        ::close(pipeEnds[1]);
+        ::close(in[1]);
+        ::close(out[0]);
         PrintError("the program " + helper + " could not be started: " + std::strerror(spawned));
         return false;
     }
-    // The helper reads everything before it draws; a helper that died early leaves a broken
-    // pipe, which the exit status reports.
+    // The helper reads everything before it draws, so the SVG goes first and the PNG comes
+    // after; a helper that died early leaves a broken pipe, which its exit status reports.
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     size_t done = 0;
     while (done < svg.size()) {
-        const ssize_t n = ::write(pipeEnds[1], svg.data() + done, svg.size() - done);
+        const ssize_t n = ::write(in[1], svg.data() + done, svg.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    ::close(pipeEnds[1]);
+    ::close(in[1]);
     std::signal(SIGPIPE, previous);
+    bytes.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !bytes.empty();
+}
+
+bool TOutputFiles::Open(const std::vector<std::string>& paths)
+{
+    Files.clear();
+    try {
+        for (const std::string& path : paths) Files.push_back(path.empty() ? nullptr : std::make_unique<TOutputFile>(path));
+        return true;
+    } catch (const KestramoError& e) {
+        Files.clear();
+        PrintError(e.what());
+        return false;
+    }
+}
+
+bool TOutputFiles::Finish(const std::vector<std::string_view>& texts)
+{
+    try {
+        for (size_t i = 0; i < Files.size(); ++i)
+            if (Files[i]) Files[i]->Write(texts.at(i));
+        for (const std::unique_ptr<TOutputFile>& f : Files)
+            if (f) f->Commit();
+        return true;
+    } catch (const KestramoError& e) {
+        PrintError(e.what());
+        return false;
+    }
 }
 
 }  // namespace kestramo::cli

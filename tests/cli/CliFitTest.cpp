@@ -76,6 +76,8 @@ TEST(CliFit, BadInputIsRefusedBeforeAnythingIsWritten)
         {{"compare", "base.res", "late.csv", "-o", "s.csv"}, 3, "late.csv, line 2, column 1: step 13 is beyond the 12 steps of base.res"},
         {{"compare", "base.res", "dash.csv", "-o", "s.csv"}, 3,
          "dash.csv, line 2, column 2: Cxf does not apply at step 3 of base.res (the result file shows a dash)"},
+        {{"compare", "base.res", "own.csv", "-o", "s.csv", "--plot", "missing/fit.svg"}, 3,
+         "Writing \"missing/fit.svg\" failed: No such file or directory."},
     });
 }
 
@@ -165,6 +167,9 @@ TEST(CliFit, CalibrateRefusesBadInputBeforeAnythingIsWritten)
         {{"calibrate", "base.inp", "--observed", "dash.csv", "--fit", "Flr=0.2:1"}, 3,
          "dash.csv, line 2, column 2: Cxf does not apply at step 3 of base.inp (the result file shows a dash)"},
         {with({"Flr=0.2:1", "--changes", "changes.csv"}), 3, "changes.csv, line 2, column 1: step 1 cannot change"},
+        // An output that cannot be written stops it before the search: no fitted file without its report.
+        {with({"Flr=0.2:1", "--write-inp", "fitted.inp", "-o", "missing/report.csv"}), 3,
+         "Writing \"missing/report.csv\" failed: No such file or directory."},
         {{"calibrate", "bad.inp", "--observed", "own.csv", "--fit", "Flr=0.2:1"}, 2,
          "bad.inp: the base scenario has input errors:\nbad.inp: "},
     });

@@ -227,6 +227,9 @@ TEST(BashCompletion, OffersCommandsOptionsKeysAndFilesOfTheirExtensions)
         {"kestramo-cli sweep ", "B.INP a.inp sub"},
         {"kestramo-cli sweep a.inp --vary Ia", "IaA= IaB="},
         {"kestramo-cli sweep a.inp --vary Cx", "Cx0= Cxa0= Cxb0="},
+        {"kestramo-cli sweep a.inp --vary K", "Kd="},
+        {"kestramo-cli calibrate a.inp --fit K", ""},  // a list is not fitted
+        {"kestramo-cli calibrate a.inp --fit Fl", "Flq= Flr= Flx="},
         {"kestramo-cli sweep a.inp --report C", "Cd Ci Cqf Cr4 CrA CrB CrU Cw Cxa Cxb Cxf"},
         {"kestramo-cli sweep a.inp --report Dw,Cx", "Dw,Cxa Dw,Cxb Dw,Cxf"},
         {"kestramo-cli sweep a.inp --plot Z", "Zs"},
