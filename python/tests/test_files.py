@@ -57,6 +57,7 @@ def test_a_changed_scenario_is_written_and_run_as_the_cli_does(tmp_path):
     b"Tab\there, bell\x07, escape\x1b[31m",
     b"Latin-1 \xe9t\xe9 and a lone \xff",
     b"Cut UTF-8 \xe2\x82 and a surrogate \xed\xa0\x80",
+    b"Old five- and six-byte leads \xf9\x88\x80\x80 \xfb\xbf\xbf\xbf \xfc\x80\x80\x80\x80\x80",
     b"<study> & \"quotes\" \xc3\xa9t\xc3\xa9",
 ])
 def test_the_response_plot_is_well_formed_whatever_the_title(tmp_path, title):

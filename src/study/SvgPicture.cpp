@@ -24,7 +24,8 @@ size_t XmlCharLength(std::string_view text, size_t i)
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned c = byte(i);
     if (c < 0x80) return c >= 0x20 && c != 0x7f ? 1 : 0;
-    const size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 0;
+    // 0xf8 and above begin no sequence (the old five- and six-byte forms).
+    const size_t n = c >= 0xf8 ? 0 : c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 0;
     if (n == 0 || i + n > text.size()) return 0;
     unsigned long code = c & (0x7f >> n);
     for (size_t k = 1; k < n; ++k) {
