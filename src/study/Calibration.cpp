@@ -5,7 +5,6 @@
 #include "common/Prompts.h"
 #include "common/TextFile.h"
 #include "engine/RecordLayout.h"
-#include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFields.h"
 
@@ -109,17 +108,18 @@ void SaveAsFileHolds(TPageModel& page, const TScenario& base, const std::string&
     ReadInputText(d, text, name, silent);
 }
 
-// The first problem of the two checks; empty when the scenario may run.
+// The first problem of the two checks, as a run meets them; empty when the scenario may run.
+// all, when given, gets the full check's lines, or the quick check's first message.
 std::string FirstProblem(const TScenario& d, std::vector<std::string>* all = nullptr)
 {
-    if (const std::vector<std::string> quick = QuickCheckTexts(d); !quick.empty()) {
-        const std::string first(Trim(quick.front()));
-        if (all) *all = {first};
-        return first;
-    }
-    const std::vector<std::string> violations = InputViolations(d);
-    if (all) *all = violations;
-    return violations.empty() ? std::string() : std::string(Trim(violations.front()));
+    TScenarioRunner runner;
+    TRunRequest request;
+    request.Scenario = &d;
+    const TRunReport& r = runner.Check(request);
+    if (r.Errors.empty()) return {};
+    std::string first(Trim(r.Errors.front()));
+    if (all) *all = r.RefusedBy == TRefusingCheck::Quick ? std::vector<std::string>{first} : r.Errors;
+    return first;
 }
 
 }  // namespace
