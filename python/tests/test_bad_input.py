@@ -268,6 +268,8 @@ _EXAMPLE = EXAMPLES / "page-defaults.inp"
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, seed="1"), "seed"),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, jobs="2"), "jobs"),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, report=5), "report"),
+    (lambda: kestramo.Scenario(5), "Scenario takes its values by symbol"),
+    (lambda: kestramo.Scenario(kestramo.Scenario()), "Scenario takes its values by symbol"),
     (lambda: kestramo.Scenario()[5], "an input symbol"),
     (lambda: kestramo.Scenario().update(5), "update"),
     (lambda: __import__("kestramo.distributed").distributed.run_many(5), "scenarios"),
