@@ -134,7 +134,12 @@ void BindScenario(py::module_& m)
 Scenario() holds the input page's defaults (as a save of the untouched page stores them);
 Scenario.read(path) reads an input file. Values are read and set by symbol: s["Pp"] or s.Pp.
 Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is always 1).)")
-        .def(py::init([](py::kwargs values) {
+        .def(py::init([](py::args positional, py::kwargs values) {
+                 if (!positional.empty())
+                     throw py::type_error("Scenario takes its values by symbol, Scenario(Pp=0.5), not as positional "
+                                          "arguments (" +
+                                          py::str(positional[0].get_type().attr("__name__")).cast<std::string>() +
+                                          " given)");
                  TPyScenario s;
                  ApplyPageDefaults(s.D);
                  for (auto [name, value] : values) SetValue(s, SymbolOf(py::str(name)), value);

@@ -155,6 +155,23 @@ def test_files_are_written_whole_or_not_at_all(tmp_path):
     assert sorted(p.name for p in tmp_path.iterdir()) == ["x.res"]
 
 
+@pytest.mark.parametrize("frq_is", ["the same name", "a link", "a hard link"])
+def test_the_result_and_frequency_file_cannot_be_one_file(tmp_path, frq_is):
+    res_path, frq_path = tmp_path / "x.res", tmp_path / "x.frq"
+    if frq_is == "the same name":
+        frq_path = res_path
+    elif frq_is == "a link":
+        frq_path.symlink_to(res_path)  # to a result file that does not exist yet
+    else:
+        res_path.write_bytes(b"old")
+        frq_path.hardlink_to(res_path)
+    files = lambda: {p.name: p.read_bytes() if p.exists() else None for p in tmp_path.iterdir()}
+    before = files()
+    with pytest.raises(kestramo.FileError, match='^The result and the frequency file cannot both be "'):
+        kestramo.run(EXAMPLES / "page-defaults.inp").write(res_path, frq_path)
+    assert files() == before
+
+
 def test_a_step_that_cannot_be_computed_raises():
     s = kestramo.Scenario(Pp=1e308, EpA=1e308)
     assert s.check() == []
@@ -268,6 +285,8 @@ _EXAMPLE = EXAMPLES / "page-defaults.inp"
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, seed="1"), "seed"),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, jobs="2"), "jobs"),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, report=5), "report"),
+    (lambda: kestramo.Scenario(5), "Scenario takes its values by symbol"),
+    (lambda: kestramo.Scenario(kestramo.Scenario()), "Scenario takes its values by symbol"),
     (lambda: kestramo.Scenario()[5], "an input symbol"),
     (lambda: kestramo.Scenario().update(5), "update"),
     (lambda: __import__("kestramo.distributed").distributed.run_many(5), "scenarios"),

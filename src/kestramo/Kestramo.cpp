@@ -16,6 +16,8 @@
 #include "scenario/ScenarioFields.h"
 #include "scenario/SymbolTable.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -182,8 +184,13 @@ void WriteResultFilesTo(const std::vector<TStepRecord>& records, const std::stri
 {
     RefuseControlCharacters(resultPath);
     RefuseControlCharacters(frequencyPath);
-    const auto absolute = [](const std::string& p) { return std::filesystem::absolute(p).lexically_normal(); };
-    if (absolute(resultPath) == absolute(frequencyPath))
+    // One file under two names (also through a link, or a second hard link) would end up
+    // holding the result text alone.
+    const auto target = [](const std::string& p) { return std::filesystem::absolute(FollowLinks(p)).lexically_normal(); };
+    struct stat result {}, frequency {};
+    if (target(resultPath) == target(frequencyPath) ||
+        (::stat(resultPath.c_str(), &result) == 0 && ::stat(frequencyPath.c_str(), &frequency) == 0 &&
+         result.st_dev == frequency.st_dev && result.st_ino == frequency.st_ino))
         throw FileError("The result and the frequency file cannot both be \"" + resultPath + "\".");
     const TRunFileNames files = RunFileNamesAt(resultPath, frequencyPath);
     TRunTexts texts;

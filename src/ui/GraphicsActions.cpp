@@ -20,8 +20,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cctype>
@@ -228,17 +226,7 @@ bool TGraphicsPage::SavePicture(const std::string& path, TPictureType type) cons
         TGraphResult result;
         return WriteGraphSvg(path, *DrawnGroup, scaling, silent, LocaleDecimalSeparator(), result, DrawnPoints);
     }
-    QSaveFile file(ToQt(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&file);
-    generator.setSize(picture.size());
-    generator.setViewBox(QRect(QPoint(0, 0), picture.size()));
-    {
-        QPainter painter(&generator);
-        painter.drawImage(0, 0, picture);
-    }
-    return file.commit();
+    return SaveImageSvg(picture, path);
 }
 
 void TGraphicsPage::FilePrint_Execute()

@@ -353,9 +353,18 @@ private slots:
         QVERIFY(ReadFile(path) == ReadFile(cli));
     }
 
-    // An opened bitmap has no lines to draw anew: its SVG file holds the picture.
+    // An opened bitmap has no lines to draw anew: its SVG file holds the picture. It is written
+    // as every output is, under a short temporary name: a name as long as a name may be works.
+    void saveOpenedBitmapAsSvg_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short name") << "gd.svg";
+        QTest::newRow("255-byte name") << QString(251, 'g') + ".svg";
+        QTest::newRow("a link") << "link.svg";
+    }
     void saveOpenedBitmapAsSvg()
     {
+        QFETCH(QString, name);
         GraphSession s("Gd");
         s.Page().ViewGraphButton()->click();
         const std::string bmp = s.Start.File("gd.bmp");
@@ -363,9 +372,18 @@ private slots:
         s.Main().GraphSave->trigger();
         s.Program.Dialogs.Paths.push_back(bmp);
         s.Main().GraphOpen->trigger();
-        s.Program.Dialogs.Paths.push_back(s.Start.File("gd.svg"));
+        const std::string path = s.Start.File(name.toStdString());
+        const bool link = name == "link.svg";
+        if (link) {
+            WriteFile(s.Start.File("target.svg"), "old");
+            std::filesystem::create_symlink("target.svg", path);
+            s.Program.Prompts.Script.Answers.push_back(true);  // overwrite it
+        }
+        s.Program.Dialogs.Paths.push_back(path);
         s.Main().GraphSave->trigger();
-        const std::string svg = ReadFile(s.Start.File("gd.svg"));
+        QCOMPARE(s.Program.Prompts.Errors, std::vector<std::string>{});
+        QCOMPARE(std::filesystem::is_symlink(path), link);
+        const std::string svg = ReadFile(path);
         QVERIFY(svg.find("<image") != std::string::npos);
         QVERIFY(svg.find("<polyline") == std::string::npos && svg.find("<text") == std::string::npos);
     }

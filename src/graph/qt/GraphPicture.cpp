@@ -103,6 +103,23 @@ bool SaveGraphPng(const QImage& image, const std::string& path)
     return SaveBytes(path, GraphPngBytes(image));
 }
 
+bool SaveImageSvg(const QImage& image, const std::string& path)
+{
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setSize(image.size());
+    generator.setViewBox(QRect(QPoint(0, 0), image.size()));
+    {
+        QPainter painter(&generator);
+        painter.drawImage(0, 0, image);
+    }
+    file.close();
+    return SaveBytes(path, bytes.toStdString());
+}
+
 bool LoadGraphBmp(const std::string& path, QImage& image)
 {
     QImage loaded;

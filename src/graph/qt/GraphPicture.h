@@ -30,10 +30,12 @@ std::string GraphSvgBytes(const TOutputGroup& d, TGraphScaling& s, Prompts& prom
 std::string GraphBmpBytes(const QImage& image);
 std::string GraphPngBytes(const QImage& image);
 
-// Writes the image as a device-independent bitmap (24 bits a pixel) or a PNG file, replacing
-// the file only once the new one is complete. False when it could not be written.
+// Writes the image as a device-independent bitmap (24 bits a pixel), a PNG file or an SVG file
+// that holds it as it is, replacing the file only once the new one is complete. False when it
+// could not be written.
 bool SaveGraphBmp(const QImage& image, const std::string& path);
 bool SaveGraphPng(const QImage& image, const std::string& path);
+bool SaveImageSvg(const QImage& image, const std::string& path);
 
 // Reads a bitmap file into image (as 32-bit RGB, ready to be drawn on). False, with image
 // unchanged, when the file is not a readable bitmap.
