@@ -556,7 +556,9 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
 
     The table has one row per variant, indexed by "variant" from 1, with the varied values,
     status, steps, message, and the last value, mean and maximum of each reported symbol
-    (NaN where a value never applied): kestramo-cli sweep's summary, value for value."""
+    (NaN where a value never applied): kestramo-cli sweep's summary, value for value. An
+    InputWarning says how many variants have values beyond their physical bounds (a salinity
+    above 10000 dS/m, the water table below the profile); their message names the step."""
     import os
     base = _scenario_of(base)
     if isinstance(vary, dict):

@@ -106,6 +106,10 @@ py::dict Sweep(const TNamedScenario& base, const std::vector<std::string>& varyA
         t = kestramo::Sweep(b.D, InputPathOf(b), request);
     }
     if (reports) reports->Rethrow();
+    // As kestramo-cli sweep says it after its summary; each variant's message names the step.
+    if (t.BeyondBounds > 0)
+        Warn(request.Name + ": " + std::to_string(t.BeyondBounds) + " of " + std::to_string(t.Count) +
+             " variants with values beyond physical bounds (see their message)");
     const auto n = static_cast<py::ssize_t>(t.Count);
     const auto k = static_cast<py::ssize_t>(t.Symbols.size());
     const auto r = static_cast<py::ssize_t>(t.Report.size());

@@ -244,6 +244,17 @@ def test_values_beyond_physical_bounds_are_warned_and_kept(compute):
     assert highest > 1e17
 
 
+def test_a_sweep_warns_of_its_variants_beyond_physical_bounds():
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        table = kestramo.sweep(kestramo.Scenario(Per=1e-12), {"Ptr": [1e-9, 0.5]}, jobs=2)
+    notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
+    assert notes == ["scenario: 1 of 2 variants with values beyond physical bounds (see their message)"]
+    assert all(w.filename == __file__ for w in caught)
+    assert table["message"][1].endswith(" dS/m, above the physical bound of 10000 dS/m")
+    assert table["message"][2] == ""
+
+
 @pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
 def test_every_pickle_protocol_works(protocol):
     s = kestramo.Scenario(Pp=0.25, Title1="pickled")

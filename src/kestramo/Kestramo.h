@@ -276,6 +276,7 @@ struct TSweepTable {
     std::vector<int> Steps;
     std::vector<std::string> Messages;
     std::vector<double> Summary;  // Count rows of 3 * Report.size(): last, mean, maximum
+    size_t BeyondBounds = 0;      // variants with values beyond their physical bounds
 };
 
 // Runs a sweep or Monte Carlo study of the base scenario (read from basePath) as kestramo-cli

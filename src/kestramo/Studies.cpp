@@ -96,6 +96,7 @@ TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSwe
         t.Outcomes.push_back(v.Status);
         t.Steps.push_back(v.StepsRun);
         t.Messages.push_back(v.Message);
+        if (v.BeyondBounds) ++t.BeyondBounds;
         for (size_t j = 0; j < t.Report.size(); ++j) {
             const TSymbolSummary s = SummaryOf(r.Stat(i, j));
             t.Summary.insert(t.Summary.end(), {s.Last, s.Mean, s.Max});
