@@ -9,6 +9,15 @@
 
 namespace kestramo::cli {
 
+// The pictures of compare and calibrate: SVG, and PNG where the graph command is built.
+#ifdef KESTRAMO_GRAPH_COMMAND
+#define PLOT_OUT "OUT.svg|OUT.png"
+#define PLOT_FIT "FIT.svg|FIT.png"
+#else
+#define PLOT_OUT "OUT.svg"
+#define PLOT_FIT "FIT.svg"
+#endif
+
 const std::vector<TCommand>& Commands()
 {
     static const std::vector<TCommand> table = {
@@ -94,7 +103,7 @@ const std::vector<TCommand>& Commands()
          "cannot be read whole: a record cut short, misnumbered or without the lines of a\n"
          "result record.",
          CmdTable},
-        {"compare", "compare FILE.res OBS.csv [-o STATS.csv] [--plot OUT.svg]",
+        {"compare", "compare FILE.res OBS.csv [-o STATS.csv] [--plot " PLOT_OUT "]",
          "How well a run fits field observations. OBS.csv holds measured values of output\n"
          "symbols (CrA, CrB, CrU, Cxf, Cqf, Dw, Gd, ...) at time steps, in long form, a header\n"
          "step,symbol,value[,weight] and one measurement a line, or in wide form, a header of\n"
@@ -113,8 +122,8 @@ const std::vector<TCommand>& Commands()
          CmdCompare},
         {"calibrate",
          "calibrate BASE.inp --observed OBS.csv --fit SYMBOL=LO:HI [--fit ...] [--changes SCHEDULE.csv]\n"
-         "        [-o REPORT.csv] [--write-inp FITTED.inp] [--plot FIT.svg] [--runs RUNS.csv] [--jobs N]\n"
-         "        [--seed S] [--max-runs N] [--behavioural F]",
+         "        [-o REPORT.csv] [--write-inp FITTED.inp] [--plot " PLOT_FIT "] [--runs RUNS.csv]\n"
+         "        [--jobs N] [--seed S] [--max-runs N] [--behavioural F]",
          "Fits input fields of the base scenario to field observations (OBS.csv as compare\n"
          "reads it). Each --fit names an input symbol of the input page (Flr, Flx, QH1, Pp,\n"
          "...) and its range; a run types the values on the page (its rules and checks apply;\n"

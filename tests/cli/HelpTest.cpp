@@ -199,7 +199,7 @@ TEST(BashCompletion, OffersCommandsOptionsKeysAndFilesOfTheirExtensions)
     if (!std::filesystem::exists("/usr/share/bash-completion/bash_completion"))
         GTEST_SKIP() << "bash-completion is not installed (scripts/test installs it)";
     TempDir dir;
-    for (const char* name : {"a.inp", "B.INP", "c.res", "d.prn", "e.csv", "f.txt", "g.bmp", "h.frq", "i.svg"}) WriteFile(dir.File(name), "");
+    for (const char* name : {"a.inp", "B.INP", "c.res", "d.prn", "e.csv", "f.txt", "g.bmp", "h.frq", "i.svg", "j.png"}) WriteFile(dir.File(name), "");
     std::filesystem::create_directory(dir.Path() / "sub");
     const std::string keys = "A CrA Cxf Dw EaU FfA Gd It LrA RrA Zs";
 
@@ -249,7 +249,9 @@ TEST(BashCompletion, OffersCommandsOptionsKeysAndFilesOfTheirExtensions)
 #ifdef KESTRAMO_DESKTOP
         {"kestramo-cli graph ", keys + " d.prn sub"},
         {"kestramo-cli graph Dw ", "c.res sub"},
-        {"kestramo-cli graph Dw c.res -o ", "g.bmp i.svg sub"},
+        {"kestramo-cli graph Dw c.res -o ", "g.bmp i.svg j.png sub"},
+        {"kestramo-cli compare c.res e.csv --plot ", "i.svg j.png sub"},
+        {"kestramo-cli calibrate a.inp --observed e.csv --fit Pp=0:1 --plot ", "i.svg j.png sub"},
 #endif
     };
     for (const auto& [typed, offered] : cases) EXPECT_EQ(Complete(dir, typed), offered) << typed;
