@@ -56,7 +56,7 @@ TRegistry& Registry()
     return registry;
 }
 
-constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 sigset_t HandledSet()
 {

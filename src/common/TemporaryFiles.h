@@ -1,6 +1,6 @@
 // The temporary files of this process: their short names beside the files they will replace,
 // a record of them that a signal handler can read, and the handler that removes them when
-// SIGINT, SIGTERM or SIGHUP ends the program.
+// SIGINT, SIGTERM, SIGHUP or SIGPIPE ends the program.
 #pragma once
 
 #include <signal.h>
@@ -14,8 +14,9 @@ namespace kestramo {
 // name is as long as a name may be still has a temporary beside it.
 inline constexpr const char* TemporaryPrefix = ".kt-";
 
-// Makes the programs end by SIGINT, SIGTERM and SIGHUP remove their temporary files first and
-// exit with 128 + the signal's number. A signal the program was started to ignore (nohup) stays
+// Makes the programs end by SIGINT, SIGTERM, SIGHUP and SIGPIPE (a write to a pipe that nobody
+// reads any more: standard output into `| head`) remove their temporary files first and exit
+// with 128 + the signal's number. A signal the program was started to ignore (nohup) stays
 // ignored. Called once, at the start of a program; without it (the Python module, whose host
 // handles signals) temporary files are removed by their owners only.
 void RemoveTemporariesOnSignals();
@@ -46,8 +47,8 @@ private:
 int CreateTemporary(const std::string& folder, TTemporaryName& name, const std::function<int(const char*)>& make);
 
 // A few steps that must all happen once they begin (the renames that commit files together):
-// while the object lives, this thread does not take SIGINT, SIGTERM or SIGHUP, and a handler
-// that runs on another thread waits for it to end before the program exits. Once a handler is
+// while the object lives, this thread does not take SIGINT, SIGTERM, SIGHUP or SIGPIPE, and a
+// handler that runs on another thread waits for it to end before the program exits. Once a handler is
 // ending the program, a new section waits for the end, except one begun within a section of
 // the same thread (a temporary name made during the renames), which is part of that one.
 class TCommitSection {

@@ -38,9 +38,10 @@ int InChild(const std::function<void()>& body)
 
 size_t FilesIn(const TempDir& dir) { return static_cast<size_t>(std::distance(fs::directory_iterator(dir.Path()), {})); }
 
+// SIGPIPE as a write into a pipe that nobody reads raises it (standard output into `| head`).
 TEST(TemporaryFiles, ASignalRemovesThemAndExitsWith128PlusItsNumber)
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         TempDir dir;
         WriteFile(dir.File("kept.res"), "old");
         const int code = InChild([&] {
@@ -48,7 +49,13 @@ TEST(TemporaryFiles, ASignalRemovesThemAndExitsWith128PlusItsNumber)
             TTemporaryName a, b;
             ::close(CreateTemporary(dir.Path().string(), a, MakeFile));
             ::close(CreateTemporary(dir.Path().string(), b, MakeFile));
-            ::kill(::getpid(), signal);
+            int unread[2];
+            if (signal == SIGPIPE && ::pipe(unread) == 0) {
+                ::close(unread[0]);
+                [[maybe_unused]] const ssize_t written = ::write(unread[1], "x", 1);
+            } else {
+                ::kill(::getpid(), signal);
+            }
             ::pause();
         });
         EXPECT_EQ(code, 128 + signal);
