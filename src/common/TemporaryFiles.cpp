@@ -144,6 +144,9 @@ void RandomSuffix(char* out)
 void RemoveTemporariesOnSignals()
 {
     Registry();
+    // A write beyond the limit of a file's size (ulimit -f) fails with EFBIG, as a full disk
+    // fails with ENOSPC, rather than ending the program with its temporary file half-written.
+    ::signal(SIGXFSZ, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = RemoveTemporariesAndExit;
     action.sa_mask = HandledSet();

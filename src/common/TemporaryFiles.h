@@ -17,8 +17,9 @@ inline constexpr const char* TemporaryPrefix = ".kt-";
 // Makes the programs end by SIGINT, SIGTERM, SIGHUP and SIGPIPE (a write to a pipe that nobody
 // reads any more: standard output into `| head`) remove their temporary files first and exit
 // with 128 + the signal's number. A signal the program was started to ignore (nohup) stays
-// ignored. Called once, at the start of a program; without it (the Python module, whose host
-// handles signals) temporary files are removed by their owners only.
+// ignored. A write beyond the limit of a file's size fails (EFBIG) instead of ending the
+// program (SIGXFSZ is ignored). Called once, at the start of a program; without it (the
+// Python module, whose host handles signals) temporary files are removed by their owners only.
 void RemoveTemporariesOnSignals();
 
 // A temporary file of this process, recorded while the object lives: a signal that ends the

@@ -1,11 +1,14 @@
 // The temporary files of a process: removed when a signal ends it (exit 128 + the signal),
 // after the renames under way on another thread have ended; removed by their owner otherwise.
 #include "common/TemporaryFiles.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +130,30 @@ TEST(TemporaryFiles, ACommitThatMakesATemporaryFileWithinItselfFinishes)
     });
     EXPECT_EQ(code, 128 + SIGTERM);
     EXPECT_TRUE(fs::exists(renamed));
+    EXPECT_EQ(FilesIn(dir), 1u);
+}
+
+// A write beyond the limit of a file's size (ulimit -f) fails as a full disk does: the old file
+// stays, the temporary file goes and the program goes on.
+TEST(TemporaryFiles, AWriteBeyondTheFileSizeLimitFailsAndLeavesNothingBehind)
+{
+    TempDir dir;
+    const std::string path = dir.File("t.csv");
+    WriteFile(path, "old");
+    const int code = InChild([&] {
+        RemoveTemporariesOnSignals();
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            WriteFileSafely(path, std::string(100, 'x'));
+        } catch (const FileError& e) {
+            if (std::string(e.what()) == "Writing \"" + path + "\" failed: File too large. The file was left as it was.")
+                ::_exit(7);
+        }
+        ::_exit(1);
+    });
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(FilesIn(dir), 1u);
 }
 
