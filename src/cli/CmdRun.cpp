@@ -177,13 +177,17 @@ int PlanRun(const TRunOptions& o, std::vector<std::string>& torun)
             const std::string out = RunFilePath(input, ext, o.OutDir);
             const std::string target = fs::absolute(FollowLinks(out)).lexically_normal().string();
             const auto [it, fresh] = targets.emplace(target, f);
-            if (!fresh) return UsageError("run", f + " and " + it->second + " would both write " + out);
+            // A .res linked to its own .frq (or a second hard link of it) would lose the frequency text.
+            const auto twice = [&](const std::string& other) {
+                return UsageError("run", other == f ? f + " would write its res and frq files into one file, " + out
+                                                    : f + " and " + other + " would both write " + out);
+            };
+            if (!fresh) return twice(it->second);
             if (const std::optional<TFileId> id = FileIdOf(target)) {
                 if (const auto in = inputs.find(*id); in != inputs.end())
                     return UsageError("run", f + " would write its " + std::string(ext + 1) + " file over the input file " +
                                                  in->second);
-                if (const auto [w, first] = written.emplace(*id, f); !first)
-                    return UsageError("run", f + " and " + w->second + " would both write " + out);
+                if (const auto [w, first] = written.emplace(*id, f); !first) return twice(w->second);
             }
         }
     }

@@ -334,6 +334,21 @@ private:
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
+// Whether two paths (links followed) name one file: the same name in the same folder, or the
+// same device and inode.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    const auto folderId = [](const std::string& path, struct stat& st) {
+        const std::string folder = FolderOf(path);
+        return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0;
+    };
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return FileNamePart(a) == FileNamePart(b) && folderId(a, sa) && folderId(b, sb) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 // "A", "A and B", "A, B and C".
 std::string NameList(const std::vector<std::string>& names)
 {
@@ -487,6 +502,16 @@ void ReplaceFilesTogether(const std::vector<TNewFile>& newFiles, bool flush)
     for (size_t i = 0; i < files.size(); ++i) {
         try {
             files[i].Target = WriteTarget(newFiles[i].Path);
+        } catch (const TWriteFailure& failure) {
+            fail(i, failure.Reason, 0);
+        }
+        // Two names of one file (a link, a second hard link): the last text would be all it holds.
+        for (size_t j = 0; j < i; ++j)
+            if (SameFile(files[j].Target, files[i].Target))
+                fail(i, "it is the same file as " + Quoted(files[j].Shown), 0);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        try {
             files[i].Temporary = WriteTemporary(files[i].Target, newFiles[i].Content, flush);
         } catch (const TWriteFailure& failure) {
             fail(i, failure.Reason, 0);

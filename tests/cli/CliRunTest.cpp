@@ -103,6 +103,8 @@ TEST(CliRun, SkipsFilesWithInputErrors)
 TEST(CliRun, UsageAndFileErrors)
 {
     TempDir dir;
+    fs::copy_file(Example("page-defaults.inp"), dir.File("linked.inp"));
+    fs::create_symlink("linked.frq", dir.File("linked.res"));
     const struct {
         std::vector<std::string> args;
         int code;
@@ -116,6 +118,7 @@ TEST(CliRun, UsageAndFileErrors)
         {{"run", "--out-dir", dir.Path().string(), Example("page-defaults.inp"), dir.File("page-defaults.inp")}, 1,
          "would both write"},
         {{"run", dir.File("missing.inp")}, 3, "could not be opened"},
+        {{"run", "linked.inp"}, 1, "linked.inp would write its res and frq files into one file, "},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {Cli};

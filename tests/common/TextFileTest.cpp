@@ -205,6 +205,39 @@ TEST(ReplaceFilesTogether, OneFolderNamedTwoWaysIsLockedOnce)
     EXPECT_EQ(ReadFile(dir.File("p.res")), "new res");
 }
 
+// A result file that is its frequency file under another name (a link to it, made before or
+// after the frequency file, or a second hard link) would hold the result text alone.
+TEST(ReplaceFilesTogether, TwoNamesOfOneFileAreRefused)
+{
+    const struct {
+        const char* how;
+        bool old;  // the frequency file is there before
+        void (*link)(const std::string& frq, const std::string& res);
+    } cases[] = {
+        {"a link to a file not there yet", false,
+         [](const std::string&, const std::string& res) { fs::create_symlink("p.frq", res); }},
+        {"a link", true, [](const std::string& frq, const std::string& res) { fs::create_symlink(frq, res); }},
+        {"a hard link", true, [](const std::string& frq, const std::string& res) { fs::create_hard_link(frq, res); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string frq = dir.File("p.frq"), res = dir.File("p.res");
+        if (c.old) WriteFile(frq, "old frq");
+        c.link(frq, res);
+        try {
+            ReplaceFilesTogether(Pair(dir, "new frq", "new res"), false);
+            ADD_FAILURE() << c.how << ": written";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Writing \"" + res + "\" failed: it is the same file as \"" + frq +
+                                                 "\". \"" + frq + "\" and \"" + res + "\" were left as they were.")
+                << c.how;
+        }
+        if (c.old) EXPECT_EQ(ReadFile(frq), "old frq") << c.how;
+        else EXPECT_FALSE(fs::exists(frq)) << c.how;
+        EXPECT_TRUE(Temporaries(dir).empty()) << c.how;
+    }
+}
+
 TEST(ReplaceFilesTogether, NewFilesWhereThereWereNone)
 {
     TempDir dir;
