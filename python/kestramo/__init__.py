@@ -387,13 +387,24 @@ class Series:
     computed raises KestramoError: its change stays taken (scenario shows it), and after another
     change the step can be tried again. result() gives the steps so far as a Result."""
 
-    __slots__ = ("scenario", "_steps", "_name")
+    __slots__ = ("_scenario", "_steps", "_name")
 
     def __init__(self, scenario):
         scenario = _scenario_of(scenario).copy()
         self._steps = _kestramo._Steps(scenario)
         self._name = scenario.path
-        self.scenario = scenario
+        self._scenario = scenario
+
+    @property
+    def scenario(self):
+        return self._scenario
+
+    @scenario.setter
+    def scenario(self, scenario):
+        if not isinstance(scenario, Scenario):
+            raise TypeError(f"scenario is a kestramo.Scenario (the input of the next step), "
+                            f"not {type(scenario).__name__}")
+        self._scenario = scenario
 
     def __iter__(self):
         return self

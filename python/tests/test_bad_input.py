@@ -299,6 +299,7 @@ _EXAMPLE = EXAMPLES / "page-defaults.inp"
     (lambda: kestramo.Scenario(5), "Scenario takes its values by symbol"),
     (lambda: kestramo.Scenario(kestramo.Scenario()), "Scenario takes its values by symbol"),
     (lambda: kestramo.Scenario()[5], "an input symbol"),
+    (lambda: setattr(kestramo.Series(kestramo.Scenario()), "scenario", 5), "scenario is a kestramo.Scenario"),
     (lambda: kestramo.Scenario().update(5), "update"),
     (lambda: __import__("kestramo.distributed").distributed.run_many(5), "scenarios"),
 ])
