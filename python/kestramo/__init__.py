@@ -321,6 +321,9 @@ class Result:
         except ImportError as e:
             raise ImportError("Result.plot draws with matplotlib, which is not installed "
                               "(on Debian: apt install python3-matplotlib)") from e
+        import matplotlib.axes
+        if ax is not None and not isinstance(ax, matplotlib.axes.Axes):
+            raise TypeError(f"ax is the matplotlib Axes to draw in, or None, not {type(ax).__name__}")
         if isinstance(group_or_symbols, str):
             group = _OUTPUT_GROUPS.get(group_or_symbols)
             if group is None:

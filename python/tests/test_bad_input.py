@@ -290,6 +290,7 @@ _EXAMPLE = EXAMPLES / "page-defaults.inp"
     (lambda: kestramo.run(_EXAMPLE, {3: 0.1}), "changes[3]"),
     (lambda: kestramo.run(_EXAMPLE).summary(5), "report"),
     (lambda: kestramo.run(_EXAMPLE).plot(5), "group_or_symbols"),
+    (lambda: kestramo.run(_EXAMPLE).plot("Dw", ax=5), "ax"),
     (lambda: kestramo.sweep(_EXAMPLE, 1.5), "vary"),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": 0.1}), "vary['Pp']"),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": "0:1"}, samples=2.5), "samples"),
