@@ -106,27 +106,6 @@ TMessage ControlCharacterMessage(const std::string& path)
     return Message(TMessageId::ControlCharacter, {ShownText(path, std::string::npos)});
 }
 
-std::vector<std::string> SplitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n) lines.emplace_back(text.substr(start));
-    return lines;
-}
-
 bool WriteAll(int fd, std::string_view content, bool fromStart)
 {
     const char* p = content.data();

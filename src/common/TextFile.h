@@ -3,14 +3,13 @@
 
 #include "common/Messages.h"
 #include "common/TemporaryFiles.h"
+#include "common/TextLines.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kestramo {
-
-inline constexpr const char* CrLf = "\r\n";
 
 // "The file "NAME"could not be opened. It may be damaged or in use by another program.",
 // followed by the reason in brackets when one is given ("No such file or directory"): an error.
@@ -85,10 +84,6 @@ struct TNewFile {
 // could not be written and saying what is on disk: which files were left as they were, and an
 // old text that could not be put back and where it is kept.
 void ReplaceFilesTogether(const std::vector<TNewFile>& files, bool flush);
-
-// Splits text into lines as a text-file reader does: a line ends at CR LF, at a lone LF or
-// at a lone CR; a last line without an end counts too.
-std::vector<std::string> SplitLines(std::string_view text);
 
 // Writes content to a temporary file in the target's folder and renames it over the target
 // only when everything is written, so a failed write leaves an existing file as it was and a

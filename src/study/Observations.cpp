@@ -1,6 +1,7 @@
 // Field observations; see Observations.h.
 #include "study/Observations.h"
 
+#include "common/CsvText.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "engine/RecordLayout.h"

@@ -2,6 +2,7 @@
 // variants' series and their summary.
 #include "common/Errors.h"
 #include "common/Prompts.h"
+#include "common/CsvText.h"
 #include "common/TextFile.h"
 #include "scenario/InputFile.h"
 #include "study/ResponsePlot.h"
