@@ -4,7 +4,7 @@
 #include "common/CsvText.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/Messages.h"
 #include "common/TextLines.h"
 #include "common/ThreadPool.h"
 #include "engine/RecordLayout.h"
