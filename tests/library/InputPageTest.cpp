@@ -2,7 +2,7 @@
 // page's own decimal separator.
 #include "kestramo/Kestramo.h"
 
-#include "common/TextFile.h"
+#include "common/FileRead.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,7 @@ std::string SavedText(TInputPage& page, std::vector<std::string>& problems)
 {
     TempDir dir;
     WriteScenario(page.Save(problems), dir.File("saved.inp"));
-    std::string text;
-    EXPECT_TRUE(ReadWholeFile(dir.File("saved.inp"), text, nullptr));
-    return text;
+    return ReadWholeFile(dir.File("saved.inp"));
 }
 
 // Opened and saved unchanged, an example keeps its bytes but where the page's rules put -1: in
@@ -41,8 +39,7 @@ TEST(InputPage, AnExampleOpenedAndSavedUnchangedIsThePagesSave)
     for (const auto& c : cases) {
         TInputPage page(',');
         page.Open(ReadScenario(Example(c.Name)));
-        std::string expected;
-        ASSERT_TRUE(ReadWholeFile(Example(c.Name), expected, nullptr));
+        std::string expected = ReadWholeFile(Example(c.Name));
         if (c.Line15) {
             const size_t at = expected.find("\r\n", expected.find("15.     Cx0")) + 2;
             expected.replace(at, expected.find("\r\n", at) - at, c.Line15);
