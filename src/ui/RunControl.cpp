@@ -34,8 +34,9 @@ void RemoveFile(const std::string& path)
 
 std::string ContinuedSeriesNote(const std::string& endedInput, int lastStep)
 {
+    // The file's name alone, so that the note fits beside the page's status text.
     return "This series goes on from the water table and salinities after step " + std::to_string(lastStep) +
-           " of the series of " + endedInput + ", not from the initial values of the page.";
+           " of " + FileNamePart(endedInput) + ".";
 }
 
 TRunControl::TRunControl(TDesktop& desktop)

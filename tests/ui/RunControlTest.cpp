@@ -706,7 +706,7 @@ private slots:
         };
         main.InputPage()->SaveRunButton()->click();
         QCOMPARE(during, QString(ui::InputPageStatus) + "  This series goes on from the water table and salinities "
-                 "after step 2 of the series of " + Q(run.File("first.INP")) + ", not from the initial values of the page.");
+                 "after step 2 of first.INP.");
 
         run.Program.Main().OpenInputFile(run.File("again.INP"));
         main.ShowPage(main.InputPage());
