@@ -6,7 +6,10 @@
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/SafeWrite.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
 #include "ui/WarningForm.h"
@@ -86,7 +89,14 @@ bool TRunControl::PrepareSave(bool& created)
         if (!CheckBeforeSave(DataMod, Prompts)) return false;
 
         created = false;
-        if (!FileExists(DataMod.FileName)) created = WriteFilePlain(DataMod.FileName, "");
+        if (!FileExists(DataMod.FileName)) {
+            // A file that cannot be created now is reported when the input is written.
+            try {
+                WriteFilePlain(DataMod.FileName, "");
+                created = true;
+            } catch (const FileError&) {
+            }
+        }
         const std::string name = FileNamePart(DataMod.FileName);
         if (std::count(name.begin(), name.end(), '.') > 1) {
             Prompts.Show(TMessageId::TooManyDots);
@@ -246,16 +256,15 @@ void TRunControl::InputSave_Execute()
 
     // A file that cannot be written ends the save with its message: nothing was saved, and
     // the empty file made for the name goes again.
-    bool written = false;
     try {
-        written = WriteInputFile(DataMod, DataMod.FileName, Prompts);
+        WriteInputFile(DataMod, DataMod.FileName);
+    } catch (const FileError& e) {
+        if (created) RemoveFile(DataMod.FileName);
+        Prompts.ShowFailure(e);
+        return;
     } catch (...) {
         if (created) RemoveFile(DataMod.FileName);
         throw;
-    }
-    if (!written) {
-        if (created) RemoveFile(DataMod.FileName);
-        return;
     }
     page.PageSaved();
     page.ShowFileName(DataMod.FileName);

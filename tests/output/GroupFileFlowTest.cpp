@@ -1,5 +1,5 @@
 #include "output/GroupFileFlow.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
 
 #include "OutputFixtures.h"
 #include "output/GroupFile.h"

@@ -7,7 +7,8 @@
 #include "engine/TimeStep.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "scenario/PageBinding.h"
 #include "study/Schedule.h"
 #include "support/TestFiles.h"
@@ -244,7 +245,7 @@ private slots:
         // that types the two values before step 2 gives the desktop's files byte for byte.
         TScenario d;
         SilentPrompts prompts;
-        QVERIFY(ReadInputFile(d, run.File("first.INP"), prompts));
+        ReadInputFile(d, run.File("first.INP"), prompts);
         TCalcState s;
         const TScheduledResult scheduled = RunScheduledSeries(
             d, s, run.File("first.INP"), ParseSchedule("step,Pp,A\n2,0.1,0.6\n", "changes.csv"));
@@ -424,7 +425,7 @@ private slots:
         // the first ended.
         TScenario d;
         SilentPrompts silent;
-        QVERIFY(ReadInputFile(d, run.File("s1.INP"), silent));
+        ReadInputFile(d, run.File("s1.INP"), silent);
         TCalcState s;
         TSeriesProgress p;
         TSeries first(d, p, s);
@@ -435,7 +436,7 @@ private slots:
             TNextStep Decide(int) override { return Stop ? TNextStep::Stop : TNextStep::Continue; }
         } firstControl(stopped);
         first.Run(firstControl);
-        QVERIFY(ReadInputFile(d, run.File("s2.INP"), silent));
+        ReadInputFile(d, run.File("s2.INP"), silent);
         s.ResultBaseName = run.File("s2.INP");
         TSeriesResult second;
         const TRecordObserver none;
@@ -607,7 +608,7 @@ private slots:
         run.SaveRun({run.File("typed.inp")}, {false});
         TScenario saved;
         SilentPrompts silent;
-        QVERIFY(ReadInputFile(saved, run.File("typed.INP"), silent));
+        ReadInputFile(saved, run.File("typed.INP"), silent);
         QCOMPARE(saved.IaA[1], 0.99);
         QCOMPARE(saved.Title1, std::string("My own field"));
         QCOMPARE(saved.Tst, std::string(before == "between" ? "Month" : "Week"));
@@ -640,7 +641,7 @@ private slots:
         QCOMPARE(run.Program.Data().SeriesFileName, mine);
         TScenario saved;
         SilentPrompts silent;
-        QVERIFY(ReadInputFile(saved, mine, silent));
+        ReadInputFile(saved, mine, silent);
         QCOMPARE(saved.Pp[1], 0.25);
         QVERIFY(ReadFile(run.File("myfield.res")).find("file used   : " + run.File("myfield.INP")) != std::string::npos);
 
@@ -659,8 +660,8 @@ private slots:
         Run run({"RainEdit=1e60"});
         run.Program.Dialogs.Paths.push_back(run.File("huge.inp"));
         run.Program.Main().InputPage()->SaveRunButton()->click();
-        QCOMPARE(run.Program.Prompts.Errors.size(), size_t(1));
-        QVERIFY2(Q(run.Program.Prompts.Errors[0]).contains("Pp"), run.Program.Prompts.Errors[0].c_str());
+        QCOMPARE(run.Log().size(), 1);
+        QVERIFY2(run.Log()[0].contains("Pp"), qPrintable(run.Log()[0]));
         QVERIFY(!FileExists(run.File("huge.INP")));
         // An existing file is left as it was.
         WriteFile(run.File("kept.INP"), "kept");
