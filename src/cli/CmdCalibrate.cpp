@@ -10,7 +10,7 @@
 #include "common/NumberText.h"
 #include "engine/RecordLayout.h"
 #include "scenario/InputFile.h"
-#include "study/Calibration.h"
+#include "study/CalibrationReport.h"
 #include "study/FitPlot.h"
 
 #include <pthread.h>
