@@ -176,7 +176,7 @@ export class CalibrationPageView {
         maxRuns,
         name: this.input.savedName(),
         signal: this.abort.signal,
-        onProgress: (done, planned) => {
+        onProgress: ({ done, planned }) => {
           bar.max = Math.max(planned, 1);
           bar.value = done;
           text.textContent = `Run ${done} of at most ${planned}`;

@@ -64,26 +64,31 @@ export class GraphicsPageView {
       this.say('Choose an output group on the Output page and click "See graph" to draw it here.');
       return;
     }
-    let picture;
+    let svgText: string;
     try {
-      picture = await this.app.core.graph(r.res, key, {
+      const obs = this.app.observations;
+      svgText = await this.app.core.graphSvg(r.res, key, {
         decimal: this.app.decimal,
-        observed: this.app.observations?.csv,
+        observed: obs?.csv,
+        observedName: obs?.name,
         name: r.name,
       });
     } catch (e) {
-      this.say(messageOf(e), 'error');
+      // Nothing to draw: "Only zero data present. Graph is not made".
+      this.picture.hidden = true;
+      this.saveSvg.disabled = true;
+      this.savePng.disabled = true;
+      this.say(messageOf(e), 'warning');
       return;
     }
     this.saveSvg.disabled = false;
     this.savePng.disabled = false;
-    this.svg = picture.svg;
+    this.svg = svgText;
     this.drawn = `${baseName(r.name)}-${key}`;
-    if (picture.message) this.say(picture.message, 'warning');
     clear(this.picture);
-    if (picture.svg) {
+    {
       // The core's SVG text, parsed as a picture: no script in it can run.
-      const doc = new DOMParser().parseFromString(picture.svg, 'image/svg+xml');
+      const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
       const svg = doc.documentElement;
       if (svg.nodeName === 'svg') {
         svg.setAttribute('role', 'img');
@@ -91,7 +96,7 @@ export class GraphicsPageView {
         this.picture.appendChild(document.importNode(svg, true));
       }
     }
-    this.picture.hidden = !picture.svg;
+    this.picture.hidden = false;
   }
 
   private async save(kind: 'svg' | 'png'): Promise<void> {

@@ -138,7 +138,7 @@ export class InputPageView {
     let control: HTMLInputElement | HTMLSelectElement;
     if (info.kind === 'list') {
       control = h('select', { id, 'aria-describedby': messageId }, ...info.items.map((item, i) => h('option', { value: String(i) }, item)));
-      control.addEventListener('change', () => this.run(() => this.apply(this.page.choose(info.control, (control as HTMLSelectElement).selectedIndex))));
+      control.addEventListener('change', () => this.run(async () => this.apply(await this.page.choose(info.control, (control as HTMLSelectElement).selectedIndex))));
     } else {
       control = h('input', {
         id,
@@ -150,7 +150,7 @@ export class InputPageView {
         title: info.hint || null,
       });
       const input = control;
-      input.addEventListener('input', () => this.run(() => this.applyQuiet(this.page.setText(info.control, input.value), info.control)));
+      input.addEventListener('input', () => this.run(async () => this.applyQuiet(await this.page.setText(info.control, input.value), info.control)));
       input.addEventListener('blur', () => {
         if (!input.disabled) this.run(() => this.leave(info.control));
       });
@@ -235,7 +235,7 @@ export class InputPageView {
   }
 
   start(): void {
-    this.run(() => this.apply(this.page.start()));
+    this.run(async () => this.apply(await this.page.start()));
   }
 
   async openFile(file: File): Promise<void> {

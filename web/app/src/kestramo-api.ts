@@ -21,16 +21,16 @@ export interface FieldCheck {
 // The input page without a window: the page's rules (the checks of the fields as they are
 // left, the copy into the record), numbers shown with the page's decimal separator.
 export interface InputPage {
-  start(): PageState;
-  open(text: string, name: string): { state: PageState; notes: string[] };
-  setText(control: PageControlName, text: string): PageState;
-  leave(control: PageControlName): FieldCheck;
-  choose(control: PageControlName, index: number): PageState;
+  start(): Promise<PageState>;
+  open(text: Text, name: string): Promise<{ state: PageState; notes: string[] }>;
+  setText(control: PageControlName, text: string): Promise<PageState>;
+  leave(control: PageControlName): Promise<FieldCheck>;
+  choose(control: PageControlName, index: number): Promise<PageState>;
   // Copies the page into the record as " Save / run " does and gives the input file's text,
   // or the messages that keep it from being saved (a text that is not a number, the quick
   // check of the area fractions and the drain depth).
-  save(): { inp: string; problems: string[] };
-  state(): PageState;
+  save(): Promise<{ inp: string; problems: string[] }>;
+  state(): Promise<PageState>;
 }
 
 export type StepStatus = 'continue' | 'ended' | 'bottom' | 'errors' | 'failed';
@@ -56,9 +56,10 @@ export interface Series {
 export interface RunResult {
   res: string;
   frq: string;
-  status: string;
+  status: 'ok' | 'input errors' | 'bottom reached' | 'step failed';
   steps: number;
   warnings: string[];
+  errors: string[];
 }
 
 export interface GroupView {
@@ -67,55 +68,44 @@ export interface GroupView {
   clipboard: string; // the grid as the desktop copies it
 }
 
-export interface GraphPicture {
-  svg: string;
-  message: string; // why the graph was not drawn ("Only zero data present. Graph is not made")
-}
-
-export interface FitRow {
-  symbol: string;
-  n: number;
-  rmse: number;
-  bias: number;
-  mae: number;
-  nse: number;
-  r2: number;
-}
-
 export interface CalibrationReport {
   report: string; // kestramo-cli calibrate -o's bytes
   fitted: string; // the fitted input file's text
   summary: string[];
+  warnings: string[];
   stopped: boolean;
 }
 
+type Text = string | Uint8Array;
+
 export interface Kestramo {
-  version?: string;
-  check(text: string): string[] | Promise<string[]>;
-  run(text: string, options?: { name?: string; changes?: string }): Promise<RunResult>;
-  group(resText: string, key: string, options?: { format?: 'prn' | 'csv'; decimal?: string; name?: string }): string | Promise<string>;
-  graphSvg(resText: string, key: string, options?: { decimal?: string; observed?: string; name?: string }): string | Promise<string>;
-  table(resText: string): string | Promise<string>;
-  compare(resText: string, observedCsv: string, options?: { name?: string }): FitRow[] | Promise<FitRow[]>;
+  readonly version: string;
+  check(text: Text, options?: { name?: string }): Promise<{ problems: string[]; notes: string[] }>;
+  run(text: Text, options?: { name?: string; changes?: Text }): Promise<RunResult>;
+  group(resText: Text, key: string, options?: { format?: 'prn' | 'csv'; decimal?: '.' | ','; name?: string }): Promise<string>;
+  // Throws with the reason when there is nothing to draw.
+  graphSvg(resText: Text, key: string, options?: { decimal?: '.' | ','; observed?: Text; observedName?: string; name?: string }): Promise<string>;
+  table(resText: Text, options?: { name?: string }): Promise<string>;
+  // kestramo-cli compare's CSV table.
+  compare(resText: Text, observedCsv: Text, options?: { name?: string; observedName?: string }): Promise<string>;
   calibrate(
-    text: string,
-    observedCsv: string,
+    text: Text,
+    observedCsv: Text,
     fit: Record<string, [number, number]>,
     options?: {
-      changes?: string;
+      name?: string;
+      observedName?: string;
       seed?: number;
       maxRuns?: number;
-      name?: string;
-      onProgress?: (done: number, planned: number) => void;
+      onProgress?: (progress: { done: number; planned: number }) => void;
       signal?: AbortSignal;
     },
   ): Promise<CalibrationReport>;
 
   // For the app's pages.
-  inputPage(options: { decimal: string }): InputPage | Promise<InputPage>;
-  series(text: string, options: { name: string }): Series | Promise<Series>;
-  groupView(resText: string, key: string, options: { decimal: string; name: string }): GroupView | Promise<GroupView>;
-  graph(resText: string, key: string, options: { decimal: string; observed?: string; name: string }): GraphPicture | Promise<GraphPicture>;
+  inputPage(options: { decimal: '.' | ',' }): Promise<InputPage>;
+  series(text: Text, options: { name: string }): Promise<Series>;
+  groupView(resText: Text, key: string, options: { decimal: '.' | ','; name: string }): Promise<GroupView>;
 }
 
 export interface KestramoModule {

@@ -6,7 +6,7 @@ import { App, pageHeading } from './app';
 import { messageOf } from './core';
 import { button, clear, fileButton, h } from './dom';
 import { baseName, download, fileText, withExtension } from './download';
-import type { FitRow, GroupView } from './kestramo-api';
+import type { GroupView } from './kestramo-api';
 import { screenNumber } from './locale';
 import { outputCategories } from './symbols';
 
@@ -14,6 +14,14 @@ const outputStatus =
   'Click "Output groups" or "Group file" to see graphs. Alternatively click "Output file" to open an output file to make graphs.';
 const openedStatus =
   'Click "Output group" or "Group file" to see graphs. Alternatively click "Output file" to open an output file to make graphs.';
+
+// The rows of a CSV table of plain cells (the goodness of fit: symbols and numbers).
+function csvRows(csv: string): string[][] {
+  return csv
+    .split(/\r?\n/)
+    .filter((line) => line !== '')
+    .map((line) => line.split(','));
+}
 
 export class OutputPageView {
   readonly element: HTMLElement;
@@ -349,9 +357,9 @@ export class OutputPageView {
       this.say('Open an output file first (OutputOpen), or run a series.', 'warning');
       return;
     }
-    let rows: FitRow[];
+    let rows: string[][];
     try {
-      rows = await this.app.core.compare(r.res, obs.csv, { name: r.name });
+      rows = csvRows(await this.app.core.compare(r.res, obs.csv, { name: r.name, observedName: obs.name }));
     } catch (e) {
       this.say(messageOf(e), 'error');
       return;
@@ -366,17 +374,17 @@ export class OutputPageView {
         h(
           'table',
           { className: 'grid stats' },
-          h('thead', {}, h('tr', {}, ...['symbol', 'n', 'RMSE', 'bias', 'MAE', 'NSE', 'R2'].map((c) => h('th', { scope: 'col' }, c)))),
+          h('thead', {}, h('tr', {}, ...rows[0].map((c) => h('th', { scope: 'col' }, c)))),
           h(
             'tbody',
             {},
-            ...rows.map((row) =>
+            ...rows.slice(1).map(([symbol, n, ...stats]) =>
               h(
                 'tr',
                 {},
-                h('th', { scope: 'row' }, row.symbol),
-                h('td', {}, String(row.n)),
-                ...[row.rmse, row.bias, row.mae, row.nse, row.r2].map((x) => h('td', {}, screenNumber(x, d))),
+                h('th', { scope: 'row' }, symbol),
+                h('td', {}, n),
+                ...stats.map((x) => h('td', {}, x === '' ? '' : screenNumber(Number(x), d))),
               ),
             ),
           ),
