@@ -2,11 +2,12 @@
 # ones. Sourced by the scripts in scripts/.
 
 # Building the core, the command-line tool, the desktop program, the Python module (pybind11
-# over Debian's Python 3) and the tests; NLopt for the bounded local searches of a calibration.
+# over Debian's Python 3) and the tests; NLopt for the bounded local searches of a calibration;
+# {fmt} and fast_float (header-only) for doubles as text where the C++ library cannot.
 KESTRAMO_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   pybind11-dev python3-dev
-  libnlopt-dev
+  libnlopt-dev libfmt-dev libfast-float-dev
   googletest libgtest-dev libgmock-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   fonts-dejavu-core
