@@ -26,6 +26,9 @@ KESTRAMO_PYTHON_PACKAGES=(
   python3-mypy
   jupyter-nbconvert python3-ipykernel python3-matplotlib python3-tqdm
 )
+# The browser's build (scripts/web): Debian's emscripten (with its node), the headers of the
+# number conversions, and dpkg-dev to unpack NLopt's source package.
+KESTRAMO_WEB_PACKAGES=(emscripten cmake ninja-build libfmt-dev libfast-float-dev dpkg-dev xz-utils)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks, and callgrind for their instruction counts.
