@@ -7,7 +7,9 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <atomic>
 #include <cmath>
+#include <optional>
 #include <exception>
 #include <string>
 #include <vector>
@@ -32,12 +34,6 @@ std::vector<std::string> StringsOf(const val& array)
     return out;
 }
 
-// A number for JavaScript: NaN (not defined) becomes null.
-[[maybe_unused]] val Number(double x)
-{
-    return std::isnan(x) ? val::null() : val(x);
-}
-
 val ErrorOf(const char* kind, const std::string& message)
 {
     val error = val::object();
@@ -45,6 +41,31 @@ val ErrorOf(const char* kind, const std::string& message)
     error.set("message", message);
     val out = val::object();
     out.set("error", error);
+    return out;
+}
+
+// A text as its bytes (a Uint8Array of its own): the worker reads them as UTF-8, or Latin-1
+// where they are not.
+val Bytes(const std::string& text)
+{
+    return val(emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())))
+        .call<val>("slice");
+}
+
+val TextResult(const std::string& text)
+{
+    val out = val::object();
+    out.set("text", Bytes(text));
+    return out;
+}
+
+// A group's text, or the error of a result text that ended early or held a bad cell, with the
+// steps before the fault.
+val GroupResult(const TGroupText& g)
+{
+    if (g.Complete) return TextResult(g.Text);
+    val out = ErrorOf("KestramoError", g.Messages.empty() ? "the result text is incomplete" : g.Messages.front());
+    out["error"].set("text", Bytes(g.Text));
     return out;
 }
 
@@ -117,7 +138,7 @@ val ValuesOf(const TScenario& d)
     for (const TInputSymbol& s : InputSymbols()) {
         const std::string symbol(s.Symbol);
         switch (s.Type) {
-        case TInputType::Text: values.set(symbol, TextOf(d, s)); break;
+        case TInputType::Text: values.set(symbol, Bytes(TextOf(d, s))); break;
         case TInputType::Real: values.set(symbol, RealOf(d, s)); break;
         case TInputType::Integer: values.set(symbol, IntegerOf(d, s)); break;
         }
@@ -159,7 +180,7 @@ val WriteScenarioText(const val& values)
             }
         }
         val out = val::object();
-        out.set("text", ScenarioText(d));
+        out.set("text", Bytes(ScenarioText(d)));
         return out;
     });
 }
@@ -196,8 +217,8 @@ val Run(const std::string& text, const std::string& name, const std::string& cha
         const TRunReport report = RunChecked(d, name, options);
         const TResultTexts texts = report.Records.empty() ? TResultTexts{} : ResultTexts(report.Records, name);
         val out = val::object();
-        out.set("res", texts.Result);
-        out.set("frq", texts.Frequency);
+        out.set("res", Bytes(texts.Result));
+        out.set("frq", Bytes(texts.Frequency));
         out.set("status", std::string(OutcomeText(report.Outcome)));
         out.set("steps", report.StepsRun);
         out.set("warnings", Strings(warnings));
@@ -207,6 +228,84 @@ val Run(const std::string& text, const std::string& name, const std::string& cha
                                                                             : report.ProblemLines()));
         out.set("message", report.Message());
         out.set("refusedStep", report.RefusedStep);
+        return out;
+    });
+}
+
+val Group(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal, bool csv)
+{
+    return Guarded([&] {
+        return GroupResult(OutputGroupText(res, name, key, decimal.front(), csv ? TGroupFormat::Csv : TGroupFormat::GroupFile));
+    });
+}
+
+val Graph(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal,
+          const std::string& observed, const std::string& observedName)
+{
+    return Guarded([&] {
+        std::optional<TFieldObservations> o;
+        if (!observed.empty()) o = TFieldObservations::Parse(observed, observedName);
+        return GroupResult(GraphSvg(res, name, key, decimal.front(), o ? &*o : nullptr));
+    });
+}
+
+val Table(const std::string& res, const std::string& name)
+{
+    return Guarded([&] { return TextResult(ResultTableCsv(ParseResultText(res, name))); });
+}
+
+val Compare(const std::string& res, const std::string& name, const std::string& observed, const std::string& observedName)
+{
+    return Guarded([&] {
+        const std::vector<TStepRecord> records = ParseResultText(res, name);
+        const TFieldObservations o = TFieldObservations::Parse(observed, observedName);
+        return TextResult(GoodnessOfFitCsv(CompareRecords(records, o, name)));
+    });
+}
+
+// A calibration; progress(done, planned) is called after every run and returns true to stop
+// the search, which then reports the best so far.
+val Calibrate(const std::string& text, const std::string& name, const std::string& observed,
+              const std::string& observedName, const val& symbols, const val& lo, const val& hi,
+              const std::string& changes, const std::string& changesName, const std::string& seed, double maxRuns,
+              double behavioural, const val& progress)
+{
+    return Guarded([&] {
+        std::vector<std::string> notes;
+        const TScenario d = ParseScenario(text, name, notes);
+        const TFieldObservations o = TFieldObservations::Parse(observed, observedName);
+        std::optional<TChangeSchedule> schedule;
+        if (!changes.empty()) schedule = TChangeSchedule::Parse(changes, changesName);
+        TCalibrationRequest request;
+        const std::vector<std::string> fit = StringsOf(symbols);
+        for (size_t i = 0; i < fit.size(); ++i)
+            request.Fit.push_back(fit[i] + "=" + val::global("String")(lo[i]).as<std::string>() + ":" +
+                                  val::global("String")(hi[i]).as<std::string>());
+        request.Changes = schedule ? &*schedule : nullptr;
+        request.Seed = std::stoull(seed);
+        request.MaxRuns = static_cast<long long>(maxRuns);
+        request.BehaviouralFactor = behavioural;
+        std::atomic<bool> stop{false};
+        request.Stop = &stop;
+        request.Progress = [&](size_t done, size_t planned) {
+            if (progress(static_cast<double>(done), static_cast<double>(planned)).as<bool>()) stop = true;
+        };
+        TCalibrationJob job(d, name, o, request);
+        const TCalibrationReport report = job.Finish();
+        val out = val::object();
+        out.set("report", Bytes(report.ReportCsv));
+        out.set("runs", Bytes(report.RunsCsv));
+        out.set("fitted", Bytes(report.FittedText));
+        out.set("summary", Strings(report.Summary));
+        out.set("warnings", Strings(report.Warnings));
+        out.set("notes", Strings(notes));
+        out.set("stopped", report.Stopped);
+        out.set("runCount", static_cast<double>(report.Runs.size()));
+        val fitted = val::object();
+        for (size_t i = 0; i < report.Symbols.size(); ++i) fitted.set(report.Symbols[i], report.FittedValues[i]);
+        out.set("values", fitted);
+        out.set("objective", report.FittedObjective);
+        out.set("baseObjective", report.BaseObjective);
         return out;
     });
 }
@@ -222,4 +321,9 @@ EMSCRIPTEN_BINDINGS(kestramo)
     emscripten::function("writeScenario", &WriteScenarioText);
     emscripten::function("check", &Check);
     emscripten::function("run", &Run);
+    emscripten::function("group", &Group);
+    emscripten::function("graphSvg", &Graph);
+    emscripten::function("table", &Table);
+    emscripten::function("compare", &Compare);
+    emscripten::function("calibrate", &Calibrate);
 }

@@ -21,7 +21,11 @@ function text(bytes) {
 
 // The core's answer, or the error it reported.
 function answer(r) {
-  if (r && typeof r === 'object' && 'error' in r) throw Object.assign(new Error(r.error.message), { report: r.error });
+  if (r && typeof r === 'object' && 'error' in r) {
+    const report = r.error;
+    if (report.text instanceof Uint8Array) report.text = text(report.text);
+    throw Object.assign(new Error(report.message), { report });
+  }
   return r;
 }
 
@@ -36,7 +40,9 @@ const ops = {
     return { version: core.version(), symbols: core.symbols(), groups: core.outputGroups() };
   },
   readScenario([inp, name]) {
-    return answer(core.readScenario(inp, name));
+    const r = answer(core.readScenario(inp, name));
+    for (const [symbol, value] of Object.entries(r.values)) if (value instanceof Uint8Array) r.values[symbol] = text(value);
+    return r;
   },
   writeScenario([values]) {
     return text(answer(core.writeScenario(values)).text);

@@ -38,7 +38,10 @@ const errorKinds = { KestramoError, ConversionError, InputError, StudyError, Typ
 // The error the worker reported, as one of the classes above.
 function errorOf(e) {
   const Kind = errorKinds[e.kind] ?? KestramoError;
-  return Kind === InputError ? new InputError(e.message, e.problems) : new Kind(e.message);
+  const error = Kind === InputError ? new InputError(e.message, e.problems) : new Kind(e.message);
+  // A result text that ended early still gives the steps before the fault.
+  if (typeof e.text === 'string') error.text = e.text;
+  return error;
 }
 
 // ---------------------------------------------------------------------------------------------
