@@ -3,7 +3,7 @@
 
 #include "common/NumberChars.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "common/Version.h"
 #include "engine/RecordLayout.h"
 #include "engine/TimeStep.h"

@@ -6,7 +6,9 @@
 #include "output/ResultReader.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/TextLines.h"
+#include "common/Messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,15 +52,14 @@ TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::stri
             prompts.Show(TMessageId::GroupNotSaved);
             return TGroupSaveOutcome::NotSaved;
         }
-        bool written = false;
         try {
-            if (frequencyView) written = WriteTextLines(frequencyLines, *name, prompts);
-            else if (IsCsvFileName(*name)) written = WriteGroupCsv(g, *name, prompts);
-            else written = WriteGroupFile(g, *name, prompts);
+            if (frequencyView) WriteTextLines(frequencyLines, *name);
+            else if (IsCsvFileName(*name)) WriteGroupCsv(g, *name);
+            else WriteGroupFile(g, *name);
         } catch (const FileError& e) {
-            prompts.ShowMessage({TMessageKind::Error, e.what()});
+            prompts.ShowFailure(e);
+            return TGroupSaveOutcome::WriteFailed;
         }
-        if (!written) return TGroupSaveOutcome::WriteFailed;
         if (!TooManyDots(*name)) {
             prompts.Show(TMessageId::GroupSaved, {*name});
             return TGroupSaveOutcome::Saved;
@@ -80,13 +81,16 @@ TGroupOpenResult OpenGroupFile(const std::optional<std::string>& chosen, TOutput
         result.Outcome = TGroupOpenOutcome::Missing;
         return result;
     }
-    std::optional<TTextFile> file = ReadTextFile(*chosen, prompts);
-    if (!file) {
+    std::string text;
+    try {
+        text = ReadWholeFile(*chosen);
+    } catch (const FileError& e) {
+        prompts.ShowFailure(e);
         result.Outcome = TGroupOpenOutcome::NotReadable;
         return result;
     }
-    result.FileLines = std::move(file->Lines);
-    switch (ReadGroupFile(*chosen, g, prompts, sep)) {
+    result.FileLines = SplitLines(text);
+    switch (ReadGroupText(text, *chosen, g, prompts, sep)) {
     case TGroupRead::Read:
         PlaceGroupColumns(g);
         result.Outcome = TGroupOpenOutcome::Loaded;

@@ -4,7 +4,11 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/SafeWrite.h"
+#include "common/TextLines.h"
 #include "scenario/SymbolTable.h"
 
 #include <algorithm>
@@ -308,21 +312,28 @@ std::string TimeStepNote(const std::string& timeStepWord)
     return "the time step \"" + ShownText(timeStepWord) + "\" is not Month, Week or Day: the series runs monthly";
 }
 
-bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
+namespace {
+
+// The whole input file; the reader's own could-not-open message when it cannot be read.
+std::string ReadInputFileText(const std::string& path)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        prompts.ShowMessage(CouldNotOpenMessage(path, true, reason));
-        return false;
+    try {
+        return ReadWholeFile(path);
+    } catch (const FileError& e) {
+        throw CouldNotOpenError(path, e.Reason, e.ErrorNumber, true);
     }
-    ReadInputText(d, text, FileNamePart(path), prompts);
-    return true;
+}
+
+}  // namespace
+
+void ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
+{
+    ReadInputText(d, ReadInputFileText(path), FileNamePart(path), prompts);
 }
 
 TScenario ReadInputFileNoted(const std::string& path, std::vector<std::string>& notes, std::string* timeStepWord)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, true, reason), path, reason);
+    const std::string text = ReadInputFileText(path);
     CollectedPrompts prompts(path + ": ");
     TScenario d;
     ReadInputText(d, text, path, prompts, timeStepWord);
@@ -381,13 +392,9 @@ std::string InputFileText(const TScenario& d)
     return s;
 }
 
-bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts)
+void WriteInputFile(const TScenario& d, const std::string& path)
 {
-    if (!WriteFileSafely(path, InputFileText(d))) {
-        prompts.ShowMessage(CouldNotOpenMessage(path, false, SystemReason(errno)));
-        return false;
-    }
-    return true;
+    WriteFileSafely(path, InputFileText(d));
 }
 
 }  // namespace kestramo

@@ -2,7 +2,7 @@
 #include "ui/HelpWindows.h"
 
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
 #include "ui/ScreenFit.h"
@@ -75,16 +75,14 @@ TUserGuideForm::TUserGuideForm(QWidget* parent) : QWidget(parent, Qt::Window)
     FitIntoScreen(*this);
 }
 
-bool TUserGuideForm::Load(const std::string& path, std::string* reason)
+void TUserGuideForm::Load(const std::string& path)
 {
-    std::string markdown;
-    if (!ReadWholeFile(path, markdown, reason)) return false;
+    const std::string markdown = ReadWholeFile(path);
     // The pictures are found beside the guide.
     Text->setSearchPaths({ToQt(FolderPart(path))});
     Text->document()->setBaseUrl(QUrl::fromLocalFile(ToQt(path)));
     Text->setMarkdown(ToQt(markdown));
     AnchorHeadings(*Text->document());
-    return true;
 }
 
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -1,6 +1,7 @@
 // The input page's show handler and the action "&InputOpen".
 #include "scenario/InputFile.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "ui/InputPage.h"
 #include "ui/WarningForm.h"
 
@@ -53,7 +54,12 @@ bool TInputPage::OpenInputFile(const std::string& path)
         Prompts.Show(TMessageId::FileMissing);
         return false;
     }
-    ReadInputFile(DataMod, DataMod.FileName, Prompts);
+    // A file that cannot be read is reported, and the page is filled from the record as it is.
+    try {
+        ReadInputFile(DataMod, DataMod.FileName, Prompts);
+    } catch (const FileError& e) {
+        Prompts.ShowFailure(e);
+    }
 
     DataMod.Tst.erase(std::remove(DataMod.Tst.begin(), DataMod.Tst.end(), ' '), DataMod.Tst.end());
     const int index = TimeStepIndex(DataMod.Tst);

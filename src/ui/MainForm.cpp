@@ -3,7 +3,8 @@
 #include "ui/MainForm.h"
 
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
 #include "ui/GraphicsPage.h"
 #include "ui/HelpWindows.h"
 #include "ui/InputPage.h"
@@ -420,9 +421,10 @@ void TMainForm::HelpUserGuide_Execute()
 {
     const std::string path = DocumentationFolder() + "/user-guide.md";
     if (!UserGuide) UserGuide = new TUserGuideForm(this);
-    std::string reason;
-    if (!UserGuide->Load(path, &reason)) {
-        Desktop.Prompts.ShowMessage(CouldNotOpenMessage(path, false, reason));
+    try {
+        UserGuide->Load(path);
+    } catch (const FileError& e) {
+        Desktop.Prompts.ShowFailure(e);
         return;
     }
     ShowInFront(UserGuide);

@@ -6,7 +6,8 @@
 #include "output/OutputCategory.h"
 #include "output/ResultReader.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "ui/InputPage.h"
 #include "ui/Buttons.h"
 #include "ui/Pictures.h"
@@ -265,9 +266,14 @@ void TOutputPage::OutputOpen_Execute()
 
 bool TOutputPage::LoadTextFile(const std::string& path)
 {
-    std::optional<TTextFile> file = ReadTextFile(path, Prompts);
-    if (!file) return false;
-    DataMod.TextLines = std::move(file->Lines);
+    TTextFile file;
+    try {
+        file = ReadTextFile(path);
+    } catch (const FileError& e) {
+        Prompts.ShowFailure(e);
+        return false;
+    }
+    DataMod.TextLines = std::move(file.Lines);
     DataMod.TextLineCount = static_cast<int>(DataMod.TextLines.size());
     return true;
 }

@@ -6,7 +6,10 @@
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/SafeWrite.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
 #include "ui/WarningForm.h"
@@ -78,7 +81,14 @@ bool TRunControl::PrepareSave()
         if (!CheckBeforeSave(DataMod, Prompts)) return false;
 
         bool created = false;
-        if (!FileExists(DataMod.FileName)) created = WriteFilePlain(DataMod.FileName, "");
+        if (!FileExists(DataMod.FileName)) {
+            // A file that cannot be created now is reported when the input is written.
+            try {
+                WriteFilePlain(DataMod.FileName, "");
+                created = true;
+            } catch (const FileError&) {
+            }
+        }
         const std::string name = FileNamePart(DataMod.FileName);
         if (std::count(name.begin(), name.end(), '.') > 1) {
             Prompts.Show(TMessageId::TooManyDots);
@@ -225,7 +235,12 @@ void TRunControl::InputSave_Execute()
         Desktop.CalcState.ResultBaseName = DataMod.FileName;
     }
     // A file that cannot be written ends the save with its message: nothing was saved.
-    if (!WriteInputFile(DataMod, DataMod.FileName, Prompts)) return;
+    try {
+        WriteInputFile(DataMod, DataMod.FileName);
+    } catch (const FileError& e) {
+        Prompts.ShowFailure(e);
+        return;
+    }
     page.ShowFileName(DataMod.FileName);
 
     page.ShowProgress(" Saving the data");

@@ -1,13 +1,15 @@
 #include "common/Errors.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
 #include "support/CommaLocale.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 
 using namespace kestramo;
 using kestramo::test::CrLfLines;
+using kestramo::test::FileErrorOf;
 using kestramo::test::ScriptedPrompts;
 using kestramo::test::TempDir;
 
@@ -421,14 +424,19 @@ TEST(InputFile, OpenFailuresGiveTheirTwoMessages)
     ScriptedPrompts prompts;
     TScenario d = Defaults();
     const std::string missing = dir.File("missing.inp");
-    EXPECT_FALSE(ReadInputFile(d, missing, prompts));
+    const FileError read = FileErrorOf([&] { ReadInputFile(d, missing, prompts); });
+    EXPECT_EQ(std::string(read.what()),
+              "The file \"" + missing + "\"could not be opened. It may be dameged or in use by another program. (No such file or directory)");
+    EXPECT_EQ(read.Path, missing);
+    EXPECT_EQ(read.Reason, "No such file or directory");
+    EXPECT_EQ(read.ErrorNumber, ENOENT);
     const std::string nowhere = dir.File("no/such/folder/x.inp");
-    EXPECT_FALSE(WriteInputFile(d, nowhere, prompts));
-    ASSERT_EQ(prompts.Messages.size(), 2u);
-    EXPECT_EQ(prompts.Messages[0], "The file \"" + missing +
-                                       "\"could not be opened. It may be dameged or in use by another program. (No such file or directory)");
-    EXPECT_EQ(prompts.Messages[1],
+    const FileError written = FileErrorOf([&] { WriteInputFile(d, nowhere); });
+    EXPECT_EQ(std::string(written.what()),
               "The file \"" + nowhere + "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)");
+    EXPECT_EQ(written.Path, nowhere);
+    EXPECT_EQ(written.ErrorNumber, ENOENT);
+    EXPECT_TRUE(prompts.Messages.empty());
 }
 
 TEST(InputFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFiles)
@@ -438,14 +446,14 @@ TEST(InputFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFiles)
     TScenario d = Defaults();
     const std::string path = dir.File("run.inp");
     test::WriteFile(path, "old contents");
-    ASSERT_TRUE(WriteInputFile(d, path, prompts));
+    ASSERT_NO_THROW(WriteInputFile(d, path));
     EXPECT_EQ(test::ReadFile(path), CrLfLines(PageDefaultLines));
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
 
     TScenario back;
-    ASSERT_TRUE(ReadInputFile(back, path, prompts));
+    ASSERT_NO_THROW(ReadInputFile(back, path, prompts));
     EXPECT_EQ(InputFileText(back), InputFileText(d));
 }
 
@@ -461,9 +469,8 @@ TEST(InputFile, AWriteThatFailsHalfWayLeavesTheOldFile)
         ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {100, 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ScriptedPrompts prompts;
         try {
-            WriteInputFile(Defaults(), path, prompts);
+            WriteInputFile(Defaults(), path);
         } catch (const FileError&) {
             ::_exit(0);
         }

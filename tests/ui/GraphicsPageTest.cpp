@@ -3,7 +3,8 @@
 // graph " keeping the opened bitmap in view, and printing through lp without a shell.
 #include "OutputSession.h"
 #include "output/GroupTable.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "support/TestFiles.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"

@@ -5,7 +5,7 @@
 #include "output/GroupFile.h"
 #include "output/GroupFileFlow.h"
 #include "output/GroupTable.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
 #include "support/TestFiles.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"

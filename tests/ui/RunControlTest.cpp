@@ -7,7 +7,8 @@
 #include "engine/TimeStep.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "scenario/PageBinding.h"
 #include "study/Schedule.h"
 #include "support/TestFiles.h"
@@ -242,7 +243,7 @@ private slots:
         // that types the two values before step 2 gives the desktop's files byte for byte.
         TScenario d;
         SilentPrompts prompts;
-        QVERIFY(ReadInputFile(d, run.File("first.INP"), prompts));
+        ReadInputFile(d, run.File("first.INP"), prompts);
         TCalcState s;
         const TScheduledResult scheduled = RunScheduledSeries(
             d, s, run.File("first.INP"), ParseSchedule("step,Pp,A\n2,0.1,0.6\n", "changes.csv"));
@@ -422,7 +423,7 @@ private slots:
         // the first ended.
         TScenario d;
         SilentPrompts silent;
-        QVERIFY(ReadInputFile(d, run.File("s1.INP"), silent));
+        ReadInputFile(d, run.File("s1.INP"), silent);
         TCalcState s;
         TSeriesProgress p;
         TSeries first(d, p, s);
@@ -433,7 +434,7 @@ private slots:
             TNextStep Decide(int) override { return Stop ? TNextStep::Stop : TNextStep::Continue; }
         } firstControl(stopped);
         first.Run(firstControl);
-        QVERIFY(ReadInputFile(d, run.File("s2.INP"), silent));
+        ReadInputFile(d, run.File("s2.INP"), silent);
         s.ResultBaseName = run.File("s2.INP");
         TSeriesResult second;
         const TRecordObserver none;
