@@ -31,7 +31,9 @@ std::string GroupFileName(const std::string& chosen, bool csvAllowed)
 
 bool TooManyDots(const std::string& path)
 {
-    return std::count(path.begin(), path.end(), '.') > 1;
+    // The file's own name: folders such as proj.2024 or ~/.local may hold dots of their own.
+    const std::string name = FileNamePart(path);
+    return std::count(name.begin(), name.end(), '.') > 1;
 }
 
 std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& prompts, bool csvAllowed)
@@ -52,6 +54,11 @@ TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::stri
             prompts.Show(TMessageId::GroupNotSaved);
             return TGroupSaveOutcome::NotSaved;
         }
+        if (TooManyDots(*name)) {
+            // Nothing is written under such a name; the user chooses another one.
+            prompts.Show(TMessageId::TooManyDots);
+            continue;
+        }
         try {
             if (frequencyView) WriteTextLines(frequencyLines, *name);
             else if (IsCsvFileName(*name)) WriteGroupCsv(g, *name);
@@ -60,12 +67,8 @@ TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::stri
             prompts.ShowFailure(e);
             return TGroupSaveOutcome::WriteFailed;
         }
-        if (!TooManyDots(*name)) {
-            prompts.Show(TMessageId::GroupSaved, {*name});
-            return TGroupSaveOutcome::Saved;
-        }
-        // The file is written already; the user is only made to choose another name.
-        prompts.Show(TMessageId::TooManyDots);
+        prompts.Show(TMessageId::GroupSaved, {*name});
+        return TGroupSaveOutcome::Saved;
     }
 }
 

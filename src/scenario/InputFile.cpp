@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 namespace kestramo {
@@ -395,6 +397,30 @@ std::string InputFileText(const TScenario& d)
 void WriteInputFile(const TScenario& d, const std::string& path)
 {
     WriteFileSafely(path, InputFileText(d));
+}
+
+std::string InputFileNameFor(const std::string& chosen)
+{
+    const std::string exact = ReplaceExtension(chosen, ".INP");
+    const std::filesystem::path wanted(exact);
+    const std::string stem = wanted.stem().string();
+    const auto sameExtension = [](const std::string& ext) {
+        return ext.size() == 4 && ext[0] == '.' && std::tolower(static_cast<unsigned char>(ext[1])) == 'i' &&
+               std::tolower(static_cast<unsigned char>(ext[2])) == 'n' &&
+               std::tolower(static_cast<unsigned char>(ext[3])) == 'p';
+    };
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    const std::filesystem::path folder = wanted.has_parent_path() ? wanted.parent_path() : std::filesystem::path(".");
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.stem().string() == stem && sameExtension(p.extension().string()) && !it->is_directory(ec))
+            found.push_back(p.filename());
+    }
+    if (found.size() == 1) return (wanted.parent_path() / found.front()).string();
+    if (found.size() > 1 && std::find(found.begin(), found.end(), std::filesystem::path(chosen).filename()) != found.end())
+        return chosen;
+    return exact;
 }
 
 }  // namespace kestramo

@@ -48,4 +48,11 @@ std::string InputFileText(const TScenario& d);
 // and with what was left on disk when writing fails.
 void WriteInputFile(const TScenario& d, const std::string& path);
 
+// The input file that a save under the chosen name writes: the chosen name with the extension
+// ".INP", or, where exactly one file exists whose name differs from that only in the case of
+// its extension (myfield.inp), that file, so that the file the user opens and runs next is the
+// one saved. Where several such files exist, the chosen name itself when it is one of them,
+// else the ".INP" name.
+std::string InputFileNameFor(const std::string& chosen);
+
 }  // namespace kestramo

@@ -11,13 +11,18 @@
 
 namespace kestramo::ui {
 
+const char* const InputPageStatus = "Enter data or use \"Open\" to see examples of input files in any folder or to "
+                                    "edit existing files. Thereafter use \"Save / run\".";
+
 void TInputPage::Input_TabSheetShow()
 {
     const TMainState& state = Desktop.State;
     ScrollToTop();
-    Desktop.ShowStatus("Enter data or use \"Open\" to see examples of input files in any folder or to edit "
-                       "existing files. Thereafter use \"Save / run\".");
+    Desktop.ShowStatus(InputPageStatus);
     Desktop.InputSave->setEnabled(true);
+    // What the user typed since the last save or open stays as typed: neither the record nor
+    // the start defaults (the time step among them) replace it.
+    if (Edited) return;
     if (state.OutputLoaded) RecordToPage(DataMod, *this);
     if (!state.InputFileOpened) {
         // Until a file is opened the page starts from the start defaults.
@@ -79,6 +84,7 @@ bool TInputPage::OpenInputFile(const std::string& path)
     dialogs.SetDialogFolders(dialogs.WorkingFolder());
     Desktop.InputSave->setEnabled(true);
     Desktop.State.InputFileOpened = true;
+    Edited = false;
     return true;
 }
 

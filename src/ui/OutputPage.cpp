@@ -174,7 +174,9 @@ void TOutputPage::Output_TabSheetShow()
     Desktop.InputSave->setEnabled(false);
     Desktop.ShowStatus("Click \"Output groups\" or \"Group file\" to see graphs. Alternatively click "
                        "\"Output file\" to open an output file to make graphs.");
-    if (!State.GraphRequested) Grid()->hide();
+    // The list of a failed input check is never covered by the table of another run.
+    const bool errorList = State.ErrorsFound && !State.OutputLoaded;
+    if (!State.GraphRequested || errorList) Grid()->hide();
     State.GraphRequested = false;
     GroupButton()->show();
     ClipNote()->hide();

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -483,4 +484,37 @@ TEST(InputFile, AWriteThatFailsHalfWayLeavesTheOldFile)
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+// A save writes the file the next Open and run will read: the ".INP" name, or the one file
+// whose name differs from it only in the case of its extension; with several, the name chosen
+// when it is one of them.
+TEST(InputFile, TheNameASaveWrites)
+{
+    struct Case {
+        const char* What;
+        std::vector<std::string> Existing;
+        std::string Chosen;
+        std::string Written;
+    };
+    const Case cases[] = {
+        {"no file yet", {}, "myfield.inp", "myfield.INP"},
+        {"another extension", {}, "myfield.txt", "myfield.INP"},
+        {"the file opened", {"myfield.inp"}, "myfield.inp", "myfield.inp"},
+        {"chosen without the extension", {"myfield.inp"}, "myfield", "myfield.inp"},
+        {"any case", {"myfield.Inp"}, "myfield.inp", "myfield.Inp"},
+        {"the program's own", {"myfield.INP"}, "myfield.inp", "myfield.INP"},
+        {"the name differs", {"MyField.inp"}, "myfield.inp", "myfield.INP"},
+        {"several, the chosen among them", {"myfield.inp", "myfield.INP"}, "myfield.inp", "myfield.inp"},
+        {"several, none chosen", {"myfield.inp", "myfield.INP"}, "myfield", "myfield.INP"},
+        {"a folder of that name", {"myfield.inp/"}, "myfield.inp", "myfield.INP"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (const std::string& name : c.Existing) {
+            if (name.back() == '/') std::filesystem::create_directory(dir.File(name.substr(0, name.size() - 1)));
+            else test::WriteFile(dir.File(name), "");
+        }
+        EXPECT_EQ(InputFileNameFor(dir.File(c.Chosen)), dir.File(c.Written)) << c.What;
+    }
 }
