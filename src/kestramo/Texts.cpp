@@ -9,6 +9,7 @@
 #include "output/GroupCsv.h"
 #include "output/GroupFile.h"
 #include "output/GroupPoints.h"
+#include "output/GroupTable.h"
 #include "output/OutputCategory.h"
 #include "output/ResultReader.h"
 #include "scenario/InputFile.h"
@@ -104,6 +105,28 @@ TGroupText OutputGroupText(std::string_view resultText, const std::string& resul
         result.Text = GroupFileText(GroupOf(resultText, resultPath, category, decimalSeparator, result));
     }
     return result;
+}
+
+TGroupView OutputGroupView(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                           char decimalSeparator)
+{
+    const TOutputCategory& category = CategoryOf(key);
+    RefuseDamaged(resultText, resultPath);
+    TOutputGroup g;
+    CollectedPrompts prompts;
+    const TGoResult go = RunOutputCategoryOnText(resultText, resultPath, category, g, prompts, decimalSeparator);
+    TGroupText outcome;
+    Extracted(go.Extraction, prompts, resultPath, outcome);
+    TGroupView view;
+    view.Lines = go.MemoLines;
+    const TGroupGrid& grid = go.Grid;
+    view.Rows.assign(static_cast<size_t>(grid.RowCount), std::vector<std::string>(static_cast<size_t>(grid.ColumnCount)));
+    for (size_t c = 0; c < grid.Cells.size(); ++c)
+        for (size_t r = 0; r < grid.Cells[c].size() && r < view.Rows.size(); ++r) view.Rows[r][c] = grid.Cells[c][r];
+    view.Clipboard = ClipboardText(grid);
+    view.Complete = outcome.Complete;
+    view.Messages = std::move(outcome.Messages);
+    return view;
 }
 
 TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,

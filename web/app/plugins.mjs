@@ -108,6 +108,11 @@ export function userGuide() {
           const t = title ? ` title="${title}"` : '';
           return `<img src="guide/images/${name}" alt="${text}"${t} loading="lazy">`;
         },
+        // A code block scrolls sideways on a narrow screen: the keyboard reaches it too.
+        code({ text }) {
+          const escaped = text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+          return `<pre tabindex="0"><code>${escaped}</code></pre>\n`;
+        },
         link({ href, tokens }) {
           const text = this.parser.parseInline(tokens);
           if (href.startsWith('#')) return `<a href="#guide-${href.slice(1)}">${text}</a>`;

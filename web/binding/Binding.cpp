@@ -9,8 +9,11 @@
 
 #include <atomic>
 #include <cmath>
-#include <optional>
 #include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -310,6 +313,221 @@ val Calibrate(const std::string& text, const std::string& name, const std::strin
     });
 }
 
+// ---------------------------------------------------------------------------------------------
+// The web app's pages: input pages without a window, series step by step, output groups as the
+// output page shows them. Pages and series live in the worker under a number of their own.
+
+std::map<int, std::unique_ptr<TInputPage>> Pages;
+struct TWebSeries {
+    std::string Name;
+    int Steps = 0;  // Ntst
+    std::unique_ptr<TPageSteps> Series;
+};
+std::map<int, TWebSeries> SeriesList;
+int LastHandle = 0;
+
+TInputPage& PageOf(int id)
+{
+    const auto it = Pages.find(id);
+    if (it == Pages.end()) throw std::invalid_argument("no input page " + std::to_string(id));
+    return *it->second;
+}
+
+TWebSeries& SeriesOf(int id)
+{
+    const auto it = SeriesList.find(id);
+    if (it == SeriesList.end()) throw std::invalid_argument("no series " + std::to_string(id));
+    return it->second;
+}
+
+// {texts, indexes, enabled} by control.
+val PageState(const TInputPage& page)
+{
+    val texts = val::object();
+    val indexes = val::object();
+    val enabled = val::object();
+    for (const std::string& c : TInputPage::Controls()) {
+        texts.set(c, page.Text(c));
+        indexes.set(c, page.Index(c));
+        enabled.set(c, page.Enabled(c));
+    }
+    val out = val::object();
+    out.set("texts", texts);
+    out.set("indexes", indexes);
+    out.set("enabled", enabled);
+    return out;
+}
+
+val StateResult(const TInputPage& page)
+{
+    val out = val::object();
+    out.set("state", PageState(page));
+    return out;
+}
+
+val PageNew(const std::string& decimal)
+{
+    return Guarded([&] {
+        Pages[++LastHandle] = std::make_unique<TInputPage>(decimal.front());
+        val out = StateResult(*Pages[LastHandle]);
+        out.set("id", LastHandle);
+        return out;
+    });
+}
+
+// The call of a page: "start", "open" (an input file's text and name), "setText" (control,
+// text), "leave" (control), "choose" (control, index), "save", "state" or "close".
+val PageCall(int id, const std::string& call, const val& args)
+{
+    return Guarded([&] {
+        if (call == "close") {
+            Pages.erase(id);
+            return val::object();
+        }
+        TInputPage& page = PageOf(id);
+        if (call == "start") {
+            page.Start();
+        } else if (call == "open") {
+            std::vector<std::string> notes;
+            page.Open(ParseScenario(args[0].as<std::string>(), args[1].as<std::string>(), notes));
+            val out = StateResult(page);
+            out.set("notes", Strings(notes));
+            return out;
+        } else if (call == "setText") {
+            page.SetText(args[0].as<std::string>(), args[1].as<std::string>());
+        } else if (call == "leave") {
+            const TInputPage::TCheck check = page.Leave(args[0].as<std::string>());
+            val out = StateResult(page);
+            out.set("message", check.Message);
+            out.set("notWholeNumber", check.Error);
+            out.set("refused", check.Refused);
+            return out;
+        } else if (call == "choose") {
+            page.Choose(args[0].as<std::string>(), args[1].as<int>());
+        } else if (call == "save") {
+            std::vector<std::string> problems;
+            std::string inp;
+            try {
+                const TScenario d = page.Save(problems);
+                if (problems.empty()) inp = ScenarioText(d);
+            } catch (const ConversionError& e) {
+                problems = {e.what()};
+            }
+            val out = StateResult(page);
+            out.set("inp", Bytes(inp));
+            out.set("problems", Strings(problems));
+            return out;
+        } else if (call != "state") {
+            throw std::invalid_argument("an input page has no call " + call);
+        }
+        return StateResult(page);
+    });
+}
+
+// A series of the input file's text, step by step; its messages and texts name name.
+val SeriesNew(const std::string& text, const std::string& name)
+{
+    return Guarded([&] {
+        std::vector<std::string> notes;
+        const TScenario d = ParseScenario(text, name, notes);
+        TWebSeries& s = SeriesList[++LastHandle];
+        s.Name = name;
+        s.Steps = d.Nm;
+        s.Series = std::make_unique<TPageSteps>(d, name, name);
+        val out = val::object();
+        out.set("id", LastHandle);
+        out.set("notes", Strings(notes));
+        return out;
+    });
+}
+
+// The next time step with the input of the text (the changes typed between the steps):
+// {status, step, steps, over, warnings, problems, notes}.
+val SeriesNext(int id, const std::string& text)
+{
+    return Guarded([&] {
+        TWebSeries& s = SeriesOf(id);
+        std::vector<std::string> notes;
+        const TScenario wanted = ParseScenario(text, s.Name, notes);
+        TPageSteps& steps = *s.Series;
+        const size_t before = steps.Report().Records.size();
+        std::string failure;
+        bool computed = false;
+        try {
+            computed = steps.Next(wanted, notes);
+        } catch (const StudyError&) {
+            throw;
+        } catch (const KestramoError& e) {
+            failure = e.what();
+        }
+        const TRunReport& report = steps.Report();
+        std::vector<std::string> warnings;
+        for (size_t i = before; i < report.Records.size(); ++i)
+            for (std::string& line : StepWarnings(report.Records[i])) warnings.push_back(std::move(line));
+        std::string status = "continue";
+        std::vector<std::string> problems;
+        if (!failure.empty()) {
+            status = "failed";
+            problems = {failure};
+        } else if (!computed && report.Outcome == TRunOutcome::InputErrors) {
+            status = "errors";
+            problems = report.ProblemLines();
+        } else if (report.Stop == TSeriesStop::BottomReached) {
+            status = "bottom";
+        } else if (steps.Over()) {
+            status = "ended";
+        }
+        val out = val::object();
+        out.set("status", status);
+        out.set("step", report.Records.empty() ? 0 : report.Records.back().Number);
+        out.set("steps", s.Steps);
+        out.set("over", steps.Over());
+        out.set("warnings", Strings(warnings));
+        out.set("problems", Strings(problems));
+        out.set("notes", Strings(notes));
+        return out;
+    });
+}
+
+// The series' result and frequency texts so far, as the desktop's files hold them.
+val SeriesTexts(int id)
+{
+    return Guarded([&] {
+        const TWebSeries& s = SeriesOf(id);
+        const std::vector<TStepRecord>& records = s.Series->Report().Records;
+        const TResultTexts texts = records.empty() ? TResultTexts{} : ResultTexts(records, s.Name);
+        val out = val::object();
+        out.set("res", Bytes(texts.Result));
+        out.set("frq", Bytes(texts.Frequency));
+        return out;
+    });
+}
+
+val SeriesClose(int id)
+{
+    SeriesList.erase(id);
+    return val::object();
+}
+
+// An output group as the output page shows it: {lines, grid, clipboard}.
+val GroupView(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal)
+{
+    return Guarded([&] {
+        const TGroupView v = OutputGroupView(res, name, key, decimal.front());
+        if (!v.Complete) {
+            val out = ErrorOf("KestramoError", v.Messages.empty() ? "the result text is incomplete" : v.Messages.front());
+            return out;
+        }
+        val grid = val::array();
+        for (const std::vector<std::string>& row : v.Rows) grid.call<void>("push", Strings(row));
+        val out = val::object();
+        out.set("lines", Strings(v.Lines));
+        out.set("grid", grid);
+        out.set("clipboard", v.Clipboard);
+        return out;
+    });
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(kestramo)
@@ -326,4 +544,11 @@ EMSCRIPTEN_BINDINGS(kestramo)
     emscripten::function("table", &Table);
     emscripten::function("compare", &Compare);
     emscripten::function("calibrate", &Calibrate);
+    emscripten::function("pageNew", &PageNew);
+    emscripten::function("pageCall", &PageCall);
+    emscripten::function("seriesNew", &SeriesNew);
+    emscripten::function("seriesNext", &SeriesNext);
+    emscripten::function("seriesTexts", &SeriesTexts);
+    emscripten::function("seriesClose", &SeriesClose);
+    emscripten::function("groupView", &GroupView);
 }

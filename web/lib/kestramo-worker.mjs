@@ -66,6 +66,30 @@ const ops = {
   compare([res, name, observed, observedName]) {
     return text(answer(core.compare(res, name, observed, observedName)).text);
   },
+  pageNew([decimal]) {
+    return answer(core.pageNew(decimal));
+  },
+  pageCall([id, call, args]) {
+    const r = answer(core.pageCall(id, call, args));
+    if (r.inp instanceof Uint8Array) r.inp = text(r.inp);
+    return r;
+  },
+  seriesNew([inp, name]) {
+    return answer(core.seriesNew(inp, name));
+  },
+  seriesNext([id, inp]) {
+    return answer(core.seriesNext(id, inp));
+  },
+  seriesTexts([id]) {
+    const r = answer(core.seriesTexts(id));
+    return { res: text(r.res), frq: text(r.frq) };
+  },
+  seriesClose([id]) {
+    return core.seriesClose(id);
+  },
+  groupView([res, name, key, decimal]) {
+    return answer(core.groupView(res, name, key, decimal));
+  },
   calibrate([a, flag], id) {
     const progress = (done, planned) => {
       post({ id, progress: { done, planned } });

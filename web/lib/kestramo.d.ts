@@ -152,6 +152,66 @@ export interface CalibrationResult {
   baseObjective: number;
 }
 
+/** The input page's state: by control ("AreaA", "Drainage", ..., "Line14"). */
+export interface PageState {
+  texts: Record<string, string>;
+  /** A list's item. */
+  indexes: Record<string, number>;
+  enabled: Record<string, boolean>;
+}
+
+/** The input page without a window, under the desktop page's rules. */
+export interface InputPage {
+  /** The page as the program starts: the start texts, "Chi" and "Cx0" greyed. */
+  start(): Promise<PageState>;
+  /** An input file's text opened on the page. */
+  open(text: Text, options?: FileNameOptions): Promise<{ state: PageState; notes: string[] }>;
+  /** A text typed into an edit; for "WellsPump" its rule for a new text runs at once. */
+  setText(control: string, text: string): Promise<PageState>;
+  /** The control is left, so that its check runs; message: what the check said. */
+  leave(control: string): Promise<{ state: PageState; message: string; notWholeNumber: boolean; refused: boolean }>;
+  /** An item of a list chosen. */
+  choose(control: string, index: number): Promise<PageState>;
+  /** The page copied into the record as " Save / run " does: inp is the input file's text when problems is empty. */
+  save(): Promise<{ state: PageState; inp: string; problems: string[] }>;
+  state(): Promise<PageState>;
+  close(): Promise<void>;
+}
+
+export interface StepOutcome {
+  status: 'continue' | 'ended' | 'bottom' | 'errors' | 'failed';
+  /** The time step just computed; 0 when none was. */
+  step: number;
+  /** Ntst of the series. */
+  steps: number;
+  /** No further step can be computed in the series. */
+  over: boolean;
+  /** The runtime warnings of the step, one line each. */
+  warnings: string[];
+  /** Why the input was refused (the error list's lines), or why the step failed. */
+  problems: string[];
+  notes: string[];
+}
+
+/** A series one time step at a time, with input changes between the steps. */
+export interface Series {
+  readonly notes: string[];
+  /** The next time step, with the input of text (the changes typed since the last step). */
+  next(text: Text): Promise<StepOutcome>;
+  /** The series' result and frequency texts so far, as the desktop's files hold them. */
+  texts(): Promise<{ res: string; frq: string }>;
+  close(): Promise<void>;
+}
+
+export interface GroupView {
+  /** The group as the output page's text box shows it: the "Data from" line, the titles, the header, the rows. */
+  lines: string[];
+  /** The table's cells row by row, the header row first. */
+  grid: string[][];
+  /** The table as "to Clipboard" copies it. */
+  clipboard: string;
+}
+
 export interface Kestramo {
   readonly version: string;
   symbols(): SymbolInfo[];
@@ -170,6 +230,12 @@ export interface Kestramo {
     fit: Record<string, [number, number]>,
     options?: CalibrateOptions,
   ): Promise<CalibrationResult>;
+  /** The input page without a window, its numbers shown with options.decimal. */
+  inputPage(options?: { decimal?: '.' | ',' }): Promise<InputPage>;
+  /** A series of an input file's text, step by step. */
+  series(text: Text, options?: FileNameOptions): Promise<Series>;
+  /** An output group of a result text as the output page shows it. */
+  groupView(resText: Text, key: string, options?: FileNameOptions & { decimal?: '.' | ',' }): Promise<GroupView>;
   /** Ends the library's worker. */
   close(): void;
 }

@@ -41,6 +41,10 @@ export class InputPageView {
   private readonly drainageLegend: HTMLElement;
   private readonly saveRunButton: HTMLButtonElement;
   private queue: Promise<unknown> = Promise.resolve();
+  private pending = 0;
+  // The fields typed into whose texts are still on their way to the core.
+  private readonly typing = new Map<string, number>();
+  private readonly form: HTMLFormElement;
   private labelPressed: string | null = null;
   // The name of the input file as opened (or shared); the new page's until one is opened.
   inputName = 'scenario.inp';
@@ -70,6 +74,7 @@ export class InputPageView {
     this.drainageLegend = h('legend', { id: 'Line14Label' }, drainageHeading);
 
     const form = h('form', { id: 'input-fields', novalidate: true, onsubmit: (e: Event) => e.preventDefault() });
+    this.form = form;
     for (const s of sections) {
       const legend = s.heading === drainageHeading ? this.drainageLegend : h('legend', {}, s.heading);
       const grid = h('div', { className: `fields${s.columns === 3 ? ' cols-3' : ''}` });
@@ -150,7 +155,19 @@ export class InputPageView {
         title: info.hint || null,
       });
       const input = control;
-      input.addEventListener('input', () => this.run(async () => this.applyQuiet(await this.page.setText(info.control, input.value), info.control)));
+      input.addEventListener('input', () => {
+        // The text as typed now: the calls before it may still come back with the page as it
+        // was, and must not undo the typing.
+        const text = input.value;
+        this.typing.set(info.control, (this.typing.get(info.control) ?? 0) + 1);
+        this.run(async () => {
+          try {
+            this.apply(await this.page.setText(info.control, text));
+          } finally {
+            this.typing.set(info.control, this.typing.get(info.control)! - 1);
+          }
+        });
+      });
       input.addEventListener('blur', () => {
         if (!input.disabled) this.run(() => this.leave(info.control));
       });
@@ -178,10 +195,16 @@ export class InputPageView {
     this.explain2.textContent = lines.lower;
   }
 
-  // The page's calls to the core, one after the other, in the order of the user's actions.
+  // The page's calls to the core, one after the other, in the order of the user's actions;
+  // the fields are busy while some are under way.
   private run<T>(work: () => T | Promise<T>): Promise<T> {
+    if (this.pending++ === 0) this.form.setAttribute('aria-busy', 'true');
     const next = this.queue.then(work);
-    this.queue = next.catch((e) => this.say(messageOf(e), 'error'));
+    this.queue = next
+      .catch((e) => this.say(messageOf(e), 'error'))
+      .finally(() => {
+        if (--this.pending === 0) this.form.removeAttribute('aria-busy');
+      });
     return next;
   }
 
@@ -195,18 +218,19 @@ export class InputPageView {
     this.apply(check.state);
     const f = this.fields.get(control)!;
     f.message.textContent = check.message;
-    f.message.className = `message ${check.refused || check.error ? 'error' : 'warning'}`;
-    f.control.setAttribute('aria-invalid', check.refused || check.error ? 'true' : 'false');
+    f.message.className = `message ${check.refused || check.notWholeNumber ? 'error' : 'warning'}`;
+    f.control.setAttribute('aria-invalid', check.refused || check.notWholeNumber ? 'true' : 'false');
   }
 
-  // The page as the core has it: texts, list items and enabled states.
-  apply(state: PageState, keepText: string | null = null): void {
+  // The page as the core has it: texts, list items and enabled states; a field whose typing is
+  // still on its way keeps the text typed.
+  apply(state: PageState): void {
     for (const [c, f] of this.fields) {
       const text = state.texts[c];
       if (f.control instanceof HTMLSelectElement) {
         const index = state.indexes[c];
         if (index !== undefined && index >= 0 && f.control.selectedIndex !== index) f.control.selectedIndex = index;
-      } else if (text !== undefined && c !== keepText && f.control.value !== text) {
+      } else if (text !== undefined && !this.typing.get(c) && f.control.value !== text) {
         f.control.value = text;
       }
       const enabled = state.enabled[c] !== false;
@@ -214,11 +238,6 @@ export class InputPageView {
       f.label.classList.toggle('greyed', !enabled);
     }
     this.drainageLegend.classList.toggle('greyed', state.enabled['Line14'] === false);
-  }
-
-  // While a field is typed into, its own text stays as the user has it.
-  private applyQuiet(state: PageState, typing: string): void {
-    this.apply(state, typing);
   }
 
   private clearMessages(): void {
@@ -259,7 +278,7 @@ export class InputPageView {
       this.clearMessages();
       let opened;
       try {
-        opened = await this.page.open(text, name);
+        opened = await this.page.open(text, { name });
       } catch (e) {
         this.say(messageOf(e), 'error');
         return false;

@@ -14,7 +14,7 @@ export interface PageState {
 export interface FieldCheck {
   state: PageState;
   message: string; // what the field's check says; empty when nothing
-  error: boolean; // the report of a text that is not a whole number
+  notWholeNumber: boolean; // the report of a text that is not a whole number
   refused: boolean; // the value was not stored
 }
 
@@ -22,7 +22,7 @@ export interface FieldCheck {
 // left, the copy into the record), numbers shown with the page's decimal separator.
 export interface InputPage {
   start(): Promise<PageState>;
-  open(text: Text, name: string): Promise<{ state: PageState; notes: string[] }>;
+  open(text: Text, options: { name: string }): Promise<{ state: PageState; notes: string[] }>;
   setText(control: PageControlName, text: string): Promise<PageState>;
   leave(control: PageControlName): Promise<FieldCheck>;
   choose(control: PageControlName, index: number): Promise<PageState>;

@@ -21,10 +21,16 @@ async function openExample(page, name) {
   await page.waitForFunction((n) => document.getElementById('FileNameLabel')?.textContent === n, name);
 }
 
+// Waits for the checks that the page runs in the library's worker.
+async function settled(page) {
+  await page.waitForSelector('#input-fields:not([aria-busy])', { state: 'attached' });
+}
+
 // Types a text into a field and leaves it, so that its check runs.
 async function type(page, id, text) {
   await page.fill(`#${id}`, text);
   await page.press(`#${id}`, 'Tab');
+  await settled(page);
 }
 
 async function runToEnd(page) {
@@ -84,9 +90,9 @@ describe('a series in the browser', { skip }, () => {
     execFileSync(cli, ['run', 'page-defaults.INP', '--changes', 'changes.csv'], { cwd: dir, stdio: 'ignore' });
     const native = readFileSync(join(dir, 'page-defaults.res'), 'latin1').split(`${dir}/`).join('');
     // Records 0 to 2 of the series with the change, then the discontinued series ends there.
-    const records = native.split(/(?=^ {2}MONTH:)/m);
-    assert.equal(res.bytes.toString('latin1'), records.slice(0, 4).join('').replace(/\r\n$/, '\r\n'));
-    assert.notEqual(res.bytes.toString('latin1'), full.res.toString('latin1').split(/(?=^ {2}MONTH:)/m).slice(0, 4).join(''));
+    const records = (text) => text.split(/(?=^ {2}MONTH:)/m).slice(0, 4).join('').trimEnd();
+    assert.equal(res.bytes.toString('latin1').trimEnd(), records(native));
+    assert.notEqual(records(native), records(full.res.toString('latin1')), 'the change made a difference');
     await context.close();
   });
 
@@ -139,11 +145,13 @@ describe('the input page', { skip }, () => {
     for (const id of ['AreaBEdit', 'IrrBEdit', 'EvapBEdit', 'RiceBCombo', 'EvapUEdit']) assert.ok(await page.isDisabled(`#${id}`), id);
     assert.equal(await page.inputValue('#AreaBEdit'), '-1');
     await page.selectOption('#TimeStepCombo', '1');
+    await settled(page);
     await type(page, 'MonthsEdit', '140');
     assert.equal(await page.textContent('#MonthsEdit-message'), 'The number of weeks for calculations cannot be more than 132');
     assert.equal(await page.inputValue('#MonthsEdit'), '132');
     await page.fill('#WellsPumpEdit', '0');
-    await page.waitForFunction(() => document.getElementById('WellsUseEdit').disabled);
+    await settled(page);
+    assert.ok(await page.isDisabled('#WellsUseEdit'));
     assert.equal(await page.inputValue('#WellsUseEdit'), '-1');
     await context.close();
   });
