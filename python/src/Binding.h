@@ -48,6 +48,7 @@ struct TPySeries {
     TSeriesStop Stop = TSeriesStop::Ended;
     int StepsRun = 0;
     std::string InputPath;  // the input file its texts name
+    std::optional<TEndState> End;  // where it ended, for a series that goes on from there
 };
 
 // The output symbols of a report by name; KeyError for a name that is none.
@@ -72,7 +73,9 @@ public:
 // (nullptr: none) before their steps, keeping the records. Throws InputErrorsException when the
 // scenario or a change fails its checks, StudyError when a change lies beyond the series, and
 // KestramoError naming the scenario when a step fails.
-TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bool keepRecords = true);
+// With after, the series goes on from where another ended.
+TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bool keepRecords = true,
+                    const TEndState* after = nullptr);
 
 // A file that the system refused, with its error number, so that Python raises the OSError
 // that number names (FileNotFoundError, PermissionError, IsADirectoryError) with the file.
