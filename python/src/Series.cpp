@@ -260,7 +260,7 @@ void BindSeries(py::module_& m)
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
             const std::string r = PathArg(res, "res_path"), f = PathArg(frq, "frq_path");
             py::gil_scoped_release free;
-            WithSystemErrors({r, f}, [&] { WriteResultFilesTo(s.Records, s.InputPath, r, f); });
+            WriteResultFilesTo(s.Records, s.InputPath, r, f);
         });
 
     {
@@ -283,7 +283,7 @@ the time steps of the chain up to here; step_kind: "Month", "Week" or "Day".)")
                     const std::string p = PathArg(path, "path");
                     py::gil_scoped_release free;
                     TEndState e;
-                    WithSystemErrors({p}, [&] { e = ReadStateFile(p); });
+                    e = ReadStateFile(p);
                     return e;
                 },
                 py::arg("path"),
@@ -295,7 +295,7 @@ the time steps of the chain up to here; step_kind: "Month", "Week" or "Day".)")
                 [](const TEndState& e, py::handle path) {
                     const std::string p = PathArg(path, "path");
                     py::gil_scoped_release free;
-                    WithSystemErrors({p}, [&] { WriteStateFile(e, p); });
+                    WriteStateFile(e, p);
                 },
                 py::arg("path"),
                 "write(self, path)\n--\n\n"

@@ -7,7 +7,11 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
+#include "common/ThreadPool.h"
 #include "engine/EndState.h"
 #include "engine/RunFiles.h"
 #include "engine/Series.h"
@@ -25,7 +29,6 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
-#include <thread>
 #include <tuple>
 
 namespace kestramo::cli {
@@ -334,19 +337,12 @@ int CmdRun(const Args& args)
     const size_t count = files.size();
     const bool progress = count > 1 && ::isatty(STDERR_FILENO);
     std::vector<int> codes(count, ExitOk);
-    std::atomic<size_t> next{0}, done{0};
-    auto worker = [&] {
-        for (size_t i = next++; i < count; i = next++) {
-            codes[i] = RunOneFile(files[i], o, schedule ? &*schedule : nullptr, after ? &*after : nullptr, console);
-            const size_t n = ++done;
-            if (progress) console.Progress("kestramo-cli run: " + std::to_string(n) + " of " + std::to_string(count) + " files done");
-        }
-    };
-    const size_t threads = std::min<size_t>(static_cast<size_t>(o.Jobs), count);
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
+    std::atomic<size_t> done{0};
+    ForEachOnThreads(count, o.Jobs, [&](size_t i, size_t) {
+        codes[i] = RunOneFile(files[i], o, schedule ? &*schedule : nullptr, after ? &*after : nullptr, console);
+        const size_t n = ++done;
+        if (progress) console.Progress("kestramo-cli run: " + std::to_string(n) + " of " + std::to_string(count) + " files done");
+    });
     if (progress) console.EndProgress();
 
     // A batch ends with the highest code of its files.

@@ -3,11 +3,11 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/SafeWrite.h"
 #include "engine/RecordLayout.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 
 namespace kestramo {
@@ -145,20 +145,8 @@ TEndState ParseStateFile(std::string_view text, const std::string& name)
     return e;
 }
 
-void WriteStateFile(const TEndState& state, const std::string& path)
-{
-    if (!WriteFileSafely(path, StateFileText(state))) {
-        const std::string reason = SystemReason(errno);
-        throw SystemFileError(CouldNotOpenMessage(path, false, reason).Text, path, reason);
-    }
-}
+void WriteStateFile(const TEndState& state, const std::string& path) { WriteFileSafely(path, StateFileText(state)); }
 
-TEndState ReadStateFile(const std::string& path)
-{
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason))
-        throw SystemFileError(CouldNotOpenMessage(path, false, reason).Text, path, reason);
-    return ParseStateFile(text, path);
-}
+TEndState ReadStateFile(const std::string& path) { return ParseStateFile(ReadWholeFile(path), path); }
 
 }  // namespace kestramo

@@ -3,9 +3,10 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace kestramo {
@@ -116,6 +117,9 @@ struct TIterationInputs {
     // The capillary factor is 0 from FcapZeroFrom down and 1 from FcapOneTo up: (Dc − Dw)/R
     // does not increase as Dw grows, so its value at these depths bounds it beyond them.
     double FcapZeroFrom = INFINITY, FcapOneTo = -INFINITY;
+    // Below the surface and between those depths the capillary factor changes with the depth,
+    // so that every pass is a full one: the partial capillary rise [PartialFrom, PartialTo).
+    double PartialFrom = INFINITY, PartialTo = -INFINITY;
 
     TIterationInputs(const TScenario& d, const TCalcState& s, bool anyShort)
         : Dr(d.Dr), DrDx(d.Dr + d.Dx), Dd(s.Dd), Kd(s.Kd), A(s.A), B(s.B), U(s.U), Pp(s.Pp), Gi(s.Gi),
@@ -140,6 +144,7 @@ struct TIterationInputs {
             const double zero = Dc + 1e-6, one = (Dc - R) - 1e-6;
             if ((Dc - zero) / R < 0) FcapZeroFrom = zero;
             if ((Dc - one) / R >= 1) FcapOneTo = one;
+            if (anyShort) PartialFrom = std::max(0.0, FcapOneTo), PartialTo = FcapZeroFrom;
         }
     }
 
@@ -153,60 +158,119 @@ struct TIterationInputs {
         if (Dw <= DrDx) return Pex;
         return Peq;
     }
+
+    bool PartialAt(double Dw) const { return Dw >= PartialFrom && Dw < PartialTo; }
 };
 
-// The drain discharges Ga and Gb and their sum Gd at depth Dw.
-struct TDrainage {
-    double Ga = 0, Gb = 0, Gd = 0;
-};
-
-TDrainage Drainage(const TIterationInputs& in, double Dw)
-{
-    TDrainage g;
-    const double h = in.Dd - Dw;  // the water table's height above the drains
-    if (h <= 0 || in.Kd == 0) return g;
-    g.Ga = in.perHH * (h * h) * in.days;
-    g.Gb = in.perH * h * in.days;
-    if (Dw <= -0.1) g.Ga = 2 * g.Ga;
-    g.Gd = g.Ga + g.Gb;
-    return g;
-}
-
-// The numbers of the last pass, which become the step's when the iteration stops.
-struct TPass {
-    double LcEff = 0;
-    double LrA = 0, LrB = 0, LrU = 0, LrT = 0, RrT = 0;
-    TDrainage g;
-    double Gu = 0, GuStart = 0;  // the drainage reuse after the pass, and at its start
-    double BeforeGd = 0;         // the balance without the drainage
-    double Balance() const { return BeforeGd - g.Gd; }  // evaluated left to right, Gd last
-};
-
-// The first reduction of the drainage reuse in a time step is reported.
-void ReportReuseReduced(int StepNo, TCalcState& s, std::string& warnings)
-{
-    if (s.ReuseWarned[s.Season]) return;
-    warnings += " The total drainage in year :" + YearAndSeason(StepNo, s.Season) +
-                " is less than the amount of drainage." + CrLf;
-    warnings += std::string(" The drainage re-use (DRR) is reduced to equal the drainage.") + CrLf;
-    warnings += CrLf;
-    s.ReuseWarned[s.Season] = true;
-}
-
-// Drainage reuse cannot exceed the drainage.
-inline void LimitReuse(int StepNo, TCalcState& s, TPass& pass, std::string& warnings)
-{
-    pass.GuStart = pass.Gu;
-    if (pass.g.Gd < pass.Gu) {
-        ReportReuseReduced(StepNo, s, warnings);
-        pass.Gu = pass.g.Gd;
+// The depths [Lo, Hi).
+struct TDepthRange {
+    double Lo = -INFINITY, Hi = INFINITY;
+    bool Holds(double Dw) const { return Dw >= Lo && Dw < Hi; }
+    // Narrowed to the depths on the side of c that Dw is on, for a rule Dw < c.
+    void SideOfBelow(double Dw, double c)
+    {
+        if (Dw < c) Hi = std::min(Hi, c);
+        else Lo = std::max(Lo, c);
     }
+    // The same for a rule Dw <= c (x <= c is x < the next number above c).
+    void SideOfAtMost(double Dw, double c) { SideOfBelow(Dw, std::nextafter(c, INFINITY)); }
+};
+
+// The depths around Dw at which the drainable porosity is that of Dw: Pe tests Dw <= c for
+// each of its bounds c.
+void SamePorosity(const TIterationInputs& in, double Dw, TDepthRange& r)
+{
+    for (const double c : {0.0, in.Dr, in.DrDx, in.PeqFrom}) r.SideOfAtMost(Dw, c);
 }
 
-// A full pass at depth Dw: every quantity of the pass from the water table's depth.
-void FullPass(const TIterationInputs& in, double Dw, int StepNo, TCalcState& s, TRootZone& u, TRootZone& a,
-              TRootZone& b, TPass& pass, std::string& warnings)
+// The numbers of the walk: the water table's depth, the storage change so far, the moves it
+// may still make before it runs away, and the numbers of its last pass, which become the
+// step's when it stops.
+struct TWalk {
+    double Dw = 0, Storage = 0;
+    std::int64_t Left = MaxIterationPasses;
+    bool Runaway = false;
+    double LcEff = 0, Gu = 0, GuStart = 0;  // the drainage reuse after the pass, and at its start
+    double LrA = 0, LrB = 0, LrU = 0, LrT = 0, RrT = 0;
+    double BeforeGd = 0;  // the balance without the drainage
+    double Ga = 0, Gb = 0, Gd = 0;
+    double Balance() const { return BeforeGd - Gd; }  // evaluated left to right, Gd last
+    std::int64_t Passes() const { return MaxIterationPasses - Left + 1; }
+};
+
+// The walk's direction, fixed by its first pass: Up moves the water table up 1 mm a pass (the
+// depth less 0.001, the storage change plus 0.001·Pe), else down. Each pass goes on while the
+// inflow still to be stored lies 1 mm or more ahead: Dir·(Balance − Storage) >= 0.001.
+template <bool Up>
+struct TDirection {
+    static bool GoesOn(double ahead) { return Up ? ahead >= 0.001 : ahead <= -0.001; }
+    // ahead beyond the largest number in the walk's direction: the Balance may be infinite.
+    static bool Beyond(double ahead) { return Up ? ahead > DBL_MAX : ahead < -DBL_MAX; }
+    static double Moved(double Dw) { return Up ? Dw - 0.001 : Dw + 0.001; }
+    static double Stored(double Storage, double step) { return Up ? Storage + step : Storage - step; }
+    // The bound of r that a walk from a depth within r reaches first, and whether a depth
+    // reached is still within it.
+    static double Bound(const TDepthRange& r) { return Up ? r.Lo : r.Hi; }
+    static bool WithinBound(double bound, double Dw) { return Up ? Dw >= bound : Dw < bound; }
+};
+
+bool RunAway(TWalk& w)
 {
+    w.Runaway = true;
+    return false;
+}
+
+// After a move: the walk runs away at its MaxIterationPasses-th pass.
+inline bool CountMove(TWalk& w) { return --w.Left != 0 || RunAway(w); }
+
+// The end of a pass with its own Balance: a Balance out of range runs away; a pass that goes on
+// moves the water table and adds the storage of the new depth. True when the walk goes on.
+template <bool Up>
+bool EndPass(const TIterationInputs& in, double Balance, TWalk& w)
+{
+    using D = TDirection<Up>;
+    if (!std::isfinite(Balance)) return RunAway(w);
+    if (!D::GoesOn(Balance - w.Storage)) return false;
+    w.Dw = D::Moved(w.Dw);
+    w.Storage = D::Stored(w.Storage, 0.001 * in.Pe(w.Dw));
+    return CountMove(w);
+}
+
+// The drain discharges at depth Dw.
+inline void Drainage(const TIterationInputs& in, double Dw, TWalk& w)
+{
+    w.Ga = 0, w.Gb = 0, w.Gd = 0;
+    const double h = in.Dd - Dw;  // the water table's height above the drains
+    if (h <= 0 || in.Kd == 0) return;
+    w.Ga = in.perHH * (h * h) * in.days;
+    w.Gb = in.perH * h * in.days;
+    if (Dw <= -0.1) w.Ga = 2 * w.Ga;
+    w.Gd = w.Ga + w.Gb;
+}
+
+// Drainage reuse cannot exceed the drainage (the first reduction is reported after the walk).
+inline void LimitReuse(double Gd, double& Gu, double& GuStart)
+{
+    GuStart = Gu;
+    if (Gd < Gu) Gu = Gd;
+}
+
+// The percolation from the root zones, and the totals over the area.
+inline void Totals(const TIterationInputs& in, const TRootZone& u, const TRootZone& a, const TRootZone& b,
+                   TWalk& w)
+{
+    w.LrA = in.percolatesA ? in.PpIaA - a.Ea - in.SoAeff : 0;
+    w.LrB = in.percolatesB ? in.PpIaB - b.Ea - in.SoBeff : 0;
+    w.LrU = in.percolatesU ? in.Pp - u.Ea + in.SiU - in.SoUeff : 0;
+    w.RrT = a.Rr * in.A + b.Rr * in.B + u.Rr * in.U;
+    w.LrT = w.LrA * in.A + w.LrB * in.B + w.LrU * in.U;
+    w.BeforeGd = w.LcEff + w.LrT + in.Gi - in.Go - in.Gw - w.RrT;
+}
+
+// A full pass at the walk's depth: every quantity of the pass from the water table's depth.
+void FullPass(const TIterationInputs& in, TRootZone& u, TRootZone& a, TRootZone& b, TWalk& w)
+{
+    const double Dw = w.Dw;
     // The capillary factor (only a land type short of water uses it).
     double Fcap = 1;
     if (in.anyShort && in.R > 0) {
@@ -217,65 +281,217 @@ void FullPass(const TIterationInputs& in, double Dw, int StepNo, TCalcState& s, 
     // The canal loss reaching the subsoil: half of it above the bottom of the root zone, none
     // under more than 0.2 m of ponding water; below the root zone it keeps its last value.
     if (Dw < in.Dr) {
-        pass.LcEff = 0.5 * in.Lc;
-        if (Dw < -0.2) pass.LcEff = 0;
+        w.LcEff = 0.5 * in.Lc;
+        if (Dw < -0.2) w.LcEff = 0;
     }
     // The root zones' evapotranspiration and capillary rise.
     if (u.Short) u.Update(Dw, Fcap);
     if (a.Short) a.Update(Dw, Fcap);
     if (b.Short) b.Update(Dw, Fcap);
-    // Percolation from the root zones.
-    pass.LrA = in.percolatesA ? in.PpIaA - a.Ea - in.SoAeff : 0;
-    pass.LrB = in.percolatesB ? in.PpIaB - b.Ea - in.SoBeff : 0;
-    pass.LrU = in.percolatesU ? in.Pp - u.Ea + in.SiU - in.SoUeff : 0;
-    // Subsurface drainage, and the reuse it allows.
-    pass.g = Drainage(in, Dw);
-    LimitReuse(StepNo, s, pass, warnings);
-    // Totals over the area, and the net inflow into the subsoil.
-    pass.RrT = a.Rr * in.A + b.Rr * in.B + u.Rr * in.U;
-    pass.LrT = pass.LrA * in.A + pass.LrB * in.B + pass.LrU * in.U;
-    pass.BeforeGd = pass.LcEff + pass.LrT + in.Gi - in.Go - in.Gw - pass.RrT;
+    // Subsurface drainage, and the reuse it allows; the totals and the net inflow.
+    Drainage(in, Dw, w);
+    LimitReuse(w.Gd, w.Gu, w.GuStart);
+    Totals(in, u, a, b, w);
 }
 
-// The water table's walk: its depth, the storage change so far, its direction (+1 up, −1
-// down) and the move of one pass (Step = 0.001·Dir, taken off the depth), and the passes made.
-struct TWalk {
-    double Dw = 0;
-    double Storage = 0;
-    double Dir = 0, Step = 0;
-    std::int64_t Passes = 0;
-    bool Runaway = false;
+// x below 0 becomes 0; x above 1 becomes 1.
+inline double NotBelowZero(double x) { return x < 0 ? 0 : x; }
+inline double NotAboveOne(double x) { return x > 1 ? 1 : x; }
 
-    // The first pass chooses the direction: up when its net inflow exceeds the storage
-    // change, which is still 0, else down.
-    void Choose(double Balance)
+// The land types short of water, one bit each.
+constexpr unsigned ShortU = 1, ShortA = 2, ShortB = 4;
+
+// The root zone of a land type in the partial capillary rise: when it is short of water its
+// Ea and Rr follow the capillary factor, else they stay as they are, with its percolation Lr.
+template <bool Short>
+struct TPartialZone {
+    double FsW, Deficit, W;
+    double Ea, Rr, Lr;
+    TPartialZone(const TRootZone& z, double Lr) : FsW(z.FsW), Deficit(z.Deficit), W(z.W), Ea(z.Ea), Rr(z.Rr), Lr(Lr) {}
+    // Rr = Ea − W, or 0 when that is below 0: the greater of Ea and W, less W (the same number
+    // for a finite W).
+    void Update(double Fcap, double& ea, double& rr) const
     {
-        Dir = Balance - Storage > 0 ? +1 : -1;
-        Step = 0.001 * Dir;
+        ea = FsW + Deficit * Fcap;
+        rr = std::max(ea, W) - W;
     }
 };
 
-// The end of every pass, with the pass's Balance. A pass goes on only while the inflow still
-// to be stored lies 1 mm or more ahead in the walk's direction, so the walk stops at the first
-// reversal or where the two meet within 1 mm. Going on moves the water table 1 mm and adds the
-// storage of the new depth. A Balance out of range, or one pass too many, runs away (fresh:
-// the Balance is the pass's own, not one that an earlier pass found in range). True when the
-// walk goes on.
-inline bool AdvanceOrStop(const TIterationInputs& in, double Balance, bool fresh, TWalk& w)
+// Full passes within the partial capillary rise, from the walk's depth for as long as the
+// canal loss, the drains' discharge and the drainable porosity stay as they are at it: the
+// numbers of FullPass, with what these fix taken out of the passes and the land types that are
+// short of water (Short) known. The passes keep only what decides the walk (the depth, the
+// storage change and the drainage reuse); where the walk stops, FullPass makes its last pass
+// once more for all its numbers. True when the walk goes on beyond these depths (with the next
+// pass due at its depth).
+template <bool Up, unsigned Short>
+bool PartialRisePasses(const TIterationInputs& in, TRootZone& u, TRootZone& a, TRootZone& b, TWalk& w)
 {
-    ++w.Passes;
-    if (fresh && !std::isfinite(Balance)) {
-        w.Runaway = true;
-        return false;
+    using D = TDirection<Up>;
+    double Dw = w.Dw;
+    TDepthRange zone{in.PartialFrom, in.PartialTo};
+    zone.SideOfBelow(Dw, in.Dr);
+    const bool drains = in.Kd != 0 && Dw < in.Dd;
+    if (in.Kd != 0) zone.SideOfBelow(Dw, in.Dd);
+    SamePorosity(in, Dw, zone);
+    const double bound = D::Bound(zone), step = 0.001 * in.Pe(Dw);
+    if (Dw < in.Dr) w.LcEff = 0.5 * in.Lc;  // the zone lies below the surface
+    // The percolation of a land type that is not short of water is that of the last pass.
+    const TPartialZone<(Short & ShortU) != 0> zu(u, w.LrU);
+    const TPartialZone<(Short & ShortA) != 0> za(a, w.LrA);
+    const TPartialZone<(Short & ShortB) != 0> zb(b, w.LrB);
+    const double LcEff = w.LcEff, Dc = in.Dc, R = in.R, Dd = in.Dd, perHH = in.perHH, perH = in.perH;
+    const double days = in.days, A = in.A, B = in.B, U = in.U, Pp = in.Pp, PpIaA = in.PpIaA, PpIaB = in.PpIaB;
+    const double SiU = in.SiU, SoAeff = in.SoAeff, SoBeff = in.SoBeff, SoUeff = in.SoUeff;
+    const double Gi = in.Gi, Go = in.Go, Gw = in.Gw;
+    double Storage = w.Storage, Gu = w.Gu, GuStart = Gu;
+    std::int64_t Left = w.Left;
+    for (;;) {
+        const double Fcap = NotAboveOne(NotBelowZero((Dc - Dw) / R));
+        double EaU = zu.Ea, RrU = zu.Rr, LrU = zu.Lr, EaA = za.Ea, RrA = za.Rr, LrA = za.Lr;
+        double EaB = zb.Ea, RrB = zb.Rr, LrB = zb.Lr;
+        if constexpr ((Short & ShortU) != 0) {
+            zu.Update(Fcap, EaU, RrU);
+            LrU = Pp - EaU + SiU - SoUeff;
+        }
+        if constexpr ((Short & ShortA) != 0) {
+            za.Update(Fcap, EaA, RrA);
+            LrA = PpIaA - EaA - SoAeff;
+        }
+        if constexpr ((Short & ShortB) != 0) {
+            zb.Update(Fcap, EaB, RrB);
+            LrB = PpIaB - EaB - SoBeff;
+        }
+        double Gd = 0;
+        if (drains) {
+            const double h = Dd - Dw;
+            Gd = perHH * (h * h) * days + perH * h * days;
+        }
+        GuStart = Gu;
+        if (Gd < Gu) Gu = Gd;
+        const double RrT = RrA * A + RrB * B + RrU * U;
+        const double LrT = LrA * A + LrB * B + LrU * U;
+        const double Balance = LcEff + LrT + Gi - Go - Gw - RrT - Gd;
+        const double ahead = Balance - Storage;
+        if (!D::GoesOn(ahead) || D::Beyond(ahead)) {
+            if (!std::isfinite(Balance)) return RunAway(w);
+            if (!D::GoesOn(ahead)) break;
+        }
+        Dw = D::Moved(Dw);
+        if (!D::WithinBound(bound, Dw)) {  // beyond the zone: the next pass is a full one
+            w.Dw = Dw, w.Gu = Gu, w.Left = Left;
+            w.Storage = D::Stored(Storage, 0.001 * in.Pe(Dw));
+            return CountMove(w);
+        }
+        Storage = D::Stored(Storage, step);
+        if (--Left == 0) return RunAway(w);
     }
-    if (!(w.Dir * (Balance - w.Storage) >= 0.001)) return false;
-    w.Dw = w.Dw - w.Step;
-    w.Storage = w.Storage + w.Step * in.Pe(w.Dw);
-    if (w.Passes >= MaxIterationPasses) {
-        w.Runaway = true;
-        return false;
+    // The last pass, with all its numbers.
+    w.Dw = Dw, w.Storage = Storage, w.Left = Left, w.Gu = GuStart;
+    FullPass(in, u, a, b, w);
+    return false;
+}
+
+// The same for the land types short of water at hand: false when one of them does not
+// percolate or has no finite water W (then FullPass makes the passes).
+template <bool Up>
+bool PartialRisePasses(const TIterationInputs& in, TRootZone& u, TRootZone& a, TRootZone& b, TWalk& w, bool& goesOn)
+{
+    const auto plain = [](const TRootZone& z, bool percolates) { return !z.Short || (percolates && std::isfinite(z.W)); };
+    if (!plain(u, in.percolatesU) || !plain(a, in.percolatesA) || !plain(b, in.percolatesB)) return false;
+    switch ((u.Short ? ShortU : 0) | (a.Short ? ShortA : 0) | (b.Short ? ShortB : 0)) {
+    case 1: goesOn = PartialRisePasses<Up, 1>(in, u, a, b, w); break;
+    case 2: goesOn = PartialRisePasses<Up, 2>(in, u, a, b, w); break;
+    case 3: goesOn = PartialRisePasses<Up, 3>(in, u, a, b, w); break;
+    case 4: goesOn = PartialRisePasses<Up, 4>(in, u, a, b, w); break;
+    case 5: goesOn = PartialRisePasses<Up, 5>(in, u, a, b, w); break;
+    case 6: goesOn = PartialRisePasses<Up, 6>(in, u, a, b, w); break;
+    case 7: goesOn = PartialRisePasses<Up, 7>(in, u, a, b, w); break;
+    default: return false;  // none is short of water: there is no partial capillary rise
     }
     return true;
+}
+
+// Drain passes: within the range r of depths in which only the drainage and the reuse change
+// (SteadyRange), from the walk's depth for as long as the drainable porosity and the doubling
+// of the drainage under ponding water stay as they are at it. Where the walk stops, the
+// drainage of its last pass is computed once more. True when the walk goes on beyond these
+// depths (with a full pass due at its depth).
+//
+// With drain discharges that grow with the height above the drains, a Balance that is finite
+// at the full pass before stays finite on the way down and can only fall to −∞ on the way up,
+// where the walk stops: these passes test the end alone.
+template <bool Up>
+bool DrainPasses(const TIterationInputs& in, TDepthRange r, TWalk& w)
+{
+    using D = TDirection<Up>;
+    double Dw = w.Dw;
+    if (!(Dw < in.Dd) || !(in.perHH >= 0 && in.perH >= 0)) return true;
+    r.SideOfBelow(Dw, in.Dd);  // the drains discharge above their depth
+    r.SideOfAtMost(Dw, -0.1);
+    SamePorosity(in, Dw, r);
+    const double bound = D::Bound(r), step = 0.001 * in.Pe(Dw), ponded = Dw <= -0.1 ? 2 : 1;
+    const double Dd = in.Dd, perHH = in.perHH, perH = in.perH, days = in.days, BeforeGd = w.BeforeGd;
+    double Storage = w.Storage, Gu = w.Gu, GuStart = Gu;
+    std::int64_t Left = w.Left;
+    for (;;) {
+        const double h = Dd - Dw;
+        const double Gd = perHH * (h * h) * days * ponded + perH * h * days;  // 2·Ga under ponding water
+        GuStart = Gu;
+        if (Gd < Gu) Gu = Gd;
+        const double ahead = BeforeGd - Gd - Storage;
+        if (!D::GoesOn(ahead)) break;
+        Dw = D::Moved(Dw);
+        if (!D::WithinBound(bound, Dw)) {
+            w.Dw = Dw, w.Gu = Gu, w.Left = Left;
+            w.Storage = D::Stored(Storage, 0.001 * in.Pe(Dw));
+            return CountMove(w);
+        }
+        Storage = D::Stored(Storage, step);
+        if (--Left == 0) return RunAway(w);
+    }
+    w.Dw = Dw, w.Storage = Storage, w.Left = Left, w.Gu = GuStart;
+    Drainage(in, Dw, w);
+    LimitReuse(w.Gd, w.Gu, w.GuStart);
+    if (!std::isfinite(w.Balance())) return RunAway(w);
+    return false;
+}
+
+// Steady passes: within the range r of depths in which no quantity of the pass changes, from
+// the walk's depth for as long as the drainable porosity stays as it is at it, with the
+// Balance of the last full pass. True when the walk goes on beyond them.
+template <bool Up>
+bool SteadyPasses(const TIterationInputs& in, TDepthRange r, double Balance, TWalk& w)
+{
+    using D = TDirection<Up>;
+    w.GuStart = w.Gu;  // the reuse stays as the full pass left it
+    double Dw = w.Dw;
+    SamePorosity(in, Dw, r);
+    const double bound = D::Bound(r), step = 0.001 * in.Pe(Dw);
+    double Storage = w.Storage;
+    std::int64_t Left = w.Left;
+    bool goesOn;
+    for (;;) {
+        if (!D::GoesOn(Balance - Storage)) {
+            goesOn = false;
+            break;
+        }
+        Dw = D::Moved(Dw);
+        if (!D::WithinBound(bound, Dw)) {
+            Storage = D::Stored(Storage, 0.001 * in.Pe(Dw));
+            goesOn = --Left != 0;
+            w.Runaway = !goesOn;
+            break;
+        }
+        Storage = D::Stored(Storage, step);
+        if (--Left == 0) {
+            w.Runaway = true;
+            goesOn = false;
+            break;
+        }
+    }
+    w.Dw = Dw, w.Storage = Storage, w.Left = Left;
+    return goesOn;
 }
 
 // The depths [Lo, Hi) at which a pass gives the numbers of a full pass at DwPass, but for
@@ -284,11 +500,6 @@ inline bool AdvanceOrStop(const TIterationInputs& in, double Balance, bool fresh
 // which the canal loss is fixed, and on one side of the surface the quantities of a pass do
 // not depend on the water table's depth; where the capillary factor changes with it the
 // range is empty.
-struct TDepthRange {
-    double Lo = -INFINITY, Hi = INFINITY;
-    bool Holds(double Dw) const { return Dw >= Lo && Dw < Hi; }
-};
-
 TDepthRange SteadyRange(const TIterationInputs& in, double DwPass)
 {
     TDepthRange r;
@@ -316,6 +527,45 @@ TDepthRange SteadyRange(const TIterationInputs& in, double DwPass)
     return r;
 }
 
+// The walk after its first pass, in its direction, to its end.
+template <bool Up>
+void Walk(const TIterationInputs& in, TRootZone& u, TRootZone& a, TRootZone& b, TWalk& w)
+{
+    double Balance = w.Balance(), DwPass = w.Dw;
+    for (;;) {
+        if (!EndPass<Up>(in, Balance, w)) return;
+        // The passes after a full pass at DwPass: while the depth stays in the range in which
+        // it holds, drain passes or steady passes; within the partial capillary rise the range
+        // is empty.
+        if (!in.PartialAt(DwPass)) {
+            const TDepthRange steady = SteadyRange(in, DwPass);
+            if (steady.Holds(w.Dw)) {
+                const bool goesOn = in.Kd != 0 && !(DwPass >= in.Dd) ? DrainPasses<Up>(in, steady, w)
+                                                                      : SteadyPasses<Up>(in, steady, Balance, w);
+                if (!goesOn) return;
+            }
+        }
+        // A full pass.
+        bool goesOn = true;
+        while (in.PartialAt(w.Dw) && PartialRisePasses<Up>(in, u, a, b, w, goesOn))
+            if (!goesOn) return;
+        DwPass = w.Dw;
+        FullPass(in, u, a, b, w);
+        Balance = w.Balance();
+    }
+}
+
+// The first reduction of the drainage reuse in a time step is reported.
+void ReportReuseReduced(int StepNo, TCalcState& s, std::string& warnings)
+{
+    if (s.ReuseWarned[s.Season]) return;
+    warnings += " The total drainage in year :" + YearAndSeason(StepNo, s.Season) +
+                " is less than the amount of drainage." + CrLf;
+    warnings += std::string(" The drainage re-use (DRR) is reduced to equal the drainage.") + CrLf;
+    warnings += CrLf;
+    s.ReuseWarned[s.Season] = true;
+}
+
 }  // namespace
 
 // Moves the water table 1 mm per pass until the net inflow into the subsoil (Balance) meets
@@ -327,8 +577,9 @@ TDepthRange SteadyRange(const TIterationInputs& in, double DwPass)
 // the passes after it only move the water table, add to the storage change and test for the
 // end (steady passes); where the drains discharge, they also recompute the drainage and the
 // reuse (drain passes). They go back to full passes as soon as the depth leaves the range.
-// Every number is computed from the same operands in the same order as in a full pass, so the
-// results are those of a full pass at every depth, to the bit.
+// Within the partial capillary rise every pass is a full one, made without what the depth
+// leaves as it is there. Every number is computed from the same operands in the same order as
+// in a full pass, so the results are those of a full pass at every depth, to the bit.
 void IterateWaterTable(const TScenario& d, int StepNo, TCalcState& s, std::string& warnings)
 {
     // The root zones; a land type that does not exist keeps Ea, Lr, Rr and SoEff at 0.
@@ -340,48 +591,28 @@ void IterateWaterTable(const TScenario& d, int StepNo, TCalcState& s, std::strin
     TRootZone a(s.A, s.Pp, d.EpA[season], s.FsA, s.SoAeff, s.IaA, s.EaA, s.RrA);
     TRootZone b(s.B, s.Pp, d.EpB[season], s.FsB, s.SoBeff, s.IaB, s.EaB, s.RrB);
     const TIterationInputs in(d, s, u.Short || a.Short || b.Short);
-    TPass pass;
-    pass.LcEff = in.Lc;
-    pass.Gu = s.Gu;
     TWalk w;
     w.Dw = s.Dw;
-    // The first pass is a full one, and it chooses the direction of the walk. Then, pass after
-    // pass: while the depth stays in the range in which the last full pass holds, drain
-    // passes or steady passes, and a full pass where it leaves the range.
-    double DwPass = w.Dw;
-    FullPass(in, DwPass, StepNo, s, u, a, b, pass, warnings);
-    w.Choose(pass.Balance());
-    for (;;) {
-        const double Balance = pass.Balance();
-        bool goesOn = AdvanceOrStop(in, Balance, true, w);
-        if (!goesOn) break;
-        const TDepthRange steady = SteadyRange(in, DwPass);
-        if (in.Kd != 0 && !(DwPass >= in.Dd)) {  // the drains discharge: drain passes
-            while (goesOn && steady.Holds(w.Dw)) {
-                pass.g = Drainage(in, w.Dw);
-                LimitReuse(StepNo, s, pass, warnings);
-                goesOn = AdvanceOrStop(in, pass.Balance(), true, w);
-            }
-        } else {  // steady passes: the reuse stays as the full pass left it
-            pass.GuStart = pass.Gu;
-            while (goesOn && steady.Holds(w.Dw)) goesOn = AdvanceOrStop(in, Balance, false, w);
-        }
-        if (!goesOn) break;
-        DwPass = w.Dw;
-        FullPass(in, DwPass, StepNo, s, u, a, b, pass, warnings);
-    }
+    w.LcEff = in.Lc;
+    w.Gu = s.Gu;
+    // The first pass is a full one, and it chooses the direction of the walk: up when its net
+    // inflow exceeds the storage change, which is still 0.
+    FullPass(in, u, a, b, w);
+    if (w.Balance() > 0) Walk<true>(in, u, a, b, w);
+    else Walk<false>(in, u, a, b, w);
     s.Dw = w.Dw;
-    s.EaU = u.Ea, s.RrU = u.Rr, s.LrU = pass.LrU;
-    s.EaA = a.Ea, s.RrA = a.Rr, s.LrA = pass.LrA;
-    s.EaB = b.Ea, s.RrB = b.Rr, s.LrB = pass.LrB;
+    s.EaU = u.Ea, s.RrU = u.Rr, s.LrU = w.LrU;
+    s.EaA = a.Ea, s.RrA = a.Rr, s.LrA = w.LrA;
+    s.EaB = b.Ea, s.RrB = b.Rr, s.LrB = w.LrB;
     // The irrigation totals: the drainage reuse as it stood at the start of the last pass.
     s.It = s.IaA * in.A + s.Lc + s.IaB * in.B;
-    s.Is = s.It - pass.GuStart - s.Fw * in.Gw;
-    s.Ga = pass.g.Ga, s.Gb = pass.g.Gb, s.Gd = pass.g.Gd;
-    s.Gu = pass.Gu;
-    s.RrT = pass.RrT, s.LrT = pass.LrT;
+    s.Is = s.It - w.GuStart - s.Fw * in.Gw;
+    s.Ga = w.Ga, s.Gb = w.Gb, s.Gd = w.Gd;
+    if (w.Gu < s.Gu) ReportReuseReduced(StepNo, s, warnings);  // every reduction lowers it
+    s.Gu = w.Gu;
+    s.RrT = w.RrT, s.LrT = w.LrT;
     if (w.Runaway) throw KestramoError(WaterTableRunawayMessage(StepNo));
-    s.IterationPasses += w.Passes;
+    s.IterationPasses += w.Passes();
 }
 
 void LimitSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings)

@@ -1,7 +1,9 @@
 // The library's field observations, goodness of fit and calibration; see Kestramo.h.
 #include "kestramo/Kestramo.h"
 
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "engine/RecordLayout.h"
 #include "study/Calibration.h"
 #include "study/FitStatistics.h"
@@ -19,8 +21,7 @@ TFieldObservations TFieldObservations::Parse(std::string_view text, const std::s
 
 TFieldObservations TFieldObservations::Read(const std::string& path)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
+    const std::string text = ReadWholeFile(path);
     return Parse(text, path);
 }
 

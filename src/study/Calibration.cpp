@@ -1,9 +1,12 @@
 // Calibration against field observations; see Calibration.h.
 #include "study/Calibration.h"
 
+#include "common/CsvText.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
+#include "common/ThreadPool.h"
 #include "engine/RecordLayout.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFields.h"
@@ -13,13 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace kestramo {
 
@@ -39,13 +39,6 @@ constexpr double SearchTolerance = 1e-4;
 constexpr double OnBoundShare = 0.01;
 // The first simplex of a search: this share of each range around its start.
 constexpr double SearchStep = 0.1;
-
-std::string_view Trim(std::string_view t)
-{
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
 
 const TScenarioField& ScenarioFieldOf(const TFitParameter& p)
 {
@@ -328,48 +321,16 @@ void TCalibration::SetSample(size_t i, TFitRun run)
     Count();
 }
 
-namespace {
-
-// Runs work(i) for i in [0, count) on up to jobs threads; the first exception is thrown again.
-template <class Work>
-void OnThreads(size_t count, int jobs, const Work& work)
-{
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    const auto loop = [&] {
-        try {
-            for (size_t i = next++; i < count && !failure; i = next++) work(i);
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(failureMutex);
-            if (!failure) failure = std::current_exception();
-        }
-    };
-    const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(jobs, 1)), 1, std::max<size_t>(count, 1));
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(loop);
-    loop();
-    for (std::thread& t : pool) t.join();
-    if (failure) std::rethrow_exception(failure);
-}
-
-}  // namespace
-
 std::vector<std::optional<TFitRun>> TCalibration::RunAll(const std::vector<std::vector<double>>& typed,
                                                          TFitStage stage)
 {
     std::vector<std::optional<TFitRun>> runs(typed.size());
-    std::mutex runnersMutex;
-    std::map<std::thread::id, std::unique_ptr<TFitRunner>> runners;
-    OnThreads(typed.size(), O.Jobs, [&](size_t i) {
+    // Each thread makes its runner when it takes its first run.
+    std::vector<std::unique_ptr<TFitRunner>> runners(ThreadCount(typed.size(), O.Jobs));
+    ForEachOnThreads(typed.size(), O.Jobs, [&](size_t i, size_t thread) {
         if (Stopping()) return;
-        TFitRunner* runner;
-        {
-            std::lock_guard<std::mutex> lock(runnersMutex);
-            std::unique_ptr<TFitRunner>& r = runners[std::this_thread::get_id()];
-            if (!r) r = std::make_unique<TFitRunner>(P);
-            runner = r.get();
-        }
+        std::unique_ptr<TFitRunner>& runner = runners[thread];
+        if (!runner) runner = std::make_unique<TFitRunner>(P);
         runs[i] = runner->Run(typed[i], stage);
         Count();
     });
@@ -514,7 +475,7 @@ TCalibrationResult TCalibration::Finish()
         const long long reserved = static_cast<long long>(ProfilePoints * d) + 1;
         const long long each = (MaxRuns - spent - reserved) / static_cast<long long>(starts.size());
         std::vector<std::vector<TFitRun>> searches(starts.size());
-        OnThreads(starts.size(), O.Jobs, [&](size_t k) {
+        ForEachOnThreads(starts.size(), O.Jobs, [&](size_t k, size_t) {
             searches[k] = RunSearch(static_cast<int>(k) + 1, starts[k], each);
         });
         for (std::vector<TFitRun>& runs : searches)
@@ -643,17 +604,6 @@ void StatisticLines(std::string& text, const std::vector<TFitStats>& stats, cons
     }
 }
 
-std::string CsvText(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 std::string CalibrationReportCsv(const TFitProblem& problem, const TCalibrationResult& result)
@@ -703,7 +653,8 @@ std::string CalibrationRunsCsv(const TFitProblem& problem, const TCalibrationRes
         for (size_t k = 0; k < problem.Parameters.size(); ++k)
             text += "," + (run.Values.empty() ? std::string() : ValueText(run.Values[k]));
         for (double v : run.Typed) text += "," + ValueText(v);
-        text += std::string(",") + StatusText(run.Status) + "," + Cell(run.Objective) + "," + CsvText(run.Message);
+        text += std::string(",") + StatusText(run.Status) + "," + Cell(run.Objective) + ",";
+        AppendCsvCell(text, run.Message);
         text += CrLf;
     }
     return text;

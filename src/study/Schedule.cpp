@@ -1,8 +1,11 @@
 // Schedules of input changes; see Schedule.h.
 #include "study/Schedule.h"
 
+#include "common/CsvText.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "scenario/InputCheck.h"
 
 #include <algorithm>
@@ -14,18 +17,6 @@ namespace kestramo {
 namespace {
 
 using C = TPageControl;
-
-std::string_view Trim(std::string_view t)
-{
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
-
-bool AllEmpty(const std::vector<std::string>& cells)
-{
-    return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); });
-}
 
 }  // namespace
 
@@ -65,63 +56,6 @@ std::string TypeValue(TPageModel& page, const TTypedValue& v)
     if (!v.Field->IsList) return page.Type(v.Field->Control, v.Text).Message.Text;
     page.Choose(v.Field->Control, v.Index);
     return {};
-}
-
-void ForEachCsvLine(std::string_view text, const std::string& name,
-                    const std::function<void(const std::vector<std::string>& cells, int line)>& take)
-{
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's byte order mark
-    const std::vector<std::string> lines = SplitLines(text);
-    std::vector<std::string> cells;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        const int line = static_cast<int>(l) + 1;
-        if (!SplitCsvLine(lines[l], cells)) throw StudyError(CsvPlace(name, line, 0) + "a quote is not closed");
-        if (!AllEmpty(cells)) take(cells, line);
-    }
-}
-
-std::string CsvPlace(const std::string& name, int line, int column)
-{
-    std::string at = name + ", line " + std::to_string(line);
-    if (column > 0) at += ", column " + std::to_string(column);
-    return at + ": ";
-}
-
-bool SplitCsvLine(std::string_view line, std::vector<std::string>& cells)
-{
-    cells.clear();
-    size_t i = 0;
-    for (;;) {
-        std::string cell;
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i < line.size() && line[i] == '"') {
-            ++i;
-            for (;;) {
-                if (i >= line.size()) return false;
-                if (line[i] == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') {
-                        cell += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                cell += line[i++];
-            }
-            const size_t comma = line.find(',', i);
-            // Text between the closing quote and the comma is kept, as spreadsheets do.
-            cell += Trim(line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i));
-            i = comma;
-        } else {
-            const size_t comma = line.find(',', i);
-            cell = Trim(line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i));
-            i = comma;
-        }
-        cells.push_back(std::move(cell));
-        if (i == std::string_view::npos) return true;
-        ++i;  // past the comma
-    }
 }
 
 TSchedule ParseSchedule(std::string_view text, const std::string& name)
@@ -199,9 +133,9 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
 
 TSchedule ReadSchedule(const std::string& path, std::string* text)
 {
-    std::string own, reason;
+    std::string own;
     std::string& t = text ? *text : own;
-    if (!ReadWholeFile(path, t, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
+    t = ReadWholeFile(path);
     return ParseSchedule(t, path);
 }
 

@@ -2,8 +2,10 @@
 #include "study/Sweep.h"
 
 #include "common/NumberText.h"
-#include "study/ScenarioRun.h"
+#include "common/TextLines.h"
+#include "common/ThreadPool.h"
 #include "engine/RunFiles.h"
+#include "study/ScenarioRun.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,22 +13,13 @@
 #include <condition_variable>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <mutex>
 #include <optional>
 #include <random>
-#include <thread>
 
 namespace kestramo {
 
 namespace {
-
-std::string_view Trim(std::string_view t)
-{
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
 
 std::vector<std::string_view> Split(std::string_view text, char sep)
 {
@@ -319,11 +312,11 @@ public:
     }
 
     // Waits until variant i has a slot; false when the sweep is failing.
-    bool WaitForSlot(size_t i, const std::atomic<bool>& failed)
+    bool WaitForSlot(size_t i)
     {
         std::unique_lock<std::mutex> lock(Mutex);
-        Room.wait(lock, [&] { return i < NextOut + Capacity || failed; });
-        return !failed;
+        Room.wait(lock, [&] { return i < NextOut + Capacity || Failed; });
+        return !Failed;
     }
     TVariantResult& Result(size_t i) { return Results[i % Capacity]; }
     TSymbolStats* StatsOf(size_t i) { return &Stats[(i % Capacity) * ReportCount]; }
@@ -344,6 +337,7 @@ public:
     void Fail()
     {
         std::lock_guard<std::mutex> lock(Mutex);
+        Failed = true;
         Room.notify_all();
     }
 
@@ -354,6 +348,7 @@ private:
     std::vector<TSymbolStats> Stats;
     std::vector<bool> Ready;
     size_t NextOut = 0;
+    bool Failed = false;
     std::mutex Mutex;
     std::condition_variable Room;
 };
@@ -366,7 +361,7 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
     TSweepResult result;
     const size_t count = plan.Count();
     result.ReportCount = options.Report.size();
-    const size_t threads = std::clamp<size_t>(static_cast<size_t>(std::max(options.Jobs, 1)), 1, std::max<size_t>(count, 1));
+    const size_t threads = ThreadCount(count, options.Jobs);
     const bool streamed = static_cast<bool>(options.Row);
     std::optional<TRowQueue> queue;
     if (streamed) {
@@ -379,40 +374,31 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
     TPageModel basePage;
     basePage.Open(base);
 
-    std::atomic<size_t> next{0}, done{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    const auto work = [&] {
-        try {
-            TSweepWorker worker(base, basePath, basePage, plan, options);
-            for (size_t i = next++; i < count && !failed; i = next++) {
-                if (streamed) {
-                    if (!queue->WaitForSlot(i, failed)) break;
-                    TVariantResult& out = queue->Result(i);
-                    TSymbolStats* stats = queue->StatsOf(i);
-                    out = TVariantResult{};
-                    std::fill(stats, stats + result.ReportCount, TSymbolStats{});
-                    worker.Run(i, out, stats);
-                    queue->Done(i);
-                } else {
-                    worker.Run(i, result.Variants[i], result.Stats.data() + i * result.ReportCount);
-                }
-                const size_t n = ++done;
-                if (options.Progress) options.Progress(n);
+    // Each thread makes its worker when it takes its first variant.
+    std::vector<std::optional<TSweepWorker>> workers(threads);
+    std::atomic<size_t> done{0};
+    ForEachOnThreads(
+        count, options.Jobs,
+        [&](size_t i, size_t thread) {
+            std::optional<TSweepWorker>& worker = workers[thread];
+            if (!worker) worker.emplace(base, basePath, basePage, plan, options);
+            if (streamed) {
+                if (!queue->WaitForSlot(i)) return;
+                TVariantResult& out = queue->Result(i);
+                TSymbolStats* stats = queue->StatsOf(i);
+                out = TVariantResult{};
+                std::fill(stats, stats + result.ReportCount, TSymbolStats{});
+                worker->Run(i, out, stats);
+                queue->Done(i);
+            } else {
+                worker->Run(i, result.Variants[i], result.Stats.data() + i * result.ReportCount);
             }
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(failureMutex);
-            if (!failure) failure = std::current_exception();
-            failed = true;
+            const size_t n = ++done;
+            if (options.Progress) options.Progress(n);
+        },
+        [&] {
             if (queue) queue->Fail();
-        }
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    if (failure) std::rethrow_exception(failure);
+        });
     return result;
 }
 

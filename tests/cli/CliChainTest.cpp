@@ -2,7 +2,7 @@
 // ended. A daily chain of three series of 60 days, with changes across it, is written record for
 // record as one unbroken series of 180 days (which a daily input may have).
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
 #include "scenario/InputFile.h"
 #include "support/TestFiles.h"
 
@@ -53,11 +53,11 @@ struct ChainFolder {
     {
         TScenario d;
         SilentPrompts prompts;
-        EXPECT_TRUE(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts));
+        ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts);
         EXPECT_EQ(d.Nm, 60);
-        EXPECT_TRUE(WriteInputFile(d, Dir.File("d.inp"), prompts));
+        WriteInputFile(d, Dir.File("d.inp"));
         d.Nm = 180;
-        EXPECT_TRUE(WriteInputFile(d, Dir.File("whole.inp"), prompts));
+        WriteInputFile(d, Dir.File("whole.inp"));
         // Changes within the first series, at the first step of the second and within it.
         WriteFile(Dir.File("changes.csv"), "step,Pp,IaA\n30,0.004,\n61,,0.02\n100,0.001,0.012\n");
     }
@@ -106,7 +106,7 @@ TEST(CliChain, ThreeSeriesAreOneUnbrokenSeries)
     // A later series' input is the scenario as the changes before it left it.
     TScenario d2;
     SilentPrompts prompts;
-    ASSERT_TRUE(ReadInputFile(d2, f.Dir.File("d-2.inp"), prompts));
+    ReadInputFile(d2, f.Dir.File("d-2.inp"), prompts);
     EXPECT_EQ(d2.Pp[1], 0.004);
     EXPECT_EQ(d2.IaA[1], 0.015);
     EXPECT_EQ(d2.Nm, 60);

@@ -1,7 +1,8 @@
 // kestramo-cli compare and calibrate: their tables and pictures, and bad input that stops them
 // with one message before anything is written.
 #include "cli/StudyFolder.h"
-#include "common/TextFile.h"
+#include "common/CsvText.h"
+#include "common/TextLines.h"
 #include "output/ResultReader.h"
 #include "study/Schedule.h"
 #include "study/Sweep.h"

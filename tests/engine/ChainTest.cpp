@@ -21,7 +21,7 @@ TScenario Example(const std::string& name)
 {
     TScenario d;
     SilentPrompts prompts;
-    EXPECT_TRUE(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/" + name + ".inp", prompts));
+    ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/" + name + ".inp", prompts);
     return d;
 }
 

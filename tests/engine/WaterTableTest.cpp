@@ -224,6 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
         TIterationCase{"B_land_only", [](TScenario& d) { d.A[1] = 0, d.B[1] = 1; }},
         TIterationCase{"U_land_only", [](TScenario& d) { d.A[1] = 0, d.B[1] = 0; }},
         TIterationCase{"no_storage_efficiency_on_A", [](TScenario& d) { d.FsA[1] = 0; }},
+        TIterationCase{"A_and_U_short_of_water", [](TScenario& d) { d.IaB[1] = 3; }},
+        TIterationCase{"A_and_B_short_of_water", [](TScenario& d) { d.SiU[1] = 1; }},
+        TIterationCase{"partial_capillary_rise_with_reuse", [](TScenario& d) { d.Gu[1] = 0.05, d.Dc = 3; }},
         TIterationCase{"weekly_steps", [](TScenario& d) { d.Tst = "Week"; }},
         TIterationCase{"daily_steps_with_wells", [](TScenario& d) {
                            d.Tst = "Day", d.Dw0 = 0.5, d.Gw[1] = 0.02, d.Fw[1] = 0.5, d.Lc[1] = 0.001;

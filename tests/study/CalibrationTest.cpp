@@ -2,7 +2,7 @@
 // base moved away from it), the fitted file that reproduces the reported fit, the same report
 // with any number of jobs, and arguments that cannot be calibrated.
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 #include "output/ResultReader.h"
@@ -23,7 +23,7 @@ TScenario Example(int steps)
 {
     TScenario d;
     SilentPrompts prompts;
-    EXPECT_TRUE(ReadInputFile(d, BasePath, prompts));
+    EXPECT_NO_THROW(ReadInputFile(d, BasePath, prompts));
     d.Nm = steps;
     return d;
 }

@@ -2,7 +2,9 @@
 // variants' series and their summary.
 #include "common/Errors.h"
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/CsvText.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
 #include "scenario/InputFile.h"
 #include "study/ResponsePlot.h"
 #include "study/Sweep.h"
@@ -22,7 +24,7 @@ TScenario Base()
 {
     TScenario d;
     SilentPrompts prompts;
-    EXPECT_TRUE(ReadInputFile(d, BasePath, prompts));
+    EXPECT_NO_THROW(ReadInputFile(d, BasePath, prompts));
     return d;
 }
 
