@@ -218,7 +218,9 @@ int PlanRun(const TRunOptions& o, std::vector<std::string>& torun)
             outputs.emplace_back("res", RunFilePath(series, ".res", folder));
             outputs.emplace_back("frq", RunFilePath(series, ".frq", folder));
             if (states) outputs.emplace_back("state", RunFilePath(series, ".state", folder));
-            for (const auto& [what, out] : outputs) {
+            for (const auto& output : outputs) {
+                const std::string& what = output.first;
+                const std::string& out = output.second;
                 const std::string target = fs::absolute(FollowLinks(out)).lexically_normal().string();
                 const auto [it, fresh] = targets.emplace(target, std::pair{f, what});
                 // A .res linked to its own .frq (or a second hard link of it) would lose the frequency text.
