@@ -65,6 +65,13 @@ def test_series_goes_on_as_run_does(daily):
     assert series.result().end_state == expected.end_state
 
 
+def test_dates_run_on_across_the_chain(daily):
+    first = kestramo.run(daily, start="2020-01-01")
+    second = kestramo.run(daily, after=first, start="2020-01-01")
+    assert str(second.start) == "2020-03-01"
+    assert [str(d.date()) for d in second.steps["date"].iloc[[0, -1]]] == ["2020-02-29", "2020-04-29"]
+
+
 def test_after_that_cannot_be_used(tmp_path, daily):
     with pytest.raises(TypeError, match="after is a Result, an EndState or the path of a state file, not int"):
         kestramo.run(daily, after=5)

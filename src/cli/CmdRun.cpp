@@ -13,6 +13,7 @@
 #include "common/TextLines.h"
 #include "common/ThreadPool.h"
 #include "engine/EndState.h"
+#include "engine/RecordLayout.h"
 #include "engine/RunFiles.h"
 #include "engine/Series.h"
 #include "study/ScenarioRun.h"
@@ -46,6 +47,7 @@ struct TRunOptions {
     bool StateOut = false;
     int Chain = 1;        // series in a row from each input
     std::string OutDirShown;  // the folder as given, for messages
+    std::optional<TDate> Start;  // the first day of the chain's steps
 };
 
 // Where series k of the chain of an input lies: the input itself for k = 1, else NAME-k.inp
@@ -111,6 +113,25 @@ int RunOneFile(const std::string& path, const TRunOptions& o, const TSchedule* s
     const bool read = ReadScenarioFile(path, d, readerMessages);
     for (const std::string& line : readerMessages) console.Err(line);
     if (!read) return ExitFileError;
+    // The start names the steps (and places the dates of a schedule); the files stay as without
+    // it. It is the first day of the chain: a series that goes on from another goes on with its
+    // dates too.
+    std::optional<TSeriesCalendar> calendar;
+    std::optional<TSchedule> dated;
+    if (o.Start) {
+        calendar.emplace(*o.Start, StepKindOf(d.Tst));
+        if (const std::string note = StartNote(*calendar, path); !note.empty()) console.Err("kestramo-cli: " + note);
+        if (schedule && schedule->ByDate) {
+            dated = *schedule;
+            try {
+                PlaceDates(*dated, *calendar);
+            } catch (const StudyError& e) {
+                console.Err(std::string("kestramo-cli: ") + e.what());
+                return ExitFileError;
+            }
+            schedule = &*dated;
+        }
+    }
 
     const std::string input = fs::absolute(path).lexically_normal().string();
     TScenarioRunner runner;
@@ -163,7 +184,11 @@ int RunOneFile(const std::string& path, const TRunOptions& o, const TSchedule* s
             if ((o.StateOut || o.Chain > 1) && r.End)
                 WriteStateFile(*r.End, RunFilePath(request.InputPath, ".state", k > 1 ? std::string() : o.OutDir));
             const TCalcState& s = runner.State();
-            console.Out(shown + ": " + std::to_string(r.StepsRun) + " steps, Dw = " + FixedText(s.Dw, 0, 3) +
+            const int before = r.End ? r.End->Steps - r.StepsRun : 0;  // the chain's steps before the series
+            const std::string dates = calendar ? " (" + DateText(DateOfDay(DayNumber(calendar->LastDay(before)) + 1)) + " to " +
+                                                     DateText(calendar->LastDay(before + r.StepsRun)) + ")"
+                                               : std::string();
+            console.Out(shown + ": " + std::to_string(r.StepsRun) + " steps" + dates + ", Dw = " + FixedText(s.Dw, 0, 3) +
                         " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
                         ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
             if (r.Outcome == TRunOutcome::BottomReached) return ExitBottom;
@@ -251,7 +276,8 @@ bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
         }
         if (a == "--state-out") {
             o.StateOut = true;
-        } else if (a == "--out-dir" || a == "--jobs" || a == "--changes" || a == "--after" || a == "--chain") {
+        } else if (a == "--out-dir" || a == "--jobs" || a == "--changes" || a == "--after" || a == "--chain" ||
+                   a == "--start") {
             if (i + 1 >= args.size()) {
                 problem = a + " needs a value";
                 return false;
@@ -261,6 +287,9 @@ bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
                 o.OutDir = v;
             } else if (a == "--changes") {
                 o.Changes = v;
+            } else if (a == "--start") {
+                problem = ReadStart(v, o.Start);
+                if (!problem.empty()) return false;
             } else if (a == "--after") {
                 o.After = v;
             } else if (a == "--chain") {
@@ -323,6 +352,7 @@ int CmdRun(const Args& args)
             return ExitFileError;
         }
         for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
+        if (schedule->ByDate && !o.Start) return UsageError("run", NeedsStart(o.Changes, "changes"));
     }
     // So does a state file that cannot be read.
     std::optional<TEndState> after;

@@ -16,6 +16,7 @@
 #include "engine/SeriesResult.h"
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
+#include "study/Calendar.h"
 
 #include <atomic>
 #include <cstdint>
@@ -96,6 +97,13 @@ struct TOutputGroupInfo {
 std::vector<TOutputGroupInfo> OutputGroupList();
 
 // ---------------------------------------------------------------------------------------------
+// Dates
+
+// The calendar of the scenario's series (its kind of step, Tst) from a start date: TDate,
+// ParseDate, DateText and TSeriesCalendar come with this header (study/Calendar.h).
+TSeriesCalendar CalendarOf(const TScenario& scenario, TDate start);
+
+// ---------------------------------------------------------------------------------------------
 // Schedules of input changes
 
 struct TSchedule;
@@ -115,6 +123,15 @@ public:
     bool Empty() const;
     // What a user should know before it runs (a change of Kd or Dd), one line per note.
     std::vector<std::string> Notes() const;
+    // The changes are given by date ("date" instead of "step"): they run once Dated has placed
+    // them on the steps of a calendar.
+    bool ByDate() const;
+    // The schedule with its dates placed on the calendar's steps (itself when it has none).
+    // Throws StudyError naming the line of a date before the start, in step 1, or in the step
+    // of the change before it.
+    TChangeSchedule Dated(const TSeriesCalendar& calendar) const;
+    // The calendar that placed its dates.
+    std::optional<TSeriesCalendar> Calendar() const;
     const TSchedule& Changes() const { return *S; }
 
 private:
@@ -308,6 +325,15 @@ TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSwe
 
 struct TObservations;
 
+// One measurement of field observations.
+struct TMeasurement {
+    int Step = 0;  // 0 while its date is not placed on a step
+    TOut Symbol{};
+    double Value = 0, Weight = 1;
+    std::optional<TDate> Date;
+    int Line = 0;  // its line in the file
+};
+
 // Field observations: measured values of output symbols at time steps, from a CSV table in
 // long form (step,symbol,value[,weight]) or wide form (step and a column per symbol), as
 // kestramo-cli compare and calibrate read them.
@@ -322,6 +348,17 @@ public:
     const std::string& Text() const;  // the CSV text it was read from
     size_t Count() const;              // the measurements
     std::vector<TOut> Symbols() const; // the observed symbols, in the result file's order
+    size_t Excluded() const;           // the measurements of weight 0, left out
+    std::vector<TMeasurement> Measurements() const;  // in the file's order
+    // What a user should know of the file: the columns it ignores, the measurements left out.
+    const std::vector<std::string>& Notes() const;
+    // Given by date: compared once Dated has placed them on the steps of a calendar.
+    bool ByDate() const;
+    // The observations with their dates placed on the calendar's steps (themselves when they
+    // have none). Throws StudyError naming the line of a date before the start or of a second
+    // measurement of a symbol in one step.
+    TFieldObservations Dated(const TSeriesCalendar& calendar) const;
+    std::optional<TSeriesCalendar> Calendar() const;
     const TObservations& Points() const { return *O; }
 
 private:
@@ -343,6 +380,12 @@ struct TGoodnessOfFit {
 // not apply there.
 std::vector<TGoodnessOfFit> CompareRecords(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
                                            const std::string& seriesName);
+
+// What a reader of a comparison should know of measurements the series shows in a way one may
+// not expect: a drain water salinity Cd measured where the series' drains run dry (the result
+// shows Cd as 0). One line per note.
+std::vector<std::string> MeasurementNotes(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
+                                          const std::string& seriesName);
 
 struct TCalibrationRequest {
     std::vector<std::string> Fit;  // "SYMBOL=LO:HI" as kestramo-cli calibrate --fit takes them

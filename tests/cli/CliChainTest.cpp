@@ -138,6 +138,15 @@ TEST(CliChain, IntoTheOutputFolder)
     EXPECT_FALSE(FileExists(f.Dir.File("d.state")));
 }
 
+TEST(CliChain, DatesRunOnAcrossTheChain)
+{
+    ChainFolder f;
+    const ProcessResult r = f.Run({"--chain", "2", "--start", "2020-01-01", "d.inp"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Out.find("d.inp: 60 steps (2020-01-01 to 2020-02-29), Dw = "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("d-2.inp: 60 steps (2020-03-01 to 2020-04-29), Dw = "), std::string::npos) << r.Out;
+}
+
 TEST(CliChain, Refusals)
 {
     ChainFolder f;
