@@ -222,6 +222,20 @@ const std::vector<TCase>& Cases()
          [](TempDir&, const ProcessResult& r) { EXPECT_EQ(r.Out, ""); }},
         // A number with a character blanked would read as another number: every reader of
         // result files refuses it, naming the record and the line.
+        // Two runs that make the same new --out-dir at once both find it a folder.
+        {"two runs making one output folder at once",
+         [](TempDir& d) {
+             CopyDefaults(d, "a.inp");
+             CopyDefaults(d, "b.inp");
+         },
+         "fail=0; for i in $(seq 20); do $K run --out-dir o$i/out a.inp >/dev/null 2>>err & p=$!; "
+         "$K run --out-dir o$i/out b.inp >/dev/null 2>>err & q=$!; wait $p || fail=1; wait $q || fail=1; done; "
+         "cat err >&2; exit $fail",
+         0, "",
+         [](TempDir& d, const ProcessResult& r) {
+             EXPECT_EQ(r.Err, "");
+             EXPECT_TRUE(FileExists(d.File("o20/out/a.res")) && FileExists(d.File("o20/out/b.res")));
+         }},
         {"table of a result file with a digit blanked", [](TempDir& d) { WriteBlankedResult(d, 4); },
          "$K table blanked.res -o t.csv", 3,
          "is damaged at record 3 (line 91: \"  CrA =  4.9 E+000    CrB =  4.64E+000  ...\"): \"4.9 E+000\" is not one "
