@@ -5,7 +5,7 @@
 #include "common/FileRead.h"
 #include "common/Messages.h"
 #include "engine/RecordLayout.h"
-#include "study/Calibration.h"
+#include "study/CalibrationReport.h"
 #include "study/FitStatistics.h"
 #include "study/Observations.h"
 
@@ -29,6 +29,33 @@ const std::string& TFieldObservations::Name() const { return O->Name; }
 const std::string& TFieldObservations::Text() const { return *Csv; }
 size_t TFieldObservations::Count() const { return O->Points.size(); }
 std::vector<TOut> TFieldObservations::Symbols() const { return O->Symbols(); }
+size_t TFieldObservations::Excluded() const { return O->Excluded; }
+
+std::vector<TMeasurement> TFieldObservations::Measurements() const
+{
+    std::vector<TMeasurement> out;
+    for (const TObservation& p : O->Points) out.push_back({p.Step, p.Symbol, p.Value, p.Weight, p.Date, p.Line});
+    return out;
+}
+const std::vector<std::string>& TFieldObservations::Notes() const { return O->Notes; }
+bool TFieldObservations::ByDate() const { return O->ByDate; }
+std::optional<TSeriesCalendar> TFieldObservations::Calendar() const { return O->Calendar; }
+
+TFieldObservations TFieldObservations::Dated(const TSeriesCalendar& calendar) const
+{
+    if (!O->ByDate) return *this;
+    TObservations placed = *O;
+    PlaceDates(placed, calendar);
+    TFieldObservations o = *this;
+    o.O = std::make_shared<const TObservations>(std::move(placed));
+    return o;
+}
+
+std::vector<std::string> MeasurementNotes(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
+                                          const std::string& seriesName)
+{
+    return MeasurementNotes(observed.Points(), records, seriesName);
+}
 
 namespace {
 
@@ -106,7 +133,7 @@ TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done,
     const TCalibrationResult r = C->Finish();
     const TFitProblem& p = C->Problem();
     TCalibrationReport out;
-    const TFitRun& best = r.Runs[r.Best];
+    const TFitRun& best = r.BestRun();
     for (size_t k = 0; k < p.Parameters.size(); ++k) {
         const TFitParameter& f = p.Parameters[k];
         out.Symbols.emplace_back(f.Symbol());
@@ -124,7 +151,8 @@ TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done,
     out.FittedObjective = r.FittedObjective;
     out.BehaviouralFactor = r.BehaviouralFactor;
     const double limit = best.Objective * r.BehaviouralFactor;
-    for (const TFitRun& run : r.Runs) {
+    for (size_t i = 0; i < r.RunCount(); ++i) {
+        const TFitRun& run = r.Run(i);
         out.Runs.push_back(Plain(run));
         out.Behavioural.push_back(!run.Failed() && run.Objective <= limit);
     }
