@@ -323,14 +323,7 @@ int CmdRun(const Args& args)
     std::string problem;
     if (!ParseOptions(args, o, problem)) return UsageError("run", problem);
     if (!o.OutDir.empty()) {
-        std::error_code ec;
-        if (!fs::is_directory(o.OutDir, ec)) {
-            if (fs::exists(o.OutDir, ec)) return UsageError("run", "--out-dir " + o.OutDir + " is not a folder");
-            if (!fs::create_directories(o.OutDir, ec) && !fs::is_directory(o.OutDir)) {
-                PrintError("the folder " + o.OutDir + " could not be created: " + ec.message());
-                return ExitFileError;
-            }
-        }
+        if (const int code = MakeOutputFolder("run", o.OutDir); code != ExitOk) return code;
         o.OutDirShown = o.OutDir;
         o.OutDir = fs::absolute(o.OutDir).lexically_normal().string();
     }

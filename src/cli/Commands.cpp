@@ -301,6 +301,15 @@ void PrintHelp(std::ostream& out)
 
 int RunCommand(const TCommand& command, const Args& args)
 {
+    // "--help" (or -h) among the options asks for the command's own usage, whatever else is
+    // given; after "--" it is a file's name.
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            std::cout << "usage: kestramo-cli " << command.Synopsis << "\n\n" << command.Description << '\n';
+            return ExitOk;
+        }
+    }
     try {
         return command.Run(args);
     } catch (const std::exception& e) {

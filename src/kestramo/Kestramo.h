@@ -473,6 +473,56 @@ std::vector<TCalibrationRun> CalibrationRuns(const TScenario& base, const std::s
                                              const std::vector<std::vector<double>>& typed);
 
 // ---------------------------------------------------------------------------------------------
+// Texts in memory, for hosts without files of their own (a browser): the files' texts, read
+// and made as the functions above read and write the files.
+
+// Reads a scenario from an input file's text as ReadScenarioFile reads the file: messages and
+// notes name name. Throws ConversionError (file, line, text and field) when a value is not a
+// number.
+TScenario ParseScenario(std::string_view text, const std::string& name, std::vector<std::string>& notes);
+// The input file's text of a scenario, as WriteScenario writes it (CR LF line ends). Throws
+// FileError when a value is too large for the file to be read back.
+std::string ScenarioText(const TScenario& scenario);
+
+// The result and frequency texts of a series' records, as WriteResultFiles writes them beside
+// inputPath: the texts name inputPath with the extensions ".RES" and ".INP".
+struct TResultTexts {
+    std::string Result, Frequency;
+};
+TResultTexts ResultTexts(const std::vector<TStepRecord>& records, const std::string& inputPath);
+
+// Reads the records of a result file's text as ReadResultFile reads the file, messages naming
+// name.
+std::vector<TStepRecord> ParseResultText(std::string_view text, const std::string& name);
+
+// An output group of a result file's text, as kestramo-cli group makes it: the group file
+// (.prn) as the desktop program saves it, numbers with decimalSeparator ('.' or ','), or the
+// group as CSV; the group file names resultPath. Complete is false when the text ended early or
+// held a bad cell: Text has the steps before the fault and Messages says what it was. Throws
+// FileError when the text holds no result record or a record that does not fit the layout,
+// and std::invalid_argument for a key that is not one of OutputGroupList()'s.
+enum class TGroupFormat : std::uint8_t { GroupFile, Csv };
+struct TGroupText {
+    std::string Text;
+    bool Complete = true;
+    std::vector<std::string> Messages;
+};
+TGroupText OutputGroupText(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                           char decimalSeparator, TGroupFormat format = TGroupFormat::GroupFile);
+
+// The graph of an output group of a result file's text as an SVG picture of 742 x 447, as the
+// desktop program draws it (without Qt: the same layout, texts held to Qt's widths), with the
+// observations' points over it when given. Complete and Messages as for OutputGroupText.
+// Throws KestramoError with the reason when there is nothing to draw, and as OutputGroupText.
+TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                    char decimalSeparator, const TFieldObservations* observed = nullptr);
+
+// Every output symbol of every record as a CSV table, as kestramo-cli table writes it.
+std::string ResultTableCsv(const std::vector<TStepRecord>& records);
+// The goodness of fit as the CSV table of kestramo-cli compare.
+std::string GoodnessOfFitCsv(const std::vector<TGoodnessOfFit>& stats);
+
+// ---------------------------------------------------------------------------------------------
 // The symbol table
 
 // A symbol of the symbol table: an input symbol of the scenario record or an output symbol of
