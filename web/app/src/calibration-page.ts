@@ -41,7 +41,7 @@ export class CalibrationPageView {
     this.seed = h('input', { id: 'calibration-seed', type: 'text', inputmode: 'numeric', value: '1' });
     this.maxRuns = h('input', { id: 'calibration-max-runs', type: 'text', inputmode: 'numeric', placeholder: 'default' });
     this.startButton = button('Calibrate', () => void this.calibrate(), { id: 'calibrate', className: 'primary' });
-    this.addRow('Flr', '0.2', '1');
+    this.addRow('Flr', app.decimal === ',' ? '0,2' : '0.2', '1');
 
     this.element = h(
       'section',
