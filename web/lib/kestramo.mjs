@@ -251,7 +251,7 @@ function fitArg(fn, fit) {
 function signalArg(fn, signal) {
   if (signal === undefined || signal === null) return undefined;
   if (typeof signal.aborted !== 'boolean' || typeof signal.addEventListener !== 'function')
-    throw new TypeError(`${fn}: signal is an AbortSignal, not ${described(signal)}`);
+    throw new TypeError(`${fn}: options.signal is an AbortSignal, not ${described(signal)}`);
   return signal;
 }
 
@@ -260,6 +260,8 @@ function callbackArg(fn, name, f) {
   if (typeof f !== 'function') throw new TypeError(`${fn}: ${name} is a function, not ${described(f)}`);
   return f;
 }
+
+let nextSeries = 1;
 
 class Kestramo {
   #worker;
@@ -347,6 +349,49 @@ class Kestramo {
     return this.#worker.call('graphSvg', args);
   }
 
+  // One output group of a result text as the output page shows it: {lines, grid, clipboard},
+  // the grid row by row (the header row first), the clipboard text as "to Clipboard" copies it.
+  groupView(resText, key, options) {
+    const fn = 'groupView';
+    const o = optionsArg(fn, options);
+    const args = [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res'), keyArg(fn, key), decimalArg(fn, o.decimal)];
+    return this.#worker.call('groupView', args);
+  }
+
+  // A series one time step at a time, with input changes between the steps as the desktop's
+  // input page takes them: resolves to {next(text), texts(), close()} once the input file's text
+  // has been read (it rejects with a ConversionError for a value that is not a number).
+  async series(text, options) {
+    const fn = 'series';
+    const o = optionsArg(fn, options);
+    const name = nameArg(fn, 'options.name', o.name, 'scenario.inp');
+    const worker = this.#worker;
+    const handle = nextSeries++;
+    await worker.call('seriesStart', [handle, textArg(fn, 'text', text, "an input file's text"), name]);
+    let closed = false;
+    const open = (f) => {
+      if (closed) throw new KestramoError(`series.${f}: the series was closed`);
+    };
+    return {
+      // Types the values of text (the input page saved as an input file's text) that differ
+      // from the series' input, then computes the next step.
+      next(text) {
+        open('next');
+        return worker.call('seriesNext', [handle, textArg('series.next', 'text', text, "an input file's text")]);
+      },
+      // The result and frequency texts of the series so far: {res, frq}.
+      texts() {
+        open('texts');
+        return worker.call('seriesTexts', [handle]);
+      },
+      close() {
+        if (closed) return;
+        closed = true;
+        worker.call('seriesClose', [handle]).catch(() => {});
+      },
+    };
+  }
+
   // Every output symbol of every step of a result text as a CSV table (kestramo-cli table).
   table(resText, options) {
     const fn = 'table';
@@ -402,8 +447,7 @@ class Kestramo {
 // A stop flag the worker reads between runs: shared memory where the page may have it (node, a
 // page isolated from other origins).
 function sharedStopFlag() {
-  if (typeof SharedArrayBuffer !== 'function') return undefined;
-  if (!isNode && !globalThis.crossOriginIsolated) return undefined;
+  if (typeof SharedArrayBuffer !== 'function' || globalThis.crossOriginIsolated === false) return undefined;
   return new Int32Array(new SharedArrayBuffer(4));
 }
 
