@@ -211,11 +211,11 @@ val Run(const std::string& text, const std::string& name, const std::string& cha
         TRunOptions options;
         options.Changes = schedule ? &*schedule : nullptr;
         options.Name = name;
-        std::vector<std::string> warnings;
-        options.OnRecord = [&](const TStepRecord& r) {
-            for (std::string& line : StepWarnings(r)) warnings.push_back(std::move(line));
-        };
         const TRunReport report = RunChecked(d, name, options);
+        std::vector<std::string> warnings;
+        for (const TStepRecord& r : report.Records)
+            if (!r.Warnings.empty())
+                for (std::string& line : StepWarnings(r)) warnings.push_back(std::move(line));
         const TResultTexts texts = report.Records.empty() ? TResultTexts{} : ResultTexts(report.Records, name);
         val out = val::object();
         out.set("res", Bytes(texts.Result));

@@ -12,12 +12,14 @@ const series = new Map();
 // The texts the core hands back as bytes: UTF-8, or, where they are not (a title of an old
 // input file), Latin-1, which gives every byte a character.
 const utf8 = new TextDecoder('utf-8', { fatal: true });
-const latin1 = new TextDecoder('latin1');
 function text(bytes) {
   try {
     return utf8.decode(bytes);
   } catch {
-    return latin1.decode(bytes);
+    // TextDecoder's "latin1" is windows-1252; this is ISO 8859-1, byte for character.
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return s;
   }
 }
 

@@ -60,3 +60,13 @@ test('texts the program cannot read are refused with its own messages', async ()
   assert.equal(refused.res, '');
   assert.deepEqual(refused.errors.slice(1), (await kestramo.check('no scenario\r\n')).problems);
 });
+
+test('bytes that are not UTF-8 (an old input file) are read as Latin-1, byte for character', async () => {
+  const bytes = new TextEncoder().encode(inp());
+  const title = [...new TextEncoder().encode('Salinit'), 0xe9, 0x80, ...new TextEncoder().encode(' 1998')];
+  const withTitle = new Uint8Array([...title, ...bytes.subarray(bytes.indexOf(13))]);
+  const { values } = await kestramo.readScenario(withTitle);
+  assert.equal(values.Title1, 'Salinit\u00e9\u0080 1998');
+  const text = await kestramo.writeScenario(values);
+  assert.ok(text.startsWith('Salinit\u00e9\u0080 1998\r\n'), JSON.stringify(text.slice(0, 20)));
+});
