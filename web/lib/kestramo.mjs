@@ -288,14 +288,14 @@ class Kestramo {
   }
 
   // The values of an input file (.inp) by symbol, and what the reader has to say of the file.
-  readScenario(text, options) {
+  async readScenario(text, options) {
     const fn = 'readScenario';
     const o = optionsArg(fn, options);
     return this.#worker.call('readScenario', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
   }
 
   // The input file's text of values by symbol (those not given: the input page's defaults).
-  writeScenario(values) {
+  async writeScenario(values) {
     const fn = 'writeScenario';
     if (values === null || typeof values !== 'object' || Array.isArray(values) || isBytes(values))
       throw new TypeError(`${fn}: values is an object {symbol: value}, not ${described(values)}`);
@@ -303,7 +303,7 @@ class Kestramo {
   }
 
   // The problems that keep a scenario from running: the quick check's, then the full check's.
-  check(text, options) {
+  async check(text, options) {
     const fn = 'check';
     const o = optionsArg(fn, options);
     return this.#worker.call('check', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
@@ -311,7 +311,7 @@ class Kestramo {
 
   // The whole series of a scenario, as kestramo-cli run computes it, with the changes of a
   // schedule between steps: {res, frq, status, steps, warnings, ...}.
-  run(text, options) {
+  async run(text, options) {
     const fn = 'run';
     const o = optionsArg(fn, options);
     const args = [
@@ -324,7 +324,7 @@ class Kestramo {
   }
 
   // One output group of a result text as the desktop saves it (.prn), or as CSV.
-  group(resText, key, options) {
+  async group(resText, key, options) {
     const fn = 'group';
     const o = optionsArg(fn, options);
     const format = o.format ?? 'prn';
@@ -335,7 +335,7 @@ class Kestramo {
 
   // The graph of one output group as an SVG picture, as the desktop draws it; options.observed
   // (observations' CSV text) puts the measured points over it.
-  graphSvg(resText, key, options) {
+  async graphSvg(resText, key, options) {
     const fn = 'graphSvg';
     const o = optionsArg(fn, options);
     const args = [
@@ -351,7 +351,7 @@ class Kestramo {
 
   // One output group of a result text as the output page shows it: {lines, grid, clipboard},
   // the grid row by row (the header row first), the clipboard text as "to Clipboard" copies it.
-  groupView(resText, key, options) {
+  async groupView(resText, key, options) {
     const fn = 'groupView';
     const o = optionsArg(fn, options);
     const args = [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res'), keyArg(fn, key), decimalArg(fn, o.decimal)];
@@ -393,14 +393,14 @@ class Kestramo {
   }
 
   // Every output symbol of every step of a result text as a CSV table (kestramo-cli table).
-  table(resText, options) {
+  async table(resText, options) {
     const fn = 'table';
     const o = optionsArg(fn, options);
     return this.#worker.call('table', [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res')]);
   }
 
   // How well a run fits field observations: kestramo-cli compare's CSV table.
-  compare(resText, observedCsv, options) {
+  async compare(resText, observedCsv, options) {
     const fn = 'compare';
     const o = optionsArg(fn, options);
     const args = [

@@ -38,7 +38,8 @@ test('arguments that cannot be used are refused, naming them', async () => {
     [() => kestramo.writeScenario('x'), TypeError, 'writeScenario: values is an object {symbol: value}, not a string'],
     [() => errors.load({ wasm: 5 }), TypeError, 'load: options.wasm is the URL of kestramo.wasm, its bytes or a WebAssembly.Module, not a number'],
   ];
-  for (const [call, kind, message] of cases) await assert.rejects(async () => call(), (e) => e instanceof kind && e.message === message, message);
+    // Refused as a rejection of the promise, not thrown by the call.
+  for (const [call, kind, message] of cases) await assert.rejects(call(), (e) => e instanceof kind && e.message === message, message);
 });
 
 test('texts the program cannot read are refused with its own messages', async () => {
