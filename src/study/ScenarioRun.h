@@ -30,15 +30,19 @@ struct TRunRequest {
     const TPageModel* Page = nullptr;
     // The scenario as typed is written to InputPath before its checks, as a study keeps it.
     bool SaveInput = false;
-    // Sees every record as it is computed.
+    // Sees every record as it is computed; StepObserver, each step's records at once.
     const TRecordObserver* Observer = nullptr;
+    TStepObserver* StepObserver = nullptr;
+    // What the records are filled with when they go nowhere else than to StepObserver (the
+    // files, kept records and Observer get all of it).
+    TRecordFill Fill;
     bool KeepRecords = false;
     // The result and frequency files to write once the series stops (also when a step failed:
     // they then hold the records before it); none when no record was computed.
     const TRunFileNames* Files = nullptr;
 };
 
-class TScenarioRunner {
+class TScenarioRunner : private TStepObserver {
 public:
     // Runs the request. A refusal by a check or a step that fails is an outcome of the report,
     // not an exception. Throws StudyError when a change of the schedule lies beyond the series,
@@ -57,6 +61,10 @@ public:
 
 private:
     bool Prepare(const TRunRequest& request);
+    // The records of a step: formatted into the files' texts, watched for values beyond their
+    // bounds in the profile as it stands, and shown to the request's observers.
+    void StepDone(const TStepRecord* records, size_t count) override;
+    const TRunRequest* Request = nullptr;
     void Refuse(TRefusingCheck by, std::vector<std::string> problems);
 
     TRunReport Report;

@@ -164,8 +164,9 @@ namespace {
 // The series in memory, stopping for the input before each step that has a change.
 class TScheduleControl : public TMemoryControl {
 public:
-    TScheduleControl(TScheduledResult& result, const TRecordObserver& observer, bool keep, const TSchedule& schedule)
-        : TMemoryControl(result, observer, keep), Schedule(schedule)
+    TScheduleControl(TScheduledResult& result, const TRecordObserver& observer, bool keep, const TSchedule& schedule,
+                     TStepObserver* steps)
+        : TMemoryControl(result, observer, keep, steps), Schedule(schedule)
     {
     }
     TNextStep Decide(int n) override
@@ -203,11 +204,12 @@ std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedV
 namespace {
 
 TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, const TSchedule& schedule,
-                     TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords)
+                     TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords,
+                     TStepObserver* steps)
 {
     TScheduledResult result;
     TNewSeries series(d, s, inputPath, result, keepRecords);
-    TScheduleControl control(result, observer, keepRecords, schedule);
+    TScheduleControl control(result, observer, keepRecords, schedule, steps);
     std::optional<TPageModel> own;
     for (;;) {
         result.Stop = series.Series.Run(control);
@@ -241,17 +243,18 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
 
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, TPageModel& page, const TRecordObserver& observer,
-                                    bool keepRecords)
+                                    bool keepRecords, TStepObserver* steps)
 {
-    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords);
+    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords, steps);
 }
 
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, const TRecordObserver& observer, bool keepRecords)
+                                    const TSchedule& schedule, const TRecordObserver& observer, bool keepRecords,
+                                    TStepObserver* steps)
 {
     // The page is opened from the record as it was read, before the series changes Kd and Dd.
     const TScenario opened = schedule.Empty() ? TScenario{} : d;
-    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords);
+    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords, steps);
 }
 
 }  // namespace kestramo

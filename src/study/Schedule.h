@@ -93,14 +93,15 @@ struct TScheduledResult : TSeriesResult {
 
 // Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule
 // typed on page (the input page as it stands when the series starts) before their steps, the
-// values of a change from left to right, then saved.
+// values of a change from left to right, then saved. steps sees each step's records.
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, TPageModel& page,
-                                    const TRecordObserver& observer = {}, bool keepRecords = true);
+                                    const TRecordObserver& observer = {}, bool keepRecords = true,
+                                    TStepObserver* steps = nullptr);
 
 // The same for a scenario just read from an input file: the page is that file opened.
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, const TRecordObserver& observer = {},
-                                    bool keepRecords = true);
+                                    bool keepRecords = true, TStepObserver* steps = nullptr);
 
 }  // namespace kestramo

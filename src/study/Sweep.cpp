@@ -199,18 +199,6 @@ double TSweepPlan::Value(size_t i, size_t k) const
     return values[(i / Strides[k]) % values.size()];
 }
 
-void TSymbolStats::Add(const TStepRecord& r, TOut symbol)
-{
-    if (r.Number == 0) return;
-    LastApplies = r.Applies(symbol);
-    if (!LastApplies) return;
-    const double v = r[symbol];
-    Last = v;
-    Max = Count == 0 ? v : std::max(Max, v);
-    Sum += v;
-    ++Count;
-}
-
 const std::vector<TOut>& DefaultReport()
 {
     static const std::vector<TOut> report = {TOut::Dw, TOut::CrA, TOut::CrB, TOut::CrU, TOut::Cqf, TOut::Gd};
@@ -232,7 +220,7 @@ namespace {
 
 // What one thread keeps from variant to variant: the runner (page, scenario, engine state and
 // the texts of kept files) and the typed values, so a variant allocates next to nothing.
-class TSweepWorker {
+class TSweepWorker : private TStepObserver {
 public:
     TSweepWorker(const TScenario& base, const std::string& basePath, const TPageModel& basePage,
                  const TSweepPlan& plan, const TSweepOptions& options)
@@ -260,7 +248,8 @@ public:
         request.Typed = Typed;
         request.Page = &BasePage;
         request.SaveInput = keep;
-        request.Observer = &Observer;
+        request.StepObserver = this;
+        request.Fill.Frequencies = false;  // the summary reports values only
         if (keep) {
             Files = RunFileNames(request.InputPath);
             request.Files = &Files;
@@ -277,10 +266,11 @@ public:
     }
 
 private:
-    void Take(const TStepRecord& r)
+    void StepDone(const TStepRecord* records, size_t count) override
     {
         const std::vector<TOut>& report = Options.Report;
-        for (size_t j = 0; j < report.size(); ++j) Stats[j].Add(r, report[j]);
+        for (size_t i = 0; i < count; ++i)
+            for (size_t j = 0; j < report.size(); ++j) Stats[j].Add(records[i], report[j]);
     }
 
     const TScenario& Base;
@@ -293,7 +283,6 @@ private:
     std::vector<TTypedValue> Typed;
     TRunFileNames Files;
     TSymbolStats* Stats = nullptr;
-    const TRecordObserver Observer = [this](const TStepRecord& r) { Take(r); };
 };
 
 }  // namespace

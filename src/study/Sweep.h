@@ -9,6 +9,7 @@
 #include "scenario/Scenario.h"
 #include "study/Schedule.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,7 +79,17 @@ struct TSymbolStats {
     double Last = 0;
     double Mean() const { return Sum / Count; }
     // Counts a record's value of the symbol in (record 0 is left out).
-    void Add(const TStepRecord& r, TOut symbol);
+    void Add(const TStepRecord& r, TOut symbol)
+    {
+        if (r.Number == 0) return;
+        LastApplies = r.Applies(symbol);
+        if (!LastApplies) return;
+        const double v = r[symbol];
+        Last = v;
+        Max = Count == 0 ? v : std::max(Max, v);
+        Sum += v;
+        ++Count;
+    }
 };
 
 struct TVariantResult {
