@@ -268,9 +268,13 @@ public:
 private:
     void StepDone(const TStepRecord* records, size_t count) override
     {
-        const std::vector<TOut>& report = Options.Report;
-        for (size_t i = 0; i < count; ++i)
-            for (size_t j = 0; j < report.size(); ++j) Stats[j].Add(records[i], report[j]);
+        const TOut* report = Options.Report.data();
+        const size_t n = Options.Report.size();
+        for (size_t i = 0; i < count; ++i) {
+            const TStepRecord& r = records[i];
+            if (r.Number == 0) continue;  // the initial state counts nowhere
+            for (size_t j = 0; j < n; ++j) Stats[j].AddStep(r, report[j]);
+        }
     }
 
     const TScenario& Base;

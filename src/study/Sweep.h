@@ -81,7 +81,11 @@ struct TSymbolStats {
     // Counts a record's value of the symbol in (record 0 is left out).
     void Add(const TStepRecord& r, TOut symbol)
     {
-        if (r.Number == 0) return;
+        if (r.Number != 0) AddStep(r, symbol);
+    }
+    // The same for a record that is not record 0.
+    void AddStep(const TStepRecord& r, TOut symbol)
+    {
         LastApplies = r.Applies(symbol);
         if (!LastApplies) return;
         const double v = r[symbol];
