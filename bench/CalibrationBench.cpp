@@ -41,7 +41,7 @@ void Calibrate(benchmark::State& state, const std::vector<const char*>& fit)
     state.SetLabel(state.range(0) == 0 ? "Nelder-Mead" : "BOBYQA");
     state.counters["fitted_objective"] = r.FittedObjective;
     state.counters["base_objective"] = r.BaseObjective;
-    state.counters["runs"] = static_cast<double>(r.Runs.size());
+    state.counters["runs"] = static_cast<double>(r.RunCount());
 }
 
 void CalibrateTwo(benchmark::State& state)

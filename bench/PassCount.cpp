@@ -18,7 +18,12 @@ int main(int argc, char** argv)
     const std::string path = argv[1];
     TScenario d;
     TextPrompts prompts(std::cerr, false, path + ": ");
-    if (!ReadInputFile(d, path, prompts)) return 1;
+    try {
+        ReadInputFile(d, path, prompts);
+    } catch (const FileError& e) {
+        std::cerr << path << ": " << e.what() << '\n';
+        return 1;
+    }
     TCalcState s;
     const TSeriesResult r = RunSeries(d, s, std::filesystem::absolute(path).lexically_normal().string(), {}, false);
     if (!r.Errors.empty()) {

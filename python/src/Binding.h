@@ -74,22 +74,6 @@ public:
 // KestramoError naming the scenario when a step fails.
 TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bool keepRecords = true);
 
-// A file that the system refused, with its error number, so that Python raises the OSError
-// that number names (FileNotFoundError, PermissionError, IsADirectoryError) with the file.
-class TSystemFileError : public FileError {
-public:
-    TSystemFileError(const std::string& message, int error, std::string path)
-        : FileError(message), Error(error), Path(std::move(path))
-    {
-    }
-    int Error;  // 0: not known
-    std::string Path;
-};
-
-// Runs write, and gives a file error of it the error number its reason names, with the file
-// the message names (the first of paths that it quotes, else the first).
-void WithSystemErrors(const std::vector<std::string>& paths, const std::function<void()>& write);
-
 // Hands the package's exception classes to the module, and turns C++ exceptions into them.
 void SetErrorTypes(py::object base, py::object file, py::object conversion, py::object input, py::object study,
                    py::object warning, py::object systemFile);

@@ -290,7 +290,7 @@ void BindCalibration(py::module_& m)
               const std::string p = PathArg(path, "observed");
               py::gil_scoped_release free;
               TPyObservations o;
-              WithSystemErrors({p}, [&] { o = std::make_shared<TFieldObservations>(TFieldObservations::Read(p)); });
+              o = std::make_shared<TFieldObservations>(TFieldObservations::Read(p));
               return o;
           },
           py::arg("path"));

@@ -101,28 +101,23 @@ void Raise(const py::object& type, const std::string& message, PyObject* fallbac
     PyErr_SetObject(t, Str(message).ptr());
 }
 
-// The error number whose text the system gave as a reason (in a message of the library); 0 for
-// none of those a user can act on.
-int ErrorNumberIn(std::string_view text)
+// The error number of a file error that names what a user can act on (a missing file, a
+// permission, a folder, ...); 0 for the others.
+int ActionableError(int error)
 {
     for (int e : {ENOENT, EACCES, EPERM, EISDIR, ENOTDIR, EROFS, ENOSPC, ELOOP, ENAMETOOLONG, EEXIST})
-        if (text.find(std::strerror(e)) != std::string_view::npos) return e;
+        if (error == e) return e;
     return 0;
 }
 
-// A file that could not be opened: where the system said why, the message says it without the
-// desktop's guess that the file may be damaged or in use.
-TSystemFileError CouldNotRead(const std::string& path, const std::string& reason)
-{
-    return TSystemFileError("The file \"" + path + "\" could not be opened: " + reason + ".", ErrorNumberIn(reason), path);
-}
-
-void RaiseSystemFile(const TSystemFileError& e)
+// Raises the package's OSError of a file the system refused (FileNotFoundError for a missing
+// one, ...), with its error number (None when none a user can act on) and the file.
+void RaiseSystemFile(const std::string& message, int error, const std::string& path)
 {
     const TErrorTypes& t = ErrorTypes();
-    if (!t.SystemFile) return Raise(t.File, e.what(), PyExc_OSError);
-    py::object instance = t.SystemFile(Str(e.what()), e.Error == 0 ? py::object(py::none()) : py::object(py::int_(e.Error)),
-                                       Str(e.Path));
+    if (!t.SystemFile) return Raise(t.File, message, PyExc_OSError);
+    py::object instance = t.SystemFile(Str(message), error == 0 ? py::object(py::none()) : py::object(py::int_(error)),
+                                       Str(path));
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
 }
 
@@ -181,27 +176,6 @@ TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bo
     return r;
 }
 
-void WithSystemErrors(const std::vector<std::string>& paths, const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const TSystemFileError&) {
-        throw;
-    } catch (const FileError& e) {
-        const std::string_view message = e.what();
-        if (const int error = ErrorNumberIn(message); error != 0) {
-            std::string path = paths.front();
-            for (const std::string& p : paths)
-                if (message.find("\"" + p + "\"") != std::string_view::npos) path = p;
-            const std::string reason = std::strerror(error);
-            if (message == CouldNotOpenText(path, false, reason) || message == CouldNotOpenText(path, true, reason))
-                throw CouldNotRead(path, reason);  // the same words as for reading, without the guess
-            throw TSystemFileError(e.what(), error, path);
-        }
-        throw;
-    }
-}
-
 void SetErrorTypes(py::object base, py::object file, py::object conversion, py::object input, py::object study,
                    py::object warning, py::object systemFile)
 {
@@ -230,13 +204,16 @@ void TranslateErrors(std::exception_ptr error)
         PyErr_SetObject(t.Input.ptr(), instance.ptr());
     } catch (const StudyError& e) {
         Raise(t.Study, e.what(), PyExc_ValueError);
-    } catch (const TSystemFileError& e) {
-        RaiseSystemFile(e);
-    } catch (const SystemFileError& e) {
-        // A file the library could not read: as the OSError of its reason, when it gave one.
-        if (e.Reason.empty()) return Raise(t.File, e.what(), PyExc_OSError);
-        RaiseSystemFile(CouldNotRead(e.Path, e.Reason));
     } catch (const FileError& e) {
+        const std::string_view message = e.what();
+        // A file that could not be opened, where the system said why: the message says it without
+        // the desktop's guess that the file may be damaged or in use.
+        if (!e.Reason.empty() &&
+            (message == CouldNotOpenText(e.Path, false, e.Reason) || message == CouldNotOpenText(e.Path, true, e.Reason))) {
+            return RaiseSystemFile("The file \"" + e.Path + "\" could not be opened: " + e.Reason + ".",
+                                   ActionableError(e.ErrorNumber), e.Path);
+        }
+        if (const int error = ActionableError(e.ErrorNumber); error != 0) return RaiseSystemFile(e.what(), error, e.Path);
         Raise(t.File, e.what(), PyExc_OSError);
     } catch (const ConversionError& e) {
         Raise(t.Conversion, e.what(), PyExc_ValueError);

@@ -172,7 +172,7 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
                 const TScenario d = s.D;  // another thread may change s meanwhile
                 {
                     py::gil_scoped_release free;
-                    WithSystemErrors({p}, [&] { WriteScenario(d, p); });
+                    WriteScenario(d, p);
                 }
                 s.Path = AbsolutePath(p);
             },

@@ -233,7 +233,7 @@ void BindSeries(py::module_& m)
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
             const std::string r = PathArg(res, "res_path"), f = PathArg(frq, "frq_path");
             py::gil_scoped_release free;
-            WithSystemErrors({r, f}, [&] { WriteResultFilesTo(s.Records, s.InputPath, r, f); });
+            WriteResultFilesTo(s.Records, s.InputPath, r, f);
         });
 
     py::class_<TPySteps>(m, "_Steps")

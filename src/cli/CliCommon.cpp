@@ -5,7 +5,9 @@
 #include "scenario/InputFile.h"
 #include "common/Prompts.h"
 
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/SafeWrite.h"
 #include "output/ResultReader.h"
 
 #include <sys/stat.h>
@@ -97,9 +99,11 @@ bool ParseSeed(const std::string& text, std::uint64_t& seed)
 
 bool CheckResultFile(const std::string& path)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        PrintError(CouldNotOpenMessage(path, false, reason));
+    std::string text;
+    try {
+        text = ReadWholeFile(path);
+    } catch (const FileError& e) {
+        PrintError(e.what());
         return false;
     }
     if (const std::string damaged = DamagedRecordMessage(text, path); !damaged.empty()) {
@@ -111,14 +115,9 @@ bool CheckResultFile(const std::string& path)
 
 bool LoadResultRecords(const std::string& path, std::vector<TStepRecord>& records)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        PrintError(CouldNotOpenMessage(path, false, reason));
-        return false;
-    }
     // Every record whole and in its place, or nothing: a damaged file gives no records.
     try {
-        records = ReadResultRecords(text, path);
+        records = ReadResultRecords(ReadWholeFile(path), path);
     } catch (const KestramoError& e) {
         PrintError(e.what());
         return false;

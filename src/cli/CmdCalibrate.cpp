@@ -9,7 +9,7 @@
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "scenario/InputFile.h"
-#include "study/Calibration.h"
+#include "study/CalibrationReport.h"
 #include "study/FitPlot.h"
 
 #include <pthread.h>

@@ -4,8 +4,8 @@
 
 #include "output/GroupFile.h"
 #include "output/ResultReader.h"
+#include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/Prompts.h"
 
 #include <cctype>
 #include <filesystem>
@@ -17,15 +17,17 @@ int CmdFreq(const Args& given)
 {
     const Args args = Operands(given);
     if (args.size() != 1) return UsageError("freq", "freq takes one result file");
-    TextPrompts prompts(std::cerr, false, "kestramo-cli: ");
     // A result file stands for the frequency file beside it; any other name is read as given.
     std::string ext = std::filesystem::path(args[0]).extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool result = ext == ".res";
     if (result && !CheckResultFile(args[0])) return ExitFileError;
-    const std::optional<TTextFile> file = ReadTextFile(result ? ReplaceExtension(args[0], ".frq") : args[0], prompts);
-    if (!file) return ExitFileError;
-    std::cout << TextLinesText(file->Lines);
+    try {
+        std::cout << TextLinesText(ReadTextFile(result ? ReplaceExtension(args[0], ".frq") : args[0]).Lines);
+    } catch (const FileError& e) {
+        PrintError(e.what());
+        return ExitFileError;
+    }
     return ExitOk;
 }
 

@@ -8,7 +8,6 @@
 #include "output/GroupFileFlow.h"
 #include "output/OutputCategory.h"
 #include "common/Prompts.h"
-#include "common/TextFile.h"
 
 
 #include <algorithm>

@@ -8,7 +8,6 @@
 #include "output/OutputCategory.h"
 #include "common/Prompts.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
 
 #include <filesystem>
 #include <iostream>

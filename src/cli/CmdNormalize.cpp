@@ -4,7 +4,7 @@
 
 #include "common/Errors.h"
 #include "scenario/InputFile.h"
-#include "common/TextFile.h"
+#include "common/SafeWrite.h"
 
 #include <iostream>
 

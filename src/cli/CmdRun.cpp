@@ -6,7 +6,10 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
 #include "common/ThreadPool.h"
 #include "engine/Series.h"
 #include "study/ScenarioRun.h"

@@ -7,7 +7,7 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/SafeWrite.h"
 #include "engine/RecordLayout.h"
 #include "study/ResponsePlot.h"
 #include "study/Schedule.h"

@@ -4,7 +4,7 @@
 #include "cli/Commands.h"
 
 #include "common/CsvText.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "scenario/SymbolTable.h"
 
 #include <algorithm>

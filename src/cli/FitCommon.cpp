@@ -3,7 +3,8 @@
 
 #include "cli/Commands.h"
 #include "common/Errors.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/SafeWrite.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cli/CliCommon.h"
-#include "common/TextFile.h"
+#include "common/SafeWrite.h"
 #include "engine/StepRecord.h"
 #include "study/Observations.h"
 

@@ -2,9 +2,10 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
+#include "common/Errors.h"
 #include "common/Revision.h"
 #include "common/TemporaryFiles.h"
-#include "common/TextFile.h"
+#include "common/SafeWrite.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,9 +47,13 @@ private:
         const std::string_view pending(pbase(), static_cast<size_t>(pptr() - pbase()));
         setp(Buffer, Buffer + sizeof Buffer);
         if (Failed != 0) return false;
-        if (kestramo::WriteAll(STDOUT_FILENO, pending)) return true;
-        Failed = errno != 0 ? errno : EIO;
-        return false;
+        try {
+            kestramo::WriteAll(STDOUT_FILENO, pending, "standard output");
+            return true;
+        } catch (const kestramo::FileError& e) {
+            Failed = e.ErrorNumber != 0 ? e.ErrorNumber : EIO;
+            return false;
+        }
     }
 
     char Buffer[1 << 16];

@@ -20,22 +20,19 @@ public:
     using KestramoError::KestramoError;
 };
 
-// A file could not be read or written after it was opened.
+// A file could not be read or written. The message is the user's; Path is the file as the
+// message names it, Reason the system's reason ("Permission denied"; empty when the system
+// gave none, as for a file that is cut short) and ErrorNumber its error number (0 for none),
+// for callers that word the failure in their own way.
 class FileError : public KestramoError {
 public:
-    using KestramoError::KestramoError;
-};
-
-// A file the system refused to open: the message, and the file and the system's reason (empty
-// when it gave none) for callers that report it in their own way.
-class SystemFileError : public FileError {
-public:
-    SystemFileError(const std::string& message, std::string path, std::string reason)
-        : FileError(message), Path(std::move(path)), Reason(std::move(reason))
+    explicit FileError(const std::string& message, std::string path = {}, std::string reason = {}, int errorNumber = 0)
+        : KestramoError(message), Path(std::move(path)), Reason(std::move(reason)), ErrorNumber(errorNumber)
     {
     }
     std::string Path;
     std::string Reason;
+    int ErrorNumber = 0;
 };
 
 // A schedule or a sweep argument that cannot be used; the message names the file, line and

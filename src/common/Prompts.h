@@ -4,6 +4,7 @@
 
 #include "common/Messages.h"
 
+#include <exception>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     virtual void ShowMessage(const TMessage& message) = 0;
     // A message of the table (common/Messages.h), its "{}" filled with values.
     void Show(TMessageId id, std::initializer_list<std::string_view> values = {}) { ShowMessage(Message(id, values)); }
+    // The message of a failure that the flow reports and goes on from (a file that could not
+    // be read or written), as an error.
+    void ShowFailure(const std::exception& failure) { ShowMessage({TMessageKind::Error, failure.what()}); }
     // A modal Yes/No question; true exactly when the answer is Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
 };

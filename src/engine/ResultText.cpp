@@ -2,7 +2,7 @@
 #include "engine/ResultText.h"
 
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "common/Version.h"
 #include "engine/RecordLayout.h"
 #include "engine/TimeStep.h"

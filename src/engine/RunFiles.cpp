@@ -3,7 +3,9 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FilesTogether.h"
+#include "common/SafeWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,8 +33,11 @@ public:
             if (f->Fd >= 0) ::close(f->Fd);
         if (Warnings.Fd >= 0) {
             const std::string heading = WarningListText({});
-            if (WriteAll(Warnings.Fd, heading, true)) {
+            try {
+                WriteAll(Warnings.Fd, heading, Warnings.Path, true);
                 [[maybe_unused]] const int cut = ::ftruncate(Warnings.Fd, static_cast<off_t>(heading.size()));
+            } catch (const FileError&) {
+                // The step failed already; its own failure is the one reported.
             }
             ::close(Warnings.Fd);
         }
@@ -83,7 +88,7 @@ private:
         file.Path = path;
         file.Rewrite = !append;
         file.Fd = ::open(path.c_str(), flags, 0644);
-        if (file.Fd < 0) throw FileError(CouldNotOpenMessage(path, false, SystemReason(errno)));
+        if (file.Fd < 0) throw CouldNotOpenError(path, errno);
         struct stat st {};
         file.Length = append && ::fstat(file.Fd, &st) == 0 ? st.st_size : 0;
     }
@@ -93,15 +98,22 @@ private:
         if (file.Fd < 0) return;
         const int fd = file.Fd;
         file.Fd = -1;
-        bool written = WriteAll(fd, text, file.Rewrite);
-        if (written && file.Rewrite) written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-        const int e = errno;
+        int error = 0;
+        try {
+            WriteAll(fd, text, file.Path, file.Rewrite);
+            if (file.Rewrite && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
+        } catch (const FileError& e) {
+            error = e.ErrorNumber;
+        }
         // A step's records are appended whole or not at all.
-        if (!written && !file.Rewrite) {
+        if (error != 0 && !file.Rewrite) {
             [[maybe_unused]] const int cut = ::ftruncate(fd, file.Length);
         }
-        if (::close(fd) != 0 || !written)
-            throw FileError("Writing \"" + file.Path + "\" failed: " + std::strerror(written ? errno : e));
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error != 0) {
+            throw FileError("Writing \"" + file.Path + "\" failed: " + SystemReason(error), file.Path, SystemReason(error),
+                            error);
+        }
     }
 
     TFile Warnings, Result, Frequency;

@@ -3,7 +3,7 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -33,20 +33,41 @@ TRgb PointColor(const TGroupLook& look, int c)
     return look.Bars ? Colors::Navy : look.Column(c).Color;
 }
 
+// The last row the block draws: the lines end a step before the bars do.
+long long LastDrawnRow(const TOutputGroup& d, const TGroupLook& look)
+{
+    const long long steps = static_cast<long long>(look.Bars ? d.Nm : d.Nm - 1) * d.NS;
+    return std::min(steps - (look.Bars ? 1 : 0), static_cast<long long>(d.GroupRowCount) - 1);
+}
+
+bool InReach(const TOutputGroup& d, const TSeriesPlan& plan, long long lastRow, const TGroupPoint& p)
+{
+    return p.Column >= plan.First && p.Column <= plan.Last && SeriesApplicable(d, plan, p.Column) && p.Row >= 0 &&
+           p.Row <= lastRow;
+}
+
 }  // namespace
+
+std::vector<TGroupPoint> PointsInReach(const TOutputGroup& d, const TGroupLook& look,
+                                       const std::vector<TGroupPoint>& points)
+{
+    const TSeriesPlan plan = SeriesPlan(d);
+    const long long lastRow = LastDrawnRow(d, look);
+    std::vector<TGroupPoint> reached;
+    for (const TGroupPoint& p : points)
+        if (InReach(d, plan, lastRow, p)) reached.push_back(p);
+    return reached;
+}
 
 void DrawGroupPoints(const TOutputGroup& d, const TGraphScaling& s, const TGroupLook& look,
                      const std::vector<TGroupPoint>& points, TDrawingSurface& surface)
 {
     const TSeriesPlan plan = SeriesPlan(d);
-    // The rows the block draws: the lines end a step before the bars do.
-    const long long steps = static_cast<long long>(look.Bars ? d.Nm : d.Nm - 1) * d.NS;
-    const long long lastRow = std::min(steps - (look.Bars ? 1 : 0), static_cast<long long>(d.GroupRowCount) - 1);
+    const long long lastRow = LastDrawnRow(d, look);
     surface.SetPenWidth(1);
     std::vector<std::pair<TOut, int>> drawn;  // the symbols and columns of the points drawn
     for (const TGroupPoint& p : points) {
-        if (p.Column < plan.First || p.Column > plan.Last || !SeriesApplicable(d, plan, p.Column)) continue;
-        if (p.Row < 0 || p.Row > lastRow) continue;
+        if (!InReach(d, plan, lastRow, p)) continue;
         // On a line at its row's vertex; on the water level's bars in the middle of its bar.
         const int right = TimePixel(p.Row, d.Nm);
         const int x = !look.Bars ? right : ((p.Row == 0 ? FrameLeft : TimePixel(p.Row - 1, d.Nm)) + right) / 2;

@@ -170,7 +170,10 @@ TGraphResult DrawGraph(const TOutputGroup& d, TGraphScaling& s, TDrawingSurface&
     if ((key == "Zs" || key == "EaU") && !d.ColumnApplicable[6]) return Refuse(prompts, TGraphOutcome::Refused);
     if (d.GroupRowCount <= 0 || d.Nm <= 0) return Refuse(prompts, TGraphOutcome::Refused);
 
-    FindColumnExtremes(d, s);
+    // The measured points the graph draws lie on its axes: they count in the scaling.
+    const TGroupLook* look = FindGroupLook(key);
+    const std::vector<TGroupPoint> reached = look ? PointsInReach(d, *look, points) : std::vector<TGroupPoint>{};
+    FindColumnExtremes(d, s, reached);
     ChooseScales(d, s);
     MapToPixels(d, s);
 
@@ -208,9 +211,9 @@ TGraphResult DrawGraph(const TOutputGroup& d, TGraphScaling& s, TDrawingSurface&
     DrawValueAxis(axis, plan, decimalSeparator, surface);
     DrawTimeAxis(d, surface);
 
-    if (const TGroupLook* look = FindGroupLook(key)) {
+    if (look) {
         DrawGroupBlock(d, s, *look, surface);
-        if (!points.empty()) DrawGroupPoints(d, s, *look, points, surface);
+        if (!reached.empty()) DrawGroupPoints(d, s, *look, reached, surface);
     }
 
     surface.Line(FrameLeft, FrameBottom + 4, FrameLeft, FrameTop);

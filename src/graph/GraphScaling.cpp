@@ -134,23 +134,27 @@ bool SeriesApplicable(const TOutputGroup& d, const TSeriesPlan& plan, int c)
     return plan.Axis == TAxisKind::WaterLevel || d.ColumnApplicable[c];
 }
 
-void FindColumnExtremes(const TOutputGroup& d, TGraphScaling& s)
+void FindColumnExtremes(const TOutputGroup& d, TGraphScaling& s, const std::vector<TGroupPoint>& points)
 {
     const TSeriesPlan plan = SeriesPlan(d);
     const bool waterLevel = plan.Axis == TAxisKind::WaterLevel;
+    const auto take = [&](int c, double v) {
+        if (v > s.ColumnMax[c]) s.ColumnMax[c] = v;
+        if (v < s.ColumnMin[c]) {
+            s.ColumnMin[c] = v;
+            if (s.ColumnMin[c] < 0 && !waterLevel) s.ColumnMin[c] = 0;
+        }
+    };
     for (int c = plan.First; c <= plan.Last; ++c) {
         s.ColumnMax[c] = -1000000;
         s.ColumnMin[c] = 1000000;
         if (!SeriesApplicable(d, plan, c)) continue;
-        for (int k = 0; k < d.GroupRowCount; ++k) {
-            const double v = GroupValue(d, c, k);
-            if (v > s.ColumnMax[c]) s.ColumnMax[c] = v;
-            if (v < s.ColumnMin[c]) {
-                s.ColumnMin[c] = v;
-                if (s.ColumnMin[c] < 0 && !waterLevel) s.ColumnMin[c] = 0;
-            }
-        }
+        for (int k = 0; k < d.GroupRowCount; ++k) take(c, GroupValue(d, c, k));
     }
+    for (const TGroupPoint& p : points)
+        if (p.Column >= plan.First && p.Column <= plan.Last && SeriesApplicable(d, plan, p.Column) &&
+            std::isfinite(p.Value))
+            take(p.Column, p.Value);
 }
 
 void ChooseScales(const TOutputGroup& d, TGraphScaling& s)

@@ -3,6 +3,7 @@
 // x = 670, value axis along x = 70 from y = 370 up to y = 70).
 #pragma once
 
+#include "output/GroupPoints.h"
 #include "output/OutputGroup.h"
 
 #include <vector>
@@ -51,8 +52,9 @@ struct TGraphScaling {
 };
 
 // The largest value of each series column and its smallest value raised to 0 (the water
-// level keeps its negative minimum).
-void FindColumnExtremes(const TOutputGroup& d, TGraphScaling& s);
+// level keeps its negative minimum). Measured points of drawn series columns, as the group
+// shows its columns, count as values of their columns.
+void FindColumnExtremes(const TOutputGroup& d, TGraphScaling& s, const std::vector<TGroupPoint>& points = {});
 // Headroom, magnification factor and value axis of each series column; fills DrawnValues.
 void ChooseScales(const TOutputGroup& d, TGraphScaling& s);
 // The x pixel of every row and the y pixel of every drawn value.

@@ -1,9 +1,11 @@
 // The library's field observations, goodness of fit and calibration; see Kestramo.h.
 #include "kestramo/Kestramo.h"
 
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "engine/RecordLayout.h"
-#include "study/Calibration.h"
+#include "study/CalibrationReport.h"
 #include "study/FitStatistics.h"
 #include "study/Observations.h"
 
@@ -19,8 +21,7 @@ TFieldObservations TFieldObservations::Parse(std::string_view text, const std::s
 
 TFieldObservations TFieldObservations::Read(const std::string& path)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
+    const std::string text = ReadWholeFile(path);
     return Parse(text, path);
 }
 
@@ -105,7 +106,7 @@ TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done,
     const TCalibrationResult r = C->Finish();
     const TFitProblem& p = C->Problem();
     TCalibrationReport out;
-    const TFitRun& best = r.Runs[r.Best];
+    const TFitRun& best = r.BestRun();
     for (size_t k = 0; k < p.Parameters.size(); ++k) {
         const TFitParameter& f = p.Parameters[k];
         out.Symbols.emplace_back(f.Symbol());
@@ -123,7 +124,8 @@ TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done,
     out.FittedObjective = r.FittedObjective;
     out.BehaviouralFactor = r.BehaviouralFactor;
     const double limit = best.Objective * r.BehaviouralFactor;
-    for (const TFitRun& run : r.Runs) {
+    for (size_t i = 0; i < r.RunCount(); ++i) {
+        const TFitRun& run = r.Run(i);
         out.Runs.push_back(Plain(run));
         out.Behavioural.push_back(!run.Failed() && run.Objective <= limit);
     }

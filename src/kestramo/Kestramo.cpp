@@ -2,7 +2,9 @@
 #include "kestramo/Kestramo.h"
 
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 #include "engine/RunFiles.h"
@@ -48,8 +50,8 @@ const TScenarioField& FieldOf(const TInputSymbol& s, TInputType type)
 TScenario ReadScenario(const std::string& path)
 {
     TScenario d;
-    CollectedPrompts prompts;
-    if (!ReadInputFile(d, path, prompts)) throw FileError(prompts.Messages.empty() ? path : prompts.Messages.front());
+    SilentPrompts notes;
+    ReadInputFile(d, path, notes);
     return d;
 }
 
@@ -65,8 +67,7 @@ TScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& no
 void WriteScenario(const TScenario& scenario, const std::string& path)
 {
     RefuseControlCharacters(path);
-    CollectedPrompts prompts;
-    if (!WriteInputFile(scenario, path, prompts)) throw FileError(prompts.Messages.empty() ? path : prompts.Messages.front());
+    WriteInputFile(scenario, path);
 }
 
 std::vector<std::string> CheckScenario(const TScenario& scenario)
@@ -201,8 +202,7 @@ void WriteResultFilesTo(const std::vector<TStepRecord>& records, const std::stri
 
 std::vector<TStepRecord> ReadResultFile(const std::string& path)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
+    const std::string text = ReadWholeFile(path);
     return ReadResultRecords(text, path);
 }
 

@@ -227,7 +227,8 @@ void WriteResultFilesTo(const std::vector<TStepRecord>& records, const std::stri
 
 // The message of a file that could not be opened, as the program words it (with the input-file
 // reader's spelling when misspelled), the system's reason after it when there is one. The
-// readers above throw SystemFileError with it, which also gives the file and the reason.
+// readers above throw FileError with it, which also gives the file (Path), the reason (Reason)
+// and the system's error number (ErrorNumber).
 std::string CouldNotOpenText(const std::string& name, bool misspelled, const std::string& reason);
 
 // Reads the records of a result file (.res): every value with its applicability, and the

@@ -3,7 +3,9 @@
 
 #include "output/GroupTable.h"
 #include "output/GroupTitles.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/SafeWrite.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 
 #include <cerrno>
@@ -72,11 +74,9 @@ std::string CurrentGroupCsvText(const TOutputGroup& g)
     return GroupCsvText(fractions, *category);
 }
 
-bool WriteGroupCsv(const TOutputGroup& g, const std::string& path, Prompts& prompts)
+void WriteGroupCsv(const TOutputGroup& g, const std::string& path)
 {
-    if (WriteFileSafely(path, CurrentGroupCsvText(g))) return true;
-    prompts.ShowMessage(CouldNotOpenMessage(path, false, SystemReason(errno)));
-    return false;
+    WriteFileSafely(path, CurrentGroupCsvText(g));
 }
 
 }  // namespace kestramo

@@ -21,8 +21,7 @@ std::string GroupCsvText(const TOutputGroup& g, const TOutputCategory& category)
 std::string CurrentGroupCsvText(const TOutputGroup& g);
 
 // Writes CurrentGroupCsvText to path, replacing an old file only once the new one is complete.
-// False when the file cannot be created (the message is shown); throws FileError when writing
-// fails.
-bool WriteGroupCsv(const TOutputGroup& g, const std::string& path, Prompts& prompts);
+// Throws FileError when the file cannot be created or written.
+void WriteGroupCsv(const TOutputGroup& g, const std::string& path);
 
 }  // namespace kestramo

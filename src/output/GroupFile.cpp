@@ -2,7 +2,11 @@
 #include "output/GroupFile.h"
 
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/SafeWrite.h"
+#include "common/TextLines.h"
 
 #include <cerrno>
 #include <algorithm>
@@ -43,13 +47,6 @@ size_t FirstCellPosition(std::string_view row)
     return end == p ? 9 : end + 4;
 }
 
-bool WriteText(const std::string& path, const std::string& text, Prompts& prompts)
-{
-    if (WriteFileSafely(path, text)) return true;
-    prompts.ShowMessage(CouldNotOpenMessage(path, false, SystemReason(errno)));
-    return false;
-}
-
 }  // namespace
 
 std::string GroupFileText(const TOutputGroup& g)
@@ -60,9 +57,9 @@ std::string GroupFileText(const TOutputGroup& g)
     return text + "#" + CrLf;
 }
 
-bool WriteGroupFile(const TOutputGroup& g, const std::string& path, Prompts& prompts)
+void WriteGroupFile(const TOutputGroup& g, const std::string& path)
 {
-    return WriteText(path, GroupFileText(g), prompts);
+    WriteFileSafely(path, GroupFileText(g));
 }
 
 std::string TextLinesText(const std::vector<std::string>& lines)
@@ -72,9 +69,9 @@ std::string TextLinesText(const std::vector<std::string>& lines)
     return text;
 }
 
-bool WriteTextLines(const std::vector<std::string>& lines, const std::string& path, Prompts& prompts)
+void WriteTextLines(const std::vector<std::string>& lines, const std::string& path)
 {
-    return WriteText(path, TextLinesText(lines), prompts);
+    WriteFileSafely(path, TextLinesText(lines));
 }
 
 int GroupFileColumnCount(std::string_view key)
@@ -88,12 +85,7 @@ int GroupFileColumnCount(std::string_view key)
 
 TGroupRead ReadGroupFile(const std::string& path, TOutputGroup& g, Prompts& prompts, char sep)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        prompts.ShowMessage(CouldNotOpenMessage(path, false, reason));
-        return TGroupRead::Failed;
-    }
-    return ReadGroupText(text, path, g, prompts, sep);
+    return ReadGroupText(ReadWholeFile(path), path, g, prompts, sep);
 }
 
 TGroupRead ReadGroupText(std::string_view text, const std::string& path, TOutputGroup& g, Prompts& prompts, char sep)

@@ -17,18 +17,17 @@ namespace kestramo {
 std::string GroupFileText(const TOutputGroup& g);
 
 // Writes GroupFileText to path, replacing an old file only once the new one is complete.
-// False when the file cannot be created (the message is shown); throws FileError when
-// writing fails.
-bool WriteGroupFile(const TOutputGroup& g, const std::string& path, Prompts& prompts);
+// Throws FileError when the file cannot be created or written.
+void WriteGroupFile(const TOutputGroup& g, const std::string& path);
 
 // The lines, each ended by CR LF: the frequency view's text as saved.
 std::string TextLinesText(const std::vector<std::string>& lines);
-bool WriteTextLines(const std::vector<std::string>& lines, const std::string& path, Prompts& prompts);
+void WriteTextLines(const std::vector<std::string>& lines, const std::string& path);
 
 enum class TGroupRead {
     Read,           // the group was read
     NotAGroupFile,  // a frequency text or another file (the message is shown)
-    Failed,         // the file could not be opened or its table not read (the message is shown)
+    Failed,         // its table could not be read (the message is shown)
 };
 
 // Reads the group file at path into the group: GroupSource, GroupTitle1, GroupTitle2,
@@ -36,7 +35,8 @@ enum class TGroupRead {
 // GroupData, with 0 for "-" and "n.a." cells and percentages for "A" and "FfA"; TextLines
 // becomes the titles, header and rows, as after a table build. The cells are read where the
 // writer put them, after the row label. Numbers are read with sep, else with the other of
-// point and comma. Unless the group was read, the group is unchanged.
+// point and comma. Unless the group was read, the group is unchanged. Throws FileError when the
+// file cannot be read.
 TGroupRead ReadGroupFile(const std::string& path, TOutputGroup& g, Prompts& prompts, char sep);
 
 // The same on a group file's text already in memory, named path.

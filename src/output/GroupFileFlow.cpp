@@ -6,7 +6,9 @@
 #include "output/ResultReader.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/TextLines.h"
+#include "common/Messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +31,9 @@ std::string GroupFileName(const std::string& chosen, bool csvAllowed)
 
 bool TooManyDots(const std::string& path)
 {
-    return std::count(path.begin(), path.end(), '.') > 1;
+    // The file's own name: folders such as proj.2024 or ~/.local may hold dots of their own.
+    const std::string name = FileNamePart(path);
+    return std::count(name.begin(), name.end(), '.') > 1;
 }
 
 std::optional<std::string> AskGroupFileName(const TFileDialog& dialog, Prompts& prompts, bool csvAllowed)
@@ -50,21 +54,21 @@ TGroupSaveOutcome SaveGroupAs(const TOutputGroup& g, const std::vector<std::stri
             prompts.Show(TMessageId::GroupNotSaved);
             return TGroupSaveOutcome::NotSaved;
         }
-        bool written = false;
+        if (TooManyDots(*name)) {
+            // Nothing is written under such a name; the user chooses another one.
+            prompts.Show(TMessageId::TooManyDots);
+            continue;
+        }
         try {
-            if (frequencyView) written = WriteTextLines(frequencyLines, *name, prompts);
-            else if (IsCsvFileName(*name)) written = WriteGroupCsv(g, *name, prompts);
-            else written = WriteGroupFile(g, *name, prompts);
+            if (frequencyView) WriteTextLines(frequencyLines, *name);
+            else if (IsCsvFileName(*name)) WriteGroupCsv(g, *name);
+            else WriteGroupFile(g, *name);
         } catch (const FileError& e) {
-            prompts.ShowMessage({TMessageKind::Error, e.what()});
+            prompts.ShowFailure(e);
+            return TGroupSaveOutcome::WriteFailed;
         }
-        if (!written) return TGroupSaveOutcome::WriteFailed;
-        if (!TooManyDots(*name)) {
-            prompts.Show(TMessageId::GroupSaved, {*name});
-            return TGroupSaveOutcome::Saved;
-        }
-        // The file is written already; the user is only made to choose another name.
-        prompts.Show(TMessageId::TooManyDots);
+        prompts.Show(TMessageId::GroupSaved, {*name});
+        return TGroupSaveOutcome::Saved;
     }
 }
 
@@ -80,13 +84,16 @@ TGroupOpenResult OpenGroupFile(const std::optional<std::string>& chosen, TOutput
         result.Outcome = TGroupOpenOutcome::Missing;
         return result;
     }
-    std::optional<TTextFile> file = ReadTextFile(*chosen, prompts);
-    if (!file) {
+    std::string text;
+    try {
+        text = ReadWholeFile(*chosen);
+    } catch (const FileError& e) {
+        prompts.ShowFailure(e);
         result.Outcome = TGroupOpenOutcome::NotReadable;
         return result;
     }
-    result.FileLines = std::move(file->Lines);
-    switch (ReadGroupFile(*chosen, g, prompts, sep)) {
+    result.FileLines = SplitLines(text);
+    switch (ReadGroupText(text, *chosen, g, prompts, sep)) {
     case TGroupRead::Read:
         PlaceGroupColumns(g);
         result.Outcome = TGroupOpenOutcome::Loaded;

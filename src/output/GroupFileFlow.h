@@ -26,7 +26,7 @@ std::string GroupFileName(const std::string& chosen, bool csvAllowed = false);
 // A name that ends in ".csv", in any case: the group is saved as CSV.
 bool IsCsvFileName(const std::string& name);
 
-// More than one full stop in the whole path, folders included.
+// More than one full stop in the file's name (its folders are not counted).
 bool TooManyDots(const std::string& path);
 
 // Runs the save dialogue; the name to save under (GroupFileName) when the user chose one

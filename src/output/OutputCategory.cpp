@@ -1,6 +1,7 @@
 // The Go button's work; see OutputCategory.h.
 #include "output/OutputCategory.h"
 
+#include "common/Errors.h"
 #include "common/NumberText.h"
 
 namespace kestramo {
@@ -29,11 +30,14 @@ TGoResult RunOutputCategory(const std::string& fileName, int scenarioNm, const T
     TGoResult result;
     if (category.After == TAfterExtraction::ShowFrequencies) {
         result.FileName = ReplaceExtension(fileName, ".frq");
-        const std::optional<TTextFile> frequencies = ReadTextFile(result.FileName, prompts);
-        if (!frequencies) return result;
+        try {
+            result.MemoLines = ReadTextFile(result.FileName).Lines;
+        } catch (const FileError& e) {
+            prompts.ShowFailure(e);
+            return result;
+        }
         result.Shown = true;
         result.FrequencyView = true;
-        result.MemoLines = frequencies->Lines;
         result.FileName = ReplaceExtension(result.FileName, ".res");
         return result;
     }

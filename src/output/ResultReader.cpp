@@ -5,7 +5,10 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 #include "output/OutputGroups.h"
 
@@ -274,15 +277,10 @@ bool ConvertRecord(const Lines& lines, size_t marker, const TExtraction& rule, c
 
 }  // namespace
 
-std::optional<TTextFile> ReadTextFile(const std::string& path, Prompts& prompts)
+TTextFile ReadTextFile(const std::string& path)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        prompts.ShowMessage(CouldNotOpenMessage(path, false, reason));
-        return std::nullopt;
-    }
     TTextFile file;
-    file.Lines = SplitLines(text);
+    file.Lines = SplitLines(ReadWholeFile(path));
     if (file.Lines.size() > FirstMarkerIndex) {
         if (const auto kind = KindOfMarker(MarkerOf(file.Lines[FirstMarkerIndex])))
             file.Kind = StepKindName(*kind);
@@ -298,9 +296,11 @@ double ParseNumber(std::string_view text, char sep)
 TExtractOutcome ExtractGroup(const std::string& resultPath, const std::string& symbol, int scenarioNm,
                              TOutputGroup& g, Prompts& prompts)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(resultPath, text, &reason)) {
-        prompts.ShowMessage(CouldNotOpenMessage(resultPath, false, reason));
+    std::string text;
+    try {
+        text = ReadWholeFile(resultPath);
+    } catch (const FileError& e) {
+        prompts.ShowFailure(e);
         return TExtractOutcome::NotOpened;
     }
     return ExtractGroupFromText(text, resultPath, symbol, scenarioNm, g, prompts);

@@ -21,9 +21,9 @@ struct TTextFile {
     std::string Kind;
 };
 
-// Reads the file at path. Nothing, with the could-not-open message shown, when it cannot be
-// opened.
-std::optional<TTextFile> ReadTextFile(const std::string& path, Prompts& prompts);
+// Reads the file at path. Throws FileError with the could-not-open message when it cannot be
+// read.
+TTextFile ReadTextFile(const std::string& path);
 
 // A value cell as a number: first with sep as decimal separator, then with the other of point
 // and comma. Throws ConversionError when neither gives a number.

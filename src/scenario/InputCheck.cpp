@@ -3,7 +3,10 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/Messages.h"
+#include "common/SafeWrite.h"
+#include "common/TextLines.h"
 
 #include <cerrno>
 
@@ -153,7 +156,7 @@ void WriteErrorList(const std::string& path, const std::vector<std::string>& vio
 {
     std::string text;
     for (const std::string& line : ErrorListLines(violations)) text += line + CrLf;
-    if (!WriteFilePlain(path, text)) throw FileError(CouldNotOpenMessage(path, false, SystemReason(errno)));
+    WriteFilePlain(path, text);
 }
 
 }  // namespace kestramo

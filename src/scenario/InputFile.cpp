@@ -4,12 +4,18 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/SafeWrite.h"
+#include "common/TextLines.h"
 #include "scenario/SymbolTable.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 namespace kestramo {
@@ -308,21 +314,28 @@ std::string TimeStepNote(const std::string& timeStepWord)
     return "the time step \"" + ShownText(timeStepWord) + "\" is not Month, Week or Day: the series runs monthly";
 }
 
-bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
+namespace {
+
+// The whole input file; the reader's own could-not-open message when it cannot be read.
+std::string ReadInputFileText(const std::string& path)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) {
-        prompts.ShowMessage(CouldNotOpenMessage(path, true, reason));
-        return false;
+    try {
+        return ReadWholeFile(path);
+    } catch (const FileError& e) {
+        throw CouldNotOpenError(path, e.Reason, e.ErrorNumber, true);
     }
-    ReadInputText(d, text, FileNamePart(path), prompts);
-    return true;
+}
+
+}  // namespace
+
+void ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts)
+{
+    ReadInputText(d, ReadInputFileText(path), FileNamePart(path), prompts);
 }
 
 TScenario ReadInputFileNoted(const std::string& path, std::vector<std::string>& notes, std::string* timeStepWord)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, true, reason), path, reason);
+    const std::string text = ReadInputFileText(path);
     CollectedPrompts prompts(path + ": ");
     TScenario d;
     ReadInputText(d, text, path, prompts, timeStepWord);
@@ -381,13 +394,33 @@ std::string InputFileText(const TScenario& d)
     return s;
 }
 
-bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts)
+void WriteInputFile(const TScenario& d, const std::string& path)
 {
-    if (!WriteFileSafely(path, InputFileText(d))) {
-        prompts.ShowMessage(CouldNotOpenMessage(path, false, SystemReason(errno)));
-        return false;
+    WriteFileSafely(path, InputFileText(d));
+}
+
+std::string InputFileNameFor(const std::string& chosen)
+{
+    const std::string exact = ReplaceExtension(chosen, ".INP");
+    const std::filesystem::path wanted(exact);
+    const std::string stem = wanted.stem().string();
+    const auto sameExtension = [](const std::string& ext) {
+        return ext.size() == 4 && ext[0] == '.' && std::tolower(static_cast<unsigned char>(ext[1])) == 'i' &&
+               std::tolower(static_cast<unsigned char>(ext[2])) == 'n' &&
+               std::tolower(static_cast<unsigned char>(ext[3])) == 'p';
+    };
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    const std::filesystem::path folder = wanted.has_parent_path() ? wanted.parent_path() : std::filesystem::path(".");
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.stem().string() == stem && sameExtension(p.extension().string()) && !it->is_directory(ec))
+            found.push_back(p.filename());
     }
-    return true;
+    if (found.size() == 1) return (wanted.parent_path() / found.front()).string();
+    if (found.size() > 1 && std::find(found.begin(), found.end(), std::filesystem::path(chosen).filename()) != found.end())
+        return chosen;
+    return exact;
 }
 
 }  // namespace kestramo

@@ -10,11 +10,12 @@
 
 namespace kestramo {
 
-// Reads the input file at path into the scenario record. Returns false when the file cannot
-// be opened (the message is shown, the record is unchanged). A value that is not a
-// number throws ConversionError naming the file, line, text and field; the fields read before
-// it keep their new values.
-bool ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
+// Reads the input file at path into the scenario record; prompts shows what the reader has to
+// say of a file it could read (an older file, a file that ends early). Throws FileError with
+// the reader's could-not-open message when the file cannot be read (the record is unchanged),
+// and ConversionError naming the file, line, text and field when a value is not a number (the
+// fields read before it keep their new values).
+void ReadInputFile(TScenario& d, const std::string& path, Prompts& prompts);
 
 // Reads the input file at path as the command-line tool and the library read it: the whole
 // file, then the record; a value that is not a number throws ConversionError naming the file as
@@ -43,8 +44,15 @@ std::string TimeStepNote(const std::string& timeStepWord);
 std::string InputFileText(const TScenario& d);
 
 // Writes the record to path, replacing the old file only when the whole new file is
-// written. Returns false when the file cannot be created (the message is shown); throws
-// FileError when writing fails.
-bool WriteInputFile(const TScenario& d, const std::string& path, Prompts& prompts);
+// written. Throws FileError with the could-not-open message when the file cannot be created,
+// and with what was left on disk when writing fails.
+void WriteInputFile(const TScenario& d, const std::string& path);
+
+// The input file that a save under the chosen name writes: the chosen name with the extension
+// ".INP", or, where exactly one file exists whose name differs from that only in the case of
+// its extension (myfield.inp), that file, so that the file the user opens and runs next is the
+// one saved. Where several such files exist, the chosen name itself when it is one of them,
+// else the ".INP" name.
+std::string InputFileNameFor(const std::string& chosen);
 
 }  // namespace kestramo

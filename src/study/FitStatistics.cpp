@@ -2,7 +2,7 @@
 #include "study/FitStatistics.h"
 
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 #include "output/ResultReader.h"

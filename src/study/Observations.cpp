@@ -3,7 +3,8 @@
 
 #include "common/CsvText.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 
@@ -168,8 +169,7 @@ TObservations ParseObservations(std::string_view text, const std::string& name)
 
 TObservations ReadObservations(const std::string& path)
 {
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
+    const std::string text = ReadWholeFile(path);
     return ParseObservations(text, path);
 }
 

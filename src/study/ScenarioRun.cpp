@@ -2,7 +2,8 @@
 #include "study/ScenarioRun.h"
 
 #include "common/Errors.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/SafeWrite.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 
@@ -34,8 +35,7 @@ bool TScenarioRunner::Prepare(const TRunRequest& q)
         }
         Page.Save(D);
     }
-    if (q.SaveInput && !WriteFileSafely(q.InputPath, InputFileText(D), false))
-        throw FileError(CouldNotOpenMessage(q.InputPath, false, SystemReason(errno)));
+    if (q.SaveInput) WriteFileSafely(q.InputPath, InputFileText(D), false);
     if (std::vector<std::string> quick = QuickCheckTexts(D); !quick.empty()) {
         Refuse(TRefusingCheck::Quick, std::move(quick));
         return false;

@@ -3,7 +3,9 @@
 
 #include "common/CsvText.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "scenario/InputCheck.h"
 
 #include <algorithm>
@@ -131,9 +133,9 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
 
 TSchedule ReadSchedule(const std::string& path, std::string* text)
 {
-    std::string own, reason;
+    std::string own;
     std::string& t = text ? *text : own;
-    if (!ReadWholeFile(path, t, &reason)) throw SystemFileError(CouldNotOpenMessage(path, false, reason), path, reason);
+    t = ReadWholeFile(path);
     return ParseSchedule(t, path);
 }
 

@@ -2,7 +2,8 @@
 #include "study/Sweep.h"
 
 #include "common/CsvText.h"
-#include "common/TextFile.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 
 namespace kestramo {

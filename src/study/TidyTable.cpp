@@ -1,7 +1,7 @@
 // A result file as a tidy table; see TidyTable.h.
 #include "study/TidyTable.h"
 
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 #include "study/Sweep.h"
 

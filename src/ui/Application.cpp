@@ -12,6 +12,8 @@
 #include <QIcon>
 #include <QLocale>
 
+#include <filesystem>
+
 namespace kestramo::ui {
 
 void SetUpApplication(QApplication& app)
@@ -28,6 +30,20 @@ char LocaleDecimalSeparator()
     const QString point = QLocale().decimalPoint();
     if (point.size() == 1 && point[0].unicode() < 128) return static_cast<char>(point[0].unicode());
     return '.';
+}
+
+std::string StartingFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : folder.string();
+}
+
+std::string CommandLineFile(const std::string& argument)
+{
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(argument, ec);
+    return ec ? argument : path.lexically_normal().string();
 }
 
 TKestramoApp::TKestramoApp(UiPrompts& prompts, FileDialogs& dialogs, const std::string& startFolder)

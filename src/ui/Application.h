@@ -27,6 +27,11 @@ void SetUpApplication(QApplication& app);
 // The locale's decimal separator as one character ('.' when it is not a single ASCII one).
 char LocaleDecimalSeparator();
 
+// The folder the program was started in, and a file named on its command line as an absolute
+// path: the bytes as the system gives them, whatever their encoding (p\xff.inp is found).
+std::string StartingFolder();
+std::string CommandLineFile(const std::string& argument);
+
 class TKestramoApp {
 public:
     TKestramoApp(UiPrompts& prompts, FileDialogs& dialogs, const std::string& startFolder);

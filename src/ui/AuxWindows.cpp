@@ -38,6 +38,12 @@ void ShowInFront(QWidget* window)
     window->raise();
 }
 
+void CloseOnEscape(QWidget* window)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+}
+
 TInputSymbolsForm::TInputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("InputSymbolsForm"));
@@ -55,6 +61,7 @@ TInputSymbolsForm::TInputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::Wi
     column->addWidget(close, 0, Qt::AlignHCenter);
     setCentralWidget(body);
     connect(close, &QPushButton::clicked, this, [this] { InputSymbolsButtonClick(); });
+    CloseOnEscape(this);
 }
 
 TOutputSymbolsForm::TOutputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::Window)
@@ -72,9 +79,7 @@ TOutputSymbolsForm::TOutputSymbolsForm(QWidget* parent) : TBaseForm(parent, Qt::
     box->setMinimumSize(713, 425);
     setCentralWidget(box);
     FitIntoScreen(*this);
-    // Escape closes the list as its close box does.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(this);
 }
 
 TWarningForm::TWarningForm(QWidget* parent) : QWidget(parent, Qt::Window)

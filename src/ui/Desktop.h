@@ -56,6 +56,9 @@ struct TAuxWindows {
 
 // Shows a window beside the main window and brings it to the front.
 void ShowInFront(QWidget* window);
+// Escape closes the window as its close box does (the windows beside the main window, but for
+// the exit window, whose closing ends the program).
+void CloseOnEscape(QWidget* window);
 
 // The main window's shared parts as the pages and the run control see them.
 struct TDesktop {

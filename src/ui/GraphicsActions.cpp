@@ -6,7 +6,9 @@
 #include "study/Observations.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "ui/Application.h"
 #include "ui/GraphicsPage.h"
 #include "ui/OutputPage.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 
 namespace kestramo::ui {
 
@@ -245,7 +248,10 @@ void TGraphicsPage::GraphPrint_Execute()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QStringLiteral("Kestramo graph"));
-    if (!Prompts.AskPrinter(printer)) return;
+    // A PDF file is proposed in the folder where the file dialogues open.
+    const std::string pdf =
+        (std::filesystem::path(Desktop.Dialogs.InitialFolder(TFileDialog::GraphSave)) / "Kestramo graph.pdf").string();
+    if (!Prompts.AskPrinter(printer, pdf)) return;
     PrintPicture(picture, printer);
     const QString where = printer.outputFormat() == QPrinter::PdfFormat
                               ? QStringLiteral("to the file \"%1\"").arg(printer.outputFileName())

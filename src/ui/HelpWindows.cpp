@@ -2,7 +2,8 @@
 #include "ui/HelpWindows.h"
 
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "ui/Desktop.h"
 #include "ui/Pictures.h"
 #include "ui/QtText.h"
 #include "ui/ScreenFit.h"
@@ -27,7 +28,12 @@ std::string DocumentationFolder()
 {
     if (const char* folder = std::getenv("KESTRAMO_DOC_DIR"); folder && *folder) return folder;
     const QDir bin(QCoreApplication::applicationDirPath());
-    return FromQt(QDir::cleanPath(bin.filePath(QStringLiteral(KESTRAMO_DOC_FROM_BIN))));
+    const std::string installed = FromQt(QDir::cleanPath(bin.filePath(QStringLiteral(KESTRAMO_DOC_FROM_BIN))));
+    // A program started from its build folder reads the guide of the source tree it was built
+    // from.
+    const std::string source = KESTRAMO_SOURCE_DOC_DIR;
+    if (!FileExists(installed + "/user-guide.md") && FileExists(source + "/user-guide.md")) return source;
+    return installed;
 }
 
 namespace {
@@ -73,18 +79,17 @@ TUserGuideForm::TUserGuideForm(QWidget* parent) : QWidget(parent, Qt::Window)
     column->addWidget(Text);
     resize(820, 640);
     FitIntoScreen(*this);
+    CloseOnEscape(this);
 }
 
-bool TUserGuideForm::Load(const std::string& path, std::string* reason)
+void TUserGuideForm::Load(const std::string& path)
 {
-    std::string markdown;
-    if (!ReadWholeFile(path, markdown, reason)) return false;
+    const std::string markdown = ReadWholeFile(path);
     // The pictures are found beside the guide.
     Text->setSearchPaths({ToQt(FolderPart(path))});
     Text->document()->setBaseUrl(QUrl::fromLocalFile(ToQt(path)));
     Text->setMarkdown(ToQt(markdown));
     AnchorHeadings(*Text->document());
-    return true;
 }
 
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -108,6 +113,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* column = new QVBoxLayout(this);
     column->addLayout(row);
     column->addWidget(ok, 0, Qt::AlignRight);
+    CloseOnEscape(this);
 }
 
 void TAboutForm::SetText(const std::string& text)

@@ -20,9 +20,9 @@ class TUserGuideForm : public QWidget {
     Q_OBJECT
 public:
     explicit TUserGuideForm(QWidget* parent = nullptr);
-    // Shows the guide of the file at path (Markdown, its pictures beside it); false, with the
-    // reason in *reason, when the file cannot be read.
-    bool Load(const std::string& path, std::string* reason);
+    // Shows the guide of the file at path (Markdown, its pictures beside it). Throws FileError
+    // when the file cannot be read.
+    void Load(const std::string& path);
     QTextBrowser* Browser() const { return Text; }
 
 private:

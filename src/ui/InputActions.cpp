@@ -1,6 +1,7 @@
 // The input page's show handler and the action "&InputOpen".
 #include "scenario/InputFile.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "ui/InputPage.h"
 #include "ui/WarningForm.h"
 
@@ -10,13 +11,18 @@
 
 namespace kestramo::ui {
 
+const char* const InputPageStatus = "Enter data or use \"Open\" to see examples of input files in any folder or to "
+                                    "edit existing files. Thereafter use \"Save / run\".";
+
 void TInputPage::Input_TabSheetShow()
 {
     const TMainState& state = Desktop.State;
     ScrollToTop();
-    Desktop.ShowStatus("Enter data or use \"Open\" to see examples of input files in any folder or to edit "
-                       "existing files. Thereafter use \"Save / run\".");
+    Desktop.ShowStatus(InputPageStatus);
     Desktop.InputSave->setEnabled(true);
+    // What the user typed since the last save or open stays as typed: neither the record nor
+    // the start defaults (the time step among them) replace it.
+    if (Edited) return;
     if (state.OutputLoaded) RecordToPage(DataMod, *this);
     if (!state.InputFileOpened) {
         // Until a file is opened the page starts from the start defaults.
@@ -53,7 +59,12 @@ bool TInputPage::OpenInputFile(const std::string& path)
         Prompts.Show(TMessageId::FileMissing);
         return false;
     }
-    ReadInputFile(DataMod, DataMod.FileName, Prompts);
+    // A file that cannot be read is reported, and the page is filled from the record as it is.
+    try {
+        ReadInputFile(DataMod, DataMod.FileName, Prompts);
+    } catch (const FileError& e) {
+        Prompts.ShowFailure(e);
+    }
 
     DataMod.Tst.erase(std::remove(DataMod.Tst.begin(), DataMod.Tst.end(), ' '), DataMod.Tst.end());
     const int index = TimeStepIndex(DataMod.Tst);
@@ -73,6 +84,7 @@ bool TInputPage::OpenInputFile(const std::string& path)
     dialogs.SetDialogFolders(dialogs.WorkingFolder());
     Desktop.InputSave->setEnabled(true);
     Desktop.State.InputFileOpened = true;
+    Edited = false;
     return true;
 }
 

@@ -195,6 +195,12 @@ QWidget* TInputPage::BuildFields()
                 control = edit;
             }
             control->setObjectName(ToQt(info.ControlName));
+            // What the user types or chooses marks the page as edited; what the program puts
+            // into it does not.
+            if (auto* combo = qobject_cast<QComboBox*>(control))
+                connect(combo, &QComboBox::activated, this, [this] { Edited = true; });
+            else
+                connect(static_cast<QLineEdit*>(control), &QLineEdit::textEdited, this, [this] { Edited = true; });
             Controls[info.Id] = control;
             Labels[info.Id] = label;
             const int row = static_cast<int>(i) / perRow;

@@ -19,7 +19,8 @@ class QScrollArea;
 
 namespace kestramo::ui {
 
-// The progress box's line once " Save / run " has written the input file.
+// The status text of the page.
+extern const char* const InputPageStatus;
 
 class TPathLabel;
 
@@ -58,6 +59,11 @@ public:
 
     // "File" and the name of the input file opened or saved last, hidden until there is one.
     void ShowFileName(const std::string& path);
+
+    // Whether the user changed a field since the page was last saved or opened; the show
+    // handler then leaves the page as it is. A save clears it.
+    bool PageEdited() const { return Edited; }
+    void PageSaved() { Edited = false; }
 
     QPushButton* SaveRunButton() const { return SaveRun; }
     QPushButton* OpenButton() const { return Open; }
@@ -100,6 +106,7 @@ private:
     QPushButton* SaveRun = nullptr;
     QPushButton* Open = nullptr;
     QPushButton* Symbols = nullptr;
+    bool Edited = false;
 };
 
 }  // namespace kestramo::ui

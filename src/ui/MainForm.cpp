@@ -3,7 +3,8 @@
 #include "ui/MainForm.h"
 
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
 #include "ui/GraphicsPage.h"
 #include "ui/HelpWindows.h"
 #include "ui/InputPage.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -420,9 +422,10 @@ void TMainForm::HelpUserGuide_Execute()
 {
     const std::string path = DocumentationFolder() + "/user-guide.md";
     if (!UserGuide) UserGuide = new TUserGuideForm(this);
-    std::string reason;
-    if (!UserGuide->Load(path, &reason)) {
-        Desktop.Prompts.ShowMessage(CouldNotOpenMessage(path, false, reason));
+    try {
+        UserGuide->Load(path);
+    } catch (const FileError& e) {
+        Desktop.Prompts.ShowFailure(e);
         return;
     }
     ShowInFront(UserGuide);
@@ -468,6 +471,7 @@ std::string DraggedInputFile(const QMimeData* mime)
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride) return MenuShortcutInTextField(watched, static_cast<QKeyEvent*>(event));
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
@@ -479,6 +483,18 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // The drop opens the file once the drag is over.
     if (type == QEvent::Drop) QTimer::singleShot(0, this, [this, path] { OpenInputFile(path); });
     return true;
+}
+
+// A text field claims some keys of the menu for itself (Ctrl+U erases its line on X11): the
+// menu's own shortcuts reach the menu, the editing keys stay the field's.
+bool TMainForm::MenuShortcutInTextField(QObject* watched, QKeyEvent* key)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || edit->window() != this) return false;
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction* a : {InputOpen, OutputOpen, GraphOpen, FilePrint, FileExit1, GroupOpen, GraphSave})
+        if (a->isEnabled() && a->shortcut() == pressed) return true;  // not accepted: the shortcut runs
+    return false;
 }
 
 void TMainForm::EndProgram()

@@ -14,6 +14,7 @@
 #include <string>
 
 class QAction;
+class QKeyEvent;
 class QScrollArea;
 class QTabWidget;
 
@@ -94,10 +95,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Drags and drops of an input file anywhere on the window, its text fields included.
+    // Drags and drops of an input file anywhere on the window, its text fields included, and
+    // the menu's shortcuts in a text field.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool MenuShortcutInTextField(QObject* watched, QKeyEvent* key);
     void CreateActions();
     void CreateMenu();
     void CreatePages();

@@ -3,7 +3,8 @@
 // in the output page's text box. The work is the study module's; these are its dialogues.
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
 #include "engine/RecordLayout.h"
 #include "output/ResultReader.h"
 #include "study/FitStatistics.h"
@@ -63,9 +64,7 @@ void TOutputPage::GoodnessOfFit_Execute()
     if (!DataMod.Observations) throw KestramoError("Load the field observations first: Observations, \"Observations...\".");
     const std::string path = CurrentResultFile(DataMod.FileName);
     if (path.empty()) throw KestramoError("Open an output file first (OutputOpen), or run a series.");
-    std::string text, reason;
-    if (!ReadWholeFile(path, text, &reason)) throw FileError(CouldNotOpenMessage(path, false, reason));
-    const std::vector<TStepRecord> records = ReadResultRecords(text, path);
+    const std::vector<TStepRecord> records = ReadResultRecords(ReadWholeFile(path), path);
     const TObservations& observed = *DataMod.Observations;
     const std::vector<TFitStats> stats = FitStatistics(observed, SimulatedValues(observed, records, FileNamePart(path)));
 

@@ -6,7 +6,8 @@
 #include "output/OutputCategory.h"
 #include "output/ResultReader.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "ui/InputPage.h"
 #include "ui/Buttons.h"
 #include "ui/Pictures.h"
@@ -173,7 +174,9 @@ void TOutputPage::Output_TabSheetShow()
     Desktop.InputSave->setEnabled(false);
     Desktop.ShowStatus("Click \"Output groups\" or \"Group file\" to see graphs. Alternatively click "
                        "\"Output file\" to open an output file to make graphs.");
-    if (!State.GraphRequested) Grid()->hide();
+    // The list of a failed input check is never covered by the table of another run.
+    const bool errorList = State.ErrorsFound && !State.OutputLoaded;
+    if (!State.GraphRequested || errorList) Grid()->hide();
     State.GraphRequested = false;
     GroupButton()->show();
     ClipNote()->hide();
@@ -265,9 +268,14 @@ void TOutputPage::OutputOpen_Execute()
 
 bool TOutputPage::LoadTextFile(const std::string& path)
 {
-    std::optional<TTextFile> file = ReadTextFile(path, Prompts);
-    if (!file) return false;
-    DataMod.TextLines = std::move(file->Lines);
+    TTextFile file;
+    try {
+        file = ReadTextFile(path);
+    } catch (const FileError& e) {
+        Prompts.ShowFailure(e);
+        return false;
+    }
+    DataMod.TextLines = std::move(file.Lines);
     DataMod.TextLineCount = static_cast<int>(DataMod.TextLines.size());
     return true;
 }

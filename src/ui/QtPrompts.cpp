@@ -4,6 +4,7 @@
 #include "ui/QtText.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -103,9 +104,12 @@ private:
 
 }  // namespace
 
-bool QtPrompts::AskPrinter(QPrinter& printer)
+bool QtPrompts::AskPrinter(QPrinter& printer, const std::string& pdfPath)
 {
     QPrintDialog dialog(&printer, Parent);
+    // Qt proposes a PDF file in the home folder; the file dialogues' folder is the user's.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(ToQt(pdfPath));
     return dialog.exec() == QDialog::Accepted;
 }
 

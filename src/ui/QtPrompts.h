@@ -48,8 +48,9 @@ public:
     // The question text with the answers Yes, No and "Run to the end".
     virtual TContinueAnswer AskContinue(const std::string& text) = 0;
     virtual std::unique_ptr<StepProgress> StartProgress(int total) = 0;
-    // The print dialogue on printer (its settings the first choices); false when cancelled.
-    virtual bool AskPrinter(QPrinter& printer) = 0;
+    // The print dialogue on printer (its settings the first choices), proposing pdfPath for
+    // printing to a PDF file; false when cancelled.
+    virtual bool AskPrinter(QPrinter& printer, const std::string& pdfPath) = 0;
 };
 
 class QtPrompts : public UiPrompts {
@@ -67,7 +68,7 @@ public:
     void ShowError(const std::string& text) override;
     TContinueAnswer AskContinue(const std::string& text) override;
     std::unique_ptr<StepProgress> StartProgress(int total) override;
-    bool AskPrinter(QPrinter& printer) override;
+    bool AskPrinter(QPrinter& printer, const std::string& pdfPath) override;
 
 private:
     int Show(QMessageBox::Icon icon, const std::string& text, QMessageBox::StandardButtons buttons,

@@ -6,7 +6,10 @@
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
+#include "common/SafeWrite.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
 #include "ui/WarningForm.h"
@@ -32,6 +35,13 @@ void RemoveFile(const std::string& path)
 
 }  // namespace
 
+std::string ContinuedSeriesNote(const std::string& endedInput, int lastStep)
+{
+    // The file's name alone, so that the note fits beside the page's status text.
+    return "This series goes on from the water table and salinities after step " + std::to_string(lastStep) +
+           " of " + FileNamePart(endedInput) + ".";
+}
+
 TRunControl::TRunControl(TDesktop& desktop)
     : Desktop(desktop),
       DataMod(desktop.DataMod),
@@ -52,14 +62,15 @@ bool TRunControl::AskInputFileName()
         State.SaveDialogCancelled = true;
         return false;
     }
-    DataMod.FileName = ReplaceExtension(*path, ".INP");
+    DataMod.FileName = InputFileNameFor(*path);
     if (FileExists(DataMod.FileName)) return Prompts.AskYesNo("The file already exists, overwrite?");
     return true;
 }
 
 // Steps 1 to 8 of " Save / run ": the file name, the page copied into the record, the quick
-// check and the rules for the name; false when the save ends there.
-bool TRunControl::PrepareSave()
+// check and the rules for the name; false when the save ends there. created tells whether the
+// save made the file, empty, for the name.
+bool TRunControl::PrepareSave(bool& created)
 {
     TInputPage& page = *Desktop.InputPage;
     for (;;) {
@@ -77,8 +88,15 @@ bool TRunControl::PrepareSave()
         PageToRecord(DataMod, page);
         if (!CheckBeforeSave(DataMod, Prompts)) return false;
 
-        bool created = false;
-        if (!FileExists(DataMod.FileName)) created = WriteFilePlain(DataMod.FileName, "");
+        created = false;
+        if (!FileExists(DataMod.FileName)) {
+            // A file that cannot be created now is reported when the input is written.
+            try {
+                WriteFilePlain(DataMod.FileName, "");
+                created = true;
+            } catch (const FileError&) {
+            }
+        }
         const std::string name = FileNamePart(DataMod.FileName);
         if (std::count(name.begin(), name.end(), '.') > 1) {
             Prompts.Show(TMessageId::TooManyDots);
@@ -151,6 +169,9 @@ public:
     void StepDone(const std::vector<TStepRecord>& records) override
     {
         ++Steps;
+        // The series' last step so far: where a series started after it goes on from.
+        Control.EndedSeriesSteps = Control.DataMod.StepNo;
+        Control.EndedSeriesInput = Control.Desktop.CalcState.ResultBaseName;
         for (const TStepRecord& r : records) Warnings += r.Warnings;
         RemoveFile(Control.WarningListPath());
         TOutputPage& output = *Control.Desktop.OutputPage;
@@ -172,7 +193,9 @@ public:
             prompts.ShowMessage(SeriesDiscontinuedMessage(result));
             return TNextStep::Stop;
         }
-        const std::string input = ReplaceExtension(Control.Desktop.CalcState.ResultBaseName, ".INP");
+        // The series' first input file as it was saved (myfield.INP, or the myfield.inp it
+        // replaced).
+        const std::string input = Control.Desktop.CalcState.ResultBaseName;
         prompts.ShowMessage(StepEndMessage(input, d.Nm, n, result));
         switch (prompts.AskContinue(ContinueQuestion(n + 1))) {
         case TContinueAnswer::No:
@@ -210,7 +233,8 @@ private:
 void TRunControl::InputSave_Execute()
 {
     TInputPage& page = *Desktop.InputPage;
-    if (!PrepareSave()) return;
+    bool created = false;
+    if (!PrepareSave(created)) return;
 
     Desktop.Dialogs.SetDialogFolders(Desktop.Dialogs.WorkingFolder());
     DataMod.SeriesEnded = false;
@@ -218,14 +242,31 @@ void TRunControl::InputSave_Execute()
     if (State.NewSeriesPending) {
         series.StartNew(DataMod.FileName);
         State.NewSeriesPending = false;
+        EndedSeriesSteps = 0;
     } else if (SeriesAtStart()) {
         // A series that goes on from where the last one ended writes files of its own, named
         // after its first input file as its messages and the output page name them; the
-        // files of the series before are left as they are.
+        // files of the series before are left as they are. Its initial values are that
+        // series' last state, not the page's, and the status bar says so while it runs.
+        if (EndedSeriesSteps > 0)
+            Desktop.ShowStatus(std::string(InputPageStatus) + "  " +
+                               ContinuedSeriesNote(EndedSeriesInput, EndedSeriesSteps));
         Desktop.CalcState.ResultBaseName = DataMod.FileName;
     }
-    // A file that cannot be written ends the save with its message: nothing was saved.
-    if (!WriteInputFile(DataMod, DataMod.FileName, Prompts)) return;
+
+    // A file that cannot be written ends the save with its message: nothing was saved, and
+    // the empty file made for the name goes again.
+    try {
+        WriteInputFile(DataMod, DataMod.FileName);
+    } catch (const FileError& e) {
+        if (created) RemoveFile(DataMod.FileName);
+        Prompts.ShowFailure(e);
+        return;
+    } catch (...) {
+        if (created) RemoveFile(DataMod.FileName);
+        throw;
+    }
+    page.PageSaved();
     page.ShowFileName(DataMod.FileName);
 
     page.ShowProgress(" Saving the data");

@@ -12,6 +12,10 @@
 
 namespace kestramo::ui {
 
+// What the status bar adds while a series runs that goes on from the state in which the
+// series started with endedInput ended, after its step lastStep.
+std::string ContinuedSeriesNote(const std::string& endedInput, int lastStep);
+
 class TRunControl {
 public:
     explicit TRunControl(TDesktop& desktop);
@@ -24,7 +28,7 @@ public:
     void SetPause(std::function<void(int)> pause) { Pause = std::move(pause); }
 
 private:
-    bool PrepareSave();
+    bool PrepareSave(bool& created);
     // No record of the series is written yet: the next step starts it, from record 0.
     bool SeriesAtStart() const;
     void NumberTheStep();
@@ -38,6 +42,10 @@ private:
     TMainState& State;
     UiPrompts& Prompts;
     std::function<void(int)> Pause;
+    // The last step computed in the current or last series (0 when a new series starts) and
+    // that series' first input file.
+    int EndedSeriesSteps = 0;
+    std::string EndedSeriesInput;
 };
 
 }  // namespace kestramo::ui

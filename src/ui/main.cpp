@@ -8,8 +8,6 @@
 #include "common/TemporaryFiles.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <iostream>
@@ -24,14 +22,14 @@ int main(int argc, char* argv[])
     kestramo::ui::SetUpApplication(app);
     kestramo::ui::QtPrompts prompts;
     kestramo::ui::QtFileDialogs dialogs;
-    kestramo::ui::TKestramoApp program(prompts, dialogs, QDir::currentPath().toStdString());
+    kestramo::ui::TKestramoApp program(prompts, dialogs, kestramo::ui::StartingFolder());
     prompts.SetParent(&program.MainForm());
     dialogs.SetParent(&program.MainForm());
     program.MainForm().SetAboutText(kestramo::ui::VersionText());
     program.MainForm().show();
     if (!left.InputFile.empty()) {
         // Once the window is on the screen, so that the messages of the opening stand over it.
-        const std::string file = QFileInfo(QString::fromLocal8Bit(left.InputFile)).absoluteFilePath().toStdString();
+        const std::string file = kestramo::ui::CommandLineFile(left.InputFile);
         QTimer::singleShot(0, &program.MainForm(), [&program, file] { program.MainForm().OpenInputFile(file); });
     }
     return app.exec();

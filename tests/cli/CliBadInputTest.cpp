@@ -2,7 +2,7 @@
 // twice, outputs that are links, FIFOs and devices, failed writes to standard output, damaged
 // result files, names with line breaks, special files as inputs, values that cannot be.
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
 #include "scenario/InputFile.h"
 #include "support/TestFiles.h"
 
@@ -186,7 +186,7 @@ const std::vector<TCase>& Cases()
              s.Dq = 1;
              s.Go[1] = 0.9;
              SilentPrompts prompts;
-             ASSERT_TRUE(WriteInputFile(s, d.File("deep.inp"), prompts));
+             ASSERT_NO_THROW(WriteInputFile(s, d.File("deep.inp")));
              CopyDefaults(d, "fine.inp");
          },
          "$K run fine.inp deep.inp", 5, "deep.inp: The watertable reached the bottom of the aquifer", {}},

@@ -2,7 +2,7 @@
 // with one message before anything is written.
 #include "cli/StudyFolder.h"
 #include "common/CsvText.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "output/ResultReader.h"
 #include "study/Schedule.h"
 #include "study/Sweep.h"

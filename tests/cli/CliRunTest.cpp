@@ -1,7 +1,8 @@
 // kestramo-cli run: whole series from input files, their result files, errors and exit codes.
 #include "scenario/InputFile.h"
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/TextLines.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(CliRun, SkipsFilesWithInputErrors)
         ApplyPageDefaults(d);
         d.Nm = 2;
         change(d);
-        ASSERT_TRUE(WriteInputFile(d, dir.File(name), prompts));
+        ASSERT_NO_THROW(WriteInputFile(d, dir.File(name)));
     };
     write("ok.inp", [](TScenario&) {});
     write("thin.inp", [](TScenario& d) { d.Dr = 0.05; });
@@ -137,7 +138,7 @@ TEST(CliRun, BottomOfTheAquiferEndsTheRunWithItsOwnCode)
     d.Dq = 1;
     d.Go[1] = 0.9;
     SilentPrompts prompts;
-    ASSERT_TRUE(WriteInputFile(d, dir.File("deep.inp"), prompts));
+    ASSERT_NO_THROW(WriteInputFile(d, dir.File("deep.inp")));
     const ProcessResult r = RunProcess({Cli, "run", "deep.inp"}, dir.Path().string());
     EXPECT_EQ(r.ExitCode, 5) << r.Err;
     EXPECT_NE(r.Err.find("deep.inp: The watertable reached the bottom of the aquifer."), std::string::npos) << r.Err;

@@ -1,7 +1,8 @@
 // kestramo-cli run --changes, sweep and table: their files, their messages and exit codes, and
 // bad input that stops them before anything is written.
 #include "cli/StudyFolder.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/TextLines.h"
 #include "output/ResultReader.h"
 #include "study/TidyTable.h"
 #include "support/TestFiles.h"

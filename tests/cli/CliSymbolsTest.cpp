@@ -1,6 +1,6 @@
 // kestramo-cli symbols: the symbol table for users in its three forms, and docs/symbols.md,
 // which is its Markdown form.
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "scenario/SymbolTable.h"
 #include "support/TestFiles.h"
 

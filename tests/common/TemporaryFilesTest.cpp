@@ -2,7 +2,7 @@
 // after the renames under way on another thread have ended; removed by their owner otherwise.
 #include "common/TemporaryFiles.h"
 #include "common/Errors.h"
-#include "common/TextFile.h"
+#include "common/SafeWrite.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

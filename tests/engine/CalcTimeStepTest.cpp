@@ -6,7 +6,9 @@
 #include "engine/WaterBalance.h"
 #include "common/NumberText.h"
 #include "common/Errors.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
+#include "common/TextLines.h"
 
 #include <gtest/gtest.h>
 

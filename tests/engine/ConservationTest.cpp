@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                           }},
         TConservationCase{"daily_wells_reuse_and_ponding", [](TScenario& d) {
                               SilentPrompts prompts;
-                              ASSERT_TRUE(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts));
+                              ASSERT_NO_THROW(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts));
                           }}),
     [](const auto& info) { return std::string(info.param.name); });
 

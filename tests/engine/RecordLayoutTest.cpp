@@ -3,7 +3,6 @@
 #include "EngineFixture.h"
 #include "common/Errors.h"
 #include "common/Prompts.h"
-#include "common/TextFile.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 #include "engine/Series.h"
@@ -72,7 +71,7 @@ TEST(StepRecords, FormattedAndReadBack)
 {
     TEngineRun run;
     SilentPrompts prompts;
-    ASSERT_TRUE(ReadInputFile(run.d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts));
+    ASSERT_NO_THROW(ReadInputFile(run.d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts));
     TScenario d = run.d;
     TCalcState s;
     const TSeriesResult r = RunSeries(d, s, "/data/daily.inp");

@@ -2,7 +2,7 @@
 // the texts of the step dialogue.
 #include "EngineFixture.h"
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "engine/ResultText.h"
 #include "engine/Series.h"
 #include "scenario/InputFile.h"
@@ -30,7 +30,7 @@ TEST_P(GoldenSeries, WholeFilesMatch)
     const TGoldenCase& c = GetParam();
     TScenario d;
     SilentPrompts prompts;
-    ASSERT_TRUE(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/" + c.name + ".inp", prompts));
+    ASSERT_NO_THROW(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/" + c.name + ".inp", prompts));
     TCalcState s;
     const std::string input = std::string("/kestramo/examples/") + c.name + ".inp";
     int observed = 0;
@@ -71,7 +71,7 @@ TEST(Series, StepsWithFilesReportWhatTheSeriesInMemoryGives)
 {
     TEngineRun desk;
     SilentPrompts prompts;
-    ASSERT_TRUE(ReadInputFile(desk.d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts));
+    ASSERT_NO_THROW(ReadInputFile(desk.d, std::string(KESTRAMO_EXAMPLES) + "/daily-wells-reuse.inp", prompts));
     TScenario d = desk.d;
     std::vector<std::string> warningLists;
     for (int step = 1; step <= desk.d.Nm; ++step) {

@@ -1,7 +1,7 @@
 // Measured points over a graph: they stand where the group's own line (or bar) has the same
 // value, on the column's axis with its factor, the water table as a level and fractions as
-// percentages;
-// points off the drawn part are left out; the legend names the measured symbols.
+// percentages; the measurements count in the scaling of their columns, so that the axes reach
+// them; points off the drawn part are left out; the legend names the measured symbols.
 #include "graph/GraphRender.h"
 
 #include "graph/GroupFixture.h"
@@ -71,7 +71,6 @@ TEST(GraphPoints, OffTheDrawnPartOrOfOtherSymbolsTheyAreLeftOut)
     d.Nm = 4;  // records 0 to 4 of four steps: the lines end at row 3
     const std::vector<TMeasuredValue> off = {
         {4, TOut::CrA, 7},     // the last record: the lines end a step before
-        {2, TOut::CrA, 1000},  // above the axis
         {2, TOut::CrB, 5},     // no B land: its line is not drawn
         {2, TOut::Dw, 0.7},    // not a column of the group
         {9, TOut::CrA, 5},     // beyond the group's rows
@@ -84,6 +83,52 @@ TEST(GraphPoints, OffTheDrawnPartOrOfOtherSymbolsTheyAreLeftOut)
     EXPECT_EQ(surface.FindText("measured"), nullptr);
     DrawGraph(d, t, plain, prompts, '.');
     EXPECT_EQ(surface.Drawn.size(), plain.Drawn.size());
+}
+
+// A measurement beyond the simulated values widens its column's axis (and may change its
+// factor) until it lies on the graph; the water level's axis reaches the deepest level
+// measured. Only the percentages keep their axis of 0 to 120.
+TEST(GraphPoints, TheAxesReachTheMeasurements)
+{
+    const std::vector<double> small = {0.01, 0.02, 0.03, 0.04, 0.05};
+    struct TCase {
+        const char* name;
+        TOutputGroup group;
+        TMeasuredValue measured;
+        int column;
+        int top, bottom, factor;  // the column's axis without the measurement
+        int topWith, bottomWith, factorWith;
+    };
+    const TCase cases[] = {
+        {"above the line", MakeGroup("CrA", {{1, {4, 6, 7, 7.5, 8}}}, 4), {2, TOut::CrA, 30}, 1, 10, 4, 1, 35, 0, 1},
+        {"a factor that changes", MakeGroup("Gd", {{1, small}, {2, small}}, 6), {3, TOut::Gd, 0.5}, 1, 7, 0, 100, 6, 0, 10},
+        {"a deeper level", MakeGroup("Dw", {{5, {-0.8, -0.7, -0.65, -0.6, -0.62}}}, 6), {2, TOut::Dw, 2.6}, 5, 0, -1, 1, 0, -3, 1},
+        {"a percentage", MakeGroup("FfA", {{1, {60, 65, 70, 75, 80}}}, 6), {3, TOut::FfA, 0.95}, 1, 120, 0, 1, 120, 0, 1},
+    };
+    for (const TCase& c : cases) {
+        RecordingSurface without, with;
+        ScriptedPrompts prompts;
+        TGraphScaling s, t;
+        DrawGraph(c.group, s, without, prompts, '.');
+        EXPECT_EQ((std::vector<int>{s.AxisTop[c.column], s.AxisBottom[c.column], s.ColumnFactor[c.column]}),
+                  (std::vector<int>{c.top, c.bottom, c.factor}))
+            << c.name;
+        DrawGraph(c.group, t, with, prompts, '.', GroupPoints(c.group, {c.measured}));
+        EXPECT_EQ((std::vector<int>{t.AxisTop[c.column], t.AxisBottom[c.column], t.ColumnFactor[c.column]}),
+                  (std::vector<int>{c.topWith, c.bottomWith, c.factorWith}))
+            << c.name;
+        const std::vector<TMarker> markers = Markers(with);
+        ASSERT_EQ(markers.size(), 1u) << c.name;
+        EXPECT_GE(markers[0].Y, 70) << c.name;
+        EXPECT_LE(markers[0].Y, 370) << c.name;
+    }
+    // A percentage above the axis's 120 is still left out.
+    const TOutputGroup ffa = MakeGroup("FfA", {{1, {60, 65, 70, 75, 80}}}, 6);
+    RecordingSurface surface;
+    ScriptedPrompts prompts;
+    TGraphScaling s;
+    DrawGraph(ffa, s, surface, prompts, '.', GroupPoints(ffa, {{3, TOut::FfA, 1.5}}));
+    EXPECT_TRUE(Markers(surface).empty());
 }
 
 TEST(GraphPoints, TheLegendShowsTheMarkerOfEachMeasuredSymbol)

@@ -2,7 +2,8 @@
 // two threads at once.
 #include "kestramo/Kestramo.h"
 
-#include "common/TextFile.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 #include "support/TestFiles.h"
 

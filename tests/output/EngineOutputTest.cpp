@@ -21,7 +21,7 @@ TEST(EngineOutput, EveryGroupOfEveryExampleSeries)
     for (const Case& c : cases) {
         TScenario run;
         SilentPrompts silent;
-        ASSERT_TRUE(ReadInputFile(run, std::string(KESTRAMO_EXAMPLES) + "/" + c.Name + ".inp", silent));
+        ASSERT_NO_THROW(ReadInputFile(run, std::string(KESTRAMO_EXAMPLES) + "/" + c.Name + ".inp", silent));
         TempDir dir;
         TCalcState s;
         const std::string input = dir.File(std::string(c.Name) + ".inp");

@@ -1,4 +1,5 @@
 #include "output/GroupFileFlow.h"
+#include "common/FileRead.h"
 
 #include "OutputFixtures.h"
 #include "output/GroupFile.h"
@@ -51,10 +52,12 @@ TEST(SaveGroupAs, NamesAsksAndReportsAsTheDesktopDoes)
          {"?: The file already exists, overwrite?", "The group data were not saved"}, ""},
         {"overwrite agreed", {dir.File("old.txt")}, {true}, TGroupSaveOutcome::Saved,
          {"?: The file already exists, overwrite?", "The group data are saved in " + dir.File("old.prn")}, dir.File("old.prn")},
-        {"two full stops", {dotted, std::nullopt}, {}, TGroupSaveOutcome::NotSaved,
+        {"a folder with a full stop", {dotted}, {}, TGroupSaveOutcome::Saved,
+         {"The group data are saved in " + dotted}, dotted},
+        {"two full stops in the name", {dir.File("my.group.prn"), std::nullopt}, {}, TGroupSaveOutcome::NotSaved,
          {"The number of dots (.) in the file name should not be greater than 1. Please adjust.",
           "The group data were not saved"},
-         dotted},
+         ""},
         {"a folder that does not exist", {dir.File("no/such/g.prn")}, {}, TGroupSaveOutcome::WriteFailed,
          {"The file \"" + dir.File("no/such/g.prn") +
           "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)"},
@@ -70,6 +73,8 @@ TEST(SaveGroupAs, NamesAsksAndReportsAsTheDesktopDoes)
         }
     }
     EXPECT_EQ(ReadFile(dir.File("old.prn")), GroupFileText(d));
+    // A name refused for its dots is not written.
+    EXPECT_FALSE(FileExists(dir.File("my.group.prn")));
 }
 
 TEST(SaveGroupAs, SavesTheFrequencyViewsLines)
@@ -142,5 +147,8 @@ TEST(GroupFileName, TakesTheExtensionPrnAndCountsDots)
     EXPECT_EQ(GroupFileName("/data/group.txt"), "/data/group.prn");
     EXPECT_EQ(GroupFileName("/data.v2/group"), "/data.v2/group.prn");
     EXPECT_FALSE(TooManyDots("/data/group.prn"));
-    EXPECT_TRUE(TooManyDots("/data/runs.2024/group.prn"));
+    EXPECT_FALSE(TooManyDots("/data/runs.2024/group.prn"));
+    EXPECT_FALSE(TooManyDots("/home/me/.local/v1.2/group.prn"));
+    EXPECT_TRUE(TooManyDots("/data/my.group.prn"));
+    EXPECT_TRUE(TooManyDots("my.group.prn"));
 }

@@ -33,14 +33,14 @@ TEST(WriteGroupFile, WritesTheGroupAsTheDesktopSavesIt)
     GoOn(d, "month-13.res", "CrA");
     TempDir dir;
     ScriptedPrompts prompts;
-    ASSERT_TRUE(WriteGroupFile(d, dir.File("g.prn"), prompts));
+    ASSERT_NO_THROW(WriteGroupFile(d, dir.File("g.prn")));
     const std::string text = GroupFileText(d);
     EXPECT_EQ(ReadFile(dir.File("g.prn")), text);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
 
-    EXPECT_FALSE(WriteGroupFile(d, dir.File("no/such/g.prn"), prompts));
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + dir.File("no/such/g.prn") +
-                                                         "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)"});
+    EXPECT_EQ(std::string(FileErrorOf([&] { WriteGroupFile(d, dir.File("no/such/g.prn")); }).what()),
+              "The file \"" + dir.File("no/such/g.prn") +
+                  "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)");
 }
 
 TEST(ReadGroupFile, ReadsASavedGroupBack)

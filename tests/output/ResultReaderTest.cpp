@@ -29,29 +29,23 @@ const KindCase Kinds[] = {
 TEST(ReadTextFile, ReadsEveryLineAndTheTimeStepKindOfAResultFile)
 {
     for (const KindCase& k : Kinds) {
-        ScriptedPrompts prompts;
-        const std::optional<TTextFile> file = ReadTextFile(Fixture(k.File), prompts);
-        ASSERT_TRUE(file) << k.File;
-        EXPECT_EQ(file->Kind, k.Tst) << k.File;
-        EXPECT_EQ(file->Lines.size(), static_cast<size_t>(k.Lines)) << k.File;
-        EXPECT_EQ(file->Lines[0], " TESSMIR: A predictive computation method for soil and groundwater,");
-        EXPECT_TRUE(prompts.Messages.empty());
+        const TTextFile file = ReadTextFile(Fixture(k.File));
+        EXPECT_EQ(file.Kind, k.Tst) << k.File;
+        ASSERT_EQ(file.Lines.size(), static_cast<size_t>(k.Lines)) << k.File;
+        EXPECT_EQ(file.Lines[0], " TESSMIR: A predictive computation method for soil and groundwater,");
     }
 }
 
 TEST(ReadTextFile, GivesNoKindForOtherFilesAndTellsWhenTheFileIsMissing)
 {
-    ScriptedPrompts prompts;
-    const std::optional<TTextFile> file = ReadTextFile(Fixture("day-3.frq"), prompts);
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file->Kind, "");
-    EXPECT_EQ(file->Lines.size(), 21u);
-    EXPECT_EQ(file->Lines[3].substr(0, 13), "\" DAY:     0\"");
+    const TTextFile file = ReadTextFile(Fixture("day-3.frq"));
+    EXPECT_EQ(file.Kind, "");
+    ASSERT_EQ(file.Lines.size(), 21u);
+    EXPECT_EQ(file.Lines[3].substr(0, 13), "\" DAY:     0\"");
 
     const std::string missing = Fixture("none.res");
-    EXPECT_FALSE(ReadTextFile(missing, prompts));
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The file \"" + missing +
-                                                         "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)"});
+    EXPECT_EQ(std::string(FileErrorOf([&] { ReadTextFile(missing); }).what()),
+              "The file \"" + missing + "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)");
 }
 
 TEST(ExtractGroup, CountsTheRecordsOfTheFileNotOfTheScenario)

@@ -1,14 +1,17 @@
 #include "common/Errors.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
 #include "support/CommaLocale.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +19,7 @@
 
 using namespace kestramo;
 using kestramo::test::CrLfLines;
+using kestramo::test::FileErrorOf;
 using kestramo::test::ScriptedPrompts;
 using kestramo::test::TempDir;
 
@@ -421,14 +425,19 @@ TEST(InputFile, OpenFailuresGiveTheirTwoMessages)
     ScriptedPrompts prompts;
     TScenario d = Defaults();
     const std::string missing = dir.File("missing.inp");
-    EXPECT_FALSE(ReadInputFile(d, missing, prompts));
+    const FileError read = FileErrorOf([&] { ReadInputFile(d, missing, prompts); });
+    EXPECT_EQ(std::string(read.what()),
+              "The file \"" + missing + "\"could not be opened. It may be dameged or in use by another program. (No such file or directory)");
+    EXPECT_EQ(read.Path, missing);
+    EXPECT_EQ(read.Reason, "No such file or directory");
+    EXPECT_EQ(read.ErrorNumber, ENOENT);
     const std::string nowhere = dir.File("no/such/folder/x.inp");
-    EXPECT_FALSE(WriteInputFile(d, nowhere, prompts));
-    ASSERT_EQ(prompts.Messages.size(), 2u);
-    EXPECT_EQ(prompts.Messages[0], "The file \"" + missing +
-                                       "\"could not be opened. It may be dameged or in use by another program. (No such file or directory)");
-    EXPECT_EQ(prompts.Messages[1],
+    const FileError written = FileErrorOf([&] { WriteInputFile(d, nowhere); });
+    EXPECT_EQ(std::string(written.what()),
               "The file \"" + nowhere + "\"could not be opened. It may be damaged or in use by another program. (No such file or directory)");
+    EXPECT_EQ(written.Path, nowhere);
+    EXPECT_EQ(written.ErrorNumber, ENOENT);
+    EXPECT_TRUE(prompts.Messages.empty());
 }
 
 TEST(InputFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFiles)
@@ -438,14 +447,14 @@ TEST(InputFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFiles)
     TScenario d = Defaults();
     const std::string path = dir.File("run.inp");
     test::WriteFile(path, "old contents");
-    ASSERT_TRUE(WriteInputFile(d, path, prompts));
+    ASSERT_NO_THROW(WriteInputFile(d, path));
     EXPECT_EQ(test::ReadFile(path), CrLfLines(PageDefaultLines));
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
 
     TScenario back;
-    ASSERT_TRUE(ReadInputFile(back, path, prompts));
+    ASSERT_NO_THROW(ReadInputFile(back, path, prompts));
     EXPECT_EQ(InputFileText(back), InputFileText(d));
 }
 
@@ -461,9 +470,8 @@ TEST(InputFile, AWriteThatFailsHalfWayLeavesTheOldFile)
         ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {100, 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ScriptedPrompts prompts;
         try {
-            WriteInputFile(Defaults(), path, prompts);
+            WriteInputFile(Defaults(), path);
         } catch (const FileError&) {
             ::_exit(0);
         }
@@ -476,4 +484,37 @@ TEST(InputFile, AWriteThatFailsHalfWayLeavesTheOldFile)
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+// A save writes the file the next Open and run will read: the ".INP" name, or the one file
+// whose name differs from it only in the case of its extension; with several, the name chosen
+// when it is one of them.
+TEST(InputFile, TheNameASaveWrites)
+{
+    struct Case {
+        const char* What;
+        std::vector<std::string> Existing;
+        std::string Chosen;
+        std::string Written;
+    };
+    const Case cases[] = {
+        {"no file yet", {}, "myfield.inp", "myfield.INP"},
+        {"another extension", {}, "myfield.txt", "myfield.INP"},
+        {"the file opened", {"myfield.inp"}, "myfield.inp", "myfield.inp"},
+        {"chosen without the extension", {"myfield.inp"}, "myfield", "myfield.inp"},
+        {"any case", {"myfield.Inp"}, "myfield.inp", "myfield.Inp"},
+        {"the program's own", {"myfield.INP"}, "myfield.inp", "myfield.INP"},
+        {"the name differs", {"MyField.inp"}, "myfield.inp", "myfield.INP"},
+        {"several, the chosen among them", {"myfield.inp", "myfield.INP"}, "myfield.inp", "myfield.inp"},
+        {"several, none chosen", {"myfield.inp", "myfield.INP"}, "myfield", "myfield.INP"},
+        {"a folder of that name", {"myfield.inp/"}, "myfield.inp", "myfield.INP"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (const std::string& name : c.Existing) {
+            if (name.back() == '/') std::filesystem::create_directory(dir.File(name.substr(0, name.size() - 1)));
+            else test::WriteFile(dir.File(name), "");
+        }
+        EXPECT_EQ(InputFileNameFor(dir.File(c.Chosen)), dir.File(c.Written)) << c.What;
+    }
 }

@@ -2,7 +2,7 @@
 // the desktop still told the kinds from the texts (tests/data/messages.txt), and a message is
 // made by filling its "{}" in order.
 #include "common/Messages.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // base moved away from it), the fitted file that reproduces the reported fit, the same report
 // with any number of jobs, and arguments that cannot be calibrated.
 #include "common/Prompts.h"
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "engine/RecordLayout.h"
 #include "engine/ResultText.h"
 #include "output/ResultReader.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFields.h"
-#include "study/Calibration.h"
+#include "study/CalibrationReport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TScenario Example(int steps)
 {
     TScenario d;
     SilentPrompts prompts;
-    EXPECT_TRUE(ReadInputFile(d, BasePath, prompts));
+    EXPECT_NO_THROW(ReadInputFile(d, BasePath, prompts));
     d.Nm = steps;
     return d;
 }
@@ -85,10 +85,19 @@ TEST(Calibration, TwinExperimentRecoversTheFitAndItsFileReproducesIt)
     EXPECT_GT(r.BaseObjective, 0);
     EXPECT_LE(r.FittedObjective, 0.1 * r.BaseObjective);
     EXPECT_FALSE(r.Stopped);
-    EXPECT_LE(static_cast<long long>(r.Runs.size()) + 1, DefaultMaxRuns(2));
+    EXPECT_LE(static_cast<long long>(r.RunCount()) + 1, DefaultMaxRuns(2));
+    // The profiles: ProfilePoints runs of each parameter, from its low bound to its high one.
+    ASSERT_EQ(r.Profiles.size(), 2u);
+    for (const std::vector<TFitRun>& profile : r.Profiles) {
+        ASSERT_EQ(profile.size(), ProfilePoints);
+        for (const TFitRun& run : profile) EXPECT_EQ(run.Stage, TFitStage::Profile);
+    }
+    EXPECT_EQ(r.Profiles[1].front().Typed[1], p.Parameters[1].Lo);
+    EXPECT_EQ(r.Profiles[1].back().Typed[1], p.Parameters[1].Hi);
+    EXPECT_EQ(&r.Run(r.Runs.size()), &r.Profiles[0][0]);
 
     // The fitted file holds the best run's values, and running it gives the reported statistics.
-    const TFitRun& best = r.Runs[r.Best];
+    const TFitRun& best = r.BestRun();
     EXPECT_EQ(FindScenarioField("Flr")->RealIn(r.Fitted), best.Values[0]);
     EXPECT_EQ(FindScenarioField("Flx")->RealIn(r.Fitted), best.Values[1]);
     EXPECT_EQ(InputFileText(r.Fitted), r.FittedText);
@@ -145,7 +154,7 @@ TEST(Calibration, ReportOfAFitThatIsKnown)
     }
     expected += "objective,,base,value,0\r\n"
                 "objective,,fitted,value,0\r\n"
-                "calibration,,,runs," + std::to_string(r.Runs.size()) + "\r\n"
+                "calibration,,,runs," + std::to_string(r.RunCount()) + "\r\n"
                 "calibration,,,failed_runs,0\r\n"
                 "calibration,,,behavioural_runs," + std::to_string(r.BehaviouralCount) + "\r\n"
                 "calibration,,,behavioural_factor,2\r\n"
@@ -155,7 +164,7 @@ TEST(Calibration, ReportOfAFitThatIsKnown)
     const std::vector<std::string> runs = SplitLines(CalibrationRunsCsv(p, r));
     EXPECT_EQ(runs[0], "run,stage,search,Flr,Flr_typed,status,objective,message");
     EXPECT_EQ(runs[1], "1,base,,0.8,0.8,ok,0,");
-    EXPECT_EQ(runs.size(), r.Runs.size() + 1);
+    EXPECT_EQ(runs.size(), r.RunCount() + 1);
 }
 
 TEST(Calibration, WarnsOfAParameterOnABoundOrWithoutEffect)
@@ -183,8 +192,9 @@ TEST(Calibration, StopsAndReportsTheBestSoFar)
     TCalibration calibration(p, options);
     const TCalibrationResult r = calibration.Finish();
     EXPECT_TRUE(r.Stopped);
-    EXPECT_EQ(r.Runs.size(), 12u);  // the base and 11 samples
-    EXPECT_EQ(r.FittedObjective, r.Runs[r.Best].Objective);
+    EXPECT_EQ(r.RunCount(), 12u);  // the base and 11 samples
+    EXPECT_TRUE(r.Profiles.empty());
+    EXPECT_EQ(r.FittedObjective, r.BestRun().Objective);
     EXPECT_NE(CalibrationReportCsv(p, r).find("calibration,,,stopped,1\r\n"), std::string::npos);
 }
 

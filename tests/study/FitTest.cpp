@@ -1,7 +1,6 @@
 // Observations and the goodness of fit: the two forms of the file, its faults with their line
 // and column, the statistics and the objective against values worked out by hand, and the
 // simulated values that a series' records give.
-#include "common/TextFile.h"
 #include "study/FitStatistics.h"
 #include "study/Observations.h"
 

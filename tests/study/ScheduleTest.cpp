@@ -14,7 +14,7 @@ TScenario Example(const std::string& name)
 {
     TScenario d;
     SilentPrompts prompts;
-    EXPECT_TRUE(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/" + name + ".inp", prompts));
+    EXPECT_NO_THROW(ReadInputFile(d, std::string(KESTRAMO_EXAMPLES) + "/" + name + ".inp", prompts));
     return d;
 }
 

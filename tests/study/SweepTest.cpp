@@ -3,7 +3,8 @@
 #include "common/Errors.h"
 #include "common/Prompts.h"
 #include "common/CsvText.h"
-#include "common/TextFile.h"
+#include "common/Messages.h"
+#include "common/TextLines.h"
 #include "scenario/InputFile.h"
 #include "study/ResponsePlot.h"
 #include "study/Sweep.h"
@@ -23,7 +24,7 @@ TScenario Base()
 {
     TScenario d;
     SilentPrompts prompts;
-    EXPECT_TRUE(ReadInputFile(d, BasePath, prompts));
+    EXPECT_NO_THROW(ReadInputFile(d, BasePath, prompts));
     return d;
 }
 

@@ -1,5 +1,5 @@
 // A result file as a tidy table.
-#include "common/TextFile.h"
+#include "common/TextLines.h"
 #include "output/ResultReader.h"
 #include "study/TidyTable.h"
 #include "support/TestFiles.h"

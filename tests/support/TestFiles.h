@@ -2,7 +2,10 @@
 // reads and writes, and running the command-line tool without a shell.
 #pragma once
 
+#include "common/Errors.h"
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,18 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 // Joins lines with CR LF after each one.
 std::string CrLfLines(const std::vector<std::string>& lines);
+
+// The FileError that work throws: its message, path, reason and error number; a FileError with
+// the message "no FileError" when it throws none.
+inline FileError FileErrorOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const FileError& e) {
+        return e;
+    }
+    return FileError("no FileError");
+}
 
 struct ProcessResult {
     int ExitCode = -1;

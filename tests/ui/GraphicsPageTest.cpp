@@ -3,8 +3,10 @@
 // graph " keeping the opened bitmap in view, and printing through lp without a shell.
 #include "OutputSession.h"
 #include "output/GroupTable.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "support/TestFiles.h"
+#include "common/NumberText.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
@@ -210,9 +212,9 @@ private slots:
         QTest::newRow("cancelled") << QStringList{""} << QList<bool>{} << QStringList{"The graph was not saved"} << "";
         QTest::newRow("dots in the name, then cancelled") << QStringList{"my.graph.bmp", ""} << QList<bool>{}
                                                           << QStringList{dots, "The graph was not saved"} << "";
-        QTest::newRow("dots in the folder, then a good name") << QStringList{"run.2/graph.bmp", "graph.bmp"} << QList<bool>{}
-                                                              << QStringList{dots, "The graph was saved in  %1/graph.bmp"}
-                                                              << "graph.bmp";
+        QTest::newRow("dots in the folder") << QStringList{"run.2/graph.bmp"} << QList<bool>{}
+                                            << QStringList{"The graph was saved in  %1/run.2/graph.bmp"}
+                                            << "run.2/graph.bmp";
         QTest::newRow("overwrite declined") << QStringList{"old.bmp"} << QList<bool>{false}
                                             << QStringList{"?: The file already exists, overwrite?"} << "";
         QTest::newRow("overwrite agreed") << QStringList{"old.bmp"} << QList<bool>{true}
@@ -238,6 +240,7 @@ private slots:
         QCOMPARE(shown, log.replaceInStrings("%1", Q(s.Start.Path().string())));
         QCOMPARE(s.Program.Data().FileName, Fixture("month-13.res"));
         QVERIFY(!FileExists(s.Start.File("run.2/graph.bmp")) || paths.first().startsWith("run.2"));
+        QVERIFY(!FileExists(s.Start.File("my.graph.bmp")));
         QFETCH(QString, written);
         if (written.isEmpty()) {
             QCOMPARE(Q(ReadFile(s.Start.File("old.bmp"))), QString("old"));
@@ -464,6 +467,10 @@ private slots:
         s.Main().GraphPrint->trigger();
         QVERIFY(s.Program.Prompts.Errors.empty());
         QCOMPARE(s.Program.Prompts.PrintOrientations, std::vector<QPageLayout::Orientation>{QPageLayout::Landscape});
+        // A PDF file is proposed where the file dialogues open, not in the home folder.
+        QCOMPARE(s.Program.Prompts.ProposedPdfs,
+                 std::vector<std::string>{s.Program.Dialogs.InitialFolder(ui::TFileDialog::GraphSave) + "/Kestramo graph.pdf"});
+        QCOMPARE(Q(s.Program.Dialogs.InitialFolder(ui::TFileDialog::GraphSave)), Q(FolderPart(Fixture("month-13.res"))));
         QCOMPARE(s.Main().StatusText(), Q("The graph was sent to the file \"" + pdf + "\"."));
         const std::string printed = ReadFile(pdf);
         QCOMPARE(Q(printed.substr(0, 5)), QString("%PDF-"));

@@ -8,6 +8,7 @@
 #include "ui/OutputSymbolsForm.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -94,11 +95,20 @@ private slots:
     }
 
     // Without KESTRAMO_DOC_DIR the guide is looked for where the package installs it, beside
-    // the program's bin folder.
-    void installedDocumentationFolder()
+    // the program's bin folder; a program started from its build folder, where there is none,
+    // shows the guide of its source tree.
+    void documentationFolderOfTheBuild()
     {
         const QString bin = QCoreApplication::applicationDirPath();
-        QCOMPARE(QString::fromStdString(ui::DocumentationFolder()), QDir::cleanPath(bin + "/../share/doc/kestramo"));
+        QVERIFY(!QFileInfo::exists(bin + "/../share/doc/kestramo/user-guide.md"));
+        QCOMPARE(QString::fromStdString(ui::DocumentationFolder()), QString(KESTRAMO_DOCS));
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        HelpItem(program.Main(), "&User guide")->trigger();
+        QVERIFY(program.Prompts.Script.Messages.empty());
+        auto* guide = program.Main().findChild<ui::TUserGuideForm*>();
+        QVERIFY(guide && guide->isVisible());
+        QVERIFY(guide->Browser()->toPlainText().startsWith("Kestramo user guide"));
     }
 
     void symbolLists()

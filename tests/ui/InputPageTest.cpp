@@ -156,22 +156,32 @@ private slots:
         QCOMPARE(Page(program).findChild<QLineEdit*>("ExplainEdit2")->text(), QString("Click in a data field or on its label to see the explanation"));
     }
 
-    // Until an input file is opened, showing the page resets A, B and the time step.
+    // Until an input file is opened, showing the page loads the start defaults into the
+    // record; once the user has typed or chosen anything, the page and the record stay as they
+    // are (the time step chosen among them).
     void showingThePageResetsTheStartDefaults()
     {
         TempDir dir;
         ScriptedProgram program(dir.Path().string());
         ui::TMainForm& main = program.Main();
         main.ShowPage(&Page(program));
-        Enter(program, "AreaAEdit", "0.6");
-        static_cast<QComboBox*>(Control(program, "TimeStepCombo"))->setCurrentIndex(2);
-        Leave(Control(program, "TimeStepCombo"));
-        QCOMPARE(program.Data().Tst, std::string("Day"));
+        program.Data().A[1] = 0.7;
+        program.Data().Tst = "Day";
         main.ShowPage(main.FigurePage());
         main.ShowPage(&Page(program));
         QCOMPARE(program.Data().A[1], 0.5);
         QCOMPARE(program.Data().Tst, std::string("Month"));
-        CheckControls(program, {"TimeStepCombo=month:on", "AreaAEdit=0.6:on"});
+
+        Enter(program, "AreaAEdit", "0.6");
+        auto* step = static_cast<QComboBox*>(Control(program, "TimeStepCombo"));
+        step->setFocus();
+        QTest::keyClick(step, Qt::Key_Down);  // from "month" to "week"
+        Leave(step);
+        QCOMPARE(program.Data().Tst, std::string("Week"));
+        main.ShowPage(main.FigurePage());
+        main.ShowPage(&Page(program));
+        QCOMPARE(program.Data().Tst, std::string("Week"));
+        CheckControls(program, {"TimeStepCombo=week:on", "AreaAEdit=0.6:on"});
     }
 
     void explanations_data()

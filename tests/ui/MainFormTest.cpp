@@ -6,6 +6,7 @@
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
+#include "ui/Application.h"
 #include "ui/Pictures.h"
 #include "ui/CloseForm.h"
 #include "ui/InputSymbolsForm.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -25,6 +27,8 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <filesystem>
 
 using namespace kestramo;
 using namespace kestramo::test;
@@ -432,6 +436,88 @@ private slots:
         QCOMPARE(program.QuitCount, 1);
         // Once the program ends, the main window lets itself be closed.
         QVERIFY(main.close());
+    }
+
+    // Escape closes the windows beside the main window as their close boxes do; the exit
+    // window, whose closing ends the program, it leaves open.
+    void escape_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("input symbols") << "InputSymbolsForm";
+        QTest::newRow("output symbols") << "OutputSymbolsForm";
+        QTest::newRow("about") << "AboutForm";
+        QTest::newRow("user guide") << "UserGuideForm";
+        QTest::newRow("exit window") << "CloseForm";
+    }
+    void escape()
+    {
+        QFETCH(QString, window);
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        qputenv("KESTRAMO_DOC_DIR", KESTRAMO_DOCS);
+        if (window == "InputSymbolsForm") main.HelpInputSymbols->trigger();
+        if (window == "OutputSymbolsForm") main.HelpOutputSymbols->trigger();
+        if (window == "AboutForm") main.HelpAbout->trigger();
+        if (window == "UserGuideForm") main.HelpUserGuide->trigger();
+        if (window == "CloseForm") main.FileExit1->trigger();
+        qunsetenv("KESTRAMO_DOC_DIR");
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == window) shown = w;
+        QVERIFY(shown && shown->isVisible());
+        QApplication::setActiveWindow(shown);
+        QWidget* focus = shown->focusWidget() ? shown->focusWidget() : shown;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCOMPARE(shown->isVisible(), window == "CloseForm");
+        QCOMPARE(program.QuitCount, 0);
+        QVERIFY(main.isVisible());
+    }
+
+    // The menu's shortcuts work in a text field too: Ctrl+U opens the group-file dialogue and
+    // leaves the field's text as it was (the field took it to erase its line).
+    void menuShortcutInATextField()
+    {
+        TempDir dir;
+        ScriptedProgram program(dir.Path().string());
+        ui::TMainForm& main = program.Main();
+        QApplication::setActiveWindow(&main);
+        main.ShowPage(main.InputPage());
+        auto* title = main.InputPage()->findChild<QLineEdit*>("Title1_Edit");
+        title->setText("my field");
+        title->setFocus();
+        QTest::keyClick(title, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(title->text(), QString("my field"));
+        QCOMPARE(program.Dialogs.Shown.size(), size_t(1));
+        QCOMPARE(program.Dialogs.Shown[0].Which, TFileDialog::GroupOpen);
+        // The editing keys stay the field's.
+        title->selectAll();
+        QTest::keyClick(title, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("my field"));
+        QCOMPARE(program.Dialogs.Shown.size(), size_t(1));
+    }
+
+    // A file named on the command line is taken by its bytes, whatever their encoding: a name
+    // (and a folder) that is not UTF-8 is found and opened.
+    void commandLineFileNotUtf8()
+    {
+        TempDir dir;
+        const std::filesystem::path folder = dir.Path() / "d\xff";
+        std::filesystem::create_directory(folder);
+        std::filesystem::copy_file(std::string(KESTRAMO_EXAMPLES) + "/page-defaults.inp", folder / "p\xff.inp");
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        const std::string file = ui::CommandLineFile("p\xff.inp");
+        const std::string start = ui::StartingFolder();
+        std::filesystem::current_path(before);
+        QCOMPARE(file, (folder / "p\xff.inp").string());
+        QCOMPARE(start, folder.string());
+        QCOMPARE(ui::CommandLineFile((folder / "." / "p\xff.inp").string()), file);
+        ScriptedProgram program(start);
+        program.Main().OpenInputFile(file);
+        QCOMPARE(program.Prompts.Script.Messages, std::vector<std::string>{});
+        QVERIFY(program.Main().State.InputFileOpened);
+        QCOMPARE(program.Data().FileName, file);
     }
 
     void exitMenuItemOpensExitWindow()

@@ -9,7 +9,11 @@
 #include <QAction>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -104,6 +108,22 @@ private slots:
             title + "information|The data are on the clipboard to be pasted elsewhere.|OK*",
             title + "question|The file already exists, overwrite?|No Yes*",
         }));
+    }
+
+    // The print dialogue proposes, for printing to a PDF file, the file it is given.
+    void printDialogueProposesItsPdf()
+    {
+        ui::QtPrompts prompts;
+        QPrinter printer;
+        QString proposed = "none";
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                if (auto* file = dialog->findChild<QLineEdit*>("filename")) proposed = file->text();
+                dialog->reject();
+            }
+        });
+        QVERIFY(!prompts.AskPrinter(printer, "/data/runs/Kestramo graph.pdf"));
+        QCOMPARE(proposed, QString("/data/runs/Kestramo graph.pdf"));
     }
 };
 

@@ -2,7 +2,6 @@
 // the graph as it was once they are cleared (and with none loaded), the goodness of fit of the
 // output file in the output page's text box, and a file that cannot be used.
 #include "OutputSession.h"
-#include "common/TextFile.h"
 #include "engine/RecordLayout.h"
 #include "output/ResultReader.h"
 #include "study/Sweep.h"

@@ -5,7 +5,8 @@
 #include "output/GroupFile.h"
 #include "output/GroupFileFlow.h"
 #include "output/GroupTable.h"
-#include "common/TextFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRead.h"
 #include "support/TestFiles.h"
 #include "ui/GraphicsPage.h"
 #include "ui/InputPage.h"
@@ -392,9 +393,12 @@ private slots:
         QTest::newRow("overwrite agreed") << QStringList{"old.txt"} << QList<bool>{true}
                                           << QStringList{"?: The file already exists, overwrite?", "The group data are saved in %1/old.prn"}
                                           << "old.prn" << false;
-        QTest::newRow("two dots, then cancelled") << QStringList{"runs.2024/g.prn", ""} << QList<bool>{}
+        QTest::newRow("a folder with a dot") << QStringList{"runs.2024/g.prn"} << QList<bool>{}
+                                             << QStringList{"The group data are saved in %1/runs.2024/g.prn"}
+                                             << "runs.2024/g.prn" << false;
+        QTest::newRow("two dots, then cancelled") << QStringList{"my.g.prn", ""} << QList<bool>{}
                                                   << QStringList{dots, "The group data were not saved"}
-                                                  << "runs.2024/g.prn" << true;
+                                                  << "" << true;
         QTest::newRow("two dots, then a good name") << QStringList{"my.group.prn", "group"} << QList<bool>{}
                                                     << QStringList{dots, "The group data are saved in %1/group.prn"}
                                                     << "group.prn" << false;
@@ -421,6 +425,8 @@ private slots:
         if (!written.isEmpty()) QCOMPARE(Q(ReadFile(s.Start.File(written.toStdString()))), Q(GroupFileText(s.Program.Data().Group)));
         else QCOMPARE(Q(ReadFile(s.Start.File("old.prn"))), QString("old"));
         QTEST(s.Program.Main().State.SaveDialogCancelled, "cancelled");
+        // A name refused for its dots is not written.
+        QVERIFY(!FileExists(s.Start.File("my.g.prn")) && !FileExists(s.Start.File("my.group.prn")));
         QCOMPARE(s.Program.Data().FileName, Fixture("month-13.res"));
     }
 

@@ -7,12 +7,14 @@
 #include "engine/TimeStep.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/Messages.h"
 #include "scenario/PageBinding.h"
 #include "study/Schedule.h"
 #include "support/TestFiles.h"
 #include "ui/InputPage.h"
 #include "ui/OutputPage.h"
+#include "ui/StringGrid.h"
 #include "ui/WarningForm.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <filesystem>
@@ -242,7 +245,7 @@ private slots:
         // that types the two values before step 2 gives the desktop's files byte for byte.
         TScenario d;
         SilentPrompts prompts;
-        QVERIFY(ReadInputFile(d, run.File("first.INP"), prompts));
+        ReadInputFile(d, run.File("first.INP"), prompts);
         TCalcState s;
         const TScheduledResult scheduled = RunScheduledSeries(
             d, s, run.File("first.INP"), ParseSchedule("step,Pp,A\n2,0.1,0.6\n", "changes.csv"));
@@ -422,7 +425,7 @@ private slots:
         // the first ended.
         TScenario d;
         SilentPrompts silent;
-        QVERIFY(ReadInputFile(d, run.File("s1.INP"), silent));
+        ReadInputFile(d, run.File("s1.INP"), silent);
         TCalcState s;
         TSeriesProgress p;
         TSeries first(d, p, s);
@@ -433,7 +436,7 @@ private slots:
             TNextStep Decide(int) override { return Stop ? TNextStep::Stop : TNextStep::Continue; }
         } firstControl(stopped);
         first.Run(firstControl);
-        QVERIFY(ReadInputFile(d, run.File("s2.INP"), silent));
+        ReadInputFile(d, run.File("s2.INP"), silent);
         s.ResultBaseName = run.File("s2.INP");
         TSeriesResult second;
         const TRecordObserver none;
@@ -547,6 +550,172 @@ private slots:
         QCOMPARE(run.Log().last(), Q("The calculations for the time series are discontinued. Yet the intermediate "
                                      "results can be seen in  " + run.File("first.res")));
         QCOMPARE(RecordCount(run.File("first.res")), 3);
+    }
+
+    // What the user types on the input page stays there whatever page is looked at in
+    // between, and the next save writes and runs it: after a fresh start, after a series,
+    // after an output file was opened, and between two steps of a series.
+    void typedValuesAreKept_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("fresh start") << "fresh";
+        QTest::newRow("after a series") << "series";
+        QTest::newRow("after Open output") << "output";
+        QTest::newRow("between two steps") << "between";
+    }
+    void typedValuesAreKept()
+    {
+        QFETCH(QString, before);
+        Run run({"MonthsEdit=2"});
+        ui::TMainForm& main = run.Program.Main();
+        ui::TInputPage& page = *main.InputPage();
+        auto* step = page.findChild<QComboBox*>("TimeStepCombo");
+        const auto typeChanges = [&] {
+            main.ShowPage(main.InputPage());
+            for (const auto& [name, text] : {std::pair{"IrrAEdit", "0.99"}, std::pair{"Title1_Edit", "My own field"}}) {
+                auto* e = page.findChild<QLineEdit*>(name);
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, text);
+            }
+            if (before != "between") {  // the time step of a series is that of its first step
+                step->setFocus();
+                QTest::keyClick(step, Qt::Key_Down);
+            }
+        };
+        if (before == "series") run.SaveRun({run.File("first.inp")}, {true, true, false});
+        if (before == "between") {
+            // A series looked at on the output page, then the next one with input changes.
+            run.SaveRun({run.File("first.inp")}, {true, true, false});
+            main.ShowPage(main.InputPage());
+            run.SaveRun({run.File("second.inp")}, {true, true, true});
+        }
+        // A scenario typed, then a result file opened to look at.
+        if (before == "output") typeChanges();
+        if (before == "output") {
+            run.Program.Dialogs.Paths.push_back(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");
+            main.OutputOpen->trigger();
+        } else {
+            typeChanges();
+        }
+        main.ShowPage(main.FigurePage());
+        main.ShowPage(main.OutputPage());
+        main.ShowPage(main.InputPage());
+        QCOMPARE(page.findChild<QLineEdit*>("IrrAEdit")->text(), QString("0.99"));
+        QCOMPARE(page.findChild<QLineEdit*>("Title1_Edit")->text(), QString("My own field"));
+        QCOMPARE(step->currentText(), QString(before == "between" ? "month" : "week"));
+
+        run.SaveRun({run.File("typed.inp")}, {false});
+        TScenario saved;
+        SilentPrompts silent;
+        ReadInputFile(saved, run.File("typed.INP"), silent);
+        QCOMPARE(saved.IaA[1], 0.99);
+        QCOMPARE(saved.Title1, std::string("My own field"));
+        QCOMPARE(saved.Tst, std::string(before == "between" ? "Month" : "Week"));
+        QCOMPARE(run.Program.Data().IaA[1], 0.99);
+        // Saved, the page is the record again: the next visit shows the page as saved.
+        main.ShowPage(main.FigurePage());
+        main.ShowPage(main.InputPage());
+        QCOMPARE(page.findChild<QLineEdit*>("IrrAEdit")->text(), QString("0.99"));
+    }
+
+    // A save under the name of an input file whose extension differs only in its case
+    // (myfield.inp) replaces that file after the overwrite question: the next Open, or
+    // kestramo-cli run myfield.inp, runs what was saved. Its messages name it; the result file
+    // keeps its ".INP" texts.
+    void savedOverTheFileOfTheSameName()
+    {
+        Run run;
+        const std::string mine = run.File("myfield.inp");
+        std::filesystem::copy_file(std::string(KESTRAMO_EXAMPLES) + "/page-defaults.inp", mine);
+        run.Program.Main().OpenInputFile(mine);
+        run.Set({"MonthsEdit=1"});
+        auto* rain = run.Program.Main().InputPage()->findChild<QLineEdit*>("RainEdit");
+        rain->selectAll();
+        QTest::keyClicks(rain, "0.25");
+        run.SaveRun({mine}, {true, true});
+        QCOMPARE(run.Log(), QStringList({"?: The file already exists, overwrite?", QString(Calculate).arg(Q(mine)),
+                                         Q("The end of the time series is reached. The results can be seen in  " +
+                                           run.File("myfield.res"))}));
+        QVERIFY(!FileExists(run.File("myfield.INP")));
+        QCOMPARE(run.Program.Data().SeriesFileName, mine);
+        TScenario saved;
+        SilentPrompts silent;
+        ReadInputFile(saved, mine, silent);
+        QCOMPARE(saved.Pp[1], 0.25);
+        QVERIFY(ReadFile(run.File("myfield.res")).find("file used   : " + run.File("myfield.INP")) != std::string::npos);
+
+        // Both spellings there: the name chosen is the one written.
+        WriteFile(run.File("myfield.INP"), "other");
+        run.Program.Main().ShowPage(run.Program.Main().InputPage());
+        run.SaveRun({mine}, {true, false});
+        QCOMPARE(ReadFile(run.File("myfield.INP")), std::string("other"));
+        QVERIFY(ReadFile(mine) != "other");
+    }
+
+    // A value the input file cannot hold ends the save with its message; the empty file the
+    // save made for the name goes again (the two-dots case keeps it).
+    void valueTheFileCannotHold()
+    {
+        Run run({"RainEdit=1e60"});
+        run.Program.Dialogs.Paths.push_back(run.File("huge.inp"));
+        run.Program.Main().InputPage()->SaveRunButton()->click();
+        QCOMPARE(run.Log().size(), 1);
+        QVERIFY2(run.Log()[0].contains("Pp"), qPrintable(run.Log()[0]));
+        QVERIFY(!FileExists(run.File("huge.INP")));
+        // An existing file is left as it was.
+        WriteFile(run.File("kept.INP"), "kept");
+        run.Program.Dialogs.Paths.push_back(run.File("kept.inp"));
+        run.Program.Prompts.Script.Answers.push_back(true);
+        run.Program.Main().InputPage()->SaveRunButton()->click();
+        QCOMPARE(ReadFile(run.File("kept.INP")), std::string("kept"));
+    }
+
+    // A failed input check shows its list alone: the table of the series before is hidden.
+    void inputErrorsHideTheTableOfTheRunBefore()
+    {
+        Run run({"MonthsEdit=1"});
+        run.SaveRun({run.File("good.inp")}, {true});
+        ui::TOutputPage& output = *run.Program.Main().OutputPage();
+        output.GroupButton()->click();
+        output.Radio(0)->setChecked(true);
+        output.GoButton()->click();
+        QVERIFY(output.Grid()->isVisible());
+        run.Program.Main().ShowPage(run.Program.Main().InputPage());
+        run.Set({"TotPorRootEdit=1.5"});
+        run.SaveRun({run.File("bad.inp")}, {true});
+        QCOMPARE(run.Program.Main().CurrentPage(), run.Program.Main().OutputPage());
+        QVERIFY(!output.Grid()->isVisible());
+        QCOMPARE(run.OutputText().mid(run.OutputText().size() - 2),
+                 QStringList({" CALCULATIONS COULD NOT BE DONE", " Please adjust the input."}));
+    }
+
+    // A series started after an ended one, without an Open, goes on from its last state; the
+    // status bar says so while it runs. A series after an Open says nothing of the kind.
+    void continuedSeriesIsAnnounced()
+    {
+        Run run({"MonthsEdit=2"});
+        ui::TMainForm& main = run.Program.Main();
+        run.SaveRun({run.File("first.inp")}, {true, true, false});
+        main.ShowPage(main.InputPage());
+        run.Program.Prompts.Script.Answers = {true, false};
+        run.Program.Dialogs.Paths.push_back(run.File("again.inp"));
+        QString during;
+        // The status bar while the first question is asked.
+        run.Program.Prompts.OnQuestion = [&](const std::string&) {
+            if (during.isEmpty()) during = main.StatusText();
+        };
+        main.InputPage()->SaveRunButton()->click();
+        QCOMPARE(during, QString(ui::InputPageStatus) + "  This series goes on from the water table and salinities "
+                 "after step 2 of first.INP.");
+
+        run.Program.Main().OpenInputFile(run.File("again.INP"));
+        main.ShowPage(main.InputPage());
+        run.Program.Prompts.Script.Answers = {true, false};
+        run.Program.Dialogs.Paths.push_back(run.File("third.inp"));
+        during.clear();
+        main.InputPage()->SaveRunButton()->click();
+        QVERIFY2(!during.contains("goes on"), qPrintable(during));
     }
 
     // A daily series of 365 steps without input changes runs in a loop, not in 365 nested calls.

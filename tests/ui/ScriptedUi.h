@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,11 @@ public:
         return std::make_unique<Progress>(*this);
     }
 
-    bool AskPrinter(QPrinter& printer) override
+    std::vector<std::string> ProposedPdfs;  // the PDF file each print dialogue proposed
+    bool AskPrinter(QPrinter& printer, const std::string& pdfPath) override
     {
         PrintOrientations.push_back(printer.pageLayout().orientation());
+        ProposedPdfs.push_back(pdfPath);
         Script.Log.push_back("print dialogue");
         if (PrintFiles.empty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -59,7 +62,12 @@ public:
     }
 
     void ShowMessage(const TMessage& message) override { Script.ShowMessage(message); }
-    bool AskYesNo(const std::string& text) override { return Script.AskYesNo(text); }
+    std::function<void(const std::string&)> OnQuestion;  // sees each Yes/No question as it is asked
+    bool AskYesNo(const std::string& text) override
+    {
+        if (OnQuestion) OnQuestion(text);
+        return Script.AskYesNo(text);
+    }
     void ShowError(const std::string& text) override
     {
         Errors.push_back(text);

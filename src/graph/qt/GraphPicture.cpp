@@ -4,7 +4,7 @@
 #include "graph/qt/QtSurface.h"
 
 #include "common/Errors.h"
-#include "common/TextFile.h"
+#include "common/SafeWrite.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -33,7 +33,9 @@ std::string ImageBytes(const QImage& image, const char* format)
 bool SaveBytes(const std::string& path, const std::string& bytes)
 {
     try {
-        return !bytes.empty() && WriteFileSafely(path, bytes);
+        if (bytes.empty()) return false;
+        WriteFileSafely(path, bytes);
+        return true;
     } catch (const KestramoError&) {
         return false;
     }

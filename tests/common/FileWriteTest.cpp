@@ -2,7 +2,9 @@
 // loops of links, and files replaced together: concurrent writers, a rename that fails
 // between the two, and the message that says what is on disk.
 #include "common/Errors.h"
-#include "common/TextFile.h"
+#include "common/FileRead.h"
+#include "common/FilesTogether.h"
+#include "common/SafeWrite.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +43,11 @@ TEST(ReplaceFile, AReaderFindsTheOldFileOrTheNewOneNeverNone)
     std::string seen;
     std::thread reader([&] {
         while (!done) {
-            std::string text, reason;
-            if (!ReadWholeFile(path, text, &reason)) {
-                seen = "missing: " + reason;
+            std::string text;
+            try {
+                text = ReadWholeFile(path);
+            } catch (const FileError& e) {
+                seen = "missing: " + e.Reason;
                 return;
             }
             if (text != oldText && text != newText) {
@@ -83,8 +87,11 @@ TEST(ReplaceFile, ALoopOfLinksIsRefusedAndKept)
             EXPECT_EQ(std::string(e.what()),
                       "Writing \"" + dir.File(name) + "\" failed: Too many levels of symbolic links. The file was left as it was.");
         }
-        EXPECT_FALSE(WriteFileSafely(dir.File(name), "new"));
-        EXPECT_EQ(errno, ELOOP);
+        const FileError safe = FileErrorOf([&] { WriteFileSafely(dir.File(name), "new"); });
+        EXPECT_EQ(std::string(safe.what()), "The file \"" + dir.File(name) +
+                                                "\"could not be opened. It may be damaged or in use by another program. "
+                                                "(Too many levels of symbolic links)");
+        EXPECT_EQ(safe.ErrorNumber, ELOOP);
         EXPECT_TRUE(fs::is_symlink(dir.Path() / name));
     }
     EXPECT_TRUE(Temporaries(dir).empty());
@@ -96,7 +103,7 @@ TEST(ReplaceFile, AFileKeepsItsModeWhenReplaced)
     const std::string path = dir.File("kept.inp");
     WriteFile(path, "old");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(WriteFileSafely(path, "new"));
+    ASSERT_NO_THROW(WriteFileSafely(path, "new"));
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
