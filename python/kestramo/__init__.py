@@ -230,13 +230,67 @@ def _frame_of_block(values, index):
         return _pd.DataFrame(values, index=index, columns=_COLUMNS, copy=False)
 
 
-def _steps_frame(series):
+def _steps_frame(series, start=None):
     """The steps of a series: one row per record, one column per output symbol, with the
-    symbols' units and descriptions in its attrs."""
+    symbols' units and descriptions in its attrs; with a start date, a first column "date",
+    the last day of each step (of step 0, the day before the start)."""
     frame = _frame_of_block(series.values(), _step_index(series.numbers()))
+    if start is not None:
+        frame.insert(0, "date", _dates(_kestramo.step_dates(start, series.step_kind, list(series.numbers()))))
     frame.attrs["units"] = dict(_OUTPUT_UNITS)
     frame.attrs["descriptions"] = dict(_OUTPUT_DESCRIPTIONS)
     return frame
+
+
+def _dates(texts):
+    """Days YYYY-MM-DD as datetime64 (dates that pandas' nanoseconds cannot hold as dates)."""
+    try:
+        return _pd.to_datetime(texts, format="%Y-%m-%d").values
+    except (ValueError, OverflowError):
+        import datetime
+        return _np.array([datetime.date.fromisoformat(t) for t in texts], dtype=object)
+
+
+def _start_text(start):
+    """A start date as the core takes it: "YYYY-MM-DD" from a text, a datetime.date or
+    datetime, a pandas Timestamp or a NumPy datetime64; None for None."""
+    import datetime
+    if start is None:
+        return None
+    if isinstance(start, str):
+        text = start
+    elif isinstance(start, _np.datetime64):
+        text = str(start.astype("datetime64[D]"))
+    elif isinstance(start, (datetime.date, _pd.Timestamp)):
+        text = f"{start.year:04d}-{start.month:02d}-{start.day:02d}"
+    else:
+        raise TypeError(f"start is a date (\"YYYY-MM-DD\", a datetime.date or a pandas Timestamp), "
+                        f"not {type(start).__name__}")
+    _kestramo.calendar_start(text, "Day")  # a ValueError for a text that is no date
+    return text
+
+
+def _start_of(start, kind, name):
+    """The start date for a series of the kind of step ("Month", ...), with an InputWarning
+    when a month series' start is not the first of its month; None for None."""
+    import warnings
+    start = _start_text(start)
+    if start is not None and kind == "Month":
+        first = _kestramo.calendar_start(start, kind)
+        if first != start:
+            warnings.warn(f"start {start}: the steps of {name} are months, so its series starts on {first}, "
+                          f"the first day of that month", InputWarning, stacklevel=3)
+    return start
+
+
+def _dated(table, start, kind, name):
+    """A schedule or observations with their dates placed on the steps from the start; a
+    StudyError when they give dates and there is no start."""
+    if table is None or not table.by_date or (start is None and table.placed):
+        return table
+    if start is None:
+        raise StudyError(f"{table.name} gives its {name} by date: give the day the series starts on (start=...)")
+    return table.dated(start, kind)
 
 
 class Result:
@@ -253,18 +307,34 @@ class Result:
     summary()       the last value, mean and maximum of output symbols over the steps.
     """
 
-    __slots__ = ("_series", "_steps", "_name")
+    __slots__ = ("_series", "_steps", "_name", "_start")
 
-    def __init__(self, series, name=None):
+    def __init__(self, series, name=None, start=None):
         self._series = series
         self._steps = None
         self._name = name
+        self._start = start
 
     @property
     def steps(self):
         if self._steps is None:
-            self._steps = _steps_frame(self._series)
+            self._steps = _steps_frame(self._series, self._start)
         return self._steps
+
+    @property
+    def start(self):
+        """The day the series starts on ("YYYY-MM-DD", the first of its month for month
+        steps), or None when it was run without a start."""
+        return None if self._start is None else _kestramo.calendar_start(self._start, self._series.step_kind)
+
+    def by_date(self):
+        """steps indexed by date (a DatetimeIndex named "date", the last day of each step), the
+        step number as a column; a ValueError for a series run without a start."""
+        if self._start is None:
+            raise ValueError("the series has no dates: give start=\"YYYY-MM-DD\" to kestramo.run")
+        frame = self.steps.reset_index().set_index("date")
+        frame.attrs = dict(self.steps.attrs)
+        return frame
 
     @property
     def warnings(self):
@@ -362,7 +432,7 @@ class Result:
 
     def __reduce__(self):
         # The series pickles in the core's own form, every bit kept.
-        return (Result, (self._series, self._name))
+        return (Result, (self._series, self._name, self._start))
 
     def __repr__(self):
         return f"<kestramo.Result {self.steps_run} steps, {self._series.summary([])[0]}>"
@@ -438,7 +508,7 @@ def _scenario_of(scenario):
     raise TypeError(f"a scenario is a kestramo.Scenario or the path of an input file, not {type(scenario).__name__}")
 
 
-def run(scenario, changes=None):
+def run(scenario, changes=None, *, start=None):
     """Computes the whole series of a scenario (a Scenario or the path of an input file) in
     memory, as kestramo-cli run does, and returns a Result.
 
@@ -448,11 +518,28 @@ def run(scenario, changes=None):
     are typed on the input page before their step (2 to Nm), with the page's rules and checks;
     the area fractions, Kd and Dd stay those of the first step.
 
+    start: the day the series starts on ("YYYY-MM-DD", a datetime.date or a Timestamp), as
+    kestramo-cli run --start takes it: steps then has a column "date" (Result.by_date() indexes
+    it by date), and changes may be given by date instead of step ({"2015-06-01": {...}}, a
+    "date" column). Month steps are calendar months from the start's month, week and day steps
+    7 days and days from the start; the model's arithmetic does not change.
+
     Raises InputError when the scenario or a change fails its checks, StudyError when the
     changes cannot be used, and KestramoError when a step cannot be computed."""
     scenario = _scenario_of(scenario)
-    schedule = _schedule_of(changes)
-    return Result(_kestramo.run(scenario, schedule), scenario.path)
+    kind = _kind_of(scenario)
+    start = _start_of(start, kind, _name_of(scenario))
+    schedule = _dated(_schedule_of(changes), start, kind, "changes")
+    return Result(_kestramo.run(scenario, schedule), scenario.path, start)
+
+
+def _kind_of(scenario):
+    """The kind of step of a scenario's series: "Month" unless its Tst is "Week" or "Day"."""
+    return scenario.Tst if scenario.Tst in ("Week", "Day") else "Month"
+
+
+def _name_of(scenario):
+    return _os.path.basename(scenario.path) if scenario.path else "the scenario"
 
 
 def _value_text(value):
@@ -510,34 +597,40 @@ def _schedule_of(changes, name="changes"):
     import warnings
     if changes is None:
         return None
+    if isinstance(changes, _kestramo._Schedule):
+        return changes
     if isinstance(changes, (str, bytes)) or hasattr(changes, "__fspath__"):
         schedule = _kestramo._Schedule.read(changes)
     else:
         if isinstance(changes, _pd.DataFrame):
-            frame = changes.reset_index() if "step" not in changes.columns and changes.index.name == "step" else changes
-            if "step" not in frame.columns:
-                raise StudyError(f'{name}: a table of changes has a column (or an index) "step"')
-            symbols = [c for c in frame.columns if c != "step"]
-            rows = [(row["step"], {k: row[k] for k in symbols}) for row in frame.to_dict("records")]
+            key = _key_column(changes)
+            frame = changes.reset_index() if key not in changes.columns and changes.index.name == key else changes
+            if key not in frame.columns:
+                raise StudyError(f'{name}: a table of changes has a column (or an index) "step" (or "date")')
+            symbols = [c for c in frame.columns if c != key]
+            rows = [(row[key], {k: row[k] for k in symbols}) for row in frame.to_dict("records")]
         elif isinstance(changes, dict):
             for step, values in changes.items():
                 if not isinstance(values, dict):
                     raise TypeError(f"{name}[{step!r}] is a dict {{symbol: value}}, not {type(values).__name__}")
             rows = [(step, dict(values)) for step, values in changes.items()]
             symbols = list(dict.fromkeys(k for _, values in rows for k in values))
+            key = "date" if rows and all(_is_date(step) for step, _ in rows) else "step"
         else:
             raise TypeError(f"changes is the path of a schedule, a dict {{step: {{symbol: value}}}} or a DataFrame, "
                             f"not {type(changes).__name__}")
 
         def step_key(row):
             step = row[0]
+            if key == "date":
+                return (0, _date_cell(step))
             return (0, float(step)) if isinstance(step, (int, float, _np.integer, _np.floating)) else (1, 0)
         # In a table an empty cell (NaN) keeps a field; in a dict only None does, and a NaN
         # given is refused as inf is.
         missing = _is_missing if isinstance(changes, _pd.DataFrame) else (lambda v: v is None or v is _pd.NA)
-        lines = [",".join(_csv_cell(str(c)) for c in ["step", *symbols])]
+        lines = [",".join(_csv_cell(str(c)) for c in [key, *symbols])]
         for step, values in sorted(rows, key=step_key):
-            cells = [_step_text(step)]
+            cells = [_date_cell(step) if key == "date" else _step_text(step)]
             for symbol in symbols:
                 value = values.get(symbol)
                 cells.append("" if missing(value) else _value_text(value))
@@ -548,11 +641,36 @@ def _schedule_of(changes, name="changes"):
     return schedule
 
 
+def _key_column(frame):
+    """The column (or index) of a table's steps or dates: "date" when it has that and no "step"."""
+    names = set(frame.columns) | {frame.index.name}
+    return "date" if "date" in names and "step" not in names else "step"
+
+
+def _is_date(value):
+    import datetime
+    if isinstance(value, (datetime.date, _pd.Timestamp, _np.datetime64)):
+        return True
+    return isinstance(value, str) and len(value) == 10 and value[4:5] == "-"
+
+
+def _date_cell(value):
+    """A date as a cell of a schedule or of observations: YYYY-MM-DD (a text as it is)."""
+    import datetime
+    if value is None or value is _pd.NaT or (isinstance(value, float) and value != value):
+        return ""
+    if isinstance(value, _np.datetime64):
+        value = _pd.Timestamp(value)
+    if isinstance(value, (datetime.date, _pd.Timestamp)):
+        return f"{value.year:04d}-{value.month:02d}-{value.day:02d}"
+    return str(value)
+
+
 def _is_missing(value):
     return value is None or value is _pd.NA or (isinstance(value, (float, _np.floating)) and value != value)
 
 
-def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None, progress=None):
+def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None, progress=None, start=None):
     """A parameter sweep or Monte Carlo study of a scenario, as kestramo-cli sweep runs it,
     in memory on jobs threads (default: every core); returns its summary table.
 
@@ -563,7 +681,7 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
              rules apply.
     samples  that many Latin-hypercube samples of the lo:hi ranges (seed: their generator's
              seed); without it the full grid, the last symbol varying fastest.
-    changes  a schedule of changes applied to every variant (as in run).
+    changes  a schedule of changes applied to every variant (as in run; by date with start).
     report   the output symbols to sum up (DEFAULT_REPORT unless given).
     progress True: a tqdm bar (tqdm installed) or a counter on standard error; a function:
              called with (variants done, variants in all) as they finish.
@@ -603,7 +721,8 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
     if jobs is not None:
         jobs = min(int(jobs), 2**31 - 1)
     report = _report_of(report)
-    schedule = _schedule_of(changes)
+    kind = _kind_of(base)
+    schedule = _dated(_schedule_of(changes), _start_of(start, kind, _name_of(base)), kind, "changes")
     count = None if progress in (None, False) else _kestramo.sweep_count(arguments, samples)
     shown = _progress.reporter(progress, count, "variants")
     try:
@@ -620,12 +739,13 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
     return _pd.concat([table, stats], axis=1)
 
 
-def read_results(path):
+def read_results(path, *, start=None):
     """The steps of a result file (.res) as the DataFrame of Result.steps: one row per record,
-    NaN for a dash; the values as the file writes them (three digits). Raises FileError when
-    the file cannot be read or is not a whole result file and ConversionError when a value is
-    not a number."""
-    return _steps_frame(_kestramo.read_results(path))
+    NaN for a dash; the values as the file writes them (three digits); with start (as for run)
+    a first column "date". Raises FileError when the file cannot be read or is not a whole
+    result file and ConversionError when a value is not a number."""
+    series = _kestramo.read_results(path)
+    return _steps_frame(series, _start_of(start, series.step_kind, _os.path.basename(_os.fsdecode(_fspath(path, "path")))))
 
 
 from ._calibration import Calibration, calibrate, compare  # noqa: E402  (it builds on the above)

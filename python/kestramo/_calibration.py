@@ -26,26 +26,35 @@ def _observations_of(observed):
     """Observations: the path of a CSV file in long or wide form, or a DataFrame of either
     form (long: columns step, symbol, value and maybe weight; wide: a column or index "step"
     and a column per output symbol, NaN where nothing was measured), which becomes the CSV
-    text kestramo-cli reads, so that the same rules and messages apply."""
+    text kestramo-cli reads, so that the same rules and messages apply; "date" may stand for
+    "step". The file's notes (columns ignored, measurements of weight 0) are InputWarnings."""
     k = _package()
     if isinstance(observed, _kestramo._Observations):
         return observed
     if isinstance(observed, (str, bytes)) or hasattr(observed, "__fspath__"):
-        return _kestramo.read_observations(observed)
-    if not isinstance(observed, pd.DataFrame):
+        observations = _kestramo.read_observations(observed)
+    elif isinstance(observed, pd.DataFrame):
+        key = k._key_column(observed)
+        frame = observed.reset_index() if key not in observed.columns and observed.index.name == key else observed
+        if key not in frame.columns:
+            raise k.StudyError('observed: a table of observations has a column (or an index) "step" (or "date")')
+        columns = list(frame.columns)
+        lines = [",".join(k._csv_cell(str(c)) for c in columns)]
+        for row in frame.to_dict("records"):
+            cells = []
+            for c in columns:
+                value = row[c]
+                if c == key:
+                    cells.append(k._date_cell(value) if key == "date" else k._step_text(value))
+                else:
+                    cells.append("" if k._is_missing(value) else k._value_text(value))
+            lines.append(",".join(k._csv_cell(cell) for cell in cells))
+        observations = _kestramo.observations("\r\n".join(lines) + "\r\n", "observed")
+    else:
         raise TypeError(f"observed is the path of an observation file (CSV) or a DataFrame, not {type(observed).__name__}")
-    frame = observed.reset_index() if "step" not in observed.columns and observed.index.name == "step" else observed
-    if "step" not in frame.columns:
-        raise k.StudyError('observed: a table of observations has a column (or an index) "step"')
-    columns = [c for c in frame.columns if c != "step"]
-    lines = [",".join(k._csv_cell(str(c)) for c in ["step", *columns])]
-    for row in frame.to_dict("records"):
-        cells = [k._step_text(row["step"])]
-        for c in columns:
-            value = row[c]
-            cells.append("" if k._is_missing(value) else k._value_text(value))
-        lines.append(",".join(k._csv_cell(cell) for cell in cells))
-    return _kestramo.observations("\r\n".join(lines) + "\r\n", "observed")
+    for note in observations.notes():
+        warnings.warn(note, k.InputWarning, stacklevel=3)
+    return observations
 
 
 def _stats_frame(stats):
@@ -54,7 +63,7 @@ def _stats_frame(stats):
     return table
 
 
-def compare(result_or_path, observed):
+def compare(result_or_path, observed, *, start=None):
     """The goodness of fit of a run against field observations, as kestramo-cli compare gives
     it: a DataFrame indexed by the observed symbols (in the result file's order) with the
     columns n, rmse, bias (the mean of simulated minus observed), mae, nse (Nash-Sutcliffe
@@ -63,10 +72,14 @@ def compare(result_or_path, observed):
     result_or_path  a kestramo.Result, or the path of a result file (.res).
     observed        the path of an observation file (CSV, long or wide form) or a DataFrame.
 
+    start           the day the series starts on, for observations given by date (a "date"
+                    column instead of "step"); a Result run with a start brings its own.
+
     The simulated values are taken as the result file holds them (three digits), so a Result
     and its written file give the same table. Raises StudyError for observations that cannot
     be used (the message names the line and column), also one beyond the series or of a value
-    that does not apply there (the result file's dash)."""
+    that does not apply there (the result file's dash). An InputWarning tells of a drain water
+    salinity Cd measured where the run's drains are dry (the run shows Cd as 0 there)."""
     k = _package()
     observations = _observations_of(observed)
     if isinstance(result_or_path, k.Result):
@@ -74,13 +87,19 @@ def compare(result_or_path, observed):
         name = os.path.basename(series.input_path)
         root, _ = os.path.splitext(name)
         name = root + ".res"
+        if start is None:
+            start = result_or_path._start
     elif isinstance(result_or_path, (str, bytes)) or hasattr(result_or_path, "__fspath__"):
         series = _kestramo.read_results(result_or_path)
         name = os.fsdecode(os.fspath(result_or_path))
     else:
         raise TypeError(f"result_or_path is a kestramo.Result or the path of a result file, "
                         f"not {type(result_or_path).__name__}")
-    return _stats_frame(_kestramo.compare(series, observations, name))
+    observations = k._dated(observations, k._start_of(start, series.step_kind, name), series.step_kind, "observations")
+    table = _stats_frame(_kestramo.compare(series, observations, name))
+    for note in observations.measurement_notes(series, name):
+        warnings.warn(note, k.InputWarning, stacklevel=2)
+    return table
 
 
 def _fit_arguments(fit):
@@ -209,20 +228,9 @@ class Calibration:
 
 
 def _observations_table(observations):
-    """The measurements as a long table (step, symbol, value)."""
-    import io
-    text = observations.text
-    if text.startswith("\ufeff"):
-        text = text[1:]
-    frame = pd.read_csv(io.StringIO(text), skip_blank_lines=True)
-    frame.columns = [str(c).strip() for c in frame.columns]
-    lower = [c.lower() for c in frame.columns]
-    if len(lower) > 1 and lower[1] == "symbol":
-        frame.columns = lower
-        return frame[["step", "symbol", "value"]]
-    step = frame.columns[0]
-    long = frame.melt(id_vars=[step], var_name="symbol", value_name="value").dropna(subset=["value"])
-    return long.rename(columns={step: "step"})
+    """The measurements as a long table (step, symbol, value, weight, date), in the file's order."""
+    steps, symbols, values, weights, dates = observations.points()
+    return pd.DataFrame({"step": steps, "symbol": symbols, "value": values, "weight": weights, "date": dates})
 
 
 def _run_batch(typed, base, observed, fit, schedule):
@@ -231,7 +239,7 @@ def _run_batch(typed, base, observed, fit, schedule):
 
 
 def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, jobs=None, max_runs=None,
-              behavioural=2.0, progress=None):
+              behavioural=2.0, progress=None, start=None):
     """Fits input fields of a scenario to field observations, as kestramo-cli calibrate does,
     and returns a Calibration.
 
@@ -242,6 +250,8 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
                  (its rules and checks apply), keeps the scenario as its input file holds it
                  and runs the series.
     changes      a schedule of changes between steps applied to every run (as in run).
+    start        the day the series starts on (as for run), for observations and changes given
+                 by date.
     client       a dask.distributed Client (or a scheduler's address): the global start's
                  Latin-hypercube samples run on its workers; the searches run here.
     seed         the samples' seed: the same seed gives the same calibration with any jobs or
@@ -269,7 +279,10 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
         raise TypeError(f"seed is a whole number from 0 to 2**64 - 1, not {seed!r}")
     if isinstance(behavioural, bool) or not isinstance(behavioural, (int, float)):
         raise TypeError(f"behavioural is a number above 1, not {type(behavioural).__name__}")
-    schedule = k._schedule_of(changes)
+    kind = k._kind_of(base)
+    start = k._start_of(start, kind, k._name_of(base))
+    observations = k._dated(observations, start, kind, "observations")
+    schedule = k._dated(k._schedule_of(changes), start, kind, "changes")
     job = _kestramo._Calibration(base, observations, arguments, schedule, jobs or os.cpu_count() or 1, seed,
                                  max_runs or 0, float(behavioural))
     if client is not None:

@@ -4,12 +4,12 @@ from typing import Any, Callable, Mapping, Sequence, Union
 
 import pandas
 
-from kestramo import Result, Scenario, _Changes, _PathArg
+from kestramo import Result, Scenario, _Changes, _PathArg, _Start
 
 #: Field observations: the path of a CSV file (long or wide form) or a DataFrame.
 _Observed = Union[_PathArg, pandas.DataFrame]
 
-def compare(result_or_path: Result | _PathArg, observed: _Observed) -> pandas.DataFrame: ...
+def compare(result_or_path: Result | _PathArg, observed: _Observed, *, start: _Start = None) -> pandas.DataFrame: ...
 
 class Calibration:
     values: pandas.Series
@@ -39,4 +39,5 @@ class Calibration:
 def calibrate(scenario: Scenario | _PathArg, observed: _Observed,
               fit: Mapping[str, tuple[float, float] | str] | Sequence[str], changes: _Changes = None,
               client: Any = None, *, seed: int = 1, jobs: int | None = None, max_runs: int | None = None,
-              behavioural: float = 2.0, progress: bool | None | Callable[[int, int], object] = None) -> Calibration: ...
+              behavioural: float = 2.0, progress: bool | None | Callable[[int, int], object] = None,
+              start: _Start = None) -> Calibration: ...

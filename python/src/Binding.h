@@ -50,6 +50,12 @@ struct TPySeries {
     std::string InputPath;  // the input file its texts name
 };
 
+// The calendar of a start date ("YYYY-MM-DD") and a kind of step ("Month", "Week", "Day");
+// ValueError for a text that is no date.
+TSeriesCalendar CalendarArg(const std::string& start, const std::string& kind);
+// The start and the kind of step of a calendar, as CalendarArg takes them.
+py::tuple CalendarState(const TSeriesCalendar& calendar);
+
 // The output symbols of a report by name; KeyError for a name that is none.
 std::vector<TOut> ReportSymbols(const std::vector<std::string>& names);
 

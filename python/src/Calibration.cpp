@@ -272,17 +272,56 @@ void BindCalibration(py::module_& m)
         .def_property_readonly("name", [](const TFieldObservations& o) { return Str(o.Name()); })
         .def_property_readonly("text", [](const TFieldObservations& o) { return Str(o.Text()); })
         .def_property_readonly("count", &TFieldObservations::Count)
+        .def_property_readonly("excluded", &TFieldObservations::Excluded)
+        .def_property_readonly("by_date", &TFieldObservations::ByDate)
+        .def_property_readonly("placed", [](const TFieldObservations& o) { return o.Calendar().has_value(); })
+        .def("notes", [](const TFieldObservations& o) { return StrList(o.Notes()); })
+        .def("dated",
+             [](const TFieldObservations& o, const std::string& start, const std::string& kind) {
+                 return std::make_shared<TFieldObservations>(o.Dated(CalendarArg(start, kind)));
+             },
+             py::arg("start"), py::arg("kind"))
+        .def("measurement_notes",
+             [](const TFieldObservations& o, const TPySeries& s, py::handle name) {
+                 return StrList(MeasurementNotes(s.Records, o, Bytes(name)));
+             },
+             py::arg("series"), py::arg("name"))
         .def_property_readonly("symbols",
                                [](const TFieldObservations& o) {
                                    std::vector<std::string> out;
                                    for (TOut s : o.Symbols()) out.emplace_back(OutputSymbolName(s));
                                    return out;
                                })
-        .def(py::pickle([](const TFieldObservations& o) { return py::make_tuple(py::bytes(o.Text()), py::bytes(o.Name())); },
-                        [](const py::tuple& t) {
-                            if (t.size() != 2) throw std::invalid_argument("the state is not pickled observations");
-                            return ParsedObservations(t[0].cast<std::string>(), t[1].cast<std::string>());
-                        }));
+        // The measurements as columns: steps, symbols, values, weights, dates (None where the
+        // file gives steps).
+        .def("points",
+             [](const TFieldObservations& o) {
+                 py::list steps, symbols, values, weights, dates;
+                 for (const TMeasurement& m : o.Measurements()) {
+                     steps.append(m.Step);
+                     symbols.append(std::string(OutputSymbolName(m.Symbol)));
+                     values.append(m.Value);
+                     weights.append(m.Weight);
+                     dates.append(m.Date ? py::object(py::str(DateText(*m.Date))) : py::object(py::none()));
+                 }
+                 return py::make_tuple(steps, symbols, values, weights, dates);
+             })
+        // Pickled as their text and name, and the calendar that placed their dates.
+        .def(py::pickle(
+            [](const TFieldObservations& o) {
+                const std::optional<TSeriesCalendar> c = o.Calendar();
+                return py::make_tuple(py::bytes(o.Text()), py::bytes(o.Name()),
+                                      c ? py::object(CalendarState(*c)) : py::object(py::none()));
+            },
+            [](const py::tuple& t) {
+                if (t.size() != 2 && t.size() != 3) throw std::invalid_argument("the state is not pickled observations");
+                TPyObservations o = ParsedObservations(t[0].cast<std::string>(), t[1].cast<std::string>());
+                if (t.size() == 3 && !t[2].is_none()) {
+                    const auto c = t[2].cast<py::tuple>();
+                    o = std::make_shared<TFieldObservations>(o->Dated(CalendarArg(c[0].cast<std::string>(), c[1].cast<std::string>())));
+                }
+                return o;
+            }));
     m.def("observations", [](py::handle text, py::handle name) { return ParsedObservations(Bytes(text), Bytes(name)); },
           py::arg("text"), py::arg("name"));
     m.def("read_observations",

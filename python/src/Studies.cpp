@@ -72,12 +72,22 @@ private:
 
 // A schedule pickles as its text and name; the package pickles it through the module's maker
 // (_schedule_from_state), for every protocol.
-py::tuple ScheduleState(const TChangeSchedule& s) { return py::make_tuple(py::bytes(s.Text()), py::bytes(s.Name())); }
+// A schedule pickles as its text and name, and the calendar that placed its dates.
+py::tuple ScheduleState(const TChangeSchedule& s)
+{
+    const std::optional<TSeriesCalendar> c = s.Calendar();
+    return py::make_tuple(py::bytes(s.Text()), py::bytes(s.Name()), c ? py::object(CalendarState(*c)) : py::object(py::none()));
+}
 
 TPySchedule ScheduleFromState(const py::tuple& t)
 {
-    if (t.size() != 2) throw std::invalid_argument("the state is not a pickled schedule");
-    return ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
+    if (t.size() != 2 && t.size() != 3) throw std::invalid_argument("the state is not a pickled schedule");
+    TPySchedule s = ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
+    if (t.size() == 3 && !t[2].is_none()) {
+        const auto c = t[2].cast<py::tuple>();
+        s = std::make_shared<TChangeSchedule>(s->Dated(CalendarArg(c[0].cast<std::string>(), c[1].cast<std::string>())));
+    }
+    return s;
 }
 
 // A sweep or Monte Carlo study of the base scenario, as kestramo-cli sweep runs it; its summary
@@ -224,6 +234,20 @@ py::list ProblemsOf(const py::list& scenarios, const TPySchedule& schedule)
 
 }  // namespace
 
+TSeriesCalendar CalendarArg(const std::string& start, const std::string& kind)
+{
+    const std::optional<TDate> date = ParseDate(start);
+    if (!date) throw py::value_error("start is a date YYYY-MM-DD, not '" + start + "'");
+    const TStepKind k = kind == "Week" ? TStepKind::Week : kind == "Day" ? TStepKind::Day : TStepKind::Month;
+    return TSeriesCalendar(*date, k);
+}
+
+py::tuple CalendarState(const TSeriesCalendar& calendar)
+{
+    const TStepKind k = calendar.Kind();
+    return py::make_tuple(DateText(calendar.Given()), k == TStepKind::Week ? "Week" : k == TStepKind::Day ? "Day" : "Month");
+}
+
 void BindStudies(py::module_& m)
 {
     py::class_<TChangeSchedule, TPySchedule>(m, "_Schedule")
@@ -232,7 +256,25 @@ void BindStudies(py::module_& m)
                     py::arg("text"), py::arg("name"))
         .def_property_readonly("name", [](const TChangeSchedule& s) { return Str(s.Name()); })
         .def("notes", [](const TChangeSchedule& s) { return StrList(s.Notes()); })
+        .def_property_readonly("by_date", &TChangeSchedule::ByDate)
+        .def_property_readonly("placed", [](const TChangeSchedule& s) { return s.Calendar().has_value(); })
+        .def("dated",
+             [](const TChangeSchedule& s, const std::string& start, const std::string& kind) {
+                 return std::make_shared<TChangeSchedule>(s.Dated(CalendarArg(start, kind)));
+             },
+             py::arg("start"), py::arg("kind"))
         .def(py::pickle(&ScheduleState, &ScheduleFromState));
+    // The days of a calendar: the first day of step 1, and the last day of each step of numbers.
+    m.def("calendar_start", [](const std::string& start, const std::string& kind) {
+        return DateText(CalendarArg(start, kind).Start());
+    });
+    m.def("step_dates", [](const std::string& start, const std::string& kind, const std::vector<int>& numbers) {
+        const TSeriesCalendar c = CalendarArg(start, kind);
+        std::vector<std::string> out;
+        out.reserve(numbers.size());
+        for (int n : numbers) out.push_back(DateText(c.LastDay(n)));
+        return out;
+    });
     m.def("_schedule_from_state", &ScheduleFromState);
 
     m.def("default_report", [] {

@@ -84,6 +84,33 @@ std::string SplitCommandLine(const Args& args, const std::vector<std::string>& v
     return {};
 }
 
+std::string ReadStart(const std::string& value, std::optional<TDate>& start)
+{
+    start = ParseDate(value);
+    if (!start) return "--start needs a date of the form YYYY-MM-DD (2015-01-01), not \"" + ShownText(value) + "\"";
+    return {};
+}
+
+std::optional<TSeriesCalendar> StartCalendar(const std::optional<TDate>& start, TStepKind kind, const std::string& series)
+{
+    if (!start) return std::nullopt;
+    const TSeriesCalendar calendar(*start, kind);
+    if (const std::string note = StartNote(calendar, series); !note.empty()) PrintError(note);
+    return calendar;
+}
+
+std::string StartNote(const TSeriesCalendar& calendar, const std::string& series)
+{
+    if (!calendar.Moved()) return {};
+    return "note: --start " + DateText(calendar.Given()) + ": the steps of " + series + " are months, so its series starts on " +
+           DateText(calendar.Start()) + ", the first day of that month";
+}
+
+std::string NeedsStart(const std::string& file, const char* what)
+{
+    return file + " gives its " + what + " by date: give the day the series starts on with --start YYYY-MM-DD";
+}
+
 bool ParseSeed(const std::string& text, std::uint64_t& seed)
 {
     try {

@@ -4,6 +4,7 @@
 
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
+#include "study/Calendar.h"
 
 #include <cstdint>
 #include <functional>
@@ -62,6 +63,20 @@ std::string WalkCommandLine(const Args& args, const std::vector<std::string>& va
 // "--decimal" must be "." or ","; "--" ends the options. Returns an empty text when the arguments are fine, else
 // what is wrong.
 std::string SplitCommandLine(const Args& args, const std::vector<std::string>& valued, TCommandLine& line);
+
+// The value of --start, a date YYYY-MM-DD; an empty text when it is one, else what is wrong.
+std::string ReadStart(const std::string& value, std::optional<TDate>& start);
+
+// The calendar of a series of kind that --start gives (none without it). When a month series'
+// start is not the first of its month, a note on standard error says that the series starts on
+// that month's first day; series names the series ("field.inp").
+std::optional<TSeriesCalendar> StartCalendar(const std::optional<TDate>& start, TStepKind kind, const std::string& series);
+// That note ("note: --start ..."), or an empty text when the start is as given.
+std::string StartNote(const TSeriesCalendar& calendar, const std::string& series);
+
+// What is wrong when a file gives dates and --start is not given; file names it, what says
+// what it gives ("changes", "observations").
+std::string NeedsStart(const std::string& file, const char* what);
 
 // A seed of the random samples: a whole number from 0 to 2^64 - 1; false for anything else.
 bool ParseSeed(const std::string& text, std::uint64_t& seed);

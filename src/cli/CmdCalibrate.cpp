@@ -8,6 +8,7 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
+#include "engine/RecordLayout.h"
 #include "scenario/InputFile.h"
 #include "study/CalibrationReport.h"
 #include "study/FitPlot.h"
@@ -33,6 +34,7 @@ namespace fs = std::filesystem;
 
 struct TCalibrateArgs {
     std::string Base, Observed, Changes;
+    std::optional<TDate> Start;
     std::vector<std::string> Fit;
     std::string Report, WriteInp, Plot, Runs;  // empty: not written (the report: standard output)
     int Jobs = 1;
@@ -46,7 +48,7 @@ std::string ReadArgs(const Args& args, TCalibrateArgs& o)
 {
     static const std::vector<std::string> valued = {"--observed", "--fit",  "--changes", "-o",        "--write-inp",
                                                     "--plot",     "--runs", "--jobs",    "--seed",    "--max-runs",
-                                                    "--behavioural"};
+                                                    "--behavioural", "--start"};
     const auto option = [&](const std::string& a, const std::string& v) -> std::string {
         std::string* text = a == "--observed"    ? &o.Observed
                             : a == "--changes"   ? &o.Changes
@@ -60,6 +62,8 @@ std::string ReadArgs(const Args& args, TCalibrateArgs& o)
             *text = v;
         } else if (a == "--fit") {
             o.Fit.push_back(v);
+        } else if (a == "--start") {
+            if (std::string problem = ReadStart(v, o.Start); !problem.empty()) return problem;
         } else if (a == "--jobs") {
             if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) return "--jobs needs a whole number of 1 or more";
         } else if (a == "--seed") {
@@ -154,9 +158,21 @@ int CmdCalibrate(const Args& args)
     const std::optional<TObservations> observed = LoadObservations(o.Observed);
     if (!observed) return ExitFileError;
     problem.Observed = *observed;
+    if (problem.Observed.ByDate && !o.Start) return UsageError("calibrate", NeedsStart(o.Observed, "observations"));
+    const std::optional<TSeriesCalendar> calendar = StartCalendar(o.Start, StepKindOf(problem.Base.Tst), o.Base);
+    if (calendar) {
+        try {
+            PlaceDates(problem.Observed, *calendar);
+        } catch (const KestramoError& e) {
+            PrintError(e.what());
+            return ExitFileError;
+        }
+    }
     if (!o.Changes.empty()) {
         try {
             problem.Schedule = ReadSchedule(o.Changes);
+            if (problem.Schedule.ByDate && !calendar) return UsageError("calibrate", NeedsStart(o.Changes, "changes"));
+            if (calendar) PlaceDates(problem.Schedule, *calendar);
             CheckScheduleSteps(problem.Schedule, problem.Base.Nm, o.Base);
         } catch (const KestramoError& e) {
             PrintError(e.what());
@@ -223,6 +239,7 @@ int CmdCalibrate(const Args& args)
     }
     if (!outputs.Finish({result.FittedText, report, runs, picture})) return ExitFileError;
     if (o.Report.empty()) std::cout << report << std::flush;
+    for (const std::string& note : MeasurementNotes(problem.Observed, result.FittedRecords, o.Base)) PrintError("note: " + note);
     for (const std::string& line : CalibrationSummary(problem, result)) std::cerr << "kestramo-cli calibrate: " << line << '\n';
     return result.Stopped ? 128 + SIGINT : ExitOk;
 }

@@ -17,8 +17,12 @@ namespace kestramo::cli {
 int CmdCompare(const Args& args)
 {
     TCommandLine line;
-    if (const std::string problem = SplitCommandLine(args, {"-o", "--plot"}, line); !problem.empty())
+    if (const std::string problem = SplitCommandLine(args, {"-o", "--plot", "--start"}, line); !problem.empty())
         return UsageError("compare", problem);
+    std::optional<TDate> start;
+    if (const auto given = line.Options.find("--start"); given != line.Options.end()) {
+        if (const std::string problem = ReadStart(given->second, start); !problem.empty()) return UsageError("compare", problem);
+    }
     if (line.Positional.size() != 2) return UsageError("compare", "compare takes a result file and an observation file");
     const std::string& resultPath = line.Positional[0];
     const std::string& observedPath = line.Positional[1];
@@ -34,15 +38,19 @@ int CmdCompare(const Args& args)
 
     std::vector<TStepRecord> records;
     if (!LoadResultRecords(resultPath, records)) return ExitFileError;
-    const std::optional<TObservations> observed = LoadObservations(observedPath);
+    std::optional<TObservations> observed = LoadObservations(observedPath);
     if (!observed) return ExitFileError;
+    if (observed->ByDate && !start) return UsageError("compare", NeedsStart(observedPath, "observations"));
     std::vector<double> simulated;
     try {
+        if (const std::optional<TSeriesCalendar> calendar = StartCalendar(start, records.front().Kind, resultPath))
+            PlaceDates(*observed, *calendar);
         simulated = SimulatedValues(*observed, records, resultPath);
     } catch (const KestramoError& e) {
         PrintError(e.what());
         return ExitFileError;
     }
+    for (const std::string& note : MeasurementNotes(*observed, records, resultPath)) PrintError("note: " + note);
 
     const std::string csv = FitStatisticsCsv(FitStatistics(*observed, simulated));
     std::string picture;

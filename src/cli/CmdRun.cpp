@@ -11,6 +11,7 @@
 #include "common/Messages.h"
 #include "common/TextLines.h"
 #include "common/ThreadPool.h"
+#include "engine/RecordLayout.h"
 #include "engine/Series.h"
 #include "study/ScenarioRun.h"
 
@@ -39,6 +40,7 @@ struct TRunOptions {
     int Jobs = 1;
     std::vector<std::string> Files;
     std::string Changes;  // the schedule of input changes, if any
+    std::optional<TDate> Start;
 };
 
 // Everything printed by the jobs goes through here, one whole line at a time.
@@ -85,7 +87,8 @@ std::string SalinityText(double fraction, double Cr)
 
 // One input file: checks, the series in memory, its result and frequency files, the summary.
 // Returns its exit code.
-int RunOneFile(const std::string& path, const std::string& outDir, const TSchedule* schedule, TConsole& console)
+int RunOneFile(const std::string& path, const std::string& outDir, const TSchedule* schedule,
+               const std::optional<TDate>& start, TConsole& console)
 {
     const std::string name = path + ": ";
     TScenario d;
@@ -93,6 +96,23 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
     const bool read = ReadScenarioFile(path, d, readerMessages);
     for (const std::string& line : readerMessages) console.Err(line);
     if (!read) return ExitFileError;
+    // The start names the steps (and places the dates of a schedule); the files stay as without it.
+    std::optional<TSeriesCalendar> calendar;
+    std::optional<TSchedule> dated;
+    if (start) {
+        calendar.emplace(*start, StepKindOf(d.Tst));
+        if (const std::string note = StartNote(*calendar, path); !note.empty()) console.Err("kestramo-cli: " + note);
+        if (schedule && schedule->ByDate) {
+            dated = *schedule;
+            try {
+                PlaceDates(*dated, *calendar);
+            } catch (const StudyError& e) {
+                console.Err(std::string("kestramo-cli: ") + e.what());
+                return ExitFileError;
+            }
+            schedule = &*dated;
+        }
+    }
 
     TRunRequest request;
     request.Scenario = &d;
@@ -134,7 +154,10 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
             break;
         }
         const TCalcState& s = runner.State();
-        console.Out(path + ": " + std::to_string(r.StepsRun) + " steps, Dw = " + FixedText(s.Dw, 0, 3) +
+        const std::string dates = calendar ? " (" + DateText(calendar->Start()) + " to " +
+                                                 DateText(calendar->LastDay(r.StepsRun)) + ")"
+                                           : std::string();
+        console.Out(path + ": " + std::to_string(r.StepsRun) + " steps" + dates + ", Dw = " + FixedText(s.Dw, 0, 3) +
                     " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
                     ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
         return r.Outcome == TRunOutcome::BottomReached ? ExitBottom : ExitOk;
@@ -205,7 +228,7 @@ bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
             o.Files.insert(o.Files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
             break;
         }
-        if (a == "--out-dir" || a == "--jobs" || a == "--changes") {
+        if (a == "--out-dir" || a == "--jobs" || a == "--changes" || a == "--start") {
             if (i + 1 >= args.size()) {
                 problem = a + " needs a value";
                 return false;
@@ -215,6 +238,9 @@ bool ParseOptions(const Args& args, TRunOptions& o, std::string& problem)
                 o.OutDir = v;
             } else if (a == "--changes") {
                 o.Changes = v;
+            } else if (a == "--start") {
+                problem = ReadStart(v, o.Start);
+                if (!problem.empty()) return false;
             } else if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) {
                 problem = "--jobs needs a whole number of 1 or more";
                 return false;
@@ -268,6 +294,7 @@ int CmdRun(const Args& args)
             PrintError(e.what());
             return ExitFileError;
         }
+        if (schedule->ByDate && !o.Start) return UsageError("run", NeedsStart(o.Changes, "changes"));
         for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
     }
 
@@ -277,7 +304,7 @@ int CmdRun(const Args& args)
     std::vector<int> codes(count, ExitOk);
     std::atomic<size_t> done{0};
     ForEachOnThreads(count, o.Jobs, [&](size_t i, size_t) {
-        codes[i] = RunOneFile(files[i], o.OutDir, schedule ? &*schedule : nullptr, console);
+        codes[i] = RunOneFile(files[i], o.OutDir, schedule ? &*schedule : nullptr, o.Start, console);
         const size_t n = ++done;
         if (progress) console.Progress("kestramo-cli run: " + std::to_string(n) + " of " + std::to_string(count) + " files done");
     });

@@ -32,6 +32,7 @@ struct TSweepArgs {
     std::optional<long long> Samples;
     std::optional<std::uint64_t> Seed;
     std::string Changes;
+    std::optional<TDate> Start;
     int Jobs = 1;
     std::string OutDir;
     bool KeepFiles = false;
@@ -52,7 +53,7 @@ bool HasExtension(const std::string& path, const char* ext)
 std::string ReadArgs(const Args& args, TSweepArgs& o)
 {
     static const std::vector<std::string> valued = {"--vary", "--samples", "--seed", "--changes", "--jobs",
-                                                    "--out-dir", "--report", "--plot", "-o"};
+                                                    "--out-dir", "--report", "--plot", "-o", "--start"};
     const auto option = [&](const std::string& a, const std::string& v) -> std::string {
         if (a == "--keep-files") {
             o.KeepFiles = true;
@@ -68,6 +69,8 @@ std::string ReadArgs(const Args& args, TSweepArgs& o)
             o.Seed = seed;
         } else if (a == "--changes") {
             o.Changes = v;
+        } else if (a == "--start") {
+            if (std::string problem = ReadStart(v, o.Start); !problem.empty()) return problem;
         } else if (a == "--jobs") {
             if (!TryParseInt(v, o.Jobs) || o.Jobs < 1) return "--jobs needs a whole number of 1 or more";
         } else if (a == "--out-dir") {
@@ -182,6 +185,9 @@ int CmdSweep(const Args& args)
     if (!o.Changes.empty()) {
         try {
             schedule = ReadSchedule(o.Changes);
+            if (schedule->ByDate && !o.Start) return UsageError("sweep", NeedsStart(o.Changes, "changes"));
+            if (const std::optional<TSeriesCalendar> calendar = StartCalendar(o.Start, StepKindOf(base.Tst), o.Base))
+                PlaceDates(*schedule, *calendar);
             CheckScheduleSteps(*schedule, base.Nm, o.Base);
         } catch (const KestramoError& e) {
             PrintError(e.what());

@@ -28,7 +28,7 @@ const std::vector<TCommand>& Commands()
          CmdCheck},
         {"normalize", "normalize IN.inp OUT.inp",
          "Reads an input file and writes it again in the program's own layout.", CmdNormalize},
-        {"run", "run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...] [--changes SCHEDULE.csv]",
+        {"run", "run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...] [--changes SCHEDULE.csv] [--start YYYY-MM-DD]",
          "Computes a whole series of Ntst time steps for each input file, as the desktop program\n"
          "does when it goes on after every step without input changes, and writes NAME.res and\n"
          "NAME.frq beside the input file (or in DIR). Runtime warnings go to standard error,\n"
@@ -50,14 +50,20 @@ const std::vector<TCommand>& Commands()
          "A change that fails a check ends that file's series (exit code 2); the steps before it\n"
          "stay in the files. A schedule that cannot be used is reported with its line and column\n"
          "(exit code 3) before anything is computed.\n"
+         "--start YYYY-MM-DD gives the day the series starts on; it is kept outside the input file\n"
+         "and changes no file (the summary line names the first and the last day). Month steps\n"
+         "are calendar months from the start's month (a start within a month is taken as its\n"
+         "first day, with a note), week steps 7 days and day steps days from the start; the\n"
+         "model's arithmetic stays as it is. With it a schedule may give a \"date\" column\n"
+         "instead of \"step\": a change holds from the step whose days hold its date.\n"
          "Exit code 2 when a file has input errors (it is skipped), 3 when a file could not be\n"
          "read or written or a step could not be computed, 5 when a series stopped because the\n"
          "water table reached the bottom of the aquifer; a batch exits with its highest code.",
          CmdRun},
         {"sweep",
          "sweep BASE.inp --vary SYMBOL=VALUES [--vary ...] [--samples N [--seed S]] [--report SYMBOLS]\n"
-         "        [--changes SCHEDULE.csv] [--jobs N] [--out-dir DIR --keep-files] [-o SUMMARY.csv]\n"
-         "        [--plot SYMBOL -o RESPONSE.svg]",
+         "        [--changes SCHEDULE.csv [--start YYYY-MM-DD]] [--jobs N] [--out-dir DIR --keep-files]\n"
+         "        [-o SUMMARY.csv] [--plot SYMBOL -o RESPONSE.svg]",
          "Runs variants of the base scenario in memory: each is the base input file with the\n"
          "varied fields typed anew on the input page (whose rules apply), run as a whole series.\n"
          "VALUES is a list (0.6,0.8,1.0) or a range with a step (1.0:2.5:0.25, the end included);\n"
@@ -74,8 +80,9 @@ const std::vector<TCommand>& Commands()
          "the summary needs no more memory for a million variants than for a hundred (what grows\n"
          "with them: the samples of --samples, 8 bytes per sample and varied symbol, and the\n"
          "picture of --plot). A variant that fails a check is reported and the others go on.\n"
-         "--changes applies a schedule (see run) to every variant; --jobs N runs N variants at\n"
-         "once; --out-dir DIR --keep-files also writes each variant's .inp, .res and .frq there.\n"
+         "--changes applies a schedule (see run; by date with --start) to every variant; --jobs\n"
+         "N runs N variants at once; --out-dir DIR --keep-files also writes each variant's .inp,\n"
+         ".res and .frq there.\n"
          "--plot SYMBOL -o RESPONSE.svg draws the symbol's last-step value against the first\n"
          "varied symbol, one line per value of the second. On a terminal a progress bar shows on\n"
          "standard error. Exit code 1 for a wrong argument, 3 when the base or the schedule cannot\n"
@@ -95,19 +102,25 @@ const std::vector<TCommand>& Commands()
         {"freq", "freq FILE.res",
          "Prints the frequency file (.frq) that belongs to a result file (.res); a file with\n"
          "another extension is printed as the frequency file itself.", CmdFreq},
-        {"table", "table FILE.res [-o OUT.csv]",
+        {"table", "table FILE.res [-o OUT.csv] [--start YYYY-MM-DD]",
          "Writes every output symbol of every time step of a result file as a CSV table, for\n"
          "spreadsheets, pandas and R: a header of \"step\" and the symbols in the result file's\n"
          "order, one row per time step (0 is the initial state), empty cells where a value does\n"
-         "not apply. To OUT.csv or standard output; exit code 3, and no table, when the file\n"
-         "cannot be read whole: a record cut short, misnumbered or without the lines of a\n"
-         "result record.",
+         "not apply. --start YYYY-MM-DD (see run) adds a column \"date\" after \"step\": the last\n"
+         "day of each step (of step 0, the day before the start). To OUT.csv or standard output;\n"
+         "exit code 3, and no table, when the file cannot be read whole: a record cut short,\n"
+         "misnumbered or without the lines of a result record.",
          CmdTable},
-        {"compare", "compare FILE.res OBS.csv [-o STATS.csv] [--plot " PLOT_OUT "]",
+        {"compare", "compare FILE.res OBS.csv [-o STATS.csv] [--plot " PLOT_OUT "] [--start YYYY-MM-DD]",
          "How well a run fits field observations. OBS.csv holds measured values of output\n"
          "symbols (CrA, CrB, CrU, Cxf, Cqf, Dw, Gd, ...) at time steps, in long form, a header\n"
          "step,symbol,value[,weight] and one measurement a line, or in wide form, a header of\n"
-         "step and symbols and one line per step (an empty cell: not measured). The table\n"
+         "step and symbols and one line per step. An empty cell, NA or NaN is not measured; a\n"
+         "weight of 0 leaves a measurement out; the wide form may weigh a symbol in a column\n"
+         "w_SYMBOL. Other columns (a site, a note) are ignored with a note, but one that is a\n"
+         "symbol in another case or a letter off one (DW, CrAA) is refused as a likely typo.\n"
+         "With --start YYYY-MM-DD (see run) the file may give a \"date\" column instead of\n"
+         "\"step\": a measurement belongs to the step whose days hold its date. The table\n"
          "(STATS.csv, else standard output) has a row per observed symbol: n, rmse, bias (the\n"
          "mean of simulated minus observed), mae, nse (Nash-Sutcliffe efficiency) and r2 (the\n"
          "squared correlation), empty where not defined. --plot OUT.svg"
@@ -123,10 +136,11 @@ const std::vector<TCommand>& Commands()
         {"calibrate",
          "calibrate BASE.inp --observed OBS.csv --fit SYMBOL=LO:HI [--fit ...] [--changes SCHEDULE.csv]\n"
          "        [-o REPORT.csv] [--write-inp FITTED.inp] [--plot " PLOT_FIT "] [--runs RUNS.csv]\n"
-         "        [--jobs N] [--seed S] [--max-runs N] [--behavioural F]",
+         "        [--jobs N] [--seed S] [--max-runs N] [--behavioural F] [--start YYYY-MM-DD]",
          "Fits input fields of the base scenario to field observations (OBS.csv as compare\n"
-         "reads it). Each --fit names an input symbol of the input page (Flr, Flx, QH1, Pp,\n"
-         "...) and its range; a run types the values on the page (its rules and checks apply;\n"
+         "reads it; with --start, see run, the observations and the schedule may give dates).\n"
+         "Each --fit names an input symbol of the input page (Flr, Flx, QH1, Pp, ...) and its\n"
+         "range; a run types the values on the page (its rules and checks apply;\n"
          "a value they refuse is a failed run), keeps them as the input file holds them\n"
          "(rounded to its columns) and runs the whole series, with --changes if given. The\n"
          "objective is the weighted sum of squared errors, each divided by the spread of its\n"

@@ -46,7 +46,9 @@ std::string Extension(const std::string& path)
 std::optional<TObservations> LoadObservations(const std::string& path)
 {
     try {
-        return ReadObservations(path);
+        TObservations observed = ReadObservations(path);
+        for (const std::string& note : observed.Notes) PrintError("note: " + note);
+        return observed;
     } catch (const KestramoError& e) {
         PrintError(e.what());
         return std::nullopt;

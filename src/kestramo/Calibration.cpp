@@ -29,6 +29,33 @@ const std::string& TFieldObservations::Name() const { return O->Name; }
 const std::string& TFieldObservations::Text() const { return *Csv; }
 size_t TFieldObservations::Count() const { return O->Points.size(); }
 std::vector<TOut> TFieldObservations::Symbols() const { return O->Symbols(); }
+size_t TFieldObservations::Excluded() const { return O->Excluded; }
+
+std::vector<TMeasurement> TFieldObservations::Measurements() const
+{
+    std::vector<TMeasurement> out;
+    for (const TObservation& p : O->Points) out.push_back({p.Step, p.Symbol, p.Value, p.Weight, p.Date, p.Line});
+    return out;
+}
+const std::vector<std::string>& TFieldObservations::Notes() const { return O->Notes; }
+bool TFieldObservations::ByDate() const { return O->ByDate; }
+std::optional<TSeriesCalendar> TFieldObservations::Calendar() const { return O->Calendar; }
+
+TFieldObservations TFieldObservations::Dated(const TSeriesCalendar& calendar) const
+{
+    if (!O->ByDate) return *this;
+    TObservations placed = *O;
+    PlaceDates(placed, calendar);
+    TFieldObservations o = *this;
+    o.O = std::make_shared<const TObservations>(std::move(placed));
+    return o;
+}
+
+std::vector<std::string> MeasurementNotes(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
+                                          const std::string& seriesName)
+{
+    return MeasurementNotes(observed.Points(), records, seriesName);
+}
 
 namespace {
 

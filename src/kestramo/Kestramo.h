@@ -16,6 +16,7 @@
 #include "engine/SeriesResult.h"
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
+#include "study/Calendar.h"
 
 #include <atomic>
 #include <cstdint>
@@ -96,6 +97,13 @@ struct TOutputGroupInfo {
 std::vector<TOutputGroupInfo> OutputGroupList();
 
 // ---------------------------------------------------------------------------------------------
+// Dates
+
+// The calendar of the scenario's series (its kind of step, Tst) from a start date: TDate,
+// ParseDate, DateText and TSeriesCalendar come with this header (study/Calendar.h).
+TSeriesCalendar CalendarOf(const TScenario& scenario, TDate start);
+
+// ---------------------------------------------------------------------------------------------
 // Schedules of input changes
 
 struct TSchedule;
@@ -115,6 +123,15 @@ public:
     bool Empty() const;
     // What a user should know before it runs (a change of Kd or Dd), one line per note.
     std::vector<std::string> Notes() const;
+    // The changes are given by date ("date" instead of "step"): they run once Dated has placed
+    // them on the steps of a calendar.
+    bool ByDate() const;
+    // The schedule with its dates placed on the calendar's steps (itself when it has none).
+    // Throws StudyError naming the line of a date before the start, in step 1, or in the step
+    // of the change before it.
+    TChangeSchedule Dated(const TSeriesCalendar& calendar) const;
+    // The calendar that placed its dates.
+    std::optional<TSeriesCalendar> Calendar() const;
     const TSchedule& Changes() const { return *S; }
 
 private:
@@ -290,6 +307,15 @@ TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSwe
 
 struct TObservations;
 
+// One measurement of field observations.
+struct TMeasurement {
+    int Step = 0;  // 0 while its date is not placed on a step
+    TOut Symbol{};
+    double Value = 0, Weight = 1;
+    std::optional<TDate> Date;
+    int Line = 0;  // its line in the file
+};
+
 // Field observations: measured values of output symbols at time steps, from a CSV table in
 // long form (step,symbol,value[,weight]) or wide form (step and a column per symbol), as
 // kestramo-cli compare and calibrate read them.
@@ -304,6 +330,17 @@ public:
     const std::string& Text() const;  // the CSV text it was read from
     size_t Count() const;              // the measurements
     std::vector<TOut> Symbols() const; // the observed symbols, in the result file's order
+    size_t Excluded() const;           // the measurements of weight 0, left out
+    std::vector<TMeasurement> Measurements() const;  // in the file's order
+    // What a user should know of the file: the columns it ignores, the measurements left out.
+    const std::vector<std::string>& Notes() const;
+    // Given by date: compared once Dated has placed them on the steps of a calendar.
+    bool ByDate() const;
+    // The observations with their dates placed on the calendar's steps (themselves when they
+    // have none). Throws StudyError naming the line of a date before the start or of a second
+    // measurement of a symbol in one step.
+    TFieldObservations Dated(const TSeriesCalendar& calendar) const;
+    std::optional<TSeriesCalendar> Calendar() const;
     const TObservations& Points() const { return *O; }
 
 private:
@@ -325,6 +362,12 @@ struct TGoodnessOfFit {
 // not apply there.
 std::vector<TGoodnessOfFit> CompareRecords(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
                                            const std::string& seriesName);
+
+// What a reader of a comparison should know of measurements the series shows in a way one may
+// not expect: a drain water salinity Cd measured where the series' drains run dry (the result
+// shows Cd as 0). One line per note.
+std::vector<std::string> MeasurementNotes(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
+                                          const std::string& seriesName);
 
 struct TCalibrationRequest {
     std::vector<std::string> Fit;  // "SYMBOL=LO:HI" as kestramo-cli calibrate --fit takes them
@@ -410,6 +453,56 @@ std::vector<TCalibrationRun> CalibrationRuns(const TScenario& base, const std::s
                                              const TFieldObservations& observed, const std::vector<std::string>& fit,
                                              const TChangeSchedule* changes,
                                              const std::vector<std::vector<double>>& typed);
+
+// ---------------------------------------------------------------------------------------------
+// Texts in memory, for hosts without files of their own (a browser): the files' texts, read
+// and made as the functions above read and write the files.
+
+// Reads a scenario from an input file's text as ReadScenarioFile reads the file: messages and
+// notes name name. Throws ConversionError (file, line, text and field) when a value is not a
+// number.
+TScenario ParseScenario(std::string_view text, const std::string& name, std::vector<std::string>& notes);
+// The input file's text of a scenario, as WriteScenario writes it (CR LF line ends). Throws
+// FileError when a value is too large for the file to be read back.
+std::string ScenarioText(const TScenario& scenario);
+
+// The result and frequency texts of a series' records, as WriteResultFiles writes them beside
+// inputPath: the texts name inputPath with the extensions ".RES" and ".INP".
+struct TResultTexts {
+    std::string Result, Frequency;
+};
+TResultTexts ResultTexts(const std::vector<TStepRecord>& records, const std::string& inputPath);
+
+// Reads the records of a result file's text as ReadResultFile reads the file, messages naming
+// name.
+std::vector<TStepRecord> ParseResultText(std::string_view text, const std::string& name);
+
+// An output group of a result file's text, as kestramo-cli group makes it: the group file
+// (.prn) as the desktop program saves it, numbers with decimalSeparator ('.' or ','), or the
+// group as CSV; the group file names resultPath. Complete is false when the text ended early or
+// held a bad cell: Text has the steps before the fault and Messages says what it was. Throws
+// FileError when the text holds no result record or a record that does not fit the layout,
+// and std::invalid_argument for a key that is not one of OutputGroupList()'s.
+enum class TGroupFormat : std::uint8_t { GroupFile, Csv };
+struct TGroupText {
+    std::string Text;
+    bool Complete = true;
+    std::vector<std::string> Messages;
+};
+TGroupText OutputGroupText(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                           char decimalSeparator, TGroupFormat format = TGroupFormat::GroupFile);
+
+// The graph of an output group of a result file's text as an SVG picture of 742 x 447, as the
+// desktop program draws it (without Qt: the same layout, texts held to Qt's widths), with the
+// observations' points over it when given. Complete and Messages as for OutputGroupText.
+// Throws KestramoError with the reason when there is nothing to draw, and as OutputGroupText.
+TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                    char decimalSeparator, const TFieldObservations* observed = nullptr);
+
+// Every output symbol of every record as a CSV table, as kestramo-cli table writes it.
+std::string ResultTableCsv(const std::vector<TStepRecord>& records);
+// The goodness of fit as the CSV table of kestramo-cli compare.
+std::string GoodnessOfFitCsv(const std::vector<TGoodnessOfFit>& stats);
 
 // ---------------------------------------------------------------------------------------------
 // The symbol table

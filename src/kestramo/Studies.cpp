@@ -1,6 +1,7 @@
 // The library's schedules, summaries and sweeps; see Kestramo.h.
 #include "kestramo/Kestramo.h"
 
+#include "engine/RecordLayout.h"
 #include "study/Schedule.h"
 #include "study/Sweep.h"
 
@@ -29,6 +30,20 @@ const std::string& TChangeSchedule::Name() const { return S->Name; }
 const std::string& TChangeSchedule::Text() const { return *Csv; }
 bool TChangeSchedule::Empty() const { return S->Empty(); }
 std::vector<std::string> TChangeSchedule::Notes() const { return ScheduleNotes(*S); }
+bool TChangeSchedule::ByDate() const { return S->ByDate; }
+std::optional<TSeriesCalendar> TChangeSchedule::Calendar() const { return S->Calendar; }
+
+TChangeSchedule TChangeSchedule::Dated(const TSeriesCalendar& calendar) const
+{
+    if (!S->ByDate) return *this;
+    TSchedule placed = *S;
+    PlaceDates(placed, calendar);
+    TChangeSchedule s = *this;
+    s.S = std::make_shared<const TSchedule>(std::move(placed));
+    return s;
+}
+
+TSeriesCalendar CalendarOf(const TScenario& scenario, TDate start) { return TSeriesCalendar(start, StepKindOf(scenario.Tst)); }
 
 namespace {
 

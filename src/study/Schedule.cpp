@@ -67,8 +67,11 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
     ForEachCsvLine(text, name, [&](const std::vector<std::string>& cells, int line) {
         if (!header) {
             header = true;
-            if (cells[0] != "step")
-                throw StudyError(CsvPlace(name, line, 1) + "the first column must be \"step\", not \"" + ShownText(cells[0]) + "\"");
+            schedule.ByDate = cells[0] == "date";
+            if (cells[0] != "step" && !schedule.ByDate) {
+                throw StudyError(CsvPlace(name, line, 1) + "the first column must be \"step\" (or \"date\"), not \"" +
+                                 ShownText(cells[0]) + "\"");
+            }
             for (size_t c = 1; c < cells.size(); ++c) {
                 const int column = static_cast<int>(c) + 1;
                 if (cells[c].empty()) throw StudyError(CsvPlace(name, line, column) + "the column has no symbol");
@@ -91,13 +94,27 @@ TSchedule ParseSchedule(std::string_view text, const std::string& name)
         }
         TScheduleChange change;
         change.Line = line;
-        if (!TryParseInt(cells[0], change.Step))
+        if (schedule.ByDate) {
+            change.Date = ParseDate(cells[0]);
+            if (!change.Date) {
+                throw StudyError(CsvPlace(name, line, 1) + "the date \"" + ShownText(cells[0]) +
+                                 "\" is not a date of the form YYYY-MM-DD");
+            }
+            if (!schedule.Changes.empty()) {
+                const TScheduleChange& before = schedule.Changes.back();
+                if (DayNumber(*change.Date) <= DayNumber(*before.Date)) {
+                    throw StudyError(CsvPlace(name, line, 1) + DateText(*change.Date) +
+                                     (*change.Date == *before.Date ? " is repeated (line " + std::to_string(before.Line) + ")"
+                                                                   : " comes after " + DateText(*before.Date) + ": the dates must go up"));
+                }
+            }
+        } else if (!TryParseInt(cells[0], change.Step))
             throw StudyError(CsvPlace(name, line, 1) + "the step \"" + ShownText(cells[0]) + "\" is not a whole number");
-        if (change.Step < 2) {
+        if (!schedule.ByDate && change.Step < 2) {
             throw StudyError(CsvPlace(name, line, 1) + "step " + std::to_string(change.Step) +
                              " cannot change: changes start at step 2 (step 1 computes with the input file)");
         }
-        if (!schedule.Changes.empty()) {
+        if (!schedule.ByDate && !schedule.Changes.empty()) {
             const TScheduleChange& before = schedule.Changes.back();
             if (change.Step == before.Step) {
                 throw StudyError(CsvPlace(name, line, 1) + "step " + std::to_string(change.Step) +
@@ -150,9 +167,38 @@ std::vector<std::string> ScheduleNotes(const TSchedule& schedule)
                             "a change of them reaches only the checks (and Kd = 0 sets QH1, QH2, Frd and Gu to -1)"};
 }
 
+void PlaceDates(TSchedule& schedule, const TSeriesCalendar& calendar)
+{
+    if (!schedule.ByDate) return;
+    const TScheduleChange* before = nullptr;
+    for (TScheduleChange& c : schedule.Changes) {
+        c.Step = calendar.StepOf(*c.Date);
+        const std::string at = CsvPlace(schedule.Name, c.Line, 1);
+        if (c.Step < 1)
+            throw StudyError(at + DateText(*c.Date) + " is before the series, which starts on " + DateText(calendar.Start()));
+        if (c.Step == 1) {
+            throw StudyError(at + DateText(*c.Date) + " falls in step 1, which computes with the input file: changes start at step 2, on " +
+                             DateText(DateOfDay(DayNumber(calendar.LastDay(1)) + 1)));
+        }
+        if (before && before->Step == c.Step) {
+            throw StudyError(at + DateText(*c.Date) + " falls in step " + std::to_string(c.Step) + ", as " + DateText(*before->Date) +
+                             " (line " + std::to_string(before->Line) + ") does: a step has one change");
+        }
+        before = &c;
+    }
+    schedule.Calendar = calendar;
+}
+
 void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName)
 {
+    if (schedule.Unplaced())
+        throw StudyError(schedule.Name + ": the changes are given by date: they need the date the series starts on");
     for (const TScheduleChange& c : schedule.Changes) {
+        if (c.Step > Nm && c.Date) {
+            throw StudyError(CsvPlace(schedule.Name, c.Line, 1) + DateText(*c.Date) + " is after the series: the " +
+                             std::to_string(Nm) + " steps of " + inputName + " end on " +
+                             DateText(schedule.Calendar->LastDay(Nm)));
+        }
         if (c.Step > Nm) {
             throw StudyError(CsvPlace(schedule.Name, c.Line, 1) + "step " + std::to_string(c.Step) + " is beyond the " +
                              std::to_string(Nm) + " steps of " + inputName + " (changes go from step 2 to " +

@@ -8,8 +8,10 @@
 #include "common/Errors.h"
 #include "engine/Series.h"
 #include "scenario/PageControls.h"
+#include "study/Calendar.h"
 #include "study/InputPageModel.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,21 +55,33 @@ std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedV
                                      TRefusingCheck* refusedBy = nullptr);
 
 struct TScheduleChange {
-    int Step = 0;  // the first time step computed with the new values (2 or later)
+    int Step = 0;  // the first time step computed with the new values (2 or later; 0 until a date is placed)
     int Line = 0;  // its line in the schedule file
     std::vector<TTypedValue> Values;
+    std::optional<TDate> Date;  // the day from which it holds, when the schedule gives dates
 };
 
 struct TSchedule {
     std::string Name;                     // the file, as messages name it
     std::vector<TScheduleChange> Changes; // by step, each step once
+    bool ByDate = false;                  // the changes are given by date
+    std::optional<TSeriesCalendar> Calendar;  // the calendar that placed the dates (PlaceDates)
     bool Empty() const { return Changes.empty(); }
+    // Dates that no calendar has placed on steps yet.
+    bool Unplaced() const { return ByDate && !Calendar; }
 };
 
-// Reads a schedule from CSV text: a header of "step" and field symbols, then one line per
-// change: its step and the new values (an empty cell leaves a field as it is). Blank lines are
-// skipped; cells may be quoted. Throws StudyError naming name, the line and the column.
+// Reads a schedule from CSV text: a header of "step" (or "date") and field symbols, then one
+// line per change: its step (or the day from which it holds, YYYY-MM-DD) and the new values
+// (an empty cell leaves a field as it is). Blank lines are skipped; cells may be quoted.
+// Throws StudyError naming name, the line and the column.
 TSchedule ParseSchedule(std::string_view text, const std::string& name);
+
+// Places the dates of a dated schedule on the steps of the calendar: a change holds from the
+// step that holds its date. Throws StudyError naming the line for a date before the start or in
+// the first step (which computes with the input file) and for two changes in one step. A
+// schedule by steps is left as it is.
+void PlaceDates(TSchedule& schedule, const TSeriesCalendar& calendar);
 // The same from a file (its text to text, when asked); throws FileError when it cannot be read.
 TSchedule ReadSchedule(const std::string& path, std::string* text = nullptr);
 
@@ -76,7 +90,8 @@ TSchedule ReadSchedule(const std::string& path, std::string* text = nullptr);
 // only reaches the checks and the fields that Kd rules out. One line per note.
 std::vector<std::string> ScheduleNotes(const TSchedule& schedule);
 
-// Throws StudyError when a change lies beyond the Nm steps of the series of inputName.
+// Throws StudyError when a change lies beyond the Nm steps of the series of inputName, or when
+// its dates are not placed on steps.
 void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName);
 
 // A series run with a schedule. When a change is refused, Errors holds the message of a field's

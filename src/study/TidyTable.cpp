@@ -7,9 +7,9 @@
 
 namespace kestramo {
 
-std::string TidyTableCsv(const std::vector<TStepRecord>& records)
+std::string TidyTableCsv(const std::vector<TStepRecord>& records, const TSeriesCalendar* calendar)
 {
-    std::string text = "step";
+    std::string text = calendar ? "step,date" : "step";
     for (int o = 0; o < OutputCount; ++o) {
         text += ',';
         text += SymbolName(static_cast<TOut>(o));
@@ -17,6 +17,7 @@ std::string TidyTableCsv(const std::vector<TStepRecord>& records)
     text += CrLf;
     for (const TStepRecord& r : records) {
         text += std::to_string(r.Number);
+        if (calendar) text += "," + DateText(calendar->LastDay(r.Number));
         for (int o = 0; o < OutputCount; ++o) {
             text += ',';
             if (r.Applies(static_cast<TOut>(o))) text += ValueText(r.Values[static_cast<size_t>(o)]);

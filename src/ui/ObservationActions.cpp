@@ -45,7 +45,13 @@ void TOutputPage::ObservationsOpen_Execute()
 {
     const std::optional<std::string> path = Desktop.Dialogs.Run(TFileDialog::ObservationsOpen);
     if (!path) return;
-    DataMod.Observations = ReadObservations(*path);
+    TObservations observed = ReadObservations(*path);
+    if (observed.ByDate) {
+        throw KestramoError("The observations of " + FileNamePart(*path) +
+                            " are given by date. The graphs count time steps: give the observations by step "
+                            "(kestramo-cli compare --start reads dates).");
+    }
+    DataMod.Observations = std::move(observed);
     Desktop.ShowStatus(std::to_string(DataMod.Observations->Points.size()) + " measurements of " +
                        SymbolList(*DataMod.Observations) + " from " + FileNamePart(*path) +
                        ": drawn over the graphs of their groups; \"Goodness of fit\" compares them with the output file.");

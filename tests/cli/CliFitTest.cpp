@@ -47,6 +47,67 @@ TEST(CliFit, CompareARunWithItsOwnValues)
     EXPECT_NE(svg.find(">CrA observed</text>"), std::string::npos);
 }
 
+// --start names the steps: run's summary line, table's date column, and observations and
+// schedules given by date, which fall in the steps whose days hold them.
+TEST(CliFit, DatesFromTheStart)
+{
+    TFitFolder f;
+    const std::string plain = ReadFile(f.Dir.File("base.res"));
+    const ProcessResult run = f.Run({"run", "--start", "2024-02-10", "base.inp"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out.substr(0, 40), "base.inp: 12 steps (2024-02-01 to 2025-0");
+    EXPECT_NE(run.Out.find("(2024-02-01 to 2025-01-31), Dw = "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Err.find("note: --start 2024-02-10: the steps of base.inp are months, so its series starts on 2024-02-01"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(ReadFile(f.Dir.File("base.res")), plain);  // the files are those without a start
+
+    const ProcessResult table = f.Run({"table", "base.res", "--start", "2024-02-01"});
+    ASSERT_EQ(table.ExitCode, 0) << table.Err;
+    const std::vector<std::string> rows = SplitLines(table.Out);
+    EXPECT_EQ(rows[0].substr(0, 13), "step,date,It,");
+    EXPECT_EQ(rows[1].substr(0, 13), "0,2024-01-31,");
+    EXPECT_EQ(rows[2].substr(0, 13), "1,2024-02-29,");  // a leap year
+    EXPECT_EQ(rows[13].substr(0, 14), "12,2025-01-31,");
+
+    // The observations of own.csv by date, with a site column and a value not measured.
+    f.Write("dated.csv", "site,date,symbol,value\nA,2024-04-15,CrA,NA\n" + [&] {
+        std::string lines;
+        const std::vector<std::string> own = SplitLines(ReadFile(f.Dir.File("own.csv")));
+        const char* dates[] = {"2024-04-01", "2024-07-31", "2024-10-02", "2025-01-20"};
+        for (size_t i = 1; i < own.size(); ++i) {
+            if (own[i].empty()) continue;
+            lines += "A," + std::string(dates[(i - 1) / 2]) + own[i].substr(own[i].find(',')) + "\n";
+        }
+        return lines;
+    }());
+    const ProcessResult compared = f.Run({"compare", "base.res", "dated.csv", "--start", "2024-02-01"});
+    ASSERT_EQ(compared.ExitCode, 0) << compared.Err;
+    EXPECT_EQ(compared.Out, f.Run({"compare", "base.res", "own.csv"}).Out);
+    EXPECT_NE(compared.Err.find("note: dated.csv: the column \"site\" is not an output symbol"), std::string::npos) << compared.Err;
+
+    // A schedule by date is the schedule by step.
+    f.Write("by-step.csv", "step,Pp\n3,0.2\n8,0.6\n");
+    f.Write("by-date.csv", "date,Pp\n2024-04-30,0.2\n2024-09-01,0.6\n");
+    ASSERT_EQ(f.Run({"run", "--changes", "by-step.csv", "base.inp"}).ExitCode, 0);
+    const std::string stepped = ReadFile(f.Dir.File("base.res"));
+    ASSERT_EQ(f.Run({"run", "--changes", "by-date.csv", "--start", "2024-02-01", "base.inp"}).ExitCode, 0);
+    EXPECT_EQ(ReadFile(f.Dir.File("base.res")), stepped);
+
+    f.Write("early.csv", "date,Pp\n2024-01-31,0.2\n");
+    ExpectRefusals(f, {
+        {{"run", "--start", "2024-02-30", "base.inp"}, 1, "--start needs a date of the form YYYY-MM-DD (2015-01-01), not \"2024-02-30\""},
+        {{"run", "--changes", "by-date.csv", "base.inp"}, 1,
+         "by-date.csv gives its changes by date: give the day the series starts on with --start YYYY-MM-DD"},
+        {{"compare", "base.res", "dated.csv"}, 1, "dated.csv gives its observations by date: give the day the series starts on"},
+        {{"sweep", "base.inp", "--vary", "Pp=0.1,0.2", "--changes", "by-date.csv", "-o", "s.csv"}, 1, "by-date.csv gives its changes by date"},
+        {{"compare", "base.res", "dated.csv", "--start", "2024-05-01", "-o", "s.csv"}, 3,
+         "dated.csv, line 3, column 2: 2024-04-01 is before the series, which starts on 2024-05-01"},
+        {{"sweep", "base.inp", "--vary", "Pp=0.1,0.2", "--changes", "early.csv", "--start", "2024-02-01", "-o", "s.csv"}, 3,
+         "early.csv, line 2, column 1: 2024-01-31 is before the series, which starts on 2024-02-01"},
+    });
+}
+
 #ifdef KESTRAMO_DESKTOP
 TEST(CliFit, ComparePlotAsPng)
 {

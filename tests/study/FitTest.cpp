@@ -41,26 +41,40 @@ TEST(Observations, FaultsNameTheFileLineAndColumn)
     } cases[] = {
         {"", "o.csv: the file is empty: it needs a header (step,symbol,value or step and output symbols) and a line per measurement"},
         {"step,CrA\n", "o.csv: the file has a header but no measurement"},
-        {"time,CrA\n1,2\n", "o.csv, line 1, column 1: the first column must be \"step\", not \"time\""},
-        {"step,CrA,Salt\n1,2,3\n", "o.csv, line 1, column 3: unknown output symbol \"Salt\""},
+        {"time,CrA\n1,2\n", "o.csv, line 1: the header has no \"step\" column (or \"date\"): it is step,symbol,value[,weight] or step and output symbols"},
+        {"step,date,CrA\n", "o.csv, line 1, column 2: the file gives both steps and dates: keep one of the columns"},
+        {"step,CrA,step\n", "o.csv, line 1, column 3: the file has two \"step\" columns"},
         {"step,CrA,CrA\n", "o.csv, line 1, column 3: CrA has two columns"},
         {"step,Cr4\n", "o.csv, line 1, column 2: Cr4 is never computed (the result file shows it as not applicable)"},
         {"step\n1\n", "o.csv, line 1: the header names no output symbol after \"step\" (the long form is step,symbol,value)"},
-        {"step,symbol,value,weight,note\n", "o.csv, line 1, column 5: the long form's header is step,symbol,value[,weight], not \"note\" here"},
-        {"step,symbol\n", "o.csv, line 1: the long form's header is step,symbol,value[,weight]"},
+        {"step,site\n1,a\n", "o.csv, line 1: the header names no output symbol after \"step\" (the long form is step,symbol,value)"},
+        {"step,CrA,\n", "o.csv, line 1, column 3: the column has no name"},
+        // Likely typos are refused: a symbol in another case, or a letter off.
+        {"step,CrA,DW\n", "o.csv, line 1, column 3: \"DW\" is not an output symbol but looks like a typo of Dw: name the column Dw, or something that is not close to a symbol"},
+        {"step,CrAA\n", "o.csv, line 1, column 2: \"CrAA\" is not an output symbol but looks like a typo of CrA: name the column CrA, or something that is not close to a symbol"},
+        {"step,Cxfa,Dw\n", "o.csv, line 1, column 2: \"Cxfa\" is not an output symbol but looks like a typo of Cxf: name the column Cxf, or something that is not close to a symbol"},
+        {"step,rCA\n", "o.csv, line 1, column 2: \"rCA\" is not an output symbol but looks like a typo of CrA: name the column CrA, or something that is not close to a symbol"},
+        {"step,Dw,w_CrAA\n", "o.csv, line 1, column 3: \"w_CrAA\" is the weight of no output symbol (is it w_CrA?)"},
+        {"step,Dw,w_CrA\n", "o.csv, line 1, column 3: \"w_CrA\" weighs CrA, which has no column"},
+        {"step,symbol,value,w_Dw\n", "o.csv, line 1, column 4: w_SYMBOL columns belong to the wide form; the long form has a \"weight\" column"},
+        {"step,symbol,value,CrA\n", "o.csv, line 1, column 4: a column of a symbol (CrA) belongs to the wide form, and the file has a \"symbol\" column (the long form)"},
+        {"step,CrA,value\n", "o.csv, line 1, column 3: a \"value\" column needs a \"symbol\" column (the long form is step,symbol,value)"},
+        {"step,symbol\n", "o.csv, line 1: the long form's header is step,symbol,value[,weight]: it has no \"value\" column"},
         {"step,CrA\n1,2,3\n", "o.csv, line 2, column 3: more cells than the header has columns"},
         {"step,CrA\nfirst,2\n", "o.csv, line 2, column 1: the step \"first\" is not a whole number"},
         {"step,CrA\n2.5,2\n", "o.csv, line 2, column 1: the step \"2.5\" is not a whole number"},
         {"step,CrA\n0,2\n", "o.csv, line 2, column 1: step 0 is not a computed time step: observations start at step 1"},
         {"step,CrA,Dw\n1,2,deep\n", "o.csv, line 2, column 3: \"deep\" is not a number (Dw)"},
-        {"step,CrA\n1,NaN\n", "o.csv, line 2, column 2: \"NaN\" is not a number (CrA)"},
         {"step,CrA\n1,\"2\n", "o.csv, line 2: a quote is not closed"},
         {"step,symbol,value\n1,Dw,0.5\n\n1,Dw,0.6\n", "o.csv, line 4, column 3: Dw at step 1 is given twice (line 2)"},
         {"step,symbol,value\n1,Rain,0.5\n", "o.csv, line 2, column 2: unknown output symbol \"Rain\""},
-        {"step,symbol,value\n1,Dw,\n", "o.csv, line 2, column 3: the value of Dw is missing"},
-        {"step,symbol,value\n1,Dw\n", "o.csv, line 2, column 3: the value of Dw is missing"},
-        {"step,symbol,value,weight\n1,Dw,0.5,0\n", "o.csv, line 2, column 4: the weight \"0\" is not a number above 0"},
-        {"step,symbol,value,weight\n1,Dw,0.5,heavy\n", "o.csv, line 2, column 4: the weight \"heavy\" is not a number above 0"},
+        // NA, NaN and empty cells are not measured; weight 0 leaves a value out.
+        {"step,symbol,value\n1,Dw,\n2,Dw,NA\n3,CrA,nan\n4,Dw\n", "o.csv: the file has a header but no measurement"},
+        {"step,symbol,value,weight\n1,Dw,0.5,0\n", "o.csv: every measurement of the file has weight 0 (1): nothing is left to compare"},
+        {"step,symbol,value,weight\n1,Dw,0.5,heavy\n", "o.csv, line 2, column 4: the weight \"heavy\" is not a number of 0 or more (0 leaves the measurement out)"},
+        {"step,CrA,w_CrA\n1,2,-1\n", "o.csv, line 2, column 3: the weight \"-1\" is not a number of 0 or more (0 leaves the measurement out)"},
+        {"date,CrA\n2020-02-30,1\n", "o.csv, line 2, column 1: the date \"2020-02-30\" is not a date of the form YYYY-MM-DD"},
+        {"date,CrA\n3/1/2020,1\n", "o.csv, line 2, column 1: the date \"3/1/2020\" is not a date of the form YYYY-MM-DD"},
     };
     for (const auto& c : cases) {
         try {
@@ -68,6 +82,68 @@ TEST(Observations, FaultsNameTheFileLineAndColumn)
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const StudyError& e) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.text;
+        }
+    }
+}
+
+// Field data as they come: columns in any order, a site and a note ignored with one note, NA
+// for not measured, weights per line and per symbol, weight 0 left out and counted.
+TEST(Observations, FieldDataAsTheyCome)
+{
+    const TObservations wide = ParseObservations(
+        "site,CrA,step,Dw,w_Dw,note,weight\n"
+        "north,4.5,3,NA,,first,\n"
+        "north,NaN,6,0.85,2,,0.5\n"
+        "north,5.25,9,0.9,0,,3\n",
+        "wide.csv");
+    EXPECT_EQ(Points(wide), (std::vector<std::tuple<int, TOut, double, double>>{
+                                {3, TOut::CrA, 4.5, 1}, {6, TOut::Dw, 0.85, 2}, {9, TOut::CrA, 5.25, 3}}));
+    EXPECT_EQ(wide.Excluded, 1u);
+    EXPECT_EQ(wide.StepColumn, 3);
+    EXPECT_EQ(wide.Notes, (std::vector<std::string>{
+                              "wide.csv: the columns \"site\" and \"note\" are not an output symbol, step, date, weight or "
+                              "w_SYMBOL, and ignored",
+                              "wide.csv: 1 measurement has weight 0 and is left out"}));
+
+    const TObservations lng = ParseObservations("id,step,value,symbol,weight\n7,2,NA,Dw,\n7,4,1.5,CrA,na\n", "long.csv");
+    EXPECT_EQ(Points(lng), (std::vector<std::tuple<int, TOut, double, double>>{{4, TOut::CrA, 1.5, 1}}));
+    EXPECT_EQ(lng.Notes.size(), 1u);
+    // Short names near a symbol are no typo: "ID" is not "Io", "x" is not "A".
+    EXPECT_EQ(ParseObservations("ID,x,lat,step,CrA\n1,2,3,4,5\n", "o.csv").Notes.size(), 1u);
+}
+
+// Dates fall in the steps that hold them; before the start, after the series and twice in one
+// step are refused with their line.
+TEST(Observations, DatesArePlacedOnTheStepsOfTheCalendar)
+{
+    TObservations o = ParseObservations("date,CrA,Dw\n2020-01-31,1,\n2020-02-29,2,0.5\n2020-03-01,3,\n", "o.csv");
+    EXPECT_TRUE(o.Unplaced());
+    EXPECT_THROW(SimulatedValues(o, {}, "run.res"), StudyError);
+    PlaceDates(o, TSeriesCalendar({2020, 1, 15}, TStepKind::Month));
+    EXPECT_EQ(Points(o), (std::vector<std::tuple<int, TOut, double, double>>{
+                             {1, TOut::CrA, 1, 1}, {2, TOut::CrA, 2, 1}, {2, TOut::Dw, 0.5, 1}, {3, TOut::CrA, 3, 1}}));
+
+    const struct {
+        const char* text;
+        TDate start;
+        TStepKind kind;
+        const char* message;
+    } faults[] = {
+        {"date,CrA\n2019-12-31,1\n", {2020, 1, 1}, TStepKind::Month,
+         "o.csv, line 2, column 1: 2019-12-31 is before the series, which starts on 2020-01-01"},
+        {"date,CrA\n2020-01-31,1\n2020-01-15,2\n", {2020, 1, 1}, TStepKind::Month,
+         "o.csv, line 3, column 2: CrA of 2020-01-15 falls in step 1, as that of 2020-01-31 (line 2) does: a symbol is measured once per step"},
+        {"Dw,date\n0.5,2020-01-08\n", {2020, 1, 1}, TStepKind::Day,
+         "o.csv, line 2, column 2: 2020-01-08 is after the series: the 3 steps of run.res end on 2020-01-03"},
+    };
+    for (const auto& f : faults) {
+        try {
+            TObservations d = ParseObservations(f.text, "o.csv");
+            PlaceDates(d, TSeriesCalendar(f.start, f.kind));
+            CheckObservationSteps(d, 3, "run.res");
+            ADD_FAILURE() << "accepted: " << f.text;
+        } catch (const StudyError& e) {
+            EXPECT_EQ(std::string(e.what()), f.message);
         }
     }
 }
@@ -105,6 +181,24 @@ TEST(Observations, SimulatedValuesComeFromTheRecordsOfTheirSteps)
             EXPECT_EQ(std::string(e.what()), f.message);
         }
     }
+}
+
+// A drain water salinity measured where the run's drains are dry (Cd shown as 0) is noted.
+TEST(Observations, CdMeasuredWhereTheDrainsRunDryIsNoted)
+{
+    std::vector<TStepRecord> records = Records();
+    for (TStepRecord& r : records) {
+        r.SetApplies(TOut::Cd, true);
+        r.SetApplies(TOut::Gd, true);
+        r[TOut::Gd] = r.Number == 2 ? 0.0005 : 0.01;
+        r[TOut::Cd] = r.Number == 2 ? 0 : 3;
+    }
+    const TObservations o = ParseObservations("step,Cd,CrA\n1,2.5,1\n2,2.7,1\n3,2.9,\n", "o.csv");
+    EXPECT_EQ(MeasurementNotes(o, records, "run.res"),
+              (std::vector<std::string>{"o.csv: Cd is measured at 1 step where the drains of run.res run dry (Gd at most 0.001 "
+                                        "at step 2): nothing flows, so the result shows Cd as 0, and that measurement is "
+                                        "compared with 0"}));
+    EXPECT_TRUE(MeasurementNotes(ParseObservations("step,Cd\n1,2.5\n", "o.csv"), records, "run.res").empty());
 }
 
 // Observed 1, 2, 3, 4 against simulated 1.5, 2, 2.5, 5: errors 0.5, 0, -0.5, 1.

@@ -89,6 +89,49 @@ TEST(Schedule, RefusesWhatItCannotUse)
     }
 }
 
+// A schedule by date: each change holds from the step whose days hold its date; the series is
+// that of the same changes by step.
+TEST(Schedule, DatesHoldFromTheStepThatHoldsThem)
+{
+    TSchedule dated = ParseSchedule("date,Pp\n2024-02-29,0.2\n2024-06-10,0.6\n", "s.csv");
+    EXPECT_TRUE(dated.Unplaced());
+    EXPECT_THROW(CheckScheduleSteps(dated, 12, "a.inp"), StudyError);
+    PlaceDates(dated, TSeriesCalendar({2024, 1, 1}, TStepKind::Month));
+    EXPECT_EQ(dated.Changes[0].Step, 2);
+    EXPECT_EQ(dated.Changes[1].Step, 6);
+    TScenario a = Example("page-defaults"), b = a;
+    TCalcState s1, s2;
+    const TSchedule stepped = ParseSchedule("step,Pp\n2,0.2\n6,0.6\n", "s.csv");
+    EXPECT_EQ(ResultText(RunScheduledSeries(a, s1, "/runs/series.inp", dated).Records),
+              ResultText(RunScheduledSeries(b, s2, "/runs/series.inp", stepped).Records));
+
+    const struct {
+        const char* text;
+        TStepKind kind;
+        const char* message;
+    } cases[] = {
+        {"date,Pp\n2023-12-31,0.1\n", TStepKind::Month, "s.csv, line 2, column 1: 2023-12-31 is before the series, which starts on 2024-01-01"},
+        {"date,Pp\n2024-01-31,0.1\n", TStepKind::Month,
+         "s.csv, line 2, column 1: 2024-01-31 falls in step 1, which computes with the input file: changes start at step 2, on 2024-02-01"},
+        {"date,Pp\n2024-01-09,0.1\n2024-01-14,0.2\n", TStepKind::Week,
+         "s.csv, line 3, column 1: 2024-01-14 falls in step 2, as 2024-01-09 (line 2) does: a step has one change"},
+        {"date,Pp\n2024-01-20,0.1\n", TStepKind::Day, "s.csv, line 2, column 1: 2024-01-20 is after the series: the 12 steps of a.inp end on 2024-01-12"},
+        {"date,Pp\n2024-03-01,0.1\n2024-02-01,0.2\n", TStepKind::Month, "s.csv, line 3, column 1: 2024-02-01 comes after 2024-03-01: the dates must go up"},
+        {"date,Pp\n2024-03-01,0.1\n2024-03-01,0.2\n", TStepKind::Month, "s.csv, line 3, column 1: 2024-03-01 is repeated (line 2)"},
+        {"date,Pp\n2024-3-1,0.1\n", TStepKind::Month, "s.csv, line 2, column 1: the date \"2024-3-1\" is not a date of the form YYYY-MM-DD"},
+    };
+    for (const auto& c : cases) {
+        try {
+            TSchedule s = ParseSchedule(c.text, "s.csv");
+            PlaceDates(s, TSeriesCalendar({2024, 1, 1}, c.kind));
+            CheckScheduleSteps(s, 12, "a.inp");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const StudyError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
 // Typing a field's own value again changes nothing: the series is that of the file alone,
 // though the page's round trip shows -1 in fields that do not apply.
 TEST(Schedule, ChangingNothingGivesTheSeriesOfTheFile)
