@@ -43,20 +43,16 @@ struct TRunOptions {
     std::optional<TDate> Start;
 };
 
-// Everything printed by the jobs goes through here, one whole line at a time.
+// Everything printed by the jobs goes through here, one whole line at a time; the summary
+// lines of the files in the order of the files given.
 class TConsole {
 public:
+    explicit TConsole(size_t files) : Summaries(files) {}
     void Err(const std::string& text)
     {
         std::lock_guard<std::mutex> lock(Mutex);
         ClearProgress();
         std::cerr << text << '\n';
-    }
-    void Out(const std::string& text)
-    {
-        std::lock_guard<std::mutex> lock(Mutex);
-        ClearProgress();
-        std::cout << text << '\n' << std::flush;
     }
     void Progress(const std::string& text)
     {
@@ -69,6 +65,18 @@ public:
         std::lock_guard<std::mutex> lock(Mutex);
         ClearProgress();
     }
+    // File i is done, with its summary line (empty: none): it is printed once every file
+    // before it is done.
+    void FileDone(size_t i, std::string summary)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Summaries[i] = std::move(summary);
+        for (; NextSummary < Summaries.size() && Summaries[NextSummary]; ++NextSummary) {
+            if (Summaries[NextSummary]->empty()) continue;
+            ClearProgress();
+            std::cout << *Summaries[NextSummary] << '\n' << std::flush;
+        }
+    }
 
 private:
     void ClearProgress()
@@ -78,6 +86,8 @@ private:
     }
     std::mutex Mutex;
     bool ProgressShown = false;
+    std::vector<std::optional<std::string>> Summaries;
+    size_t NextSummary = 0;
 };
 
 std::string SalinityText(double fraction, double Cr)
@@ -85,10 +95,10 @@ std::string SalinityText(double fraction, double Cr)
     return fraction > 0.001 ? FixedText(Cr, 0, 3) : std::string("-");
 }
 
-// One input file: checks, the series in memory, its result and frequency files, the summary.
-// Returns its exit code.
+// One input file: checks, the series in memory, its result and frequency files, the summary
+// line (into summary). Returns its exit code.
 int RunOneFile(const std::string& path, const std::string& outDir, const TSchedule* schedule,
-               const std::optional<TDate>& start, TConsole& console)
+               const std::optional<TDate>& start, TConsole& console, std::string& summary)
 {
     const std::string name = path + ": ";
     TScenario d;
@@ -157,9 +167,9 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
         const std::string dates = calendar ? " (" + DateText(calendar->Start()) + " to " +
                                                  DateText(calendar->LastDay(r.StepsRun)) + ")"
                                            : std::string();
-        console.Out(path + ": " + std::to_string(r.StepsRun) + " steps" + dates + ", Dw = " + FixedText(s.Dw, 0, 3) +
-                    " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
-                    ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
+        summary = path + ": " + std::to_string(r.StepsRun) + " steps" + dates + ", Dw = " + FixedText(s.Dw, 0, 3) +
+                  " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
+                  ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m";
         return r.Outcome == TRunOutcome::BottomReached ? ExitBottom : ExitOk;
     } catch (const StudyError& e) {
         console.Err(std::string("kestramo-cli: ") + e.what());
@@ -298,13 +308,15 @@ int CmdRun(const Args& args)
         for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
     }
 
-    TConsole console;
     const size_t count = files.size();
+    TConsole console(count);
     const bool progress = count > 1 && ::isatty(STDERR_FILENO);
     std::vector<int> codes(count, ExitOk);
     std::atomic<size_t> done{0};
     ForEachOnThreads(count, o.Jobs, [&](size_t i, size_t) {
-        codes[i] = RunOneFile(files[i], o.OutDir, schedule ? &*schedule : nullptr, o.Start, console);
+        std::string summary;
+        codes[i] = RunOneFile(files[i], o.OutDir, schedule ? &*schedule : nullptr, o.Start, console, summary);
+        console.FileDone(i, std::move(summary));
         const size_t n = ++done;
         if (progress) console.Progress("kestramo-cli run: " + std::to_string(n) + " of " + std::to_string(count) + " files done");
     });

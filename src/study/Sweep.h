@@ -120,6 +120,11 @@ struct TSweepOptions {
     // variants there are. At most SweepRowsWaiting done variants per job wait in memory for a
     // slower one before them (the others wait to start).
     std::function<void(size_t i, const TVariantResult& variant, const TSymbolStats* stats)> Row;
+    // With Row: each variant's summary row formatted by RowText (appending to text) on the
+    // thread that ran it, outside any lock, and the texts of the variants handed over together
+    // go to Rows in variant order, one call at a time, after their Row calls.
+    std::function<void(std::string& text, size_t i, const TVariantResult& variant, const TSymbolStats* stats)> RowText;
+    std::function<void(const std::string& rows)> Rows;
 };
 inline constexpr size_t SweepRowsWaiting = 64;
 
