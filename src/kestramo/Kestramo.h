@@ -566,14 +566,13 @@ struct TGroupText {
 TGroupText OutputGroupText(std::string_view resultText, const std::string& resultPath, std::string_view key,
                            char decimalSeparator, TGroupFormat format = TGroupFormat::GroupFile);
 
-// An output group of a result file's text as "Go" shows it on the output page: its text (the
-// "Data from" line naming resultPath, the titles, the header and the rows), the cells of its
-// table row by row (the header row first, "Month", " CrA", ...) and the table as "to Clipboard"
-// copies it (cells separated by tabs, rows by a carriage return). Numbers have
-// decimalSeparator. Complete and Messages, and what it throws, as for OutputGroupText.
+// An output group of a result file's text as the desktop's output page shows it, numbers with
+// decimalSeparator: its text lines (the source line naming resultPath, the titles, the header,
+// the rows), the cells of its grid row by row (the header row first), and the grid's text as
+// "to Clipboard" copies it. Complete and Messages, and what it throws, as for OutputGroupText.
 struct TGroupView {
     std::vector<std::string> Lines;
-    std::vector<std::vector<std::string>> Rows;
+    std::vector<std::vector<std::string>> Grid;
     std::string Clipboard;
     bool Complete = true;
     std::vector<std::string> Messages;

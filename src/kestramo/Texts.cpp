@@ -75,15 +75,14 @@ void Extracted(TExtractOutcome outcome, const CollectedPrompts& prompts, const s
 }
 
 // The group of a result text as "Go" on the output page builds it.
-TOutputGroup GroupOf(std::string_view resultText, const std::string& resultPath, const TOutputCategory& category,
-                     char sep, TGroupText& result)
+TGoResult GroupOf(std::string_view resultText, const std::string& resultPath, const TOutputCategory& category, char sep,
+                  TOutputGroup& g, TGroupText& result)
 {
     RefuseDamaged(resultText, resultPath);
-    TOutputGroup g;
     CollectedPrompts prompts;
-    const TGoResult go = RunOutputCategoryOnText(resultText, resultPath, category, g, prompts, sep);
+    TGoResult go = RunOutputCategoryOnText(resultText, resultPath, category, g, prompts, sep);
     Extracted(go.Extraction, prompts, resultPath, result);
-    return g;
+    return go;
 }
 
 }  // namespace
@@ -102,7 +101,9 @@ TGroupText OutputGroupText(std::string_view resultText, const std::string& resul
         BuildGroupTable(g, std::string(category.TableName), decimalSeparator);
         result.Text = GroupCsvText(g, category);
     } else {
-        result.Text = GroupFileText(GroupOf(resultText, resultPath, category, decimalSeparator, result));
+        TOutputGroup g;
+        GroupOf(resultText, resultPath, category, decimalSeparator, g, result);
+        result.Text = GroupFileText(g);
     }
     return result;
 }
@@ -110,22 +111,20 @@ TGroupText OutputGroupText(std::string_view resultText, const std::string& resul
 TGroupView OutputGroupView(std::string_view resultText, const std::string& resultPath, std::string_view key,
                            char decimalSeparator)
 {
-    const TOutputCategory& category = CategoryOf(key);
-    RefuseDamaged(resultText, resultPath);
+    TGroupText text;
     TOutputGroup g;
-    CollectedPrompts prompts;
-    const TGoResult go = RunOutputCategoryOnText(resultText, resultPath, category, g, prompts, decimalSeparator);
-    TGroupText outcome;
-    Extracted(go.Extraction, prompts, resultPath, outcome);
+    const TGoResult go = GroupOf(resultText, resultPath, CategoryOf(key), decimalSeparator, g, text);
     TGroupView view;
     view.Lines = go.MemoLines;
-    const TGroupGrid& grid = go.Grid;
-    view.Rows.assign(static_cast<size_t>(grid.RowCount), std::vector<std::string>(static_cast<size_t>(grid.ColumnCount)));
-    for (size_t c = 0; c < grid.Cells.size(); ++c)
-        for (size_t r = 0; r < grid.Cells[c].size() && r < view.Rows.size(); ++r) view.Rows[r][c] = grid.Cells[c][r];
-    view.Clipboard = ClipboardText(grid);
-    view.Complete = outcome.Complete;
-    view.Messages = std::move(outcome.Messages);
+    for (int row = 0; row < go.Grid.RowCount; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < go.Grid.ColumnCount; ++column)
+            cells.push_back(go.Grid.Cells[static_cast<size_t>(column)][static_cast<size_t>(row)]);
+        view.Grid.push_back(std::move(cells));
+    }
+    view.Clipboard = ClipboardText(go.Grid);
+    view.Complete = text.Complete;
+    view.Messages = std::move(text.Messages);
     return view;
 }
 
@@ -133,7 +132,8 @@ TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, 
                     char decimalSeparator, const TFieldObservations* observed)
 {
     TGroupText result;
-    const TOutputGroup g = GroupOf(resultText, resultPath, CategoryOf(key), decimalSeparator, result);
+    TOutputGroup g;
+    GroupOf(resultText, resultPath, CategoryOf(key), decimalSeparator, g, result);
     const std::vector<TGroupPoint> points =
         observed ? GroupPoints(g, MeasuredValues(observed->Points())) : std::vector<TGroupPoint>{};
     TSvgSurface surface(GraphWidth, GraphHeight, g.GroupKey);

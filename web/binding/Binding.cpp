@@ -213,11 +213,11 @@ val Run(const std::string& text, const std::string& name, const std::string& cha
         TRunOptions options;
         options.Changes = schedule ? &*schedule : nullptr;
         options.Name = name;
-        std::vector<std::string> warnings;
-        options.OnRecord = [&](const TStepRecord& r) {
-            for (std::string& line : StepWarnings(r)) warnings.push_back(std::move(line));
-        };
         const TRunReport report = RunChecked(d, name, options);
+        std::vector<std::string> warnings;
+        for (const TStepRecord& r : report.Records)
+            if (!r.Warnings.empty())
+                for (std::string& line : StepWarnings(r)) warnings.push_back(std::move(line));
         const TResultTexts texts = report.Records.empty() ? TResultTexts{} : ResultTexts(report.Records, name);
         val out = val::object();
         out.set("res", Bytes(texts.Result));
@@ -251,6 +251,104 @@ val Graph(const std::string& res, const std::string& name, const std::string& ke
         return GroupResult(GraphSvg(res, name, key, decimal.front(), o ? &*o : nullptr));
     });
 }
+
+val GroupView(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal)
+{
+    return Guarded([&] {
+        const TGroupView v = OutputGroupView(res, name, key, decimal.front());
+        if (!v.Complete) return ErrorOf("KestramoError", v.Messages.empty() ? "the result text is incomplete" : v.Messages.front());
+        val out = val::object();
+        out.set("lines", Strings(v.Lines));
+        val grid = val::array();
+        for (const std::vector<std::string>& row : v.Grid) grid.call<void>("push", Strings(row));
+        out.set("grid", grid);
+        out.set("clipboard", v.Clipboard);
+        return out;
+    });
+}
+
+// A series one time step at a time, with the input changes typed on the input page between
+// the steps (TPageSteps), for the web app's run control.
+class TSeriesHandle {
+public:
+    val Start(const std::string& text, const std::string& name)
+    {
+        return Guarded([&] {
+            Name = name;
+            const TScenario d = ParseScenario(text, name, Notes);
+            Steps = std::make_unique<TPageSteps>(d, name, name);
+            Nm = d.Nm;
+            return val::object();
+        });
+    }
+
+    // Types the values of the input file's text that differ from the series' input, then
+    // computes the next step: {status, step, steps, over, warnings, problems, notes}.
+    val Next(const std::string& text)
+    {
+        return Guarded([&] {
+            std::vector<std::string> notes = std::move(Notes);
+            Notes.clear();
+            val out = val::object();
+            const size_t before = Steps->Report().Records.size();
+            std::string status;
+            std::vector<std::string> problems;
+            if (Steps->Over()) {
+                status = Steps->Report().Outcome == TRunOutcome::InputErrors ? "errors" : "ended";
+                problems = Steps->Report().ProblemLines();
+            } else {
+                const TScenario wanted = ParseScenario(text, Name, notes);
+                try {
+                    if (Steps->Next(wanted, notes)) {
+                        const TSeriesStop stop = Steps->Report().Stop;
+                        status = stop == TSeriesStop::BottomReached ? "bottom" : stop == TSeriesStop::Ended ? "ended" : "continue";
+                    } else if (Steps->Report().Outcome == TRunOutcome::InputErrors) {
+                        status = "errors";
+                        problems = Steps->Report().ProblemLines();
+                    } else {
+                        status = Steps->Report().Outcome == TRunOutcome::BottomReached ? "bottom" : "ended";
+                    }
+                } catch (const StudyError&) {
+                    throw;
+                } catch (const KestramoError& e) {
+                    status = "failed";
+                    problems = {e.what()};
+                }
+            }
+            const std::vector<TStepRecord>& records = Steps->Report().Records;
+            std::vector<std::string> warnings;
+            for (size_t i = before; i < records.size(); ++i)
+                for (std::string& line : StepWarnings(records[i])) warnings.push_back(std::move(line));
+            out.set("status", status);
+            out.set("step", records.size() > before ? Steps->StepNo() - 1 : 0);
+            out.set("steps", Nm);
+            out.set("over", Steps->Over());
+            out.set("warnings", Strings(warnings));
+            out.set("problems", Strings(problems));
+            out.set("notes", Strings(notes));
+            return out;
+        });
+    }
+
+    // The result and frequency texts of the series so far.
+    val Texts() const
+    {
+        return Guarded([&] {
+            const std::vector<TStepRecord>& records = Steps->Report().Records;
+            const TResultTexts texts = records.empty() ? TResultTexts{} : ResultTexts(records, Name);
+            val out = val::object();
+            out.set("res", Bytes(texts.Result));
+            out.set("frq", Bytes(texts.Frequency));
+            return out;
+        });
+    }
+
+private:
+    std::string Name;
+    std::vector<std::string> Notes;  // the reader's, told with the first step
+    std::unique_ptr<TPageSteps> Steps;
+    int Nm = 0;
+};
 
 val Table(const std::string& res, const std::string& name)
 {
@@ -314,16 +412,10 @@ val Calibrate(const std::string& text, const std::string& name, const std::strin
 }
 
 // ---------------------------------------------------------------------------------------------
-// The web app's pages: input pages without a window, series step by step, output groups as the
-// output page shows them. Pages and series live in the worker under a number of their own.
+// The web app's input pages: the input page without a window, each living in the worker under
+// a number of its own.
 
 std::map<int, std::unique_ptr<TInputPage>> Pages;
-struct TWebSeries {
-    std::string Name;
-    int Steps = 0;  // Ntst
-    std::unique_ptr<TPageSteps> Series;
-};
-std::map<int, TWebSeries> SeriesList;
 int LastHandle = 0;
 
 TInputPage& PageOf(int id)
@@ -331,13 +423,6 @@ TInputPage& PageOf(int id)
     const auto it = Pages.find(id);
     if (it == Pages.end()) throw std::invalid_argument("no input page " + std::to_string(id));
     return *it->second;
-}
-
-TWebSeries& SeriesOf(int id)
-{
-    const auto it = SeriesList.find(id);
-    if (it == SeriesList.end()) throw std::invalid_argument("no series " + std::to_string(id));
-    return it->second;
 }
 
 // {texts, indexes, enabled} by control.
@@ -424,110 +509,6 @@ val PageCall(int id, const std::string& call, const val& args)
     });
 }
 
-// A series of the input file's text, step by step; its messages and texts name name.
-val SeriesNew(const std::string& text, const std::string& name)
-{
-    return Guarded([&] {
-        std::vector<std::string> notes;
-        const TScenario d = ParseScenario(text, name, notes);
-        TWebSeries& s = SeriesList[++LastHandle];
-        s.Name = name;
-        s.Steps = d.Nm;
-        s.Series = std::make_unique<TPageSteps>(d, name, name);
-        val out = val::object();
-        out.set("id", LastHandle);
-        out.set("notes", Strings(notes));
-        return out;
-    });
-}
-
-// The next time step with the input of the text (the changes typed between the steps):
-// {status, step, steps, over, warnings, problems, notes}.
-val SeriesNext(int id, const std::string& text)
-{
-    return Guarded([&] {
-        TWebSeries& s = SeriesOf(id);
-        std::vector<std::string> notes;
-        const TScenario wanted = ParseScenario(text, s.Name, notes);
-        TPageSteps& steps = *s.Series;
-        const size_t before = steps.Report().Records.size();
-        std::string failure;
-        bool computed = false;
-        try {
-            computed = steps.Next(wanted, notes);
-        } catch (const StudyError&) {
-            throw;
-        } catch (const KestramoError& e) {
-            failure = e.what();
-        }
-        const TRunReport& report = steps.Report();
-        std::vector<std::string> warnings;
-        for (size_t i = before; i < report.Records.size(); ++i)
-            for (std::string& line : StepWarnings(report.Records[i])) warnings.push_back(std::move(line));
-        std::string status = "continue";
-        std::vector<std::string> problems;
-        if (!failure.empty()) {
-            status = "failed";
-            problems = {failure};
-        } else if (!computed && report.Outcome == TRunOutcome::InputErrors) {
-            status = "errors";
-            problems = report.ProblemLines();
-        } else if (report.Stop == TSeriesStop::BottomReached) {
-            status = "bottom";
-        } else if (steps.Over()) {
-            status = "ended";
-        }
-        val out = val::object();
-        out.set("status", status);
-        out.set("step", report.Records.empty() ? 0 : report.Records.back().Number);
-        out.set("steps", s.Steps);
-        out.set("over", steps.Over());
-        out.set("warnings", Strings(warnings));
-        out.set("problems", Strings(problems));
-        out.set("notes", Strings(notes));
-        return out;
-    });
-}
-
-// The series' result and frequency texts so far, as the desktop's files hold them.
-val SeriesTexts(int id)
-{
-    return Guarded([&] {
-        const TWebSeries& s = SeriesOf(id);
-        const std::vector<TStepRecord>& records = s.Series->Report().Records;
-        const TResultTexts texts = records.empty() ? TResultTexts{} : ResultTexts(records, s.Name);
-        val out = val::object();
-        out.set("res", Bytes(texts.Result));
-        out.set("frq", Bytes(texts.Frequency));
-        return out;
-    });
-}
-
-val SeriesClose(int id)
-{
-    SeriesList.erase(id);
-    return val::object();
-}
-
-// An output group as the output page shows it: {lines, grid, clipboard}.
-val GroupView(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal)
-{
-    return Guarded([&] {
-        const TGroupView v = OutputGroupView(res, name, key, decimal.front());
-        if (!v.Complete) {
-            val out = ErrorOf("KestramoError", v.Messages.empty() ? "the result text is incomplete" : v.Messages.front());
-            return out;
-        }
-        val grid = val::array();
-        for (const std::vector<std::string>& row : v.Rows) grid.call<void>("push", Strings(row));
-        val out = val::object();
-        out.set("lines", Strings(v.Lines));
-        out.set("grid", grid);
-        out.set("clipboard", v.Clipboard);
-        return out;
-    });
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(kestramo)
@@ -542,13 +523,14 @@ EMSCRIPTEN_BINDINGS(kestramo)
     emscripten::function("group", &Group);
     emscripten::function("graphSvg", &Graph);
     emscripten::function("table", &Table);
+    emscripten::function("groupView", &GroupView);
+    emscripten::class_<TSeriesHandle>("Series")
+        .constructor<>()
+        .function("start", &TSeriesHandle::Start)
+        .function("next", &TSeriesHandle::Next)
+        .function("texts", &TSeriesHandle::Texts);
     emscripten::function("compare", &Compare);
     emscripten::function("calibrate", &Calibrate);
     emscripten::function("pageNew", &PageNew);
     emscripten::function("pageCall", &PageCall);
-    emscripten::function("seriesNew", &SeriesNew);
-    emscripten::function("seriesNext", &SeriesNext);
-    emscripten::function("seriesTexts", &SeriesTexts);
-    emscripten::function("seriesClose", &SeriesClose);
-    emscripten::function("groupView", &GroupView);
 }

@@ -251,7 +251,7 @@ function fitArg(fn, fit) {
 function signalArg(fn, signal) {
   if (signal === undefined || signal === null) return undefined;
   if (typeof signal.aborted !== 'boolean' || typeof signal.addEventListener !== 'function')
-    throw new TypeError(`${fn}: signal is an AbortSignal, not ${described(signal)}`);
+    throw new TypeError(`${fn}: options.signal is an AbortSignal, not ${described(signal)}`);
   return signal;
 }
 
@@ -288,7 +288,7 @@ class InputPage {
   }
 
   // An input file's text opened on the page: {state, notes}.
-  open(text, options) {
+  async open(text, options) {
     const fn = 'InputPage.open';
     const o = optionsArg(fn, options);
     return this.#call('open', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
@@ -303,7 +303,7 @@ class InputPage {
 
   // The control is left, so that its check runs: {state, message, notWholeNumber, refused}
   // (notWholeNumber: the message reports a text that is not a whole number).
-  leave(control) {
+  async leave(control) {
     return this.#call('leave', [controlArg('InputPage.leave', control)]);
   }
 
@@ -315,7 +315,7 @@ class InputPage {
 
   // The page copied into the record as " Save / run " does: {state, inp, problems}, inp the input
   // file's text when problems is empty.
-  save() {
+  async save() {
     return this.#call('save');
   }
 
@@ -323,37 +323,12 @@ class InputPage {
     return (await this.#call('state')).state;
   }
 
-  close() {
-    return this.#call('close');
+  async close() {
+    await this.#call('close');
   }
 }
 
-// The series of series(). next(text) computes the next time step with that input (the changes
-// typed between the steps): {status, step, steps, over, warnings, problems, notes}, status one
-// of "continue", "ended", "bottom", "errors" and "failed".
-class Series {
-  #worker;
-  #id;
-
-  constructor(worker, id, notes) {
-    this.#worker = worker;
-    this.#id = id;
-    this.notes = notes;
-  }
-
-  next(text) {
-    return this.#worker.call('seriesNext', [this.#id, textArg('Series.next', 'text', text, "an input file's text")]);
-  }
-
-  // The series' result and frequency texts so far: {res, frq}.
-  texts() {
-    return this.#worker.call('seriesTexts', [this.#id]);
-  }
-
-  close() {
-    return this.#worker.call('seriesClose', [this.#id]);
-  }
-}
+let nextSeries = 1;
 
 class Kestramo {
   #worker;
@@ -380,14 +355,14 @@ class Kestramo {
   }
 
   // The values of an input file (.inp) by symbol, and what the reader has to say of the file.
-  readScenario(text, options) {
+  async readScenario(text, options) {
     const fn = 'readScenario';
     const o = optionsArg(fn, options);
     return this.#worker.call('readScenario', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
   }
 
   // The input file's text of values by symbol (those not given: the input page's defaults).
-  writeScenario(values) {
+  async writeScenario(values) {
     const fn = 'writeScenario';
     if (values === null || typeof values !== 'object' || Array.isArray(values) || isBytes(values))
       throw new TypeError(`${fn}: values is an object {symbol: value}, not ${described(values)}`);
@@ -395,7 +370,7 @@ class Kestramo {
   }
 
   // The problems that keep a scenario from running: the quick check's, then the full check's.
-  check(text, options) {
+  async check(text, options) {
     const fn = 'check';
     const o = optionsArg(fn, options);
     return this.#worker.call('check', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
@@ -403,7 +378,7 @@ class Kestramo {
 
   // The whole series of a scenario, as kestramo-cli run computes it, with the changes of a
   // schedule between steps: {res, frq, status, steps, warnings, ...}.
-  run(text, options) {
+  async run(text, options) {
     const fn = 'run';
     const o = optionsArg(fn, options);
     const args = [
@@ -416,7 +391,7 @@ class Kestramo {
   }
 
   // One output group of a result text as the desktop saves it (.prn), or as CSV.
-  group(resText, key, options) {
+  async group(resText, key, options) {
     const fn = 'group';
     const o = optionsArg(fn, options);
     const format = o.format ?? 'prn';
@@ -427,7 +402,7 @@ class Kestramo {
 
   // The graph of one output group as an SVG picture, as the desktop draws it; options.observed
   // (observations' CSV text) puts the measured points over it.
-  graphSvg(resText, key, options) {
+  async graphSvg(resText, key, options) {
     const fn = 'graphSvg';
     const o = optionsArg(fn, options);
     const args = [
@@ -441,15 +416,58 @@ class Kestramo {
     return this.#worker.call('graphSvg', args);
   }
 
+  // One output group of a result text as the output page shows it: {lines, grid, clipboard},
+  // the grid row by row (the header row first), the clipboard text as "to Clipboard" copies it.
+  async groupView(resText, key, options) {
+    const fn = 'groupView';
+    const o = optionsArg(fn, options);
+    const args = [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res'), keyArg(fn, key), decimalArg(fn, o.decimal)];
+    return this.#worker.call('groupView', args);
+  }
+
+  // A series one time step at a time, with input changes between the steps as the desktop's
+  // input page takes them: resolves to {next(text), texts(), close()} once the input file's text
+  // has been read (it rejects with a ConversionError for a value that is not a number).
+  async series(text, options) {
+    const fn = 'series';
+    const o = optionsArg(fn, options);
+    const name = nameArg(fn, 'options.name', o.name, 'scenario.inp');
+    const worker = this.#worker;
+    const handle = nextSeries++;
+    await worker.call('seriesStart', [handle, textArg(fn, 'text', text, "an input file's text"), name]);
+    let closed = false;
+    const open = (f) => {
+      if (closed) throw new KestramoError(`series.${f}: the series was closed`);
+    };
+    return {
+      // Types the values of text (the input page saved as an input file's text) that differ
+      // from the series' input, then computes the next step.
+      next(text) {
+        open('next');
+        return worker.call('seriesNext', [handle, textArg('series.next', 'text', text, "an input file's text")]);
+      },
+      // The result and frequency texts of the series so far: {res, frq}.
+      texts() {
+        open('texts');
+        return worker.call('seriesTexts', [handle]);
+      },
+      close() {
+        if (closed) return;
+        closed = true;
+        worker.call('seriesClose', [handle]).catch(() => {});
+      },
+    };
+  }
+
   // Every output symbol of every step of a result text as a CSV table (kestramo-cli table).
-  table(resText, options) {
+  async table(resText, options) {
     const fn = 'table';
     const o = optionsArg(fn, options);
     return this.#worker.call('table', [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res')]);
   }
 
   // How well a run fits field observations: kestramo-cli compare's CSV table.
-  compare(resText, observedCsv, options) {
+  async compare(resText, observedCsv, options) {
     const fn = 'compare';
     const o = optionsArg(fn, options);
     const args = [
@@ -497,24 +515,6 @@ class Kestramo {
     return new InputPage(this.#worker, r.id, r.state);
   }
 
-  // A series of an input file's text one time step at a time, with input changes between the
-  // steps as they are typed on the input page: a Series.
-  async series(text, options) {
-    const fn = 'series';
-    const o = optionsArg(fn, options);
-    const name = nameArg(fn, 'options.name', o.name, 'scenario.inp');
-    const r = await this.#worker.call('seriesNew', [textArg(fn, 'text', text, "an input file's text"), name]);
-    return new Series(this.#worker, r.id, r.notes);
-  }
-
-  // An output group of a result text as the output page shows it: {lines, grid, clipboard}.
-  groupView(resText, key, options) {
-    const fn = 'groupView';
-    const o = optionsArg(fn, options);
-    const args = [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res'), keyArg(fn, key), decimalArg(fn, o.decimal)];
-    return this.#worker.call('groupView', args);
-  }
-
   // Ends the worker; the object cannot be used after.
   close() {
     this.#worker.terminate();
@@ -524,8 +524,7 @@ class Kestramo {
 // A stop flag the worker reads between runs: shared memory where the page may have it (node, a
 // page isolated from other origins).
 function sharedStopFlag() {
-  if (typeof SharedArrayBuffer !== 'function') return undefined;
-  if (!isNode && !globalThis.crossOriginIsolated) return undefined;
+  if (typeof SharedArrayBuffer !== 'function' || globalThis.crossOriginIsolated === false) return undefined;
   return new Int32Array(new SharedArrayBuffer(4));
 }
 
