@@ -67,6 +67,10 @@ export function startServer(folder, port = 0) {
       // The service worker keeps the app for offline use; the server always gives the newest.
       'Cache-Control': 'no-cache',
       'X-Content-Type-Options': 'nosniff',
+      // Isolated from other origins, the page shares memory with the library's workers, so that
+      // Stop reaches a calibration at once. The app loads nothing from elsewhere.
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
     });
     if (req.method === 'HEAD') res.end();
     else createReadStream(file).pipe(res);

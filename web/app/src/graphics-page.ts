@@ -45,7 +45,8 @@ export class GraphicsPageView {
 
   shown(): void {
     this.app.status(graphicsStatus);
-    void this.draw();
+    this.picture.setAttribute('aria-busy', 'true');
+    void this.draw().finally(() => this.picture.removeAttribute('aria-busy'));
   }
 
   private say(text: string, kind: 'error' | 'warning' | 'info' = 'info'): void {

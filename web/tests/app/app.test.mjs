@@ -121,7 +121,7 @@ describe('a series in the browser', { skip }, () => {
     assert.equal(csv.bytes.toString('latin1'), execFileSync(cli, ['group', 'Dw', resPath, '--format', 'csv']).toString('latin1'));
 
     await page.click('#ViewGraph_Button');
-    await page.waitForSelector('#GraphImage:not([hidden]) svg');
+    await page.waitForSelector('#GraphImage:not([hidden]):not([aria-busy]) svg');
     const svg = await downloaded(page, () => page.click('#SaveGraph_Button'));
     assert.equal(svg.name, 'page-defaults-Dw.svg');
     assert.match(svg.bytes.toString('utf8'), /^<\?xml|^<svg/);
@@ -240,7 +240,7 @@ describe('the input page', { skip }, () => {
     await page.waitForSelector('#OutGrid');
     await tabTo('#ViewGraph_Button');
     await page.keyboard.press('Enter');
-    await page.waitForSelector('#GraphImage:not([hidden]) svg');
+    await page.waitForSelector('#GraphImage:not([hidden]):not([aria-busy]) svg');
     await context.close();
   });
 

@@ -39,12 +39,12 @@ describe('studies in the browser', { skip: !hasLibrary && 'the library is not bu
     await page.check('#RadioButton1');
     await page.click('#Go_Button');
     await page.click('#ViewGraph_Button');
-    await page.waitForSelector('#GraphImage:not([hidden]) svg');
+    await page.waitForSelector('#GraphImage:not([hidden]):not([aria-busy]) svg');
     const withPoints = await page.$eval('#GraphImage svg', (s) => s.outerHTML.length);
     await page.click('#tab-output');
     await page.click('#clear-observations');
     await page.click('#tab-graphics');
-    await page.waitForSelector('#GraphImage:not([hidden]) svg');
+    await page.waitForSelector('#GraphImage:not([hidden]):not([aria-busy]) svg');
     const without = await page.$eval('#GraphImage svg', (s) => s.outerHTML.length);
     assert.ok(withPoints > without, 'the measured points are drawn over the lines');
     await context.close();
@@ -68,7 +68,8 @@ describe('studies in the browser', { skip: !hasLibrary && 'the library is not bu
     });
     assert.equal(report.bytes.toString('latin1'), readFileSync(join(dir, 'report.csv'), 'latin1'));
 
-    // Three fields take long enough to be stopped halfway.
+    // Three fields and many runs take long enough to be stopped halfway.
+    await page.fill('#calibration-max-runs', '20000');
     await page.click('#add-fit-row');
     await page.click('#add-fit-row');
     const rows = await page.$$('#fit-rows .fit-row');
