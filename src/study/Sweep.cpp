@@ -1,6 +1,7 @@
 // Sweeps and samples of a scenario; see Sweep.h.
 #include "study/Sweep.h"
 
+#include "common/NumberChars.h"
 #include "common/NumberText.h"
 #include "common/TextLines.h"
 #include "common/ThreadPool.h"
@@ -56,7 +57,7 @@ std::string ValueText(double v)
 {
     if (v == 0) return "0";
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = DoubleToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
