@@ -79,8 +79,8 @@ describe('studies in the browser', { skip: !hasLibrary && 'the library is not bu
       await from.fill(lo);
       await to.fill(hi);
     }
+    // Stop as soon as it is offered: the search ends at its next run.
     await page.click('#calibrate');
-    await page.waitForFunction(() => /Run \d+ of at most \d+/.test(document.getElementById('calibration-progress-text')?.textContent ?? ''));
     await page.click('#calibration-stop');
     await page.waitForSelector('#calibration-report:not([hidden])', { timeout: 120_000 });
     assert.match(await page.textContent('#calibration-report-heading'), /stopped/);
