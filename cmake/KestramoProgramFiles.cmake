@@ -4,6 +4,10 @@
 # kestramo_manual_page(TARGET): TARGET --help-man written as TARGET.1.gz in the target's build
 # folder and installed in section 1 of the manual.
 function(kestramo_manual_page target)
+  # A cross build cannot run the program it builds.
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.1)
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DOPTION=--help-man -DOUTPUT=${page} -DGZIP=ON
@@ -18,6 +22,9 @@ endfunction()
 # kestramo_bash_completion(TARGET): TARGET --bash-completion written in the target's build
 # folder and installed where bash-completion loads it when TARGET is completed.
 function(kestramo_bash_completion target)
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/completion/${target})
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/completion)
   add_custom_command(OUTPUT ${script}

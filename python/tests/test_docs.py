@@ -61,3 +61,14 @@ def test_the_examples_pass_mypy_strict(tmp_path):
     checked = subprocess.run([sys.executable, "-m", "mypy", "--config-file", HERE / "mypy.ini", *map(str, files)],
                              cwd=tmp_path, env=env, capture_output=True, text=True)
     assert checked.returncode == 0, checked.stdout + checked.stderr
+
+
+def test_the_mypy_settings_shown_are_those_the_examples_pass_with():
+    import configparser
+    shown = re.findall(r"^```ini\n(.*?)^```", PAGE.read_text(), re.S | re.M)
+    assert len(shown) == 1
+    page, used = configparser.ConfigParser(), configparser.ConfigParser()
+    page.read_string(shown[0])
+    used.read(HERE / "mypy.ini")
+    used.remove_option("mypy", "cache_dir")
+    assert {s: dict(page[s]) for s in page.sections()} == {s: dict(used[s]) for s in used.sections()}

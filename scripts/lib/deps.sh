@@ -2,11 +2,12 @@
 # ones. Sourced by the scripts in scripts/.
 
 # Building the core, the command-line tool, the desktop program, the Python module (pybind11
-# over Debian's Python 3) and the tests; NLopt for the bounded local searches of a calibration.
+# over Debian's Python 3) and the tests; NLopt for the bounded local searches of a calibration;
+# {fmt} and fast_float (header-only) for doubles as text where the C++ library cannot.
 KESTRAMO_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   pybind11-dev python3-dev
-  libnlopt-dev
+  libnlopt-dev libfmt-dev libfast-float-dev
   googletest libgtest-dev libgmock-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   fonts-dejavu-core
@@ -25,6 +26,9 @@ KESTRAMO_PYTHON_PACKAGES=(
   python3-mypy
   jupyter-nbconvert python3-ipykernel python3-matplotlib python3-tqdm
 )
+# The browser's build (scripts/web): Debian's emscripten (with its node), the headers of the
+# number conversions, and dpkg-dev to unpack NLopt's source package.
+KESTRAMO_WEB_PACKAGES=(emscripten cmake ninja-build libfmt-dev libfast-float-dev dpkg-dev xz-utils)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks, and callgrind for their instruction counts.

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -30,6 +31,19 @@ int UsageError(const char* command, const std::string& problem)
         if (std::string(c.Name) == command) std::cerr << "usage: kestramo-cli " << c.Synopsis << '\n';
     }
     return ExitUsage;
+}
+
+int MakeOutputFolder(const char* command, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    // Made first and looked at after: two runs that make the same folder at once both find it.
+    std::error_code made;
+    fs::create_directories(folder, made);
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return ExitOk;
+    if (fs::exists(folder, ec)) return UsageError(command, "--out-dir " + folder + " is not a folder");
+    PrintError("the folder " + folder + " could not be created: " + made.message());
+    return ExitFileError;
 }
 
 Args Operands(const Args& args)

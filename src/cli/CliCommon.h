@@ -120,4 +120,9 @@ void PrintError(const std::string& text);
 // Prints the usage of one command on standard error and returns ExitUsage.
 int UsageError(const char* command, const std::string& problem);
 
+// Makes the folder of --out-dir with its parents when it is not there yet; ExitOk when it is a
+// folder afterwards, also when another program made it meanwhile. Else the usage error that it
+// is not a folder, or the file error that it could not be made.
+int MakeOutputFolder(const char* command, const std::string& folder);
+
 }  // namespace kestramo::cli

@@ -200,13 +200,7 @@ int CmdSweep(const Args& args)
     }
     const std::string basePath = fs::absolute(o.Base).lexically_normal().string();
     if (!o.OutDir.empty()) {
-        std::error_code ec;
-        if (fs::exists(o.OutDir, ec) && !fs::is_directory(o.OutDir, ec))
-            return UsageError("sweep", "--out-dir " + o.OutDir + " is not a folder");
-        if (!fs::is_directory(o.OutDir, ec) && !fs::create_directories(o.OutDir, ec) && !fs::is_directory(o.OutDir)) {
-            PrintError("the folder " + o.OutDir + " could not be created: " + ec.message());
-            return ExitFileError;
-        }
+        if (const int code = MakeOutputFolder("sweep", o.OutDir); code != ExitOk) return code;
     }
 
     if (o.KeepFiles) {

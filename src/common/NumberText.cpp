@@ -2,6 +2,7 @@
 #include "common/NumberText.h"
 
 #include "common/Errors.h"
+#include "common/NumberChars.h"
 
 #include <cctype>
 #include <cerrno>
@@ -22,7 +23,7 @@ namespace {
 std::string CText(double x, std::chars_format format, int precision)
 {
     char buf[400];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, format, precision);
+    const auto [end, ec] = DoubleToChars(buf, buf + sizeof buf, x, format, precision);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
@@ -94,7 +95,7 @@ bool TryParseReal(std::string_view t, double& value)
     }
     if (i != n) return false;
     double v = 0;
-    const auto [ptr, ec] = std::from_chars(t.data() + start, t.data() + n, v);
+    const auto [ptr, ec] = DoubleFromChars(t.data() + start, t.data() + n, v);
     if (ptr != t.data() + n) return false;
     if (ec == std::errc::result_out_of_range) {
         // A magnitude beyond the double range; a tiny one reads as 0. The "C" locale reads

@@ -11,12 +11,12 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
-#include <sys/random.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -121,18 +121,20 @@ void Release(void* slot)
     static_cast<TSlot*>(slot)->State.compare_exchange_strong(expected, Free);
 }
 
-// Six characters from [0-9A-Za-z], from the system's random bytes.
+// Six characters from [0-9A-Za-z], from the system's random bytes (getentropy: a WebAssembly
+// build's C library has no getrandom).
 void RandomSuffix(char* out)
 {
     static constexpr char Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     unsigned char bytes[6];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    if (::getentropy(bytes, sizeof bytes) != 0) {
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
-        unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(::getpid()) << 20) ^
-                            reinterpret_cast<unsigned long>(out);
+        // 64 bits whatever the width of a long.
+        std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(::getpid()) << 20) ^
+                            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(out));
         for (unsigned char& b : bytes) {
-            mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
             b = static_cast<unsigned char>(mix >> 56);
         }
     }

@@ -1,6 +1,7 @@
 // The texts of the result file, the frequency file and Warning.lst; see ResultText.h.
 #include "engine/ResultText.h"
 
+#include "common/NumberChars.h"
 #include "common/NumberText.h"
 #include "common/TextLines.h"
 #include "common/Version.h"
@@ -20,7 +21,7 @@ namespace {
 char* WriteResultNumberExactly(char* p, double x)
 {
     char digits[48];
-    const auto r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific, 2);
+    const auto r = DoubleToChars(digits, digits + sizeof digits, x, std::chars_format::scientific, 2);
     const char* end = r.ptr;
     const char* e = static_cast<const char*>(std::memchr(digits, 'e', static_cast<size_t>(end - digits)));
     char text[48];

@@ -3,11 +3,13 @@
 // reached, step failed) with what refused it. These are part of the library's public header.
 #pragma once
 
+#include "engine/EndState.h"
 #include "engine/StepRecord.h"
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,9 @@ struct TRunReport : TSeriesResult {
     // The values beyond what soil and water can be, where they first appear: one note per record
     // that shows new ones ("step 3: CrU = 3.20E+017 dS/m, above the physical bound ...").
     std::vector<std::string> BoundsNotes;
+    // Where the series ended, for a series that goes on from there: after its last computed
+    // step; none when no step was computed.
+    std::optional<TEndState> End;
 
     // The run in one line, as a study reports it: nothing when it is ok, else the first problem
     // ("step 3: " before a refused change), where the water table reached the bottom, or why

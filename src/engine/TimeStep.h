@@ -17,6 +17,9 @@ struct TSeriesProgress {
     int FirstStep = 0;  // 1: the next step starts a series from the scenario's initial values
     std::string SeriesFileName;  // the first input file of the series
     bool SeriesEnded = false;    // the last series ended or was discontinued
+    // The series goes on from where another ended as one unbroken series would (a chain): its
+    // first step keeps the ponding water's salinity rather than starting it at the canal water's.
+    bool Continues = false;
 };
 
 // The final state of a reported step, from which the next step of the series starts.

@@ -158,7 +158,18 @@ struct TRunOptions {
     TRecordObserver OnRecord;                  // sees every record as it is computed
     bool KeepRecords = true;
     std::string Name;  // how messages name the scenario; empty: the input path
+    // Goes on from where another series ended (a report's End, or a state file read back): the
+    // two run as one unbroken series, record 0 reporting where the other ended, and the steps
+    // of the schedule count on across them (a change at step End.Steps + 1 is made before the
+    // first step; earlier ones belong to the series before). A scenario with steps of another
+    // kind is a StudyError.
+    const TEndState* After = nullptr;
 };
+
+// Series that go on from each other make a chain that runs as one unbroken series, longer than
+// the input check allows one series to be. A run's report gives where its series ended
+// (TRunReport::End); a state file keeps it exactly, as a small text (WriteStateFile and
+// ReadStateFile, and StateFileText and ParseStateFile for its text, in engine/EndState.h).
 
 // Runs a scenario as kestramo-cli run does: the quick check and the full check, then the whole
 // series in memory with the schedule's changes before their steps. inputPath is the input file
@@ -180,7 +191,9 @@ TSeriesResult RunScenario(const TScenario& scenario, const std::string& inputPat
 // the area fractions, the drainage and the drain depth stay those of the first step.
 class TSeriesSteps {
 public:
-    explicit TSeriesSteps(TScenario scenario, std::string inputPath = "scenario.inp");
+    // With after, the series goes on from where another ended, as TRunOptions::After.
+    explicit TSeriesSteps(TScenario scenario, std::string inputPath = "scenario.inp",
+                          const TEndState* after = nullptr);
     ~TSeriesSteps();
     TSeriesSteps(const TSeriesSteps&) = delete;
     TSeriesSteps& operator=(const TSeriesSteps&) = delete;
@@ -197,6 +210,9 @@ public:
     const std::vector<TStepRecord>& Records() const;
     TSeriesStop Stop() const;
     const std::vector<std::string>& Errors() const;
+    // Where the series stands after its last step, for a series that goes on from there; none
+    // before the first.
+    std::optional<TEndState> End() const;
 
 private:
     struct TSteps;
@@ -210,8 +226,10 @@ private:
 class TPageSteps {
 public:
     // Checks the scenario as RunChecked does; when it cannot run, Report() says why and no step
-    // is computed. name is how notes name the scenario.
-    TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name);
+    // is computed. name is how notes name the scenario. With after, the series goes on from
+    // where another ended, as TRunOptions::After.
+    TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
+               const TEndState* after = nullptr);
     ~TPageSteps();
     TPageSteps(const TPageSteps&) = delete;
     TPageSteps& operator=(const TPageSteps&) = delete;
@@ -470,6 +488,56 @@ std::vector<TCalibrationRun> CalibrationRuns(const TScenario& base, const std::s
                                              const TFieldObservations& observed, const std::vector<TFittedRange>& fitted,
                                              const TChangeSchedule* changes,
                                              const std::vector<std::vector<double>>& typed);
+
+// ---------------------------------------------------------------------------------------------
+// Texts in memory, for hosts without files of their own (a browser): the files' texts, read
+// and made as the functions above read and write the files.
+
+// Reads a scenario from an input file's text as ReadScenarioFile reads the file: messages and
+// notes name name. Throws ConversionError (file, line, text and field) when a value is not a
+// number.
+TScenario ParseScenario(std::string_view text, const std::string& name, std::vector<std::string>& notes);
+// The input file's text of a scenario, as WriteScenario writes it (CR LF line ends). Throws
+// FileError when a value is too large for the file to be read back.
+std::string ScenarioText(const TScenario& scenario);
+
+// The result and frequency texts of a series' records, as WriteResultFiles writes them beside
+// inputPath: the texts name inputPath with the extensions ".RES" and ".INP".
+struct TResultTexts {
+    std::string Result, Frequency;
+};
+TResultTexts ResultTexts(const std::vector<TStepRecord>& records, const std::string& inputPath);
+
+// Reads the records of a result file's text as ReadResultFile reads the file, messages naming
+// name.
+std::vector<TStepRecord> ParseResultText(std::string_view text, const std::string& name);
+
+// An output group of a result file's text, as kestramo-cli group makes it: the group file
+// (.prn) as the desktop program saves it, numbers with decimalSeparator ('.' or ','), or the
+// group as CSV; the group file names resultPath. Complete is false when the text ended early or
+// held a bad cell: Text has the steps before the fault and Messages says what it was. Throws
+// FileError when the text holds no result record or a record that does not fit the layout,
+// and std::invalid_argument for a key that is not one of OutputGroupList()'s.
+enum class TGroupFormat : std::uint8_t { GroupFile, Csv };
+struct TGroupText {
+    std::string Text;
+    bool Complete = true;
+    std::vector<std::string> Messages;
+};
+TGroupText OutputGroupText(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                           char decimalSeparator, TGroupFormat format = TGroupFormat::GroupFile);
+
+// The graph of an output group of a result file's text as an SVG picture of 742 x 447, as the
+// desktop program draws it (without Qt: the same layout, texts held to Qt's widths), with the
+// observations' points over it when given. Complete and Messages as for OutputGroupText.
+// Throws KestramoError with the reason when there is nothing to draw, and as OutputGroupText.
+TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                    char decimalSeparator, const TFieldObservations* observed = nullptr);
+
+// Every output symbol of every record as a CSV table, as kestramo-cli table writes it.
+std::string ResultTableCsv(const std::vector<TStepRecord>& records);
+// The goodness of fit as the CSV table of kestramo-cli compare.
+std::string GoodnessOfFitCsv(const std::vector<TGoodnessOfFit>& stats);
 
 // ---------------------------------------------------------------------------------------------
 // The symbol table

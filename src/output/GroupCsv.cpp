@@ -4,6 +4,7 @@
 #include "output/GroupTable.h"
 #include "output/GroupTitles.h"
 #include "common/FileMessages.h"
+#include "common/NumberChars.h"
 #include "common/SafeWrite.h"
 #include "common/TextLines.h"
 #include "engine/RecordLayout.h"
@@ -21,7 +22,7 @@ std::string FullPrecision(double v)
 {
     if (v == 0) return "0";
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = DoubleToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
@@ -30,9 +31,9 @@ std::string FullPrecision(double v)
 double Rounded15(double v)
 {
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    const auto [end, ec] = DoubleToChars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     double r = v;
-    if (ec == std::errc()) std::from_chars(buf, end, r);
+    if (ec == std::errc()) DoubleFromChars(buf, end, r);
     return r;
 }
 

@@ -34,6 +34,9 @@ struct TGoResult {
 TExtractOutcome ExtractCategory(const std::string& resultPath, int scenarioNm, const TOutputCategory& category,
                                 TOutputGroup& g, Prompts& prompts);
 
+// The same on a result file's text already in memory, named resultPath.
+TExtractOutcome ExtractCategoryFromText(std::string_view text, const std::string& resultPath, int scenarioNm,
+                                        const TOutputCategory& category, TOutputGroup& g, Prompts& prompts);
 // The step after the table build: "FfA" and "A" hold percentages in GroupData while their
 // texts stay fractions.
 void ApplyPercentages(TOutputGroup& g, const TOutputCategory& category);
@@ -44,5 +47,9 @@ void ApplyPercentages(TOutputGroup& g, const TOutputCategory& category);
 // the ".frq" file beside it is read.
 TGoResult RunOutputCategory(const std::string& fileName, int scenarioNm, const TOutputCategory& category,
                             TOutputGroup& g, Prompts& prompts, char sep, bool exactPath = false);
+// "Go" for a group on a result file's text already in memory, named resultPath: extraction,
+// table build with sep as decimal separator, percentages. Nothing for the frequency view.
+TGoResult RunOutputCategoryOnText(std::string_view text, const std::string& resultPath, const TOutputCategory& category,
+                                  TOutputGroup& g, Prompts& prompts, char sep);
 
 }  // namespace kestramo

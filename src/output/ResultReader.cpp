@@ -131,31 +131,103 @@ constexpr size_t EndOffset = RecordEndLine - RecordMarkerLine;        // " #"
 constexpr size_t LastOffset = RecordLineCount - 1 - RecordMarkerLine;  // the empty line that ends it
 constexpr size_t NextOffset = RecordLineCount;                         // the next record's marker
 
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return TrimEnd(text);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A value field holds "-" or one number, with blanks around it: no blank inside the number,
+// and a number in exponent form as the writer writes it, a digit before its point and a sign
+// and three digits after its E. A digit or a point blanked, or an exponent cut short, would
+// otherwise read as another number. A field that the end of a cut file cuts short (cut) must
+// reach its full width.
+bool ValueFieldWhole(std::string_view line, size_t start, bool cut)
+{
+    const std::string_view field = line.substr(std::min(start, line.size()), ValueWidth);
+    if (cut && field.size() < ValueWidth) return false;
+    std::string_view value = Trim(field);
+    if (value == "-") return true;
+    if (value.empty() || value.find(' ') != std::string_view::npos) return false;
+    const size_t e = value.find_first_of("Ee");
+    if (e == std::string_view::npos) return true;
+    const std::string_view exponent = value.substr(e + 1);
+    if (exponent.size() != 4 || (exponent[0] != '+' && exponent[0] != '-') ||
+        !std::all_of(exponent.begin() + 1, exponent.end(), IsDigit))
+        return false;
+    if (value.front() == '-' || value.front() == '+') value.remove_prefix(1);
+    return !value.empty() && IsDigit(value.front());
+}
+
+// A line of the record that does not fit its layout, and why, when a value in it is damaged.
+struct TMisfit {
+    size_t Line = 0;
+    std::string Why;  // empty: the line is not a line of a result record
+};
+
+// "TEXT" is not one number (SYMBOL), for the first damaged value field of a line whose fields
+// are at the given starts; empty when all are whole.
+template <typename Starts, typename Name>
+std::string DamagedValue(std::string_view line, size_t count, const Starts& start, const Name& name, bool cut)
+{
+    for (size_t f = 0; f < count; ++f) {
+        if (ValueFieldWhole(line, start(f), cut && f + 1 == count)) continue;
+        const std::string_view field = line.substr(std::min(start(f), line.size()), ValueWidth);
+        return "\"" + ShownText(std::string(Trim(field))) + "\" is not one whole number (" + std::string(name(f)) + ")";
+    }
+    return {};
+}
+
 // The first line of the record whose marker line is lines[m] that does not fit the record
 // layout, among the lines the file holds up to the record's end; nothing when all fit.
-std::optional<size_t> MisfitLine(const Lines& lines, size_t m)
+// cutInLastLine: the text ends inside its last line.
+std::optional<TMisfit> MisfitLine(const Lines& lines, size_t m, bool cutInLastLine)
 {
     const size_t last = std::min(lines.size(), m + LastOffset + 1);
     for (size_t i = m + 1; i < last; ++i) {
         const size_t offset = i - m;
         const std::string_view line = lines[i];
+        const bool cut = cutInLastLine && i + 1 == lines.size();
         bool fits = true;
+        std::string why;
         if (offset == 1) {
             fits = TrimEnd(line) == AsteriskLine;
         } else if (offset < EndOffset) {
-            fits = ValueLineFits(line, RecordValueLines[offset - FirstValueLine]);
+            const TRecordLine& layout = RecordValueLines[offset - FirstValueLine];
+            fits = ValueLineFits(line, layout);
+            if (fits) {
+                why = DamagedValue(
+                    line, static_cast<size_t>(layout.Count),
+                    [](size_t f) { return static_cast<size_t>(ValueStart(static_cast<int>(f))); },
+                    [&](size_t f) { return SymbolName(layout.Fields[f].Symbol); }, cut);
+                fits = why.empty();
+            }
         } else if (offset == EndOffset) {
             fits = TrimEnd(line) == RecordEndText;
         } else if (offset < LastOffset) {
             const size_t land = (offset - EndOffset - 1) / 2;
             const bool heading = (offset - EndOffset - 1) % 2 == 0;
             const std::string_view headingLine = lines[m + EndOffset + 1 + 2 * land];
-            if (heading) fits = Blank(line) || TrimEnd(line) == FrequencyHeadings[land];
-            else fits = Blank(headingLine) ? Blank(line) : FrequencyLineFits(line);
+            if (heading) {
+                fits = Blank(line) || TrimEnd(line) == FrequencyHeadings[land];
+            } else if (Blank(headingLine)) {
+                fits = Blank(line);
+            } else {
+                fits = FrequencyLineFits(line);
+                if (fits) {
+                    why = DamagedValue(
+                        line, FrequencyShareLabels.size(),
+                        [](size_t f) { return static_cast<size_t>(FrequencyValueStart(static_cast<int>(f))); },
+                        [](size_t) { return std::string_view("frequency"); }, cut);
+                    fits = why.empty();
+                }
+            }
         } else {
             fits = Blank(line);
         }
-        if (!fits) return i;
+        if (!fits) return TMisfit{i, why};
     }
     return std::nullopt;
 }
@@ -176,6 +248,7 @@ struct TRecordScan {
     std::vector<size_t> Markers;
     TEnd End = Whole;
     size_t Line = 0;  // the line (from 0) where the scan stopped
+    std::string Why;  // a Misfit's damaged value, when that is what does not fit
 };
 
 // A text whose last line has no line end was cut there (or is a text of no lines).
@@ -200,9 +273,10 @@ TRecordScan ScanRecords(const Lines& lines, bool cutInLastLine)
         long long number = -1;
         if (MarkerOf(lines[m]) != scan.Marker || !ReadStepNumber(lines[m], number) || number != expected)
             return stop(TRecordScan::Misnumbered, m);
-        if (const std::optional<size_t> misfit = MisfitLine(lines, m)) {
-            const bool cut = cutInLastLine && *misfit + 1 == lines.size();
-            return stop(cut ? TRecordScan::Cut : TRecordScan::Misfit, *misfit);
+        if (const std::optional<TMisfit> misfit = MisfitLine(lines, m, cutInLastLine)) {
+            const bool cut = cutInLastLine && misfit->Line + 1 == lines.size();
+            scan.Why = misfit->Why;
+            return stop(cut ? TRecordScan::Cut : TRecordScan::Misfit, misfit->Line);
         }
         // A record is whole with its frequency lines; its last, empty line may be missing at
         // the end of the file.
@@ -231,7 +305,7 @@ std::string DamageMessage(const TRecordScan& scan, const Lines& lines, const std
     switch (scan.End) {
     case TRecordScan::Whole:
     case TRecordScan::Cut: return {};
-    case TRecordScan::Misfit: why = "it does not have the lines of a result record"; break;
+    case TRecordScan::Misfit: why = scan.Why.empty() ? "it does not have the lines of a result record" : scan.Why; break;
     case TRecordScan::Misnumbered: why = "its time steps are not numbered 0, 1, 2 ... one after the other"; break;
     case TRecordScan::NoMarker: why = "its step marker is missing"; break;
     case TRecordScan::Misplaced:
@@ -243,12 +317,12 @@ std::string DamageMessage(const TRecordScan& scan, const Lines& lines, const std
            std::to_string(scan.Line + 1) + ": \"" + ShownText(lines[scan.Line]) + "\"): " + why + ".";
 }
 
-// A value cell: blanks removed, "-" for a value that does not apply, else a number with a
-// point or a comma. False when it is neither.
+// A value cell without the blanks around it (the scan has made sure there are none inside):
+// "-" for a value that does not apply, else a number with a point or a comma, read whole.
+// False when it is neither.
 bool ReadCell(std::string_view line, size_t start, std::string& cell, double& value, bool& dash)
 {
-    cell.assign(line.substr(std::min(start, line.size()), ValueCellWidth));
-    std::erase(cell, ' ');
+    cell.assign(Trim(line.substr(std::min(start, line.size()), ValueCellWidth)));
     dash = cell == "-";
     value = dash ? -1 : 0;
     return dash || TryStringToFloat(cell, '.', value);

@@ -36,6 +36,14 @@ struct TRunRequest {
     // The result and frequency files to write once the series stops (also when a step failed:
     // they then hold the records before it); none when no record was computed.
     const TRunFileNames* Files = nullptr;
+    // The series goes on from where another ended, as one unbroken series would: the end
+    // state's water table, salinities, ponding water, area fractions, drainage key and drain
+    // depth replace the scenario's, record 0 reports them, and the steps of the schedule count
+    // on from the chain's steps before it.
+    const TEndState* After = nullptr;
+    // The series of the chain from this one on, for the check that the schedule's changes lie
+    // within the chain.
+    int ChainSeries = 1;
 };
 
 class TScenarioRunner {
@@ -46,6 +54,13 @@ public:
     const TRunReport& Run(const TRunRequest& request);
     // The checks of Run without the series: a report of input errors, or of nothing (Ok).
     const TRunReport& Check(const TRunRequest& request);
+    // Runs the next series of a chain: the scenario as the last run left it (its changes taken,
+    // the drainage key and drain depth of its first step), going on from where its series ended,
+    // with the schedule's changes typed on the page as the last run left it, so that the chain
+    // runs as one unbroken series. Of request only the names, the schedule, the observer, the
+    // records kept, the files, SaveInput and ChainSeries are used. Throws StudyError when the
+    // last run computed no step.
+    const TRunReport& RunOn(const TRunRequest& request);
 
     // After a run: the engine state where the series stopped, and the scenario as it ran (the
     // values typed, the drainage key and drain depth of its first step).
@@ -57,10 +72,12 @@ public:
 
 private:
     bool Prepare(const TRunRequest& request);
+    void RunSeries(const TRunRequest& request);
     void Refuse(TRefusingCheck by, std::vector<std::string> problems);
 
     TRunReport Report;
     TPageModel Page;
+    bool PageOpen = false;  // Page holds the scenario's page as the series left it
     TScenario D;
     TCalcState S;
     TRunTexts Texts;

@@ -2,6 +2,7 @@
 #include "study/Sweep.h"
 
 #include "common/FileMessages.h"
+#include "common/NumberChars.h"
 #include "common/NumberText.h"
 #include "common/TextLines.h"
 #include "common/ThreadPool.h"
@@ -114,7 +115,7 @@ std::string ValueText(double v)
 {
     if (v == 0) return "0";
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = DoubleToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 

@@ -76,6 +76,14 @@ TCase OutputOverInput(const char* name, const std::function<void(TempDir&)>& pre
             }};
 }
 
+// month-13.res with one character of CrA in record 3 (" 4.93E+000") blanked.
+void WriteBlankedResult(TempDir& d, size_t at)
+{
+    std::string text = ReadFile(Month13);
+    text[text.find("  CrA =", text.find("  MONTH:    3")) + 8 + at] = ' ';
+    WriteFile(d.File("blanked.res"), text);
+}
+
 // Pore spaces near 0: the checks pass, the salinities go far beyond any water's.
 void WriteNearlyNoPores(TempDir& d, const std::string& name)
 {
@@ -212,6 +220,44 @@ const std::vector<TCase>& Cases()
          },
          "$K table cut.res", 3, "ends early: only 9 of its 10 time steps could be read (record 9 is cut off after line",
          [](TempDir&, const ProcessResult& r) { EXPECT_EQ(r.Out, ""); }},
+        // A number with a character blanked would read as another number: every reader of
+        // result files refuses it, naming the record and the line.
+        // Two runs that make the same new --out-dir at once both find it a folder.
+        {"two runs making one output folder at once",
+         [](TempDir& d) {
+             CopyDefaults(d, "a.inp");
+             CopyDefaults(d, "b.inp");
+         },
+         "fail=0; for i in $(seq 20); do $K run --out-dir o$i/out a.inp >/dev/null 2>>err & p=$!; "
+         "$K run --out-dir o$i/out b.inp >/dev/null 2>>err & q=$!; wait $p || fail=1; wait $q || fail=1; done; "
+         "cat err >&2; exit $fail",
+         0, "",
+         [](TempDir& d, const ProcessResult& r) {
+             EXPECT_EQ(r.Err, "");
+             EXPECT_TRUE(FileExists(d.File("o20/out/a.res")) && FileExists(d.File("o20/out/b.res")));
+         }},
+        {"table of a result file with a digit blanked", [](TempDir& d) { WriteBlankedResult(d, 4); },
+         "$K table blanked.res -o t.csv", 3,
+         "is damaged at record 3 (line 91: \"  CrA =  4.9 E+000    CrB =  4.64E+000  ...\"): \"4.9 E+000\" is not one "
+         "whole number (CrA).",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("t.csv"))); }},
+        {"group of a result file with its point blanked", [](TempDir& d) { WriteBlankedResult(d, 2); },
+         "$K group CrA blanked.res", 3, "\"4 93E+000\" is not one whole number (CrA)", {}},
+        {"graph of a result file with an exponent digit blanked", [](TempDir& d) { WriteBlankedResult(d, 9); },
+         "$K graph CrA blanked.res -o g.png", 3, "\"4.93E+00\" is not one whole number (CrA)",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("g.png"))); }},
+        {"compare on a result file with an exponent digit blanked",
+         [](TempDir& d) {
+             WriteBlankedResult(d, 9);
+             WriteFile(d.File("obs.csv"), "step,symbol,value\n2,CrA,4.5\n");
+         },
+         "$K compare blanked.res obs.csv", 3, "\"4.93E+00\" is not one whole number (CrA)", {}},
+        {"table of a result file cut inside its last number",
+         [](TempDir& d) {
+             const std::string text = ReadFile(Month13);
+             WriteFile(d.File("cut.res"), text.substr(0, text.size() - 5));
+         },
+         "$K table cut.res", 3, "ends early: only 12 of its 13 time steps could be read", {}},
         {"table of a result file with a step twice",
          [](TempDir& d) {
              std::string text = ReadFile(std::string(KESTRAMO_TEST_DATA) + "/month-13.res");

@@ -120,6 +120,34 @@ TEST(ManPage, HoldsEveryLineOfTheHelp)
     }
 }
 
+// Every command's --help (or -h, also after other arguments) prints that command's usage and
+// what it does, as the whole help lists them, and exits 0; after "--" it is an operand.
+TEST(CommandHelp, EveryCommandPrintsItsOwnUsage)
+{
+    const std::string whole = RunProcess({Cli, "--help"}).Out;
+    for (const std::string command : {"check", "normalize", "run", "sweep", "group", "freq", "table", "graph",
+                                      "compare", "calibrate", "symbols"}) {
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {command, "--help"}, {command, "-h"}, {command, "x.inp", "--bad", "--help"}}) {
+            std::vector<std::string> argv = {Cli};
+            argv.insert(argv.end(), args.begin(), args.end());
+            const ProcessResult r = RunProcess(argv);
+            EXPECT_EQ(r.ExitCode, 0) << command << ": " << r.Err;
+            EXPECT_EQ(r.Err, "") << command;
+            ASSERT_EQ(r.Out.rfind("usage: kestramo-cli " + command + " ", 0), 0u) << r.Out;
+            // The usage line and the description are those of the whole help.
+            const std::string firstLine = r.Out.substr(20, r.Out.find('\n') - 20);
+            EXPECT_NE(whole.find(firstLine), std::string::npos) << firstLine;
+            const std::string described = r.Out.substr(r.Out.find("\n\n") + 2);
+            const std::string firstDescribed = described.substr(0, described.find('\n'));
+            EXPECT_NE(whole.find(firstDescribed), std::string::npos) << firstDescribed;
+        }
+    }
+    const ProcessResult operand = RunProcess({Cli, "check", "--", "--help"});
+    EXPECT_EQ(operand.ExitCode, 3);
+    EXPECT_NE(operand.Err.find("--help"), std::string::npos) << operand.Err;
+}
+
 // The version, and the revision of the source when it is a git checkout of its own: the commit
 // that was built.
 TEST(Version, NamesTheVersionAndTheRevisionBuilt)

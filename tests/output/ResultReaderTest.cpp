@@ -3,6 +3,8 @@
 #include "OutputFixtures.h"
 #include "common/Errors.h"
 
+#include "common/FileMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,6 +132,20 @@ TEST(ExtractGroup, EndsOnAnyFileKeepingTheRowsReadAndTellingWhy)
     const size_t row5 = badCell.find("  CrB", badCell.find("  MONTH:    5"));
     badCell.replace(row5 + 8, 10, "   abc    ");
     const std::string noEnds = month.substr(0, month.find(" #"));
+    // CrB of record 5 (" 4.40E+000") with one character blanked: it would read as another
+    // number.
+    const auto blanked = [&](size_t at) {
+        std::string text = month;
+        text[row5 + 8 + at] = ' ';
+        return text;
+    };
+    const auto damaged = [&](size_t at, const std::string& value) {
+        const std::string text = blanked(at);
+        const size_t start = text.rfind('\n', row5) + 1;
+        const std::string line = text.substr(start, text.find('\r', start) - start);
+        return "The result file \"/runs/cut.res\" is damaged at record 5 (line 135: \"" + ShownText(line) + "\"): \"" +
+               value + "\" is not one whole number (CrB). Only the first 5 time steps were read.";
+    };
 
     const std::string name = "/runs/cut.res";
     const std::string early12 = "The result file \"/runs/cut.res\" ends early: only 12 of its 13 time steps could be read.";
@@ -145,6 +161,13 @@ TEST(ExtractGroup, EndsOnAnyFileKeepingTheRowsReadAndTellingWhy)
         {"cut inside the last value line read", afterLastCr, TExtractOutcome::EndedEarly, 12, early12},
         {"cut before the last record's end line", month.substr(0, month.rfind(" #")), TExtractOutcome::EndedEarly, 12, early12},
         {"without its last line", month.substr(0, month.size() - 2), TExtractOutcome::Complete, 13, ""},
+        {"without the end of its last value line", month.substr(0, month.size() - 4), TExtractOutcome::Complete, 13, ""},
+        {"cut inside the last number of its last line", month.substr(0, month.size() - 5), TExtractOutcome::EndedEarly,
+         12, early12},
+        {"a digit blanked", blanked(4), TExtractOutcome::Damaged, 5, damaged(4, "4.4 E+000")},
+        {"the point blanked", blanked(2), TExtractOutcome::Damaged, 5, damaged(2, "4 40E+000")},
+        {"the exponent's last digit blanked", blanked(9), TExtractOutcome::Damaged, 5, damaged(9, "4.40E+00")},
+        {"the first digit blanked", blanked(1), TExtractOutcome::Damaged, 5, damaged(1, ".40E+000")},
         {"a cell that is not a number", badCell, TExtractOutcome::BadNumber, 5,
          "/runs/cut.res, line 135: \"abc\" is not a number (CrB). Only the first 5 time steps were read."},
         {"no record end at all", noEnds, TExtractOutcome::EndedEarly, 0,

@@ -180,6 +180,38 @@ private slots:
         QVERIFY(!s.Program.Main().State.GraphRequested);
     }
 
+    // A result file with a number damaged (a character blanked), or cut inside its last
+    // number: the rows before the damage are shown, and a message says what is wrong.
+    void goOnADamagedFile_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a digit blanked") << "digit" << 3
+            << "The result file \"%1\" is damaged at record 3 (line 91: \"  CrA =  4.9 E+000    CrB =  4.64E+000  "
+               "...\"): \"4.9 E+000\" is not one whole number (CrA). Only the first 3 time steps were read.";
+        QTest::newRow("cut inside its last number") << "cut" << 12
+            << "The result file \"%1\" ends early: only 12 of its 13 time steps could be read.";
+    }
+    void goOnADamagedFile()
+    {
+        QFETCH(QString, damage);
+        TempDir dir;
+        const std::string result = dir.File("damaged.res");
+        std::string text = ReadFile(Fixture("month-13.res"));
+        if (damage == "digit") text[text.find("  CrA =", text.find("  MONTH:    3")) + 12] = ' ';
+        else text.resize(text.size() - 5);
+        WriteFile(result, text);
+        OutputSession s(result);
+        s.Go("CrA");
+        QFETCH(QString, message);
+        QCOMPARE(s.Log(), std::vector<std::string>{message.arg(Q(result)).toStdString()});
+        QFETCH(int, rows);
+        QVERIFY(s.Page().Grid()->isVisible());
+        QCOMPARE(s.Page().Grid()->RowCount(), rows + 1);
+        QCOMPARE(Q(s.Page().Grid()->Cell(0, rows)), QString::number(rows - 1));
+    }
+
     // The grid of a two-step "Dw" group as the clipboard takes it, in the locale's numbers,
     // with an edit.
     void clipboard_data()

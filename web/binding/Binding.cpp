@@ -1,0 +1,329 @@
+// The JavaScript binding of the library (embind), over kestramo/Kestramo.h alone: texts in,
+// plain JavaScript objects out. Every function catches the library's errors and hands them
+// back as {error: {kind, message, ...}}, which web/lib turns into its own error classes; the
+// arguments were checked there, so that messages name the library's own arguments.
+#include "kestramo/Kestramo.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <atomic>
+#include <cmath>
+#include <optional>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+using emscripten::val;
+using namespace kestramo;
+
+val Strings(const std::vector<std::string>& lines)
+{
+    val out = val::array();
+    for (const std::string& line : lines) out.call<void>("push", line);
+    return out;
+}
+
+std::vector<std::string> StringsOf(const val& array)
+{
+    std::vector<std::string> out;
+    const unsigned n = array["length"].as<unsigned>();
+    for (unsigned i = 0; i < n; ++i) out.push_back(array[i].as<std::string>());
+    return out;
+}
+
+val ErrorOf(const char* kind, const std::string& message)
+{
+    val error = val::object();
+    error.set("kind", std::string(kind));
+    error.set("message", message);
+    val out = val::object();
+    out.set("error", error);
+    return out;
+}
+
+// A text as its bytes (a Uint8Array of its own): the worker reads them as UTF-8, or Latin-1
+// where they are not.
+val Bytes(const std::string& text)
+{
+    return val(emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())))
+        .call<val>("slice");
+}
+
+val TextResult(const std::string& text)
+{
+    val out = val::object();
+    out.set("text", Bytes(text));
+    return out;
+}
+
+// A group's text, or the error of a result text that ended early or held a bad cell, with the
+// steps before the fault.
+val GroupResult(const TGroupText& g)
+{
+    if (g.Complete) return TextResult(g.Text);
+    val out = ErrorOf("KestramoError", g.Messages.empty() ? "the result text is incomplete" : g.Messages.front());
+    out["error"].set("text", Bytes(g.Text));
+    return out;
+}
+
+// Runs f and returns what it gives, or the error it throws as {error}.
+template <class F>
+val Guarded(F&& f)
+{
+    try {
+        return f();
+    } catch (const InputErrorsFound& e) {
+        val out = ErrorOf("InputError", e.what());
+        out["error"].set("problems", Strings(e.Errors));
+        return out;
+    } catch (const ConversionError& e) {
+        return ErrorOf("ConversionError", e.what());
+    } catch (const StudyError& e) {
+        return ErrorOf("StudyError", e.what());
+    } catch (const KestramoError& e) {
+        return ErrorOf("KestramoError", e.what());
+    } catch (const std::invalid_argument& e) {
+        return ErrorOf("RangeError", e.what());
+    } catch (const std::exception& e) {
+        return ErrorOf("Error", e.what());
+    }
+}
+
+val SymbolList()
+{
+    val out = val::array();
+    for (const TSymbolInfo& s : Symbols()) {
+        val o = val::object();
+        o.set("symbol", s.Symbol);
+        o.set("kind", s.Kind);
+        o.set("type", s.Type);
+        o.set("perSeason", s.PerSeason);
+        o.set("unit", s.Unit);
+        o.set("longName", s.LongName);
+        o.set("description", s.Description);
+        o.set("applies", s.Applies);
+        o.set("default", s.Default);
+        o.set("pageLabel", s.PageLabel);
+        o.set("inputGroup", s.InputGroup);
+        o.set("resultLine", s.ResultLine);
+        out.call<void>("push", o);
+    }
+    return out;
+}
+
+val GroupList()
+{
+    val out = val::array();
+    for (const TOutputGroupInfo& g : OutputGroupList()) {
+        val o = val::object();
+        o.set("key", g.Key);
+        o.set("caption", g.Caption);
+        o.set("title", g.Title);
+        val symbols = val::array();
+        for (TOut s : g.Symbols) symbols.call<void>("push", std::string(OutputSymbolName(s)));
+        o.set("symbols", symbols);
+        o.set("waterLevel", g.WaterLevel);
+        out.call<void>("push", o);
+    }
+    return out;
+}
+
+// The values of a scenario by symbol: numbers, and texts for the titles and Tst.
+val ValuesOf(const TScenario& d)
+{
+    val values = val::object();
+    for (const TInputSymbol& s : InputSymbols()) {
+        const std::string symbol(s.Symbol);
+        switch (s.Type) {
+        case TInputType::Text: values.set(symbol, Bytes(TextOf(d, s))); break;
+        case TInputType::Real: values.set(symbol, RealOf(d, s)); break;
+        case TInputType::Integer: values.set(symbol, IntegerOf(d, s)); break;
+        }
+    }
+    return values;
+}
+
+val ReadScenarioText(const std::string& text, const std::string& name)
+{
+    return Guarded([&] {
+        std::vector<std::string> notes;
+        const TScenario d = ParseScenario(text, name, notes);
+        val out = val::object();
+        out.set("values", ValuesOf(d));
+        out.set("notes", Strings(notes));
+        return out;
+    });
+}
+
+// A scenario of values by symbol (those not given keep the page's defaults of a new record),
+// as its input file's text.
+val WriteScenarioText(const val& values)
+{
+    return Guarded([&] {
+        TScenario d;
+        const val keys = val::global("Object").call<val>("keys", values);
+        for (const std::string& symbol : StringsOf(keys)) {
+            const TInputSymbol* s = InputSymbolOf(symbol);
+            if (s == nullptr) throw std::invalid_argument(symbol + " is not an input symbol");
+            const val v = values[symbol];
+            switch (s->Type) {
+            case TInputType::Text: SetText(d, *s, v.as<std::string>(), v.as<std::string>()); break;
+            case TInputType::Real: {
+                const double x = v.as<double>();
+                SetReal(d, *s, x, val::global("String")(v).as<std::string>());
+                break;
+            }
+            case TInputType::Integer: SetInteger(d, *s, v.as<int>(), val::global("String")(v).as<std::string>()); break;
+            }
+        }
+        val out = val::object();
+        out.set("text", Bytes(ScenarioText(d)));
+        return out;
+    });
+}
+
+val Check(const std::string& text, const std::string& name)
+{
+    return Guarded([&] {
+        std::vector<std::string> notes;
+        const TScenario d = ParseScenario(text, name, notes);
+        val out = val::object();
+        out.set("problems", Strings(CheckScenario(d)));
+        out.set("notes", Strings(notes));
+        return out;
+    });
+}
+
+val Run(const std::string& text, const std::string& name, const std::string& changes, const std::string& changesName)
+{
+    return Guarded([&] {
+        std::vector<std::string> notes;
+        const TScenario d = ParseScenario(text, name, notes);
+        std::optional<TChangeSchedule> schedule;
+        if (!changes.empty()) {
+            schedule = TChangeSchedule::Parse(changes, changesName);
+            for (const std::string& note : schedule->Notes()) notes.push_back("note: " + note);
+        }
+        TRunOptions options;
+        options.Changes = schedule ? &*schedule : nullptr;
+        options.Name = name;
+        std::vector<std::string> warnings;
+        options.OnRecord = [&](const TStepRecord& r) {
+            for (std::string& line : StepWarnings(r)) warnings.push_back(std::move(line));
+        };
+        const TRunReport report = RunChecked(d, name, options);
+        const TResultTexts texts = report.Records.empty() ? TResultTexts{} : ResultTexts(report.Records, name);
+        val out = val::object();
+        out.set("res", Bytes(texts.Result));
+        out.set("frq", Bytes(texts.Frequency));
+        out.set("status", std::string(OutcomeText(report.Outcome)));
+        out.set("steps", report.StepsRun);
+        out.set("warnings", Strings(warnings));
+        out.set("notes", Strings(notes));
+        out.set("boundsNotes", Strings(report.BoundsNotes));
+        out.set("errors", Strings(report.Outcome == TRunOutcome::StepFailed ? std::vector<std::string>{report.FailureMessage}
+                                                                            : report.ProblemLines()));
+        out.set("message", report.Message());
+        out.set("refusedStep", report.RefusedStep);
+        return out;
+    });
+}
+
+val Group(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal, bool csv)
+{
+    return Guarded([&] {
+        return GroupResult(OutputGroupText(res, name, key, decimal.front(), csv ? TGroupFormat::Csv : TGroupFormat::GroupFile));
+    });
+}
+
+val Graph(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal,
+          const std::string& observed, const std::string& observedName)
+{
+    return Guarded([&] {
+        std::optional<TFieldObservations> o;
+        if (!observed.empty()) o = TFieldObservations::Parse(observed, observedName);
+        return GroupResult(GraphSvg(res, name, key, decimal.front(), o ? &*o : nullptr));
+    });
+}
+
+val Table(const std::string& res, const std::string& name)
+{
+    return Guarded([&] { return TextResult(ResultTableCsv(ParseResultText(res, name))); });
+}
+
+val Compare(const std::string& res, const std::string& name, const std::string& observed, const std::string& observedName)
+{
+    return Guarded([&] {
+        const std::vector<TStepRecord> records = ParseResultText(res, name);
+        const TFieldObservations o = TFieldObservations::Parse(observed, observedName);
+        return TextResult(GoodnessOfFitCsv(CompareRecords(records, o, name)));
+    });
+}
+
+// A calibration; progress(done, planned) is called after every run and returns true to stop
+// the search, which then reports the best so far.
+val Calibrate(const std::string& text, const std::string& name, const std::string& observed,
+              const std::string& observedName, const val& symbols, const val& lo, const val& hi,
+              const std::string& changes, const std::string& changesName, const std::string& seed, double maxRuns,
+              double behavioural, const val& progress)
+{
+    return Guarded([&] {
+        std::vector<std::string> notes;
+        const TScenario d = ParseScenario(text, name, notes);
+        const TFieldObservations o = TFieldObservations::Parse(observed, observedName);
+        std::optional<TChangeSchedule> schedule;
+        if (!changes.empty()) schedule = TChangeSchedule::Parse(changes, changesName);
+        TCalibrationRequest request;
+        const std::vector<std::string> fit = StringsOf(symbols);
+        for (size_t i = 0; i < fit.size(); ++i)
+            request.Fit.push_back(fit[i] + "=" + val::global("String")(lo[i]).as<std::string>() + ":" +
+                                  val::global("String")(hi[i]).as<std::string>());
+        request.Changes = schedule ? &*schedule : nullptr;
+        request.Seed = std::stoull(seed);
+        request.MaxRuns = static_cast<long long>(maxRuns);
+        request.BehaviouralFactor = behavioural;
+        std::atomic<bool> stop{false};
+        request.Stop = &stop;
+        request.Progress = [&](size_t done, size_t planned) {
+            if (progress(static_cast<double>(done), static_cast<double>(planned)).as<bool>()) stop = true;
+        };
+        TCalibrationJob job(d, name, o, request);
+        const TCalibrationReport report = job.Finish();
+        val out = val::object();
+        out.set("report", Bytes(report.ReportCsv));
+        out.set("runs", Bytes(report.RunsCsv));
+        out.set("fitted", Bytes(report.FittedText));
+        out.set("summary", Strings(report.Summary));
+        out.set("warnings", Strings(report.Warnings));
+        out.set("notes", Strings(notes));
+        out.set("stopped", report.Stopped);
+        out.set("runCount", static_cast<double>(report.Runs.size()));
+        val fitted = val::object();
+        for (size_t i = 0; i < report.Symbols.size(); ++i) fitted.set(report.Symbols[i], report.FittedValues[i]);
+        out.set("values", fitted);
+        out.set("objective", report.FittedObjective);
+        out.set("baseObjective", report.BaseObjective);
+        return out;
+    });
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(kestramo)
+{
+    emscripten::function("version", emscripten::optional_override([] { return std::string(KESTRAMO_VERSION); }));
+    emscripten::function("symbols", &SymbolList);
+    emscripten::function("outputGroups", &GroupList);
+    emscripten::function("readScenario", &ReadScenarioText);
+    emscripten::function("writeScenario", &WriteScenarioText);
+    emscripten::function("check", &Check);
+    emscripten::function("run", &Run);
+    emscripten::function("group", &Group);
+    emscripten::function("graphSvg", &Graph);
+    emscripten::function("table", &Table);
+    emscripten::function("compare", &Compare);
+    emscripten::function("calibrate", &Calibrate);
+}

@@ -1,0 +1,177 @@
+// Kestramo in JavaScript: the types of kestramo.mjs.
+
+/** A text argument: a string, or a file's bytes as they are. */
+export type Text = string | Uint8Array | ArrayBuffer;
+
+/** An error with the program's own message. */
+export class KestramoError extends Error {
+  /** For a result text that ended early or held a bad cell: the group of the steps before it. */
+  text?: string;
+}
+/** A text that should have been a number; the message names the file, line, text and field. */
+export class ConversionError extends KestramoError {}
+/** A scenario that cannot run: problems holds the lines of the checks that refused it. */
+export class InputError extends KestramoError {
+  problems: string[];
+}
+/** A schedule, observations or a calibration that cannot be used (file, line and column). */
+export class StudyError extends KestramoError {}
+
+export interface LoadOptions {
+  /** Where kestramo.wasm is (a URL), its bytes or a compiled module; by default beside kestramo.mjs. */
+  wasm?: string | URL | Uint8Array | ArrayBuffer | WebAssembly.Module;
+}
+
+export interface SymbolInfo {
+  symbol: string;
+  kind: 'input' | 'output';
+  type: 'text' | 'real' | 'integer';
+  perSeason: boolean;
+  /** "per step": per time step of the scenario's kind; empty for keys and texts. */
+  unit: string;
+  longName: string;
+  description: string;
+  /** When the value applies ("A > 0 and B < 1"); empty: always. */
+  applies: string;
+  /** An input's text on the input page before any file is opened. */
+  default: string;
+  /** An input's label on the input page. */
+  pageLabel: string;
+  /** An input's numbered group in the input file; 0 for none. */
+  inputGroup: number;
+  /** An output's value line in a result record; 0 for none. */
+  resultLine: number;
+}
+
+export interface OutputGroup {
+  key: string;
+  caption: string;
+  title: string;
+  /** The output symbols of its table, in its order. */
+  symbols: string[];
+  /** It shows the water table as a level (the depth negated). */
+  waterLevel: boolean;
+}
+
+/** Values by input symbol: texts for the titles and Tst, numbers for the rest. */
+export type ScenarioValues = Record<string, string | number>;
+
+export interface FileNameOptions {
+  /** The file's name, as the texts and the messages call it (a folder is left out). */
+  name?: string;
+}
+
+/** Input changes between steps: a schedule's CSV text, or {step: {symbol: value}}. */
+export type Changes = Text | Record<number | string, Record<string, number>>;
+
+export interface RunOptions extends FileNameOptions {
+  changes?: Changes;
+  /** How messages name the schedule; "changes.csv" unless given. */
+  changesName?: string;
+}
+
+export interface RunResult {
+  /** The result file's text, as kestramo-cli run writes it (naming name); empty when nothing ran. */
+  res: string;
+  /** The frequency file's text. */
+  frq: string;
+  status: 'ok' | 'input errors' | 'bottom reached' | 'step failed';
+  /** The time steps computed. */
+  steps: number;
+  /** The runtime warnings of the steps, one line each. */
+  warnings: string[];
+  /** What the readers have to say of the input file and of the schedule. */
+  notes: string[];
+  /** Values beyond their physical bounds, where they first appear. */
+  boundsNotes: string[];
+  /** Why the run was refused or failed: the error list's lines. */
+  errors: string[];
+  /** The run in one line: empty when it is ok. */
+  message: string;
+  /** The step of a refused change of the schedule; 0: the scenario itself. */
+  refusedStep: number;
+}
+
+export interface GroupOptions extends FileNameOptions {
+  /** "prn": the group file as the desktop saves it (the default); "csv": the group as CSV. */
+  format?: 'prn' | 'csv';
+  /** The group file's decimal separator. */
+  decimal?: '.' | ',';
+}
+
+export interface GraphOptions extends FileNameOptions {
+  /** The value axis' decimal separator. */
+  decimal?: '.' | ',';
+  /** Field observations (CSV) to draw over the lines. */
+  observed?: Text;
+  observedName?: string;
+}
+
+export interface CompareOptions extends FileNameOptions {
+  observedName?: string;
+}
+
+export interface CalibrationProgress {
+  /** The runs made so far. */
+  done: number;
+  /** The most runs planned. */
+  planned: number;
+}
+
+export interface CalibrateOptions extends RunOptions {
+  observedName?: string;
+  /** The seed of the samples (0 to 2**53 - 1); 1 unless given. */
+  seed?: number;
+  /** The most runs; 200 per parameter and 200 more unless given. */
+  maxRuns?: number;
+  /** Behavioural runs have an objective at most this many times the best; 2 unless given. */
+  behavioural?: number;
+  onProgress?: (progress: CalibrationProgress) => void;
+  /** Stops the search; the calibration then reports the best so far. */
+  signal?: AbortSignal;
+}
+
+export interface CalibrationResult {
+  /** kestramo-cli calibrate's report (-o REPORT.csv). */
+  report: string;
+  /** Every run (--runs RUNS.csv). */
+  runs: string;
+  /** The fitted scenario's input file (--write-inp). */
+  fitted: string;
+  /** The summary kestramo-cli calibrate prints. */
+  summary: string[];
+  /** A parameter on a bound or not identifiable. */
+  warnings: string[];
+  notes: string[];
+  /** The search was stopped: the report gives the best so far. */
+  stopped: boolean;
+  runCount: number;
+  /** The fitted values, as the input file holds them. */
+  values: Record<string, number>;
+  objective: number;
+  baseObjective: number;
+}
+
+export interface Kestramo {
+  readonly version: string;
+  symbols(): SymbolInfo[];
+  outputGroups(): OutputGroup[];
+  readScenario(text: Text, options?: FileNameOptions): Promise<{ values: ScenarioValues; notes: string[] }>;
+  writeScenario(values: ScenarioValues): Promise<string>;
+  check(text: Text, options?: FileNameOptions): Promise<{ problems: string[]; notes: string[] }>;
+  run(text: Text, options?: RunOptions): Promise<RunResult>;
+  group(resText: Text, key: string, options?: GroupOptions): Promise<string>;
+  graphSvg(resText: Text, key: string, options?: GraphOptions): Promise<string>;
+  table(resText: Text, options?: FileNameOptions): Promise<string>;
+  compare(resText: Text, observedCsv: Text, options?: CompareOptions): Promise<string>;
+  calibrate(
+    text: Text,
+    observedCsv: Text,
+    fit: Record<string, [number, number]>,
+    options?: CalibrateOptions,
+  ): Promise<CalibrationResult>;
+  /** Ends the library's worker. */
+  close(): void;
+}
+
+export function load(options?: LoadOptions): Promise<Kestramo>;

@@ -1,0 +1,453 @@
+// Kestramo in JavaScript: the core compiled to WebAssembly, run in a worker (a Web Worker in
+// a browser, a worker thread in node), so that a page never freezes while it computes.
+//
+//   import { load } from './kestramo.mjs';
+//   const kestramo = await load();
+//   const { res, frq, status } = await kestramo.run(inpText, { name: 'field.inp' });
+//
+// Every text argument is a string or the file's bytes (a Uint8Array or an ArrayBuffer).
+// Arguments that cannot be used are refused with a TypeError or a RangeError that names the
+// argument; what the program has to say of the texts comes as a KestramoError (or one of its
+// kinds: ConversionError, InputError, StudyError) with the program's own message.
+
+const isNode = typeof process === 'object' && typeof process.versions?.node === 'string';
+
+export class KestramoError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = new.target.name;
+  }
+}
+// A text that should have been a number (the message names the file, line, text and field).
+export class ConversionError extends KestramoError {}
+// A scenario that cannot run: problems holds the lines of the checks that refused it.
+export class InputError extends KestramoError {
+  constructor(message, problems = []) {
+    super(message);
+    this.problems = problems;
+  }
+}
+// A schedule, observations or a calibration that cannot be used (file, line and column).
+export class StudyError extends KestramoError {}
+
+// A call that the end of its worker cut short.
+class WorkerClosed extends KestramoError {}
+
+const errorKinds = { KestramoError, ConversionError, InputError, StudyError, TypeError, RangeError, Error };
+
+// The error the worker reported, as one of the classes above.
+function errorOf(e) {
+  const Kind = errorKinds[e.kind] ?? KestramoError;
+  const error = Kind === InputError ? new InputError(e.message, e.problems) : new Kind(e.message);
+  // A result text that ended early still gives the steps before the fault.
+  if (typeof e.text === 'string') error.text = e.text;
+  return error;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The arguments
+
+function described(value) {
+  if (value === null) return 'null';
+  if (Array.isArray(value)) return 'an Array';
+  switch (typeof value) {
+    case 'undefined': return 'undefined';
+    case 'string': return 'a string';
+    case 'number': return Number.isNaN(value) ? 'NaN' : 'a number';
+    case 'boolean': return 'a boolean';
+    case 'function': return 'a function';
+    case 'bigint': return 'a bigint';
+    case 'symbol': return 'a symbol';
+    default: {
+      const name = value.constructor?.name;
+      return name && name !== 'Object' ? `a ${name}` : 'an object';
+    }
+  }
+}
+
+function isBytes(value) {
+  return value instanceof Uint8Array || value instanceof ArrayBuffer;
+}
+
+// A text argument: a string, or bytes as a file holds them.
+function textArg(fn, name, value, what) {
+  if (typeof value === 'string') return value;
+  if (value instanceof ArrayBuffer) return new Uint8Array(value);
+  if (value instanceof Uint8Array) return value;
+  throw new TypeError(`${fn}: ${name} is ${what} (a string or a Uint8Array), not ${described(value)}`);
+}
+
+function optionsArg(fn, options) {
+  if (options === undefined || options === null) return {};
+  if (typeof options !== 'object' || Array.isArray(options) || isBytes(options))
+    throw new TypeError(`${fn}: options is an object such as {name: 'field.inp'}, not ${described(options)}`);
+  return options;
+}
+
+// A file name: what the files' texts and the messages call the file; a folder is left out.
+function nameArg(fn, what, value, fallback) {
+  if (value === undefined || value === null) return fallback;
+  if (typeof value !== 'string') throw new TypeError(`${fn}: ${what} is a file name (a string), not ${described(value)}`);
+  if (/[\u0000-\u001f\u007f]/.test(value)) throw new RangeError(`${fn}: ${what} cannot hold a line break, a tab or another control character`);
+  const base = value.replace(/^.*[\\/]/, '');
+  if (base === '') throw new RangeError(`${fn}: ${what} is a file name, not "${value}"`);
+  return base;
+}
+
+function wholeArg(fn, name, value, least, most = Number.MAX_SAFE_INTEGER) {
+  if (value === undefined || value === null) return undefined;
+  if (typeof value !== 'number' || !Number.isInteger(value))
+    throw new TypeError(`${fn}: ${name} is a whole number, not ${described(value)}`);
+  if (value < least || value > most) throw new RangeError(`${fn}: ${name} is a whole number from ${least} to ${most}, not ${value}`);
+  return value;
+}
+
+// Input changes between steps: a schedule's CSV text, or {step: {symbol: value}} made into one.
+function changesArg(fn, changes) {
+  if (changes === undefined || changes === null) return '';
+  if (typeof changes === 'string' || isBytes(changes)) return textArg(fn, 'changes', changes, "a schedule's CSV text");
+  if (typeof changes !== 'object' || Array.isArray(changes))
+    throw new TypeError(`${fn}: changes is a schedule's CSV text or an object {step: {symbol: value}}, not ${described(changes)}`);
+  const steps = Object.keys(changes);
+  const symbols = [];
+  for (const step of steps) {
+    const values = changes[step];
+    if (values === null || typeof values !== 'object' || Array.isArray(values))
+      throw new TypeError(`${fn}: changes[${step}] is an object {symbol: value}, not ${described(values)}`);
+    for (const [symbol, value] of Object.entries(values)) {
+      if (typeof value !== 'number' || !Number.isFinite(value))
+        throw new TypeError(`${fn}: changes[${step}].${symbol} is a finite number, not ${described(value)}`);
+      if (!symbols.includes(symbol)) symbols.push(symbol);
+    }
+  }
+  const rows = [['step', ...symbols].join(',')];
+  for (const step of steps) rows.push([step, ...symbols.map((s) => (s in changes[step] ? String(changes[step][s]) : ''))].join(','));
+  return rows.join('\n') + '\n';
+}
+
+// ---------------------------------------------------------------------------------------------
+// The worker
+
+// The WebAssembly module, compiled once for every worker.
+async function compileCore(wasm) {
+  if (wasm instanceof WebAssembly.Module) return wasm;
+  if (isBytes(wasm)) return WebAssembly.compile(wasm);
+  const url = wasm === undefined ? new URL('./kestramo.wasm', import.meta.url) : new URL(wasm, import.meta.url);
+  if (url.protocol === 'file:') {
+    const { readFile } = await import(/* @vite-ignore */ 'node:fs/promises');
+    return WebAssembly.compile(await readFile(url));
+  }
+  const response = fetch(url, { credentials: 'same-origin' });
+  if (WebAssembly.compileStreaming) {
+    try {
+      return await WebAssembly.compileStreaming(response);
+    } catch {
+      // A server that does not call the file application/wasm.
+    }
+  }
+  const r = await response;
+  if (!r.ok) throw new KestramoError(`load: ${url} could not be loaded (${r.status} ${r.statusText})`);
+  return WebAssembly.compile(await r.arrayBuffer());
+}
+
+// A worker that speaks in messages {id, op, args} and answers {id, result | error | progress}.
+class CoreWorker {
+  static async start(module) {
+    const url = new URL('./kestramo-worker.mjs', import.meta.url);
+    let worker;
+    if (isNode) {
+      const { Worker } = await import(/* @vite-ignore */ 'node:worker_threads');
+      worker = new Worker(url);
+      worker.unref();
+    } else {
+      worker = new Worker(new URL('./kestramo-worker.mjs', import.meta.url), { type: 'module' });
+    }
+    const w = new CoreWorker(worker);
+    w.info = await w.call('start', [module]);
+    return w;
+  }
+
+  constructor(worker) {
+    this.worker = worker;
+    this.pending = new Map();
+    this.next = 1;
+    const receive = (message) => this.receive(message);
+    const fail = (e) => this.failAll(e);
+    if (isNode) {
+      worker.on('message', receive);
+      worker.on('error', fail);
+    } else {
+      worker.onmessage = (event) => receive(event.data);
+      worker.onerror = (event) => {
+        event.preventDefault?.();
+        fail(new KestramoError(event.message || 'the worker of the library failed'));
+      };
+    }
+  }
+
+  call(op, args, onProgress) {
+    const id = this.next++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject, onProgress });
+      if (isNode && this.pending.size === 1) this.worker.ref();
+      this.worker.postMessage({ id, op, args });
+    });
+  }
+
+  receive({ id, result, error, progress }) {
+    const p = this.pending.get(id);
+    if (!p) return;
+    if (progress !== undefined) {
+      p.onProgress?.(progress);
+      return;
+    }
+    this.pending.delete(id);
+    if (isNode && this.pending.size === 0) this.worker.unref();
+    if (error) p.reject(errorOf(error));
+    else p.resolve(result);
+  }
+
+  failAll(e) {
+    for (const p of this.pending.values()) p.reject(e instanceof Error ? e : new KestramoError(String(e)));
+    this.pending.clear();
+  }
+
+  terminate() {
+    this.failAll(new WorkerClosed('the library was closed'));
+    this.worker.terminate();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The library
+
+const groupKeys = ['CrA', 'Cxf', 'Zs', 'Gd', 'Dw', 'LrA', 'RrA', 'It', 'FfA', 'EaU', 'A'];
+
+function keyArg(fn, key) {
+  if (typeof key !== 'string') throw new TypeError(`${fn}: key is an output group's key (a string), not ${described(key)}`);
+  if (!groupKeys.includes(key)) throw new RangeError(`${fn}: key is one of ${groupKeys.join(', ')}, not "${key}"`);
+  return key;
+}
+
+function decimalArg(fn, decimal) {
+  if (decimal === undefined || decimal === null) return '.';
+  if (decimal !== '.' && decimal !== ',') throw new RangeError(`${fn}: decimal is "." or ",", not ${typeof decimal === 'string' ? `"${decimal}"` : described(decimal)}`);
+  return decimal;
+}
+
+function fitArg(fn, fit) {
+  if (fit === null || typeof fit !== 'object' || Array.isArray(fit) || isBytes(fit))
+    throw new TypeError(`${fn}: fit is an object {symbol: [lo, hi]}, such as {Flr: [0.2, 1.0]}, not ${described(fit)}`);
+  const entries = Object.entries(fit);
+  if (entries.length === 0) throw new RangeError(`${fn}: fit names no input symbol; give at least one, such as {Flr: [0.2, 1.0]}`);
+  return entries.map(([symbol, range]) => {
+    if (!Array.isArray(range) || range.length !== 2 || range.some((x) => typeof x !== 'number' || !Number.isFinite(x)))
+      throw new TypeError(`${fn}: fit.${symbol} is a pair [lo, hi] of finite numbers, not ${Array.isArray(range) ? JSON.stringify(range) : described(range)}`);
+    if (!(range[0] < range[1])) throw new RangeError(`${fn}: fit.${symbol} is a range [lo, hi] with lo below hi, not [${range[0]}, ${range[1]}]`);
+    return [symbol, range[0], range[1]];
+  });
+}
+
+function signalArg(fn, signal) {
+  if (signal === undefined || signal === null) return undefined;
+  if (typeof signal.aborted !== 'boolean' || typeof signal.addEventListener !== 'function')
+    throw new TypeError(`${fn}: signal is an AbortSignal, not ${described(signal)}`);
+  return signal;
+}
+
+function callbackArg(fn, name, f) {
+  if (f === undefined || f === null) return undefined;
+  if (typeof f !== 'function') throw new TypeError(`${fn}: ${name} is a function, not ${described(f)}`);
+  return f;
+}
+
+class Kestramo {
+  #worker;
+  #module;
+  #symbols;
+  #groups;
+
+  constructor(worker, module) {
+    this.#worker = worker;
+    this.#module = module;
+    this.version = worker.info.version;
+    this.#symbols = worker.info.symbols;
+    this.#groups = worker.info.groups;
+  }
+
+  // Every symbol, inputs in the record's order then outputs, with what the program knows of it.
+  symbols() {
+    return structuredClone(this.#symbols);
+  }
+
+  // The output groups of the output page, with the output symbols of their tables.
+  outputGroups() {
+    return structuredClone(this.#groups);
+  }
+
+  // The values of an input file (.inp) by symbol, and what the reader has to say of the file.
+  readScenario(text, options) {
+    const fn = 'readScenario';
+    const o = optionsArg(fn, options);
+    return this.#worker.call('readScenario', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
+  }
+
+  // The input file's text of values by symbol (those not given: the input page's defaults).
+  writeScenario(values) {
+    const fn = 'writeScenario';
+    if (values === null || typeof values !== 'object' || Array.isArray(values) || isBytes(values))
+      throw new TypeError(`${fn}: values is an object {symbol: value}, not ${described(values)}`);
+    return this.#worker.call('writeScenario', [values]);
+  }
+
+  // The problems that keep a scenario from running: the quick check's, then the full check's.
+  check(text, options) {
+    const fn = 'check';
+    const o = optionsArg(fn, options);
+    return this.#worker.call('check', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
+  }
+
+  // The whole series of a scenario, as kestramo-cli run computes it, with the changes of a
+  // schedule between steps: {res, frq, status, steps, warnings, ...}.
+  run(text, options) {
+    const fn = 'run';
+    const o = optionsArg(fn, options);
+    const args = [
+      textArg(fn, 'text', text, "an input file's text"),
+      nameArg(fn, 'options.name', o.name, 'scenario.inp'),
+      changesArg(fn, o.changes),
+      nameArg(fn, 'options.changesName', o.changesName, 'changes.csv'),
+    ];
+    return this.#worker.call('run', args);
+  }
+
+  // One output group of a result text as the desktop saves it (.prn), or as CSV.
+  group(resText, key, options) {
+    const fn = 'group';
+    const o = optionsArg(fn, options);
+    const format = o.format ?? 'prn';
+    if (format !== 'prn' && format !== 'csv') throw new RangeError(`${fn}: options.format is "prn" or "csv", not ${typeof format === 'string' ? `"${format}"` : described(format)}`);
+    const args = [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res'), keyArg(fn, key), decimalArg(fn, o.decimal), format === 'csv'];
+    return this.#worker.call('group', args);
+  }
+
+  // The graph of one output group as an SVG picture, as the desktop draws it; options.observed
+  // (observations' CSV text) puts the measured points over it.
+  graphSvg(resText, key, options) {
+    const fn = 'graphSvg';
+    const o = optionsArg(fn, options);
+    const args = [
+      textArg(fn, 'resText', resText, "a result file's text"),
+      nameArg(fn, 'options.name', o.name, 'scenario.res'),
+      keyArg(fn, key),
+      decimalArg(fn, o.decimal),
+      o.observed === undefined || o.observed === null ? '' : textArg(fn, 'options.observed', o.observed, "observations' CSV text"),
+      nameArg(fn, 'options.observedName', o.observedName, 'observations.csv'),
+    ];
+    return this.#worker.call('graphSvg', args);
+  }
+
+  // Every output symbol of every step of a result text as a CSV table (kestramo-cli table).
+  table(resText, options) {
+    const fn = 'table';
+    const o = optionsArg(fn, options);
+    return this.#worker.call('table', [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res')]);
+  }
+
+  // How well a run fits field observations: kestramo-cli compare's CSV table.
+  compare(resText, observedCsv, options) {
+    const fn = 'compare';
+    const o = optionsArg(fn, options);
+    const args = [
+      textArg(fn, 'resText', resText, "a result file's text"),
+      nameArg(fn, 'options.name', o.name, 'scenario.res'),
+      textArg(fn, 'observedCsv', observedCsv, "observations' CSV text"),
+      nameArg(fn, 'options.observedName', o.observedName, 'observations.csv'),
+    ];
+    return this.#worker.call('compare', args);
+  }
+
+  // Fits input fields to field observations as kestramo-cli calibrate does, in a worker of its
+  // own: {report, runs, fitted, summary, stopped, ...}. options.onProgress hears of every run
+  // ({done, planned}); options.signal stops the search, which then reports the best so far.
+  async calibrate(text, observedCsv, fit, options) {
+    const fn = 'calibrate';
+    const o = optionsArg(fn, options);
+    const args = {
+      text: textArg(fn, 'text', text, "an input file's text"),
+      name: nameArg(fn, 'options.name', o.name, 'scenario.inp'),
+      observed: textArg(fn, 'observedCsv', observedCsv, "observations' CSV text"),
+      observedName: nameArg(fn, 'options.observedName', o.observedName, 'observations.csv'),
+      fit: fitArg(fn, fit),
+      changes: changesArg(fn, o.changes),
+      changesName: nameArg(fn, 'options.changesName', o.changesName, 'changes.csv'),
+      seed: wholeArg(fn, 'options.seed', o.seed, 0) ?? 1,
+      maxRuns: wholeArg(fn, 'options.maxRuns', o.maxRuns, 1, 2 ** 31 - 1) ?? 0,
+      behavioural: o.behavioural ?? 2,
+      stopAfter: 0,
+    };
+    if (typeof args.behavioural !== 'number' || !(args.behavioural > 1) || !Number.isFinite(args.behavioural))
+      throw new RangeError(`${fn}: options.behavioural is a number above 1, not ${typeof args.behavioural === 'number' ? args.behavioural : described(args.behavioural)}`);
+    const onProgress = callbackArg(fn, 'options.onProgress', o.onProgress);
+    const signal = signalArg(fn, o.signal);
+    return calibrateInWorker(this.#module, args, onProgress, signal);
+  }
+
+  // Ends the worker; the object cannot be used after.
+  close() {
+    this.#worker.terminate();
+  }
+}
+
+// A stop flag the worker reads between runs: shared memory where the page may have it (node, a
+// page isolated from other origins).
+function sharedStopFlag() {
+  if (typeof SharedArrayBuffer !== 'function') return undefined;
+  if (!isNode && !globalThis.crossOriginIsolated) return undefined;
+  return new Int32Array(new SharedArrayBuffer(4));
+}
+
+// A calibration in a worker of its own. A stop reaches it through the shared flag; where there
+// is none, the worker is ended and the same calibration (the same seed: the same runs) is made
+// again up to the runs done when it was stopped, which gives the report of the best so far.
+async function calibrateInWorker(module, args, onProgress, signal) {
+  if (signal?.aborted) args.stopAfter = 1;
+  const flag = sharedStopFlag();
+  let done = 0;
+  const progress = (p) => {
+    done = p.done;
+    if (!signal?.aborted) onProgress?.(p);
+  };
+  const attempt = async (a) => {
+    const worker = await CoreWorker.start(module);
+    const stop = () => {
+      if (flag) Atomics.store(flag, 0, 1);
+      else worker.terminate();
+    };
+    signal?.addEventListener('abort', stop);
+    try {
+      return await worker.call('calibrate', [a, flag], progress);
+    } finally {
+      signal?.removeEventListener('abort', stop);
+      worker.terminate();
+    }
+  };
+  try {
+    return await attempt(args);
+  } catch (e) {
+    if (e instanceof WorkerClosed && signal?.aborted && !flag) return attempt({ ...args, stopAfter: Math.max(done, 1) });
+    throw e;
+  }
+}
+
+// Loads the library: resolves to an object with the functions above, once its worker has
+// started. options.wasm: where kestramo.wasm is (a URL, its bytes or a compiled module), when
+// not beside this file.
+export async function load(options) {
+  const o = optionsArg('load', options);
+  if (o.wasm !== undefined && !(typeof o.wasm === 'string' || o.wasm instanceof URL || isBytes(o.wasm) || o.wasm instanceof WebAssembly.Module))
+    throw new TypeError(`load: options.wasm is the URL of kestramo.wasm, its bytes or a WebAssembly.Module, not ${described(o.wasm)}`);
+  const module = await compileCore(o.wasm);
+  const worker = await CoreWorker.start(module);
+  return new Kestramo(worker, module);
+}
