@@ -278,9 +278,7 @@ val Calibrate(const std::string& text, const std::string& name, const std::strin
         if (!changes.empty()) schedule = TChangeSchedule::Parse(changes, changesName);
         TCalibrationRequest request;
         const std::vector<std::string> fit = StringsOf(symbols);
-        for (size_t i = 0; i < fit.size(); ++i)
-            request.Fit.push_back(fit[i] + "=" + val::global("String")(lo[i]).as<std::string>() + ":" +
-                                  val::global("String")(hi[i]).as<std::string>());
+        for (size_t i = 0; i < fit.size(); ++i) request.Fitted.push_back({fit[i], lo[i].as<double>(), hi[i].as<double>()});
         request.Changes = schedule ? &*schedule : nullptr;
         request.Seed = std::stoull(seed);
         request.MaxRuns = static_cast<long long>(maxRuns);
