@@ -82,6 +82,14 @@ val Guarded(F&& f)
         return out;
     } catch (const ConversionError& e) {
         return ErrorOf("ConversionError", e.what());
+    } catch (const StudyInputError& e) {
+        // With the input it is about, for the library to say where that came from.
+        static const char* const inputs[] = {"varied", "sampled", "grid", "samples", "fitted", "max_runs", "behavioural", "change"};
+        val out = ErrorOf("StudyError", e.what());
+        out["error"].set("input", std::string(inputs[static_cast<size_t>(e.Input)]));
+        out["error"].set("index", static_cast<double>(e.Index));
+        out["error"].set("item", static_cast<double>(e.Item));
+        return out;
     } catch (const StudyError& e) {
         return ErrorOf("StudyError", e.what());
     } catch (const KestramoError& e) {
