@@ -82,9 +82,7 @@ const ops = {
     return answer(core.pageNew(decimal));
   },
   pageCall([id, call, args]) {
-    const r = answer(core.pageCall(id, call, args));
-    if (r.inp instanceof Uint8Array) r.inp = text(r.inp);
-    return r;
+    return answer(core.pageCall(id, call, args));
   },
   calibrate([a, flag], id) {
     try {
