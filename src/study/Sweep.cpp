@@ -6,15 +6,14 @@
 #include "common/TextLines.h"
 #include "common/ThreadPool.h"
 #include "engine/RunFiles.h"
+#include "study/OrderedSlots.h"
 #include "study/ScenarioRun.h"
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <random>
 
@@ -299,63 +298,6 @@ private:
 
 }  // namespace
 
-namespace {
-
-// The finished variants of a streamed sweep that wait for a slower one before them, in a ring
-// of slots: variant i uses slot i % capacity, and may start only when every variant more than
-// capacity places before it has been handed over.
-class TRowQueue {
-public:
-    TRowQueue(size_t capacity, size_t reportCount, const TSweepOptions& options)
-        : Capacity(capacity), ReportCount(reportCount), Options(options), Results(capacity),
-          Stats(capacity * reportCount), Ready(capacity, false)
-    {
-    }
-
-    // Waits until variant i has a slot; false when the sweep is failing.
-    bool WaitForSlot(size_t i)
-    {
-        std::unique_lock<std::mutex> lock(Mutex);
-        Room.wait(lock, [&] { return i < NextOut + Capacity || Failed; });
-        return !Failed;
-    }
-    TVariantResult& Result(size_t i) { return Results[i % Capacity]; }
-    TSymbolStats* StatsOf(size_t i) { return &Stats[(i % Capacity) * ReportCount]; }
-
-    // Variant i is done: it and the done ones after it go out in order.
-    void Done(size_t i)
-    {
-        std::lock_guard<std::mutex> lock(Mutex);
-        Ready[i % Capacity] = true;
-        while (Ready[NextOut % Capacity]) {
-            const size_t slot = NextOut % Capacity;
-            Options.Row(NextOut, Results[slot], &Stats[slot * ReportCount]);
-            Ready[slot] = false;
-            ++NextOut;
-        }
-        Room.notify_all();
-    }
-    void Fail()
-    {
-        std::lock_guard<std::mutex> lock(Mutex);
-        Failed = true;
-        Room.notify_all();
-    }
-
-private:
-    const size_t Capacity, ReportCount;
-    const TSweepOptions& Options;
-    std::vector<TVariantResult> Results;
-    std::vector<TSymbolStats> Stats;
-    std::vector<bool> Ready;
-    size_t NextOut = 0;
-    bool Failed = false;
-    std::mutex Mutex;
-    std::condition_variable Room;
-};
-
-}  // namespace
-
 TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const TSweepPlan& plan,
                       const TSweepOptions& options)
 {
@@ -364,9 +306,15 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
     result.ReportCount = options.Report.size();
     const size_t threads = ThreadCount(count, options.Jobs);
     const bool streamed = static_cast<bool>(options.Row);
-    std::optional<TRowQueue> queue;
+    // A streamed sweep's finished variants wait in slots for a slower one before them.
+    struct TSlot {
+        TVariantResult Result;
+        std::vector<TSymbolStats> Stats;
+    };
+    std::optional<TOrderedSlots<TSlot>> queue;
     if (streamed) {
-        queue.emplace(std::min(count, SweepRowsWaiting * threads), result.ReportCount, options);
+        queue.emplace(std::min(count, SweepRowsWaiting * threads), TSlot{{}, std::vector<TSymbolStats>(result.ReportCount)},
+                      [&](size_t i, TSlot& slot) { options.Row(i, slot.Result, slot.Stats.data()); });
     } else {
         result.Variants.resize(count);
         result.Stats.resize(count * result.ReportCount);
@@ -384,12 +332,11 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
             std::optional<TSweepWorker>& worker = workers[thread];
             if (!worker) worker.emplace(base, basePath, basePage, plan, options);
             if (streamed) {
-                if (!queue->WaitForSlot(i)) return;
-                TVariantResult& out = queue->Result(i);
-                TSymbolStats* stats = queue->StatsOf(i);
-                out = TVariantResult{};
-                std::fill(stats, stats + result.ReportCount, TSymbolStats{});
-                worker->Run(i, out, stats);
+                TSlot* slot = queue->Wait(i);
+                if (!slot) return;
+                slot->Result = TVariantResult{};
+                std::fill(slot->Stats.begin(), slot->Stats.end(), TSymbolStats{});
+                worker->Run(i, slot->Result, slot->Stats.data());
                 queue->Done(i);
             } else {
                 worker->Run(i, result.Variants[i], result.Stats.data() + i * result.ReportCount);
