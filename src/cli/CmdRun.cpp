@@ -61,20 +61,16 @@ std::string ChainInput(const std::string& input, int k, const std::string& outDi
     return folder.empty() ? file : folder + "/" + file;
 }
 
-// Everything printed by the jobs goes through here, one whole line at a time.
+// Everything printed by the jobs goes through here, one whole line at a time; the summary
+// lines of the files in the order of the files given.
 class TConsole {
 public:
+    explicit TConsole(size_t files) : Pending(files), Done(files, false) {}
     void Err(const std::string& text)
     {
         std::lock_guard<std::mutex> lock(Mutex);
         ClearProgress();
         std::cerr << text << '\n';
-    }
-    void Out(const std::string& text)
-    {
-        std::lock_guard<std::mutex> lock(Mutex);
-        ClearProgress();
-        std::cout << text << '\n' << std::flush;
     }
     void Progress(const std::string& text)
     {
@@ -87,6 +83,29 @@ public:
         std::lock_guard<std::mutex> lock(Mutex);
         ClearProgress();
     }
+    // A summary line of file i: printed at once while every file before it is done, else when
+    // they are.
+    void Summary(size_t i, const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        if (i != NextFile) {
+            Pending[i] += text + '\n';
+            return;
+        }
+        ClearProgress();
+        std::cout << text << '\n' << std::flush;
+    }
+    void FileDone(size_t i)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Done[i] = true;
+        while (NextFile < Done.size() && Done[NextFile]) {
+            if (++NextFile == Done.size() || Pending[NextFile].empty()) continue;
+            ClearProgress();
+            std::cout << Pending[NextFile] << std::flush;
+            Pending[NextFile].clear();
+        }
+    }
 
 private:
     void ClearProgress()
@@ -96,6 +115,9 @@ private:
     }
     std::mutex Mutex;
     bool ProgressShown = false;
+    std::vector<std::string> Pending;  // the summary lines of the files that wait for one before
+    std::vector<bool> Done;
+    size_t NextFile = 0;  // the first file not done
 };
 
 std::string SalinityText(double fraction, double Cr)
@@ -104,9 +126,9 @@ std::string SalinityText(double fraction, double Cr)
 }
 
 // One input file: checks, the series in memory (each series of its chain in turn), the result,
-// frequency and state files, the summary. Returns its exit code.
-int RunOneFile(const std::string& path, const TRunOptions& o, const TSchedule* schedule, const TEndState* after,
-               TConsole& console)
+// frequency and state files, the summary (file i of the batch). Returns its exit code.
+int RunOneFile(size_t i, const std::string& path, const TRunOptions& o, const TSchedule* schedule,
+               const TEndState* after, TConsole& console)
 {
     TScenario d;
     std::vector<std::string> readerMessages;
@@ -188,9 +210,10 @@ int RunOneFile(const std::string& path, const TRunOptions& o, const TSchedule* s
             const std::string dates = calendar ? " (" + DateText(DateOfDay(DayNumber(calendar->LastDay(before)) + 1)) + " to " +
                                                      DateText(calendar->LastDay(before + r.StepsRun)) + ")"
                                                : std::string();
-            console.Out(shown + ": " + std::to_string(r.StepsRun) + " steps" + dates + ", Dw = " + FixedText(s.Dw, 0, 3) +
-                        " m, CrA = " + SalinityText(s.A, s.CrA) + ", CrB = " + SalinityText(s.B, s.CrB) +
-                        ", CrU = " + SalinityText(s.U, s.CrU) + " dS/m");
+            console.Summary(i, shown + ": " + std::to_string(r.StepsRun) + " steps" + dates + ", Dw = " +
+                                   FixedText(s.Dw, 0, 3) + " m, CrA = " + SalinityText(s.A, s.CrA) +
+                                   ", CrB = " + SalinityText(s.B, s.CrB) + ", CrU = " + SalinityText(s.U, s.CrU) +
+                                   " dS/m");
             if (r.Outcome == TRunOutcome::BottomReached) return ExitBottom;
         } catch (const StudyError& e) {
             console.Err(std::string("kestramo-cli: ") + e.what());
@@ -358,13 +381,14 @@ int CmdRun(const Args& args)
         }
     }
 
-    TConsole console;
     const size_t count = files.size();
+    TConsole console(count);
     const bool progress = count > 1 && ::isatty(STDERR_FILENO);
     std::vector<int> codes(count, ExitOk);
     std::atomic<size_t> done{0};
     ForEachOnThreads(count, o.Jobs, [&](size_t i, size_t) {
-        codes[i] = RunOneFile(files[i], o, schedule ? &*schedule : nullptr, after ? &*after : nullptr, console);
+        codes[i] = RunOneFile(i, files[i], o, schedule ? &*schedule : nullptr, after ? &*after : nullptr, console);
+        console.FileDone(i);
         const size_t n = ++done;
         if (progress) console.Progress("kestramo-cli run: " + std::to_string(n) + " of " + std::to_string(count) + " files done");
     });

@@ -72,8 +72,10 @@ void TSeries::StartNew(const std::string& inputPath)
     P.StepNo = 1;
     P.Continues = false;
     // Nothing of an earlier series reaches the new one: its record 0 is that of a fresh start.
+    const TRecordFill fill = S.Fill;
     S = TCalcState{};
     S.ResultBaseName = inputPath;
+    S.Fill = fill;
 }
 
 void TSeries::StartAfter(const std::string& inputPath, const TEndState& end)
@@ -163,10 +165,10 @@ void TMemoryControl::InputChecked(const std::vector<std::string>& violations)
 void TMemoryControl::StepDone(const std::vector<TStepRecord>& records)
 {
     ++Result.StepsRun;
-    for (const TStepRecord& r : records) {
-        if (Observer) Observer(r);
-        if (Keep) Result.Records.push_back(r);
-    }
+    if (Steps) Steps->StepDone(records.data(), records.size());
+    if (Observer)
+        for (const TStepRecord& r : records) Observer(r);
+    if (Keep) Result.Records.insert(Result.Records.end(), records.begin(), records.end());
 }
 
 TNewSeries::TNewSeries(TScenario& d, TCalcState& s, const std::string& inputPath, TSeriesResult& result,
@@ -180,11 +182,11 @@ TNewSeries::TNewSeries(TScenario& d, TCalcState& s, const std::string& inputPath
 }
 
 TSeriesResult RunSeries(TScenario& d, TCalcState& s, const std::string& inputPath, const TRecordObserver& observer,
-                        bool keepRecords, const TEndState* after)
+                        bool keepRecords, const TEndState* after, TStepObserver* steps)
 {
     TSeriesResult result;
     TNewSeries series(d, s, inputPath, result, keepRecords, after);
-    TMemoryControl control(result, observer, keepRecords);
+    TMemoryControl control(result, observer, keepRecords, steps);
     result.Stop = series.Series.Run(control);
     return result;
 }

@@ -104,13 +104,23 @@ struct TNewSeries {
     TSeries Series;
 };
 
-// A series in memory: keeps the violations, counts the steps, shows every record to the
-// observer and keeps it when asked; continues after every step unless a derived control
-// decides otherwise.
+// Sees the records of each computed step at once, record 0 first when the step started the
+// series: one call per step.
+class TStepObserver {
+public:
+    virtual void StepDone(const TStepRecord* records, size_t count) = 0;
+
+protected:
+    ~TStepObserver() = default;
+};
+
+// A series in memory: keeps the violations, counts the steps, shows every step's records to the
+// step observer and every record to the observer, and keeps them when asked; continues after
+// every step unless a derived control decides otherwise.
 class TMemoryControl : public TSeriesControl {
 public:
-    TMemoryControl(TSeriesResult& result, const TRecordObserver& observer, bool keep)
-        : Result(result), Observer(observer), Keep(keep)
+    TMemoryControl(TSeriesResult& result, const TRecordObserver& observer, bool keep, TStepObserver* steps = nullptr)
+        : Result(result), Observer(observer), Keep(keep), Steps(steps)
     {
     }
     void InputChecked(const std::vector<std::string>& violations) override;
@@ -120,16 +130,17 @@ private:
     TSeriesResult& Result;
     const TRecordObserver& Observer;
     bool Keep;
+    TStepObserver* Steps;
 };
 
 // Runs a new series of d.Nm steps for the scenario d (which the series changes as the engine
 // does: Kd and Dd), named after inputPath, in memory: record 0 and step 1, then one step after
 // the other, with the full check before each, until step Nm or until the water table reaches
 // the bottom of the aquifer. observer sees every record as it is computed; keepRecords keeps
-// them in the result; with after, the series goes on from where another ended. Throws what
-// CalcStep throws.
+// them in the result; with after, the series goes on from where another ended; steps sees each
+// step's records. Throws what CalcStep throws.
 TSeriesResult RunSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                         const TRecordObserver& observer = {}, bool keepRecords = true,
-                        const TEndState* after = nullptr);
+                        const TEndState* after = nullptr, TStepObserver* steps = nullptr);
 
 }  // namespace kestramo

@@ -107,14 +107,10 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
     Texts.Frequency.clear();
     Bounds = TPhysicalBounds();
     if (q.Files) Texts.Reserve(static_cast<size_t>(std::max(D.Nm, 0)) + 1, q.InputPath);
-    // The records are formatted as they come, into texts written once the series stops, and
-    // watched for values beyond their bounds in the profile as it stands.
-    const TRecordObserver observer = [&](const TStepRecord& r) {
-        if (q.Files) AppendRecords(Texts, &r, 1, q.InputPath, *q.Files);
-        if (std::string note = Bounds.Check(r, D.Dr + D.Dx + D.Dq); !note.empty())
-            Report.BoundsNotes.push_back(std::move(note));
-        if (q.Observer && *q.Observer) (*q.Observer)(r);
-    };
+    // The records are formatted as they come, into texts written once the series stops (StepDone).
+    Request = &q;
+    S.Fill = q.Files || q.KeepRecords || q.Observer ? TRecordFill{} : q.Fill;
+    const TRecordObserver none;
 
     // The changes are typed on the page of the scenario as it stands before the series.
     if (!schedule.Empty() && !PageOpen) {
@@ -123,8 +119,8 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
     }
     try {
         TScheduledResult r =
-            PageOpen ? RunScheduledSeries(D, S, q.InputPath, schedule, Page, observer, q.KeepRecords, q.After)
-                     : RunScheduledSeries(D, S, q.InputPath, schedule, observer, q.KeepRecords, q.After);
+            PageOpen ? RunScheduledSeries(D, S, q.InputPath, schedule, Page, none, q.KeepRecords, q.After, this)
+                     : RunScheduledSeries(D, S, q.InputPath, schedule, none, q.KeepRecords, q.After, this);
         Report.RefusedStep = r.RefusedStep;
         Report.RefusedBy = r.RefusedBy;
         Report.RefusedUnchanged = r.RefusedUnchanged;
@@ -138,6 +134,21 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
     if (Report.StepsRun > 0)
         Report.End = EndStateOf(S, StepKindOf(D.Tst), (q.After ? q.After->Steps : 0) + Report.StepsRun);
     if (q.Files && !Texts.Result.empty()) WriteRunTexts(Texts, *q.Files);
+}
+
+void TScenarioRunner::StepDone(const TStepRecord* records, size_t count)
+{
+    const TRunRequest& q = *Request;
+    if (q.Files) AppendRecords(Texts, records, count, q.InputPath, *q.Files);
+    const double profileDepth = D.Dr + D.Dx + D.Dq;
+    for (size_t i = 0; i < count; ++i) {
+        if (TPhysicalBounds::MayNote(records[i], profileDepth)) {
+            if (std::string note = Bounds.Check(records[i], profileDepth); !note.empty())
+                Report.BoundsNotes.push_back(std::move(note));
+        }
+        if (q.Observer && *q.Observer) (*q.Observer)(records[i]);  // it finds the note of its record
+    }
+    if (q.StepObserver) q.StepObserver->StepDone(records, count);
 }
 
 }  // namespace kestramo

@@ -30,8 +30,12 @@ struct TRunRequest {
     const TPageModel* Page = nullptr;
     // The scenario as typed is written to InputPath before its checks, as a study keeps it.
     bool SaveInput = false;
-    // Sees every record as it is computed.
+    // Sees every record as it is computed; StepObserver, each step's records at once.
     const TRecordObserver* Observer = nullptr;
+    TStepObserver* StepObserver = nullptr;
+    // What the records are filled with when they go nowhere else than to StepObserver (the
+    // files, kept records and Observer get all of it).
+    TRecordFill Fill;
     bool KeepRecords = false;
     // The result and frequency files to write once the series stops (also when a step failed:
     // they then hold the records before it); none when no record was computed.
@@ -46,7 +50,7 @@ struct TRunRequest {
     int ChainSeries = 1;
 };
 
-class TScenarioRunner {
+class TScenarioRunner : private TStepObserver {
 public:
     // Runs the request. A refusal by a check or a step that fails is an outcome of the report,
     // not an exception. Throws StudyError when a change of the schedule lies beyond the series,
@@ -73,6 +77,10 @@ public:
 private:
     bool Prepare(const TRunRequest& request);
     void RunSeries(const TRunRequest& request);
+    // The records of a step: formatted into the files' texts, watched for values beyond their
+    // bounds in the profile as it stands, and shown to the request's observers.
+    void StepDone(const TStepRecord* records, size_t count) override;
+    const TRunRequest* Request = nullptr;
     void Refuse(TRefusingCheck by, std::vector<std::string> problems);
 
     TRunReport Report;

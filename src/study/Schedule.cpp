@@ -215,8 +215,8 @@ class TScheduleControl : public TMemoryControl {
 public:
     // The series has stepsBefore steps of its chain before it.
     TScheduleControl(TScheduledResult& result, const TRecordObserver& observer, bool keep, const TSchedule& schedule,
-                     int stepsBefore)
-        : TMemoryControl(result, observer, keep), Schedule(schedule), Before(stepsBefore)
+                     int stepsBefore, TStepObserver* steps)
+        : TMemoryControl(result, observer, keep, steps), Schedule(schedule), Before(stepsBefore)
     {
     }
     // A change is due before step n + 1 of the series; before its first step, every change of
@@ -259,12 +259,12 @@ namespace {
 
 TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, const TSchedule& schedule,
                      TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords,
-                     const TEndState* after)
+                     const TEndState* after, TStepObserver* steps)
 {
     TScheduledResult result;
     TNewSeries series(d, s, inputPath, result, keepRecords, after);
     const int before = after ? after->Steps : 0;
-    TScheduleControl control(result, observer, keepRecords, schedule, before);
+    TScheduleControl control(result, observer, keepRecords, schedule, before, steps);
     std::optional<TPageModel> own;
     // The change due before the next step, typed on the page and saved; false when refused.
     const auto change = [&] {
@@ -305,18 +305,18 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
 
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, TPageModel& page, const TRecordObserver& observer,
-                                    bool keepRecords, const TEndState* after)
+                                    bool keepRecords, const TEndState* after, TStepObserver* steps)
 {
-    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords, after);
+    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords, after, steps);
 }
 
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, const TRecordObserver& observer, bool keepRecords,
-                                    const TEndState* after)
+                                    const TEndState* after, TStepObserver* steps)
 {
     // The page is opened from the record as it was read, before the series changes Kd and Dd.
     const TScenario opened = schedule.Empty() ? TScenario{} : d;
-    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords, after);
+    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords, after, steps);
 }
 
 }  // namespace kestramo

@@ -114,15 +114,16 @@ struct TScheduledResult : TSeriesResult {
 // values of a change from left to right, then saved. With after, the series goes on from where
 // another ended, the steps of the schedule counting on from the chain's steps before it: the
 // changes up to the first step of the series are made before it, in their order, so that it
-// starts from the scenario as the chain left it.
+// starts from the scenario as the chain left it. steps sees each step's records.
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, TPageModel& page,
                                     const TRecordObserver& observer = {}, bool keepRecords = true,
-                                    const TEndState* after = nullptr);
+                                    const TEndState* after = nullptr, TStepObserver* steps = nullptr);
 
 // The same for a scenario just read from an input file: the page is that file opened.
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, const TRecordObserver& observer = {},
-                                    bool keepRecords = true, const TEndState* after = nullptr);
+                                    bool keepRecords = true, const TEndState* after = nullptr,
+                                    TStepObserver* steps = nullptr);
 
 }  // namespace kestramo
