@@ -11,6 +11,7 @@
 #include "common/NumberText.h"
 #include "common/SafeWrite.h"
 #include "engine/RecordLayout.h"
+#include "cli/StudyArguments.h"
 #include "study/Batch.h"
 
 #include <unistd.h>
@@ -141,8 +142,10 @@ int CmdBatch(const Args& args)
         if (const std::string problem = ReadExceed(text, e); !problem.empty()) return UsageError("batch", problem);
         q.Exceed.push_back(e);
     }
+    std::vector<TVaryArgument> vary;
     try {
-        for (const std::string& v : o.Vary) q.Vary.push_back(ParseVary(v));
+        for (const std::string& v : o.Vary) vary.push_back(ParseVaryArgument(v));
+        q.Sampled = SampledOf(vary);
     } catch (const StudyError& e) {
         return UsageError("batch", e.what());
     }
@@ -158,7 +161,7 @@ int CmdBatch(const Args& args)
         PrintError(e.what());
         return ExitFileError;
     }
-    for (const TVary& v : q.Vary) {
+    for (const TVaryArgument& v : vary) {
         const std::vector<const TStudyField*>& fields = table->Fields();
         if (std::find(fields.begin(), fields.end(), v.Field) != fields.end())
             return UsageError("batch", "--vary " + v.Argument + ": " + o.Table + " gives " + v.Field->Symbol +
@@ -179,6 +182,8 @@ int CmdBatch(const Args& args)
     std::optional<TBatchLayout> layout;
     try {
         layout.emplace(BatchLayout(q));
+    } catch (const StudyInputError& e) {
+        return UsageError("batch", StudyInputMessage(e, o.Vary, {}, q.Samples));
     } catch (const StudyError& e) {
         return UsageError("batch", e.what());
     }

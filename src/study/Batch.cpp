@@ -85,10 +85,10 @@ TBatchLayout BatchLayout(const TBatchRequest& q)
     l.StepsPerYear = StepsPerYear(l.Kind);
     l.Years = l.ChainSteps / l.StepsPerYear;
     if (q.Samples > 0) {
-        TSweepPlan::Samples(q.Vary, q.Samples, q.Seed);  // throws for ranges that cannot be sampled
+        TSweepPlan::Samples(q.Sampled, q.Samples, q.Seed);  // throws for ranges that cannot be sampled
         l.Sampled = true;
         l.Samples = q.Samples;
-    } else if (!q.Vary.empty()) {
+    } else if (!q.Sampled.empty()) {
         throw StudyError("ranges to sample need the number of samples");
     }
     l.Exceed = q.Exceed;
@@ -200,7 +200,7 @@ public:
         if (!base.Problem.empty()) return Refuse(out, base.Problem);
 
         std::optional<TSweepPlan> plan;
-        if (Layout.Sampled) plan = TSweepPlan::Samples(Request.Vary, Request.Samples, RowSeed(Request.Seed, Row.Key));
+        if (Layout.Sampled) plan = TSweepPlan::Samples(Request.Sampled, Request.Samples, RowSeed(Request.Seed, Row.Key));
         const size_t runs = static_cast<size_t>(Layout.Samples);
         const size_t symbols = Layout.Report.size();
         Runs.resize(runs);

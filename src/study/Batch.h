@@ -11,6 +11,7 @@
 #include "engine/SeriesResult.h"
 #include "study/Calendar.h"
 #include "study/ScenarioTable.h"
+#include "study/StudyValues.h"
 #include "study/Sweep.h"
 
 #include <cstdint>
@@ -36,9 +37,9 @@ struct TBatchRequest {
     const TChangesTable* Changes = nullptr;  // changes per row; none: no changes
     int Chain = 1;                           // series in a row per run
     std::vector<TOut> Report;                // empty: DefaultReport()
-    // A Monte Carlo sample per row: Samples Latin-hypercube samples of the lo:hi ranges of Vary,
-    // typed after the row's values.
-    std::vector<TVary> Vary;
+    // A Monte Carlo sample per row: Samples Latin-hypercube samples of the ranges, typed after
+    // the row's values.
+    std::vector<TSampledRange> Sampled;
     long long Samples = 0;
     std::uint64_t Seed = 1;
     std::vector<TExceedance> Exceed;
@@ -71,7 +72,8 @@ struct TBatchLayout {
     // The names of those numbers' columns ("CrA_last", "CrA_y30", "CrA_last_p90", "p_CrA_above_8").
     std::vector<std::string> SummaryColumns() const;
 };
-// Throws StudyError for a request that cannot run (a chain below 1, samples without ranges).
+// Throws StudyError for a request that cannot run (a chain below 1, samples without ranges),
+// StudyInputError for ranges or a number of samples the sweep's samples refuse.
 TBatchLayout BatchLayout(const TBatchRequest& request);
 
 // What a row came to.

@@ -165,7 +165,7 @@ TEST(Batch, ASamplesRowDependsOnItsKeyAloneNotOnTheTableOrTheJobs)
         TBatchSetup s(csv);
         s.Q.Samples = 6;
         s.Q.Seed = 7;
-        s.Q.Vary = {ParseVary("Flr=0.6:1"), ParseVary("Ptr=0.4:0.5")};
+        s.Q.Sampled = {{"Flr", 0.6, 1}, {"Ptr", 0.4, 0.5}};
         s.Q.Exceed = {{TOut::CrA, 6}};
         s.Q.Jobs = jobs;
         s.Q.KeepSteps = true;
@@ -187,7 +187,7 @@ TEST(Batch, ASamplesRowDependsOnItsKeyAloneNotOnTheTableOrTheJobs)
     // The percentiles are in order, and the share above 6 is one of the samples'.
     TBatchSetup s(header + lines[0]);
     s.Q.Samples = 6;
-    s.Q.Vary = {ParseVary("Flr=0.6:1")};
+    s.Q.Sampled = {{"Flr", 0.6, 1}};
     s.Q.Exceed = {{TOut::CrA, 6}};
     const TBatchRow row = Rows(s.Q).front();
     EXPECT_EQ(row.SamplesOk, 6);
@@ -293,7 +293,7 @@ TEST(Batch, TheSummaryAndTheStepsAsCsv)
     EXPECT_NE(steps.find("\"a, 1\",12,2020-12-31," + ValueText(last) + "\r\n"), std::string::npos);
 
     s.Q.Samples = 3;
-    s.Q.Vary = {ParseVary("Flr=0.6:1")};
+    s.Q.Sampled = {{"Flr", 0.6, 1}};
     const TBatchLayout sampled = BatchLayout(s.Q);
     EXPECT_EQ(BatchSummaryHeader(sampled),
               "key,status,steps,message,samples,samples_ok,CrA_last_p10,CrA_last_p50,CrA_last_p90,CrA_mean_p10,"
