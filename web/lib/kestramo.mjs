@@ -569,6 +569,11 @@ async function calibrateInWorker(module, args, onProgress, signal) {
     };
     signal?.addEventListener('abort', stop);
     try {
+      // A stop while the worker started.
+      if (signal?.aborted && !a.stopAfter) {
+        if (!flag) throw new WorkerClosed('the calibration was stopped');
+        Atomics.store(flag, 0, 1);
+      }
       return await worker.call('calibrate', [a, flag], progress);
     } finally {
       signal?.removeEventListener('abort', stop);

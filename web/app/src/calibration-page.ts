@@ -141,6 +141,8 @@ export class CalibrationPageView {
   }
 
   private async calibrate(): Promise<void> {
+    // A new calibration: the report of the last one goes.
+    this.reportBox.hidden = true;
     const obs = this.app.observations;
     if (!obs) {
       this.say('Load the field observations first.', 'error');
@@ -160,7 +162,6 @@ export class CalibrationPageView {
       return;
     }
     this.say('');
-    this.reportBox.hidden = true;
     this.abort = new AbortController();
     const bar = h('progress', { id: 'calibration-bar', max: '1', value: '0', 'aria-label': 'Calibration runs made' });
     const text = h('span', { id: 'calibration-progress-text' }, 'Starting…');
@@ -189,6 +190,7 @@ export class CalibrationPageView {
       this.abort = null;
       this.startButton.disabled = false;
       this.progressBox.hidden = true;
+      clear(this.progressBox);
     }
   }
 

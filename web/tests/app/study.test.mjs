@@ -79,9 +79,17 @@ describe('studies in the browser', { skip: !hasLibrary && 'the library is not bu
       await from.fill(lo);
       await to.fill(hi);
     }
-    // Stop as soon as it is offered: the search ends at its next run.
+    // Stop the moment it is offered (the runs are quick): the search ends at its next run.
+    await page.evaluate(() => {
+      const box = document.getElementById('calibration-progress');
+      new MutationObserver((_, observer) => {
+        const stop = document.getElementById('calibration-stop');
+        if (!stop || box.hidden) return;
+        observer.disconnect();
+        stop.click();
+      }).observe(box, { childList: true, subtree: true, attributes: true });
+    });
     await page.click('#calibrate');
-    await page.click('#calibration-stop');
     await page.waitForSelector('#calibration-report:not([hidden])', { timeout: 120_000 });
     assert.match(await page.textContent('#calibration-report-heading'), /stopped/);
     await context.close();
