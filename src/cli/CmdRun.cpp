@@ -2,6 +2,7 @@
 // of time steps, as the desktop program computes them when the user goes on after every step,
 // without input changes or with those of a schedule.
 #include "cli/CliCommon.h"
+#include "scenario/InputFile.h"
 #include "cli/Commands.h"
 
 #include "common/Errors.h"
@@ -133,6 +134,8 @@ int RunOneFile(const std::string& path, const std::string& outDir, const TSchedu
     request.Observer = &warnings;
     try {
         const TRunReport& r = runner.Run(request);
+        // A changed value finer than its input-file column ran as the column holds it.
+        for (const TRoundedValue& v : r.Rounded) console.Err(name + "note: " + RoundedValueNote(v));
         switch (r.Outcome) {
         case TRunOutcome::InputErrors:
             if (r.RefusedStep > 0)

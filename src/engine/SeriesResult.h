@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/StepRecord.h"
+#include "scenario/RoundedValue.h"
 
 #include <cstdint>
 #include <exception>
@@ -68,6 +69,9 @@ struct TRunReport : TSeriesResult {
     // The values beyond what soil and water can be, where they first appear: one note per record
     // that shows new ones ("step 3: CrU = 3.20E+017 dS/m, above the physical bound ...").
     std::vector<std::string> BoundsNotes;
+    // The typed values that run as the input file holds them, not as typed (RoundAsInputFileHolds):
+    // those of the scenario's own page, then those of the schedule's changes.
+    std::vector<TRoundedValue> Rounded;
 
     // The run in one line, as a study reports it: nothing when it is ok, else the first problem
     // ("step 3: " before a refused change), where the water table reached the bottom, or why

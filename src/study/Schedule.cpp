@@ -232,7 +232,7 @@ private:
 }  // namespace
 
 std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
-                                     TRefusingCheck* refusedBy)
+                                     TRefusingCheck* refusedBy, std::vector<TRoundedValue>* rounded)
 {
     TRefusingCheck own;
     TRefusingCheck& by = refusedBy ? *refusedBy : own;
@@ -242,7 +242,16 @@ std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedV
             return {std::move(refused)};
         }
     }
-    page.Save(d);
+    // Saved on a copy: a value no input file can hold leaves the record as it was.
+    TScenario saved = d;
+    try {
+        std::vector<TRoundedValue> kept = page.Save(saved);
+        if (rounded) *rounded = std::move(kept);
+    } catch (const FileError& e) {
+        by = TRefusingCheck::Field;
+        return {e.what()};
+    }
+    d = std::move(saved);
     std::vector<std::string> quick = QuickCheckTexts(d);
     if (!quick.empty()) by = TRefusingCheck::Quick;
     return quick;
@@ -266,8 +275,13 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
             own->Open(*opened);
             page = &*own;
         }
-        if (std::vector<std::string> refused = ApplyChange(*page, change.Values, d, &result.RefusedBy);
-            !refused.empty()) {
+        std::vector<TRoundedValue> rounded;
+        std::vector<std::string> refused = ApplyChange(*page, change.Values, d, &result.RefusedBy, &rounded);
+        for (TRoundedValue& r : rounded) {
+            r.Step = change.Step;
+            result.Rounded.push_back(std::move(r));
+        }
+        if (!refused.empty()) {
             result.Errors = std::move(refused);
             result.Stop = TSeriesStop::InputErrors;
             result.RefusedStep = change.Step;

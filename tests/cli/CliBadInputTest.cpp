@@ -93,6 +93,17 @@ void WriteNearlyNoPores(TempDir& d, const std::string& name)
     WriteFile(d.File(name), text);
 }
 
+// The smallest pore spaces the input page can save (its columns' decimals): a sweep, whose
+// variants are typed on the page and run as their input files hold them, reaches salinities
+// beyond any water's with them too.
+void WriteSmallPores(TempDir& d, const std::string& name)
+{
+    std::string text = ReadFile(Defaults);
+    text.replace(text.find("0.60    0.50    3.00    0.45    10.00   0.55"), 44, "0.60    0.01    3.00    0.01    10.00   0.01");
+    text.replace(text.find("0.050   0.80    0.050   0.90    0.060   1.00"), 44, "0.001   0.80    0.001   0.90    0.001   1.00");
+    WriteFile(d.File(name), text);
+}
+
 // The monthly fixture with an empty line after the Gd line of record 5 (line 133).
 void WriteExtraLineResult(TempDir& d)
 {
@@ -281,11 +292,11 @@ const std::vector<TCase>& Cases()
          "Cqf = 5.88E+005, Cd = 5.09E+007 dS/m, above the physical bound of 10000 dS/m\np.inp: note: step 2: Cw = "
          "5.88E+005 dS/m, above the physical bound of 10000 dS/m\n",
          [](TempDir& d, const ProcessResult&) { EXPECT_NE(ReadFile(d.File("p.res")).find("CrA =  1.31E+009"), std::string::npos); }},
-        {"values beyond physical bounds: sweep", [](TempDir& d) { WriteNearlyNoPores(d, "p.inp"); },
+        {"values beyond physical bounds: sweep", [](TempDir& d) { WriteSmallPores(d, "p.inp"); },
          "$K sweep p.inp --vary Pp=0.5,0.6 -o s.csv", 0,
          "kestramo-cli sweep: 2 variants: 2 ok; 2 with values beyond physical bounds (see their message)",
          [](TempDir& d, const ProcessResult&) {
-             EXPECT_NE(ReadFile(d.File("s.csv")).find(",ok,12,\"step 1: CrA = "), std::string::npos);
+             EXPECT_NE(ReadFile(d.File("s.csv")).find(",ok,12,\"step 2: CrU = 8.15E+004 dS/m, above"), std::string::npos);
          }},
         {"an input name with a line break", [](TempDir& d) { CopyDefaults(d, "a\nb.inp"); },
          "$K run \"$(printf 'a\\nb.inp')\"", 3, "holds a control character",
