@@ -4,8 +4,10 @@
 #   - a daily year: the whole process of `kestramo-cli run` on bench/daily-year.inp;
 #   - a deep drawdown: the instructions per pass of the 1 mm water-table iteration in a whole
 #     run of bench/deep-drawdown.inp (pass_count reports the passes);
-#   - a monthly step in a sweep: sweeps of 100 and 200 ten-year variants of bench/ten-years.inp
-#     in one thread, their difference divided by the 12,000 steps between them.
+#   - a monthly step in a sweep: the whole process of a sweep of 200 ten-year variants of
+#     bench/ten-years.inp in one thread over its 24,000 steps; beside it the difference between
+#     that sweep and one of 100 variants over the 12,000 steps between them (which leaves the
+#     process's start and the dearer variants of the first hundred out).
 # Usage: bench/instructions.sh [BUILD_DIR] (default build-bench, the Release build of
 # scripts/bench; relative to the repository).
 set -euo pipefail
@@ -39,4 +41,5 @@ echo "deep drawdown, whole process: $deep instructions, $passes passes," \
 
 small=$(instructions sweep100 sweep "$PWD/bench/ten-years.inp" --vary IaA=0.6:1.59:0.01 -o "$work/s100.csv")
 large=$(instructions sweep200 sweep "$PWD/bench/ten-years.inp" --vary IaA=0.6:2.59:0.01 -o "$work/s200.csv")
-echo "sweep of ten-year monthly variants: $(( (large - small) / 12000 )) instructions per step"
+echo "sweep of 200 ten-year monthly variants, whole process: $large instructions," \
+  "$(( large / 24000 )) per step ($(( (large - small) / 12000 )) per step between 100 and 200 variants)"

@@ -31,10 +31,10 @@ if _pd.__version__.split(".")[0] == "1":
         _BlockManager = _new_block = None
 
 from . import _kestramo, _progress
-from ._kestramo import Scenario
+from ._kestramo import EndState, Scenario
 
 __all__ = [
-    "Scenario", "Result", "Series", "run", "read_results", "sweep", "symbols", "compare", "calibrate", "Calibration",
+    "Scenario", "Result", "Series", "EndState", "run", "read_results", "sweep", "symbols", "compare", "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
     "InputError", "StudyError", "InputWarning",
@@ -151,9 +151,15 @@ def _series_from_state(state):
     return _kestramo._series_from_state(state)
 
 
+def _end_state_from_state(state):
+    return _kestramo._end_state_from_state(state)
+
+
 Scenario.__reduce__ = lambda self: (_scenario_from_state, (self.__getstate__(),))
 _kestramo._Schedule.__reduce__ = lambda self: (_schedule_from_state, (self.__getstate__(),))
 _kestramo._Series.__reduce__ = lambda self: (_series_from_state, (self.__getstate__(),))
+EndState.__reduce__ = lambda self: (_end_state_from_state, (self.__getstate__(),))
+EndState.__module__ = __name__
 
 #: The input symbols of a scenario, in the record's order.
 INPUT_SYMBOLS = tuple(_kestramo.input_symbols())
@@ -305,6 +311,8 @@ class Result:
     steps_run       the time steps computed (rows 1 to steps_run).
     write(res, frq) the result and frequency files, exactly as kestramo-cli run writes them.
     summary()       the last value, mean and maximum of output symbols over the steps.
+    end_state       where the series ended (an EndState; None when no step was computed), for a
+                    series that goes on from there: kestramo.run(scenario, after=result).
     """
 
     __slots__ = ("_series", "_steps", "_name", "_start")
@@ -352,6 +360,11 @@ class Result:
     def input_path(self):
         """The input file the result texts name."""
         return self._series.input_path
+
+    @property
+    def end_state(self):
+        """Where the series ended, exactly: an EndState, or None when no step was computed."""
+        return self._series.end_state
 
     def write(self, res_path, frq_path=None):
         """Writes the result file (.res) and the frequency file (.frq) of the series, byte for
@@ -454,6 +467,8 @@ class Series:
               After each step it shows the input as the next step takes it.
     step      the number of the next time step (1 before the first).
 
+    after     as for kestramo.run: the series goes on from where another ended.
+
     The loop ends after step Nm, or when the water table reaches the bottom of the aquifer.
     A change or a step that the checks refuse raises InputError (step, errors, and the steps
     before it as result); a scenario that cannot run raises it at once. A step that cannot be
@@ -462,9 +477,9 @@ class Series:
 
     __slots__ = ("_scenario", "_steps", "_name")
 
-    def __init__(self, scenario):
+    def __init__(self, scenario, after=None):
         scenario = _scenario_of(scenario).copy()
-        self._steps = _kestramo._Steps(scenario)
+        self._steps = _kestramo._Steps(scenario, _end_state_of(after))
         self._name = scenario.path
         self._scenario = scenario
 
@@ -508,7 +523,19 @@ def _scenario_of(scenario):
     raise TypeError(f"a scenario is a kestramo.Scenario or the path of an input file, not {type(scenario).__name__}")
 
 
-def run(scenario, changes=None, *, start=None):
+def _end_state_of(after):
+    if after is None or isinstance(after, EndState):
+        return after
+    if isinstance(after, Result):
+        if after.end_state is None:
+            raise ValueError("after: the result computed no step, so there is no end to go on from")
+        return after.end_state
+    if isinstance(after, (str, bytes)) or hasattr(after, "__fspath__"):
+        return EndState.read(after)
+    raise TypeError(f"after is a Result, an EndState or the path of a state file, not {type(after).__name__}")
+
+
+def run(scenario, changes=None, *, after=None, start=None):
     """Computes the whole series of a scenario (a Scenario or the path of an input file) in
     memory, as kestramo-cli run does, and returns a Result.
 
@@ -518,11 +545,18 @@ def run(scenario, changes=None, *, start=None):
     are typed on the input page before their step (2 to Nm), with the page's rules and checks;
     the area fractions, Kd and Dd stay those of the first step.
 
+    after: the series goes on from where another ended (a Result, its end_state, or the path of
+    a state file), as kestramo-cli run --after does: the two run as one unbroken series, the
+    ponding water included; the water table, the salinities, A, B, Kd and Dd come from there,
+    row 0 of steps reports them, and the steps of changes count on across the series (step
+    Nm + 1 is the first of a second series).
+
     start: the day the series starts on ("YYYY-MM-DD", a datetime.date or a Timestamp), as
     kestramo-cli run --start takes it: steps then has a column "date" (Result.by_date() indexes
     it by date), and changes may be given by date instead of step ({"2015-06-01": {...}}, a
     "date" column). Month steps are calendar months from the start's month, week and day steps
-    7 days and days from the start; the model's arithmetic does not change.
+    7 days and days from the start; the model's arithmetic does not change. With after, start
+    is the first day of the chain, and the dates run on across it.
 
     Raises InputError when the scenario or a change fails its checks, StudyError when the
     changes cannot be used, and KestramoError when a step cannot be computed."""
@@ -530,7 +564,18 @@ def run(scenario, changes=None, *, start=None):
     kind = _kind_of(scenario)
     start = _start_of(start, kind, _name_of(scenario))
     schedule = _dated(_schedule_of(changes), start, kind, "changes")
-    return Result(_kestramo.run(scenario, schedule), scenario.path, start)
+    after = _end_state_of(after)
+    return Result(_kestramo.run(scenario, schedule, after), scenario.path, _series_start(start, kind, after))
+
+
+def _series_start(start, kind, after):
+    """The first day of a series whose chain starts on start: the day after the chain's steps
+    before it."""
+    if start is None or after is None or after.steps == 0:
+        return start
+    import datetime
+    last = _kestramo.step_dates(start, kind, [after.steps])[0]
+    return (datetime.date.fromisoformat(last) + datetime.timedelta(days=1)).isoformat()
 
 
 def _kind_of(scenario):

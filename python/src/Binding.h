@@ -48,6 +48,7 @@ struct TPySeries {
     TSeriesStop Stop = TSeriesStop::Ended;
     int StepsRun = 0;
     std::string InputPath;  // the input file its texts name
+    std::optional<TEndState> End;  // where it ended, for a series that goes on from there
 };
 
 // The calendar of a start date ("YYYY-MM-DD") and a kind of step ("Month", "Week", "Day");
@@ -78,7 +79,9 @@ public:
 // (nullptr: none) before their steps, keeping the records. Throws InputErrorsException when the
 // scenario or a change fails its checks, StudyError when a change lies beyond the series, and
 // KestramoError naming the scenario when a step fails.
-TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bool keepRecords = true);
+// With after, the series goes on from where another ended.
+TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bool keepRecords = true,
+                    const TEndState* after = nullptr);
 
 // Hands the package's exception classes to the module, and turns C++ exceptions into them.
 void SetErrorTypes(py::object base, py::object file, py::object conversion, py::object input, py::object study,

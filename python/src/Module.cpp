@@ -162,12 +162,14 @@ InputErrorsException::InputErrorsException(const TRunReport& report, const std::
     }
 }
 
-TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bool keepRecords)
+TRunReport RunNamed(const TNamedScenario& s, const TChangeSchedule* schedule, bool keepRecords,
+                    const TEndState* after)
 {
     if (schedule && schedule->Empty()) schedule = nullptr;
     TRunOptions options;
     options.Changes = schedule;
     options.KeepRecords = keepRecords;
+    options.After = after;
     options.Name = DisplayNameOf(s);
     TRunReport r = RunChecked(s.D, InputPathOf(s), options);
     if (r.Outcome == TRunOutcome::InputErrors)

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 namespace kestramo::python {
 
@@ -20,6 +22,7 @@ std::shared_ptr<TPySeries> SeriesOf(TRunReport&& r, const std::string& inputPath
     series->Stop = r.Stop;
     series->StepsRun = r.StepsRun;
     series->InputPath = inputPath;
+    series->End = r.End;
     return series;
 }
 
@@ -59,14 +62,15 @@ py::array_t<std::int32_t> NumbersArray(const std::vector<TStepRecord>& records)
 
 // A series as kestramo-cli run computes it, with a warning, as its note, at each step whose
 // values are beyond their physical bounds where they first appear (for the caller of kestramo.run).
-std::shared_ptr<TPySeries> RunSeriesOf(const TNamedScenario& scenario, const std::shared_ptr<TChangeSchedule>& schedule)
+std::shared_ptr<TPySeries> RunSeriesOf(const TNamedScenario& scenario, const std::shared_ptr<TChangeSchedule>& schedule,
+                                       const std::optional<TEndState>& after)
 {
     TNamedScenario s = scenario;
     std::shared_ptr<TPySeries> series;
     std::vector<std::string> notes;
     {
         py::gil_scoped_release free;
-        TRunReport r = RunNamed(s, schedule.get());
+        TRunReport r = RunNamed(s, schedule.get(), true, after ? &*after : nullptr);
         // The changed values that ran as the input file holds them, then the bounds.
         for (const TRoundedValue& v : r.Rounded) notes.push_back(RoundedValueNote(v));
         notes.insert(notes.end(), r.BoundsNotes.begin(), r.BoundsNotes.end());
@@ -109,17 +113,19 @@ py::tuple SummaryOf(const TPySeries& s, const std::vector<std::string>& report)
     return py::make_tuple(OutcomeText(r.Outcome), s.StepsRun, Str(message), values);
 }
 
-// A series pickles as its records, how it stopped and the input file its texts name.
+// A series pickles as its records, how it stopped, the input file its texts name and where it
+// ended (a state file's text, or None).
 py::tuple SeriesState(const TPySeries& s)
 {
     std::string records;
     AppendPackedRecords(records, s.Records);
-    return py::make_tuple(py::bytes(records), static_cast<int>(s.Stop), s.StepsRun, py::bytes(s.InputPath));
+    return py::make_tuple(py::bytes(records), static_cast<int>(s.Stop), s.StepsRun, py::bytes(s.InputPath),
+                          s.End ? py::object(py::bytes(StateFileText(*s.End))) : py::object(py::none()));
 }
 
 std::shared_ptr<TPySeries> SeriesFromState(const py::tuple& state)
 {
-    if (state.size() != 4) throw std::invalid_argument("the state is not a pickled series");
+    if (state.size() != 4 && state.size() != 5) throw std::invalid_argument("the state is not a pickled series");
     auto series = std::make_shared<TPySeries>();
     const std::string bytes = state[0].cast<std::string>();
     std::string_view in = bytes;
@@ -130,7 +136,31 @@ std::shared_ptr<TPySeries> SeriesFromState(const py::tuple& state)
     series->Stop = static_cast<TSeriesStop>(stop);
     series->StepsRun = state[2].cast<int>();
     series->InputPath = state[3].cast<std::string>();
+    if (state.size() == 5 && !state[4].is_none()) series->End = ParseStateFile(state[4].cast<std::string>(), "the pickle");
     return series;
+}
+
+// An end state's values by name, in the state file's order.
+py::dict EndStateValues(const TEndState& e)
+{
+    py::dict out;
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+             {"Dw", e.Dw}, {"CrA", e.CrA}, {"CrB", e.CrB}, {"CrU", e.CrU}, {"Cxf", e.Cxf}, {"Cxa", e.Cxa},
+             {"Cxb", e.Cxb}, {"Cqf", e.Cqf}, {"Zs", e.Zs}, {"Cpond", e.Cpond}, {"CpondPrev", e.CpondPrev},
+             {"A", e.A}, {"B", e.B}, {"U", e.U}})
+        out[name] = value;
+    out["Kd"] = e.Kd;
+    out["Dd"] = e.Dd;
+    return out;
+}
+
+const char* StepKindText(TStepKind kind)
+{
+    switch (kind) {
+    case TStepKind::Week: return "Week";
+    case TStepKind::Day: return "Day";
+    default: return "Month";
+    }
 }
 
 py::list OutputGroups()
@@ -149,8 +179,8 @@ py::list OutputGroups()
 class TPySteps {
 public:
     // Throws InputErrorsException, as run does, when the scenario cannot run.
-    explicit TPySteps(const TNamedScenario& s)
-        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Steps(s.D, Input, Name)
+    TPySteps(const TNamedScenario& s, const std::optional<TEndState>& after)
+        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Steps(s.D, Input, Name, after ? &*after : nullptr)
     {
         if (Steps.Over()) throw InputErrorsException(Steps.Report(), Name, Input, {});
     }
@@ -191,6 +221,7 @@ public:
         series->Stop = Steps.Report().Stop;
         series->StepsRun = Steps.Report().StepsRun;
         series->InputPath = Input;
+        series->End = Steps.Report().End;
         return series;
     }
 
@@ -223,13 +254,9 @@ void BindSeries(py::module_& m)
         .def_property_readonly("input_path", [](const TPySeries& s) { return Str(s.InputPath); })
         .def_property_readonly("step_kind",
                                [](const TPySeries& s) -> std::string {
-                                   if (s.Records.empty()) return "Month";
-                                   switch (s.Records.front().Kind) {
-                                   case TStepKind::Week: return "Week";
-                                   case TStepKind::Day: return "Day";
-                                   default: return "Month";
-                                   }
+                                   return s.Records.empty() ? "Month" : StepKindText(s.Records.front().Kind);
                                })
+        .def_property_readonly("end_state", [](const TPySeries& s) { return s.End; })
         .def("summary", &SummaryOf)
         .def(py::pickle(&SeriesState, &SeriesFromState))
         .def("write", [](const TPySeries& s, py::handle res, py::handle frq) {
@@ -238,8 +265,79 @@ void BindSeries(py::module_& m)
             WriteResultFilesTo(s.Records, s.InputPath, r, f);
         });
 
+    {
+        // The docstrings begin with the signatures, in the form from which inspect.signature reads them.
+        py::options signatures;
+        signatures.disable_function_signatures();
+        py::class_<TEndState>(m, "EndState", py::is_final(), R"(Where a series ended: what a series that goes on from there takes,
+so that the two run as one unbroken series (Result.end_state, kestramo.run(..., after=...)).
+
+The carried state (the water table Dw, the salinities CrA, CrB, CrU, Cxf, Cxa, Cxb, Cqf, the salt
+above the surface Zs, the area fractions A, B, U, the drainage key Kd and the drain depth Dd) and
+the salinity of the ponding water (Cpond, CpondPrev), exactly, as to_dict() gives them; steps:
+the time steps of the chain up to here; step_kind: "Month", "Week" or "Day".)")
+            .def(py::init([](const std::string& text) { return ParseStateFile(text, "the text"); }), py::arg("text"),
+                 "__init__(self, /, text)\n--\n\n"
+                 "The end state of a state file's text. Raises StudyError when it is not one.")
+            .def_static(
+                "read",
+                [](py::handle path) {
+                    const std::string p = PathArg(path, "path");
+                    py::gil_scoped_release free;
+                    TEndState e;
+                    e = ReadStateFile(p);
+                    return e;
+                },
+                py::arg("path"),
+                "read(path)\n--\n\n"
+                "Reads a state file, as kestramo-cli run --state-out writes it. Raises FileError when it "
+                "cannot be read and StudyError when it is not a state file.")
+            .def(
+                "write",
+                [](const TEndState& e, py::handle path) {
+                    const std::string p = PathArg(path, "path");
+                    py::gil_scoped_release free;
+                    WriteStateFile(e, p);
+                },
+                py::arg("path"),
+                "write(self, path)\n--\n\n"
+                "Writes the state file (replaced only when the new one is complete); kestramo-cli run "
+                "--after reads it.")
+            .def_property_readonly("text", [](const TEndState& e) { return Str(StateFileText(e)); },
+                                   "The state file's text: every number in the shortest form that reads back exactly.")
+            .def_property_readonly("steps", [](const TEndState& e) { return e.Steps; },
+                                   "The time steps of the chain up to here.")
+            .def_property_readonly("step_kind", [](const TEndState& e) { return StepKindText(e.Kind); },
+                                   "\"Month\", \"Week\" or \"Day\".")
+            .def("to_dict", &EndStateValues, "to_dict(self)\n--\n\nThe values by name, as the state file orders them.")
+            .def(
+                "__eq__",
+                [](const TEndState& a, py::object b) {
+                    return py::isinstance<TEndState>(b) && a == b.cast<const TEndState&>();
+                },
+                "__eq__(self, other, /)\n--\n\n")
+            .def(
+                "__hash__", [](const TEndState& e) { return py::hash(py::bytes(StateFileText(e))); },
+                "__hash__(self, /)\n--\n\n")
+            .def(
+                "__repr__",
+                [](const TEndState& e) {
+                    std::ostringstream out;
+                    out.imbue(std::locale::classic());
+                    out << "<kestramo.EndState after " << e.Steps << " steps of a "
+                        << (e.Kind == TStepKind::Day ? "day" : e.Kind == TStepKind::Week ? "week" : "month")
+                        << ", Dw = " << e.Dw << " m, CrA = " << e.CrA << " dS/m>";
+                    return out.str();
+                },
+                "__repr__(self, /)\n--\n\n")
+            .def(py::pickle([](const TEndState& e) { return py::bytes(StateFileText(e)); },
+                            [](const py::bytes& state) { return ParseStateFile(std::string(state), "the pickle"); }));
+    }
+    m.def("_end_state_from_state", [](const py::bytes& state) { return ParseStateFile(std::string(state), "the pickle"); });
+
     py::class_<TPySteps>(m, "_Steps")
-        .def(py::init<const TNamedScenario&>(), py::arg("scenario"))
+        .def(py::init<const TNamedScenario&, const std::optional<TEndState>&>(), py::arg("scenario"),
+             py::arg("after") = py::none())
         .def("next", &TPySteps::Next, py::arg("scenario"))
         .def("last", [](const TPySteps& s) {
             const TStepRecord& r = s.Last();
@@ -250,7 +348,7 @@ void BindSeries(py::module_& m)
         .def("series", &TPySteps::Snapshot);
 
     m.def("_series_from_state", &SeriesFromState);
-    m.def("run", &RunSeriesOf, py::arg("scenario"), py::arg("schedule") = nullptr);
+    m.def("run", &RunSeriesOf, py::arg("scenario"), py::arg("schedule") = nullptr, py::arg("after") = py::none());
     m.def("output_groups", &OutputGroups);
     m.def("read_results", [](py::handle path) { return ReadResults(PathArg(path, "path")); }, py::arg("path"));
     m.def("output_symbols", &OutputSymbols);

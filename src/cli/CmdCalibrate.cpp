@@ -95,7 +95,8 @@ std::string ReadArgs(const Args& args, TCalibrateArgs& o)
 // which sets the stop flag; the search then ends at its next run and the best so far is
 // reported. Once the search is over SIGINT is let through again, so that a second Ctrl-C, or
 // one while the files are written, ends the program as it ends any other (its temporary files
-// removed, exit code 130).
+// removed, exit code 130). The watcher waits without a timeout; at the end of the search it is
+// woken by a SIGINT of the program's own, sent to it alone.
 class TInterruptWatch {
 public:
     explicit TInterruptWatch(std::atomic<bool>& stop) : Stop(stop)
@@ -104,18 +105,25 @@ public:
         sigaddset(&Interrupt, SIGINT);
         pthread_sigmask(SIG_BLOCK, &Interrupt, &Previous);
         Watcher = std::thread([this] {
-            const timespec wait{0, 100'000'000};
-            while (!Over) {
-                if (sigtimedwait(&Interrupt, nullptr, &wait) == SIGINT) {
+            for (;;) {
+                siginfo_t info{};
+                if (sigwaitinfo(&Interrupt, &info) != SIGINT) continue;  // interrupted by another signal
+                // The program's own (glibc reports its tgkill as SI_USER): the wake at the end.
+                const bool wake = info.si_pid == ::getpid();
+                if (!Over) {
+                    if (wake) continue;
                     Stop = true;
-                    return;
+                } else if (!wake) {
+                    ::kill(::getpid(), SIGINT);  // a Ctrl-C as the search ended: let it through
                 }
+                return;
             }
         });
     }
     ~TInterruptWatch()
     {
         Over = true;
+        pthread_kill(Watcher.native_handle(), SIGINT);
         Watcher.join();
         pthread_sigmask(SIG_SETMASK, &Previous, nullptr);
     }

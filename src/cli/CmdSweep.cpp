@@ -225,12 +225,18 @@ int CmdSweep(const Args& args)
     try {
         TOutputFile summary(o.Summary.empty() ? "-" : o.Summary);
         std::string rows = SweepSummaryHeader(*plan, report);
-        options.Row = [&](size_t i, const TVariantResult& v, const TSymbolStats* stats) {
-            AppendSweepSummaryRow(rows, *plan, i, v, stats, report);
+        // Each row is formatted by the thread that ran its variant; they come here in order.
+        options.RowText = [&](std::string& text, size_t i, const TVariantResult& v, const TSymbolStats* stats) {
+            AppendSweepSummaryRow(text, *plan, i, v, stats, report);
+        };
+        options.Rows = [&](const std::string& done) {
+            rows += done;
             if (rows.size() >= 1 << 16) {
                 summary.Write(rows);
                 rows.clear();
             }
+        };
+        options.Row = [&](size_t, const TVariantResult& v, const TSymbolStats* stats) {
             ++counts[static_cast<size_t>(v.Status)];
             if (v.BeyondBounds) ++beyondBounds;
             rounded.Add(v.Rounded);

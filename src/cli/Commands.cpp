@@ -28,7 +28,9 @@ const std::vector<TCommand>& Commands()
          CmdCheck},
         {"normalize", "normalize IN.inp OUT.inp",
          "Reads an input file and writes it again in the program's own layout.", CmdNormalize},
-        {"run", "run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...] [--changes SCHEDULE.csv] [--start YYYY-MM-DD]",
+        {"run",
+         "run [--out-dir DIR] [--jobs N] FILE.inp [FILE.inp ...] [--changes SCHEDULE.csv] [--start YYYY-MM-DD]\n"
+         "        [--state-out] [--after NAME.state] [--chain K]",
          "Computes a whole series of Ntst time steps for each input file, as the desktop program\n"
          "does when it goes on after every step without input changes, and writes NAME.res and\n"
          "NAME.frq beside the input file (or in DIR). Runtime warnings go to standard error,\n"
@@ -57,6 +59,18 @@ const std::vector<TCommand>& Commands()
          "first day, with a note), week steps 7 days and day steps days from the start; the\n"
          "model's arithmetic stays as it is. With it a schedule may give a \"date\" column\n"
          "instead of \"step\": a change holds from the step whose days hold its date.\n"
+         "--state-out writes NAME.state beside the results of each series that ran to its end\n"
+         "(or to the bottom of the aquifer): where it ended, at full precision. --after\n"
+         "NAME.state starts each series from such a state, as if it went on from that series:\n"
+         "the water table, the salinities, the ponding water, A, B, Kd and Dd come from the\n"
+         "state, record 0 reports them, and the steps of --changes count on from the state's.\n"
+         "--chain K runs K series in a row from each input, each going on from the last, so\n"
+         "that together they make one unbroken series of K times Ntst steps: FILE.res, then\n"
+         "FILE-2.inp (the scenario as the series before left it), FILE-2.res and so on, with a\n"
+         "state file for every series; the steps of --changes count across the chain (step\n"
+         "Ntst + 1 is the first of the second series), and so do its dates: --start is the\n"
+         "first day of the chain (with --after, of the chain the state ended). The chain stops\n"
+         "at a series that does not run to its end.\n"
          "Exit code 2 when a file has input errors (it is skipped), 3 when a file could not be\n"
          "read or written or a step could not be computed, 5 when a series stopped because the\n"
          "water table reached the bottom of the aquifer; a batch exits with its highest code.",

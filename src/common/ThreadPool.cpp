@@ -16,15 +16,17 @@ size_t ThreadCount(size_t count, int jobs)
 }
 
 void ForEachOnThreads(size_t count, int jobs, const std::function<void(size_t i, size_t thread)>& work,
-                      const std::function<void()>& onFailure)
+                      const std::function<void()>& onFailure, size_t chunk)
 {
+    chunk = std::max<size_t>(chunk, 1);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::exception_ptr failure;
     std::mutex failureMutex;
     const auto loop = [&](size_t thread) {
         try {
-            for (size_t i = next++; i < count && !failed; i = next++) work(i, thread);
+            for (size_t first = next.fetch_add(chunk); first < count && !failed; first = next.fetch_add(chunk))
+                for (size_t i = first; i < std::min(first + chunk, count) && !failed; ++i) work(i, thread);
         } catch (...) {
             {
                 std::lock_guard<std::mutex> lock(failureMutex);

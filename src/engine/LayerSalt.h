@@ -25,12 +25,14 @@ TLayerSalt LayerSalt(double D, double P, double C0, TLayerRepeat repeat, DeltaS 
     // A layer without volume holds no salt of its own: it keeps its salinity.
     if (PD == 0) return {C0, C0};
     TLayerSalt r;
+    // Without salt at the start the first pass ends the scheme, without a mean.
+    if (C0 == 0) return {C0 + deltaS(C0) / PD, 0};
     double Ct = C0;
     for (;;) {
         const double dS = deltaS(Ct);
         double Cn = C0 + dS / PD;
         r.C = Cn;
-        if (Cn == 0 || C0 == 0) {
+        if (Cn == 0) {
             r.Mean = 0;
             return r;
         }

@@ -14,7 +14,6 @@ namespace {
 
 using enum TOut;
 
-constexpr TOut Salinities[] = {CrA, CrB, CrU, Cxf, Cxa, Cxb, Cqf, Ci, Cd, Cw};
 
 // A value as the result file writes it, without its padding.
 std::string Shown(double v)
@@ -32,9 +31,9 @@ std::string TPhysicalBounds::Check(const TStepRecord& r, double profileDepth)
     };
     const bool deep = !Noted.test(static_cast<size_t>(Dw)) && r.Applies(Dw) && r[Dw] > profileDepth;
     // Nearly every record of a series has nothing to note: it costs a few comparisons.
-    if (!deep && std::none_of(std::begin(Salinities), std::end(Salinities), beyond)) return {};
+    if (!deep && std::none_of(std::begin(BoundedSalinities), std::end(BoundedSalinities), beyond)) return {};
     std::string salinities;
-    for (const TOut o : Salinities) {
+    for (const TOut o : BoundedSalinities) {
         if (!beyond(o)) continue;
         Noted.set(static_cast<size_t>(o));
         salinities += (salinities.empty() ? "" : ", ") + std::string(SymbolName(o)) + " = " + Shown(r[o]);

@@ -6,13 +6,19 @@
 
 #include "engine/StepRecord.h"
 
+#include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <string>
 
 namespace kestramo {
 
 // No water holds more salt than this (sea water is about 50 dS/m, brines a few hundred).
 inline constexpr double SalinityBound = 1e4;  // dS/m
+
+// The salinities of a record that are held to it.
+inline constexpr TOut BoundedSalinities[] = {TOut::CrA, TOut::CrB, TOut::CrU, TOut::Cxf, TOut::Cxa,
+                                             TOut::Cxb, TOut::Cqf, TOut::Ci,  TOut::Cd,  TOut::Cw};
 
 // Watches the records of one series and notes each salinity the first time it exceeds
 // SalinityBound, and the water table the first time it lies deeper than the profile.
@@ -23,6 +29,14 @@ public:
     // dS/m, above the physical bound of 10000 dS/m; Dw = 1.30E+001 m, below the bottom of the
     // profile (Dr + Dx + Dq = 12 m)"; empty when there is none.
     std::string Check(const TStepRecord& r, double profileDepth);
+    // False when record r has no value beyond its bound (whether noted or not): then Check has
+    // nothing to say. A few comparisons, for every record of a series.
+    static bool MayNote(const TStepRecord& r, double profileDepth)
+    {
+        double most = 0;
+        for (const TOut o : BoundedSalinities) most = std::max(most, std::fabs(r[o]));
+        return !(most <= SalinityBound) || r[TOut::Dw] > profileDepth;
+    }
 
 private:
     std::bitset<OutputCount> Noted;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/Messages.h"
+#include "engine/EndState.h"
 #include "engine/SeriesResult.h"
 #include "engine/TimeStep.h"
 
@@ -24,6 +25,9 @@ TMessage SeriesDiscontinuedMessage(const std::string& resultPath);
 TMessage StepEndMessage(const std::string& inputPath, int Nm, int n, const std::string& resultPath);
 // "Do you wish to continue with the next time step " + next.
 std::string ContinueQuestion(int next);
+
+// The end state of the engine state s after its last reported step, the chain's steps up to here.
+TEndState EndStateOf(const TCalcState& s, TStepKind kind, int steps);
 
 // Ends a series: the next step starts numbering the records at 0 again.
 void EndSeries(TSeriesProgress& p, TCalcState& s);
@@ -67,6 +71,9 @@ public:
     // Makes the next step start a new series from the scenario's initial values and a fresh
     // engine state, reported to the files named after inputPath.
     void StartNew(const std::string& inputPath);
+    // The same for a series that goes on from where another ended: the end state's carried
+    // values and ponding water replace the scenario's initial values, and record 0 reports them.
+    void StartAfter(const std::string& inputPath, const TEndState& end);
 
     // Runs steps from the progress's StepNo: the full check, the step, then the decision on
     // the next step, until the series ends or stops. Throws what computing a step throws; the
@@ -89,20 +96,31 @@ private:
 
 // A new series of a scenario in memory, as after opening its input file and saving it: the
 // progress and the driver, the series named after inputPath; result has room for the records
-// when they are kept.
+// when they are kept. With after, the series goes on from where another ended.
 struct TNewSeries {
-    TNewSeries(TScenario& d, TCalcState& s, const std::string& inputPath, TSeriesResult& result, bool keepRecords);
+    TNewSeries(TScenario& d, TCalcState& s, const std::string& inputPath, TSeriesResult& result, bool keepRecords,
+               const TEndState* after = nullptr);
     TSeriesProgress Progress;
     TSeries Series;
 };
 
-// A series in memory: keeps the violations, counts the steps, shows every record to the
-// observer and keeps it when asked; continues after every step unless a derived control
-// decides otherwise.
+// Sees the records of each computed step at once, record 0 first when the step started the
+// series: one call per step.
+class TStepObserver {
+public:
+    virtual void StepDone(const TStepRecord* records, size_t count) = 0;
+
+protected:
+    ~TStepObserver() = default;
+};
+
+// A series in memory: keeps the violations, counts the steps, shows every step's records to the
+// step observer and every record to the observer, and keeps them when asked; continues after
+// every step unless a derived control decides otherwise.
 class TMemoryControl : public TSeriesControl {
 public:
-    TMemoryControl(TSeriesResult& result, const TRecordObserver& observer, bool keep)
-        : Result(result), Observer(observer), Keep(keep)
+    TMemoryControl(TSeriesResult& result, const TRecordObserver& observer, bool keep, TStepObserver* steps = nullptr)
+        : Result(result), Observer(observer), Keep(keep), Steps(steps)
     {
     }
     void InputChecked(const std::vector<std::string>& violations) override;
@@ -112,14 +130,17 @@ private:
     TSeriesResult& Result;
     const TRecordObserver& Observer;
     bool Keep;
+    TStepObserver* Steps;
 };
 
 // Runs a new series of d.Nm steps for the scenario d (which the series changes as the engine
 // does: Kd and Dd), named after inputPath, in memory: record 0 and step 1, then one step after
 // the other, with the full check before each, until step Nm or until the water table reaches
 // the bottom of the aquifer. observer sees every record as it is computed; keepRecords keeps
-// them in the result. Throws what CalcStep throws.
+// them in the result; with after, the series goes on from where another ended; steps sees each
+// step's records. Throws what CalcStep throws.
 TSeriesResult RunSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                        const TRecordObserver& observer = {}, bool keepRecords = true);
+                        const TRecordObserver& observer = {}, bool keepRecords = true,
+                        const TEndState* after = nullptr, TStepObserver* steps = nullptr);
 
 }  // namespace kestramo

@@ -3,12 +3,14 @@
 // reached, step failed) with what refused it. These are part of the library's public header.
 #pragma once
 
+#include "engine/EndState.h"
 #include "engine/StepRecord.h"
 #include "scenario/RoundedValue.h"
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,9 @@ struct TRunReport : TSeriesResult {
     // The typed values that run as the input file holds them, not as typed (RoundAsInputFileHolds):
     // those of the scenario's own page, then those of the schedule's changes.
     std::vector<TRoundedValue> Rounded;
+    // Where the series ended, for a series that goes on from there: after its last computed
+    // step; none when no step was computed.
+    std::optional<TEndState> End;
 
     // The run in one line, as a study reports it: nothing when it is ok, else the first problem
     // ("step 3: " before a refused change), where the water table reached the bottom, or why

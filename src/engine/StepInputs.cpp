@@ -11,8 +11,9 @@ void InitStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
     }
     s.Zs = 0;
     // A series starts with the canal water's salinity for the ponding water, so that a
-    // ponding that drains away within the first step hands canal water to the mix.
-    if (p.StepNo == 1) {
+    // ponding that drains away within the first step hands canal water to the mix. A series
+    // that goes on from another keeps the ponding water of the step before.
+    if (p.StepNo == 1 && !p.Continues) {
         s.CpondPrev = d.Cic;
         s.Cpond = d.Cic;
     }

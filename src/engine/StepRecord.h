@@ -24,6 +24,13 @@ struct TLandFrequency {
     std::array<double, 4> Salinity{};  // not exceeded on 20, 40, 60 and 80 % of the land
 };
 
+// What a record is filled with: its number, kind, season, values, applicability and warnings
+// always (40 numbers copied cost less than choosing among them), the frequency distributions of
+// root-zone salinity when asked. The files need them; a study that reports values only does not.
+struct TRecordFill {
+    bool Frequencies = true;
+};
+
 struct TStepRecord {
     int Number = 0;  // 0 for the initial state of a series, then 1, 2, ...
     TStepKind Kind = TStepKind::Month;

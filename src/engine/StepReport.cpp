@@ -77,24 +77,19 @@ const std::array<std::uint64_t, RuleCount>& RuleSymbols()
     return symbols;
 }
 
-// The values that apply in the state s: those of every rule that holds.
+// The values that apply in the state s: those of every rule that holds (RuleApplies).
 std::uint64_t Applicable(const TCalcState& s)
 {
+    using enum TApplies;
     const std::array<std::uint64_t, RuleCount>& symbols = RuleSymbols();
-    std::uint64_t applicable = 0;
-    for (size_t rule = 0; rule < RuleCount; ++rule)
-        if (RuleApplies(static_cast<TApplies>(rule), s.A, s.B, s.U, s.Zs, s.Gw, s.Kd)) applicable |= symbols[rule];
-    return applicable;
+    const auto when = [&](TApplies rule, bool holds) { return holds ? symbols[static_cast<size_t>(rule)] : 0; };
+    const bool a = s.A > 0.001, b = s.B > 0.001;
+    return when(Always, true) | when(ALand, a) | when(BLand, b) | when(ULand, s.U > 0.001) | when(ALandOrB, a || b) |
+           when(Drains, s.Kd != 0) | when(NoDrains, s.Kd != 1) | when(Ponding, s.Zs > 0.001) | when(Wells, s.Gw > 0.001);
 }
 
-// The values of one value line of the record.
-template <size_t N>
-void Take(TStepRecord& r, const TRecordLine& line, const double (&values)[N])
-{
-    for (size_t f = 0; f < N; ++f) r[line.Fields[f].Symbol] = values[f];
-}
-
-TLandFrequency LandFrequency(double fraction, double Cr, double Area)
+// The distribution of a land type's root-zone salinity, from the share from on.
+TLandFrequency LandFrequency(double fraction, double Cr, double Area, size_t from = 0)
 {
     TLandFrequency f;
     f.Written = fraction > 0.001 && Cr > 0.001;
@@ -102,7 +97,7 @@ TLandFrequency LandFrequency(double fraction, double Cr, double Area)
     double a = 0, b = 0;
     FrequencyCoefficients(Area, a, b);
     const std::array<double, 4>& terms = ShareTerms();
-    for (size_t i = 0; i < terms.size(); ++i) f.Salinity[i] = Cr * (a - b * terms[i]);
+    for (size_t i = from; i < terms.size(); ++i) f.Salinity[i] = Cr * (a - b * terms[i]);
     return f;
 }
 
@@ -134,28 +129,46 @@ void FinishStep(TCalcState& s)
     if (s.CrU < 0.001) s.CrU = 0;
 }
 
-TStepRecord MakeRecord(const TScenario& d, const TCalcState& s)
+void MakeRecord(const TScenario& d, const TCalcState& s, TStepRecord& r)
 {
-    TStepRecord r;
+    using enum TOut;
     r.Number = s.StepsDone;
     r.Kind = StepKindOf(d.Tst);
     r.Season = s.Season;
     r.LastSeason = s.Season == d.NS;
-    const auto& lines = RecordValueLines;
-    Take(r, lines[0], {s.It, s.Is, s.IaA, s.IaB});
-    Take(r, lines[1], {s.FfA, s.FfB, s.Fft, s.Io});
-    Take(r, lines[2], {s.JsA, s.JsB, s.EaU});
-    Take(r, lines[3], {s.LrA, s.LrB, s.LrU, s.LrT});
-    Take(r, lines[4], {s.RrA, s.RrB, s.RrU, s.RrT});
-    Take(r, lines[5], {s.Gd, s.Ga, s.Gb});
-    Take(r, lines[6], {s.Gw, s.Dw, s.Zs});
-    Take(r, lines[7], {s.A, s.B, s.U});
-    Take(r, lines[8], {s.CrA, s.CrB, s.CrU, 0.0});
-    Take(r, lines[9], {s.Cxf, s.Cxa, s.Cxb, s.Cqf});
-    Take(r, lines[10], {s.Ci, s.Cd, s.Cw});
+    // Every value, in the record's order: copied one by one they cost less than choosing.
+    r[It] = s.It, r[Is] = s.Is, r[IaA] = s.IaA, r[IaB] = s.IaB;
+    r[FfA] = s.FfA, r[FfB] = s.FfB, r[FfT] = s.Fft, r[Io] = s.Io;
+    r[JsA] = s.JsA, r[JsB] = s.JsB, r[EaU] = s.EaU;
+    r[LrA] = s.LrA, r[LrB] = s.LrB, r[LrU] = s.LrU, r[LrT] = s.LrT;
+    r[RrA] = s.RrA, r[RrB] = s.RrB, r[RrU] = s.RrU, r[RrT] = s.RrT;
+    r[Gd] = s.Gd, r[Ga] = s.Ga, r[Gb] = s.Gb;
+    r[Gw] = s.Gw, r[Dw] = s.Dw, r[Zs] = s.Zs;
+    r[A] = s.A, r[B] = s.B, r[U] = s.U;
+    r[CrA] = s.CrA, r[CrB] = s.CrB, r[CrU] = s.CrU, r[Cr4] = 0;
+    r[Cxf] = s.Cxf, r[Cxa] = s.Cxa, r[Cxb] = s.Cxb, r[Cqf] = s.Cqf;
+    r[Ci] = s.Ci, r[Cd] = s.Cd, r[Cw] = s.Cw;
     r.Applicable = Applicable(s);
-    r.Frequencies = {LandFrequency(s.A, s.CrA, d.Area), LandFrequency(s.B, s.CrB, d.Area),
-                     LandFrequency(s.U, s.CrU, d.Area)};
+    if (s.Fill.Frequencies) {
+        r.Frequencies = {LandFrequency(s.A, s.CrA, d.Area), LandFrequency(s.B, s.CrB, d.Area),
+                         LandFrequency(s.U, s.CrU, d.Area)};
+    }
+}
+
+bool FrequenciesFinite(const TScenario& d, const TCalcState& s)
+{
+    // Of the four salinities of a distribution the one of the largest share is the largest.
+    const auto finite = [&](double fraction, double Cr) {
+        const TLandFrequency f = LandFrequency(fraction, Cr, d.Area, FrequencyShares.size() - 1);
+        return std::isfinite(f.Salinity.back());
+    };
+    return finite(s.A, s.CrA) && finite(s.B, s.CrB) && finite(s.U, s.CrU);
+}
+
+TStepRecord MakeRecord(const TScenario& d, const TCalcState& s)
+{
+    TStepRecord r;
+    MakeRecord(d, s, r);
     return r;
 }
 
@@ -174,12 +187,11 @@ void CarryOver(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
     SaveCarried(p, s);
 }
 
-TStepRecord ReportStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
+void ReportStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s, TStepRecord& r)
 {
     FinishStep(s);
-    TStepRecord r = MakeRecord(d, s);
+    MakeRecord(d, s, r);
     CarryOver(d, p, s);
-    return r;
 }
 
 }  // namespace kestramo

@@ -17,14 +17,25 @@ double FrequencySalinity(double C, double p, double Area);
 // report it, and percolation netted against capillary rise once more.
 void FinishStep(TCalcState& s);
 
-// The record of the current season of the step as the state stands: number StepsDone.
+// The record of the current season of the step as the state stands: number StepsDone, with
+// its frequency distributions when s.Fill asks for them (by default).
 TStepRecord MakeRecord(const TScenario& d, const TCalcState& s);
+void MakeRecord(const TScenario& d, const TCalcState& s, TStepRecord& r);
+// Whether the frequency distributions of the record MakeRecord makes of s would hold finite
+// numbers only (for a record made without them).
+bool FrequenciesFinite(const TScenario& d, const TCalcState& s);
 
 // After the record of the last season: StepsDone raised, the transition zone's salinities and
 // the drain depth that the next step starts from, and the carried state saved.
 void CarryOver(const TScenario& d, const TSeriesProgress& p, TCalcState& s);
 
-// FinishStep, MakeRecord and CarryOver.
-TStepRecord ReportStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s);
+// FinishStep, MakeRecord into r (a new record) and CarryOver.
+void ReportStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s, TStepRecord& r);
+inline TStepRecord ReportStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
+{
+    TStepRecord r;
+    ReportStep(d, p, s, r);
+    return r;
+}
 
 }  // namespace kestramo

@@ -9,6 +9,7 @@
 #include "engine/WaterBalance.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kestramo {
 
@@ -20,46 +21,57 @@ std::string OutOfRangeMessage(int stepNo)
 
 namespace {
 
-// x − x is 0 for a finite x and NaN for infinities and NaN, so a sum of such differences is 0
-// exactly when every number is finite. The numbers are read where they are, without a branch.
-template <auto... Numbers, class T>
-bool AllFiniteFields(const T& x)
+// A double is out of range (infinite or not a number) when its exponent bits are all set:
+// adding the lowest exponent bit then carries into the sign bit. The bits of many numbers are
+// tested together, independently of one another.
+constexpr std::uint64_t ExponentBits = 0x7ff0000000000000, LowestExponentBit = 0x0010000000000000;
+constexpr std::uint64_t SignBit = 0x8000000000000000;
+
+inline std::uint64_t OutOfRangeBit(double x)
 {
-    double zero = 0;
-    ((zero += x.*Numbers - x.*Numbers), ...);
-    return zero == 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & ExponentBits) + LowestExponentBit;
 }
 
-// Every number of the engine state.
+// Every number of the engine state (they lie together, from A to Cw): x − x is +0, no bit set,
+// for a finite x and NaN for infinities and NaN.
 bool AllFinite(const TEngineState& s)
 {
-    using S = TEngineState;
-    return AllFiniteFields<
-        &S::A, &S::B, &S::U, &S::Io, &S::Fw, &S::Gi, &S::Go, &S::IaA, &S::IaB, &S::Pp, &S::Lc, &S::SoA, &S::SoB,
-        &S::SiU, &S::SoU, &S::FsA, &S::FsB, &S::FsU, &S::Gw, &S::Frd, &S::Gu, &S::Dc, &S::Cic, &S::Ch, &S::Cp,
-        &S::Dw, &S::DwPrev, &S::CrA, &S::CrB, &S::CrU, &S::CrAprev, &S::CrBprev, &S::CrUprev, &S::Cxf, &S::Cxa,
-        &S::Cxb, &S::Cqf, &S::Zs, &S::Cpond, &S::CpondPrev, &S::It, &S::Is, &S::EaA, &S::EaB, &S::EaU, &S::LrA,
-        &S::LrB, &S::LrU, &S::LrT, &S::RrA, &S::RrB, &S::RrU, &S::RrT, &S::Ga, &S::Gb, &S::Gd, &S::SoAeff,
-        &S::SoBeff, &S::SoUeff, &S::FfA, &S::FfB, &S::Fft, &S::JsA, &S::JsB, &S::Ci, &S::Cd, &S::Cw>(s);
+    constexpr size_t count = (EngineNumbersTo - EngineNumbersFrom) / sizeof(double);
+    static_assert(count * sizeof(double) == EngineNumbersTo - EngineNumbersFrom);
+    const unsigned char* numbers = reinterpret_cast<const unsigned char*>(&s) + EngineNumbersFrom;
+    std::uint64_t out = 0;
+#pragma GCC unroll 8
+    for (size_t i = 0; i < count; ++i) {
+        double x;
+        std::memcpy(&x, numbers + i * sizeof x, sizeof x);
+        const double zero = x - x;
+        std::uint64_t bits;
+        std::memcpy(&bits, &zero, sizeof bits);
+        out |= bits;
+    }
+    return out == 0;
 }
 
 // What a record holds beyond the state it reports: the transition zone's salinities before
 // the end of the step replaces them (by their mean, or Cxf for both), and the frequencies.
 // Every other value of the record is a number of the state as it stands.
-bool ExtrasFinite(const TStepRecord& r)
+// A record made without its frequencies is held to those it would have had.
+bool ExtrasFinite(const TScenario& d, const TCalcState& s, const TStepRecord& r)
 {
-    double zero = 0;
-    for (TOut o : {TOut::Cxf, TOut::Cxa, TOut::Cxb}) zero += r[o] - r[o];
+    std::uint64_t out = OutOfRangeBit(r[TOut::Cxf]) | OutOfRangeBit(r[TOut::Cxa]) | OutOfRangeBit(r[TOut::Cxb]);
+    if (!s.Fill.Frequencies) return (out & SignBit) == 0 && FrequenciesFinite(d, s);
     for (const TLandFrequency& f : r.Frequencies)
-        for (double v : f.Salinity) zero += v - v;
-    return zero == 0;
+        for (double v : f.Salinity) out |= OutOfRangeBit(v);
+    return (out & SignBit) == 0;
 }
 
 // Stops the step before a record with a number out of range is reported, or a number out of
 // range is carried on.
-void RequireFinite(const TSeriesProgress& p, const TCalcState& s, const TStepRecord& r)
+void RequireFinite(const TScenario& d, const TSeriesProgress& p, const TCalcState& s, const TStepRecord& r)
 {
-    if (!AllFinite(s) || !ExtrasFinite(r)) throw KestramoError(OutOfRangeMessage(p.StepNo));
+    if (!AllFinite(s) || !ExtrasFinite(d, s, r)) throw KestramoError(OutOfRangeMessage(p.StepNo));
 }
 
 void RunTimeStep(const TScenario& d, TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records)
@@ -70,8 +82,8 @@ void RunTimeStep(const TScenario& d, TSeriesProgress& p, TCalcState& s, std::vec
     if (s.StepsDone == 0) {   // 5. A new series: record 0 reports the initial state.
         for (int i = 1; i <= d.NS; ++i) {
             s.Season = i;
-            records.push_back(ReportStep(d, p, s));
-            RequireFinite(p, s, records.back());
+            ReportStep(d, p, s, records.emplace_back());
+            RequireFinite(d, p, s, records.back());
         }
     }
     PrepareIrrigation(d, s);  // 6
@@ -84,9 +96,9 @@ void RunTimeStep(const TScenario& d, TSeriesProgress& p, TCalcState& s, std::vec
     s.CrUprev = s.CrU;
     SaltBalance(d, s);     // 10
     Efficiencies(d, s);    // 11
-    records.push_back(ReportStep(d, p, s));  // 12
+    ReportStep(d, p, s, records.emplace_back());  // 12
     records.back().Warnings = std::move(warnings);
-    RequireFinite(p, s, records.back());
+    RequireFinite(d, p, s, records.back());
     if (s.Dw > d.Dr + d.Dx + d.Dq) s.BottomReached = true;  // 13
     s.DwPrev = s.Dw;                                         // 14
 }

@@ -5,8 +5,11 @@
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kestramo {
@@ -17,6 +20,9 @@ struct TSeriesProgress {
     int FirstStep = 0;  // 1: the next step starts a series from the scenario's initial values
     std::string SeriesFileName;  // the first input file of the series
     bool SeriesEnded = false;    // the last series ended or was discontinued
+    // The series goes on from where another ended as one unbroken series would (a chain): its
+    // first step keeps the ponding water's salinity rather than starting it at the canal water's.
+    bool Continues = false;
 };
 
 // The final state of a reported step, from which the next step of the series starts.
@@ -36,9 +42,9 @@ struct TEngineState {
     double Io = 0, Fw = 0, Gi = 0, Go = 0, IaA = 0, IaB = 0, Pp = 0, Lc = 0;
     double SoA = 0, SoB = 0, SiU = 0, SoU = 0, FsA = 0, FsB = 0, FsU = 0, Gw = 0, Frd = 0, Gu = 0;
     double Dc = 0, Cic = 0, Ch = 0, Cp = 0;
-    // The drainage key and the drain depth of the series: the record's at its first step, then
-    // carried (without drains Dd becomes Dr). The record takes them back after every step.
-    int Kd = 0;
+    // The drain depth of the series (and Kd below, its drainage key): the record's at its first
+    // step, then carried (without drains Dd becomes Dr). The record takes them back after every
+    // step.
     double Dd = 0;
 
     // The physical state of the area.
@@ -54,6 +60,8 @@ struct TEngineState {
     double Ga = 0, Gb = 0, Gd = 0, SoAeff = 0, SoBeff = 0, SoUeff = 0;
     double FfA = 0, FfB = 0, Fft = 0, JsA = 0, JsB = 0, Ci = 0, Cd = 0, Cw = 0;
 
+    int Kd = 0;
+
     // Step bookkeeping.
     int StepsDone = 0;  // records reported in the current series; the next one gets this number
     int Season = 0;
@@ -66,9 +74,15 @@ struct TEngineState {
     std::int64_t IterationPasses = 0;
 };
 
+// The numbers of the engine state lie together, from A to Cw.
+inline constexpr size_t EngineNumbersFrom = offsetof(TEngineState, A);
+inline constexpr size_t EngineNumbersTo = offsetof(TEngineState, Cw) + sizeof(double);
+
 struct TCalcState : TEngineState {
     // The input file that started the series; the result and frequency files take its name.
     std::string ResultBaseName;
+    // What the records of the steps are filled with (all of it unless a study asks for less).
+    TRecordFill Fill;
 };
 
 // Computes one time step of the series the scenario d belongs to and appends its records to
@@ -89,22 +103,25 @@ inline void TakeSeriesDrainage(TScenario& d, const TCalcState& s)
     d.Dd = s.Dd;
 }
 
-// What a step changes, taken before it, so that a step that fails can be undone.
+// What a step changes, taken before it, so that a step that fails can be undone: the engine
+// state as one block of bytes.
 class TStepSnapshot {
 public:
     TStepSnapshot(const TSeriesProgress& p, const TCalcState& s, const std::vector<TStepRecord>& records)
-        : Engine(s), FirstStep(p.FirstStep), RecordCount(records.size())
+        : FirstStep(p.FirstStep), RecordCount(records.size())
     {
+        std::memcpy(Engine, static_cast<const TEngineState*>(&s), sizeof Engine);
     }
     void Restore(TSeriesProgress& p, TCalcState& s, std::vector<TStepRecord>& records) const
     {
-        static_cast<TEngineState&>(s) = Engine;
+        std::memcpy(static_cast<TEngineState*>(&s), Engine, sizeof Engine);
         p.FirstStep = FirstStep;
         records.resize(RecordCount);
     }
 
 private:
-    TEngineState Engine;
+    static_assert(std::is_trivially_copyable_v<TEngineState>);
+    alignas(TEngineState) unsigned char Engine[sizeof(TEngineState)];
     int FirstStep;
     size_t RecordCount;
 };

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace kestramo {
 
@@ -38,17 +40,22 @@ void LimitSurfaceDrainage(double Pp, double Dw, double So, double I, double& SoE
 }
 
 // One warning line per reduced surface drainage, then an empty line.
-void WarnSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings)
+void WriteSurfaceWarning(int StepNo, TCalcState& s, std::string& warnings)
 {
     const int season = s.Season;
     const bool a = s.SoAeff != s.SoA, b = s.SoBeff != s.SoB, u = s.SoUeff != s.SoU;
-    if (s.SurfaceWarned[season] || !(a || b || u)) return;
     const std::string when = YearAndSeason(StepNo, season) + " is reduced.";
     if (a) warnings += " The excessive surface drainage SDA in year :" + when + CrLf;
     if (b) warnings += " The excessive surface drainage SDB in year :" + when + CrLf;
     if (u) warnings += " The excessive surface runoff SRO in year :" + when + CrLf;
     warnings += CrLf;
     s.SurfaceWarned[season] = true;
+}
+
+inline void WarnSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings)
+{
+    const bool reduced = s.SoAeff != s.SoA || s.SoBeff != s.SoB || s.SoUeff != s.SoU;
+    if (reduced && !s.SurfaceWarned[s.Season]) WriteSurfaceWarning(StepNo, s, warnings);
 }
 
 double DaysPerStep(const std::string& Tst)
@@ -173,7 +180,18 @@ struct TDepthRange {
         else Lo = std::max(Lo, c);
     }
     // The same for a rule Dw <= c (x <= c is x < the next number above c).
-    void SideOfAtMost(double Dw, double c) { SideOfBelow(Dw, std::nextafter(c, INFINITY)); }
+    void SideOfAtMost(double Dw, double c) { SideOfBelow(Dw, NextAbove(c)); }
+    // std::nextafter(c, INFINITY) without the library call.
+    static double NextAbove(double c)
+    {
+        if (!(c < INFINITY)) return c;  // +∞ and NaN
+        if (c == 0) return std::numeric_limits<double>::denorm_min();
+        std::int64_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        bits += c > 0 ? 1 : -1;
+        std::memcpy(&c, &bits, sizeof c);
+        return c;
+    }
 };
 
 // The depths around Dw at which the drainable porosity is that of Dw: Pe tests Dw <= c for
@@ -628,26 +646,36 @@ void LimitSurfaceDrainage(int StepNo, TCalcState& s, std::string& warnings)
     WarnSurfaceDrainage(StepNo, s, warnings);
 }
 
+namespace {
+
+// Percolation against capillary rise of one land type, after both are at least 0.
+inline void NetLand(double& Lr, double& Rr, double fraction)
+{
+    if (Lr > Rr) {
+        Lr = Lr - Rr;
+        Rr = 0;
+    }
+    if (Rr > Lr) {
+        Rr = Rr - Lr;
+        Lr = 0;
+    }
+    if (fraction < 0.001) Lr = 0, Rr = 0;
+}
+
+inline void NotNegative(double& x)
+{
+    if (x < 0) x = 0;
+}
+
+}  // namespace
+
 void NetPercolation(TCalcState& s)
 {
-    for (double* v : {&s.LrA, &s.LrB, &s.LrU, &s.LrT, &s.RrA, &s.RrB, &s.RrU, &s.RrT})
-        if (*v < 0) *v = 0;
-    struct TLand {
-        double& Lr;
-        double& Rr;
-        double fraction;
-    };
-    for (TLand x : {TLand{s.LrA, s.RrA, s.A}, TLand{s.LrB, s.RrB, s.B}, TLand{s.LrU, s.RrU, s.U}}) {
-        if (x.Lr > x.Rr) {
-            x.Lr = x.Lr - x.Rr;
-            x.Rr = 0;
-        }
-        if (x.Rr > x.Lr) {
-            x.Rr = x.Rr - x.Lr;
-            x.Lr = 0;
-        }
-        if (x.fraction < 0.001) x.Lr = 0, x.Rr = 0;
-    }
+    NotNegative(s.LrA), NotNegative(s.LrB), NotNegative(s.LrU), NotNegative(s.LrT);
+    NotNegative(s.RrA), NotNegative(s.RrB), NotNegative(s.RrU), NotNegative(s.RrT);
+    NetLand(s.LrA, s.RrA, s.A);
+    NetLand(s.LrB, s.RrB, s.B);
+    NetLand(s.LrU, s.RrU, s.U);
     s.RrT = s.RrA * s.A + s.RrB * s.B + s.RrU * s.U;
     s.LrT = s.LrA * s.A + s.LrB * s.B + s.LrU * s.U;
 }

@@ -154,7 +154,18 @@ struct TRunOptions {
     TRecordObserver OnRecord;                  // sees every record as it is computed
     bool KeepRecords = true;
     std::string Name;  // how messages name the scenario; empty: the input path
+    // Goes on from where another series ended (a report's End, or a state file read back): the
+    // two run as one unbroken series, record 0 reporting where the other ended, and the steps
+    // of the schedule count on across them (a change at step End.Steps + 1 is made before the
+    // first step; earlier ones belong to the series before). A scenario with steps of another
+    // kind is a StudyError.
+    const TEndState* After = nullptr;
 };
+
+// Series that go on from each other make a chain that runs as one unbroken series, longer than
+// the input check allows one series to be. A run's report gives where its series ended
+// (TRunReport::End); a state file keeps it exactly, as a small text (WriteStateFile and
+// ReadStateFile, and StateFileText and ParseStateFile for its text, in engine/EndState.h).
 
 // Runs a scenario as kestramo-cli run does: the quick check and the full check, then the whole
 // series in memory with the schedule's changes before their steps. inputPath is the input file
@@ -176,7 +187,9 @@ TSeriesResult RunScenario(const TScenario& scenario, const std::string& inputPat
 // the area fractions, the drainage and the drain depth stay those of the first step.
 class TSeriesSteps {
 public:
-    explicit TSeriesSteps(TScenario scenario, std::string inputPath = "scenario.inp");
+    // With after, the series goes on from where another ended, as TRunOptions::After.
+    explicit TSeriesSteps(TScenario scenario, std::string inputPath = "scenario.inp",
+                          const TEndState* after = nullptr);
     ~TSeriesSteps();
     TSeriesSteps(const TSeriesSteps&) = delete;
     TSeriesSteps& operator=(const TSeriesSteps&) = delete;
@@ -193,6 +206,9 @@ public:
     const std::vector<TStepRecord>& Records() const;
     TSeriesStop Stop() const;
     const std::vector<std::string>& Errors() const;
+    // Where the series stands after its last step, for a series that goes on from there; none
+    // before the first.
+    std::optional<TEndState> End() const;
 
 private:
     struct TSteps;
@@ -206,8 +222,10 @@ private:
 class TPageSteps {
 public:
     // Checks the scenario as RunChecked does; when it cannot run, Report() says why and no step
-    // is computed. name is how notes name the scenario.
-    TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name);
+    // is computed. name is how notes name the scenario. With after, the series goes on from
+    // where another ended, as TRunOptions::After.
+    TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
+               const TEndState* after = nullptr);
     ~TPageSteps();
     TPageSteps(const TPageSteps&) = delete;
     TPageSteps& operator=(const TPageSteps&) = delete;
@@ -501,6 +519,20 @@ struct TGroupText {
 };
 TGroupText OutputGroupText(std::string_view resultText, const std::string& resultPath, std::string_view key,
                            char decimalSeparator, TGroupFormat format = TGroupFormat::GroupFile);
+
+// An output group of a result file's text as the desktop's output page shows it, numbers with
+// decimalSeparator: its text lines (the source line naming resultPath, the titles, the header,
+// the rows), the cells of its grid row by row (the header row first), and the grid's text as
+// "to Clipboard" copies it. Complete and Messages, and what it throws, as for OutputGroupText.
+struct TGroupView {
+    std::vector<std::string> Lines;
+    std::vector<std::vector<std::string>> Grid;
+    std::string Clipboard;
+    bool Complete = true;
+    std::vector<std::string> Messages;
+};
+TGroupView OutputGroupView(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                           char decimalSeparator);
 
 // The graph of an output group of a result file's text as an SVG picture of 742 x 447, as the
 // desktop program draws it (without Qt: the same layout, texts held to Qt's widths), with the

@@ -3,6 +3,7 @@
 #include "kestramo/Kestramo.h"
 
 #include "engine/PhysicalBounds.h"
+#include "engine/RecordLayout.h"
 #include "engine/Series.h"
 #include "scenario/ScenarioFields.h"
 #include "study/ScenarioRun.h"
@@ -21,6 +22,7 @@ TRunRequest RequestOf(const TScenario& scenario, const std::string& inputPath, c
     request.Schedule = options.Changes ? &options.Changes->Changes() : nullptr;
     request.Observer = options.OnRecord ? &options.OnRecord : nullptr;
     request.KeepRecords = options.KeepRecords;
+    request.After = options.After;
     return request;
 }
 
@@ -51,10 +53,13 @@ TSeriesResult RunScenario(const TScenario& scenario, const std::string& inputPat
 
 // The series of TSeriesSteps, and what its last step left.
 struct TSeriesSteps::TSteps {
-    TSteps(TScenario scenario, const std::string& inputPath) : D(std::move(scenario)), Series(D, P, S)
+    TSteps(TScenario scenario, const std::string& inputPath, const TEndState* after)
+        : D(std::move(scenario)), Series(D, P, S)
     {
         P.SeriesFileName = inputPath;
-        Series.StartNew(inputPath);
+        if (after) Series.StartAfter(inputPath, *after);
+        else Series.StartNew(inputPath);
+        Before = after ? after->Steps : 0;
     }
     TScenario D;
     TSeriesProgress P;
@@ -64,6 +69,8 @@ struct TSeriesSteps::TSteps {
     std::vector<std::string> Violations;
     TSeriesStop Stopped = TSeriesStop::InputChange;
     bool Over = false;
+    int Before = 0;    // steps of the chain before the series
+    int StepsRun = 0;  // steps computed
 };
 
 namespace {
@@ -86,8 +93,8 @@ private:
 
 }  // namespace
 
-TSeriesSteps::TSeriesSteps(TScenario scenario, std::string inputPath)
-    : P(std::make_unique<TSteps>(std::move(scenario), inputPath))
+TSeriesSteps::TSeriesSteps(TScenario scenario, std::string inputPath, const TEndState* after)
+    : P(std::make_unique<TSteps>(std::move(scenario), inputPath, after))
 {
 }
 
@@ -106,14 +113,22 @@ bool TSeriesSteps::Next()
     TOneStep control(P->Last, P->Violations);
     P->Stopped = P->Series.Run(control);
     P->Over = P->Stopped != TSeriesStop::InputChange;
-    return !P->Last.empty();
+    if (P->Last.empty()) return false;
+    ++P->StepsRun;
+    return true;
+}
+
+std::optional<TEndState> TSeriesSteps::End() const
+{
+    if (P->StepsRun == 0) return std::nullopt;
+    return EndStateOf(P->S, StepKindOf(P->D.Tst), P->Before + P->StepsRun);
 }
 
 // The state of TPageSteps: the series, the page the changes are typed on, the input as the
 // caller last saw it and the report of the steps so far.
 struct TPageSteps::TState {
-    TState(const TScenario& scenario, const std::string& inputPath, const std::string& name)
-        : Name(name), Steps(scenario, inputPath), Shown(scenario)
+    TState(const TScenario& scenario, const std::string& inputPath, const std::string& name, const TEndState* after)
+        : Name(name), Steps(scenario, inputPath, after), Shown(scenario), GoesOn(after != nullptr)
     {
         Page.Open(scenario);
         Report.Stop = TSeriesStop::InputChange;
@@ -135,13 +150,17 @@ struct TPageSteps::TState {
     TPageModel Page;
     TRunReport Report;
     TPhysicalBounds Bounds;
+    bool GoesOn;  // the series goes on from another: A, B, Kd and Dd are carried from its first step
     bool Over = false;
 };
 
-TPageSteps::TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name)
-    : P(std::make_unique<TState>(scenario, inputPath, name))
+TPageSteps::TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
+                       const TEndState* after)
+    : P(std::make_unique<TState>(scenario, inputPath, name, after))
 {
-    const TRunReport checked = CheckRun(scenario, inputPath);
+    TRunOptions options;
+    options.After = after;
+    const TRunReport checked = CheckRun(scenario, inputPath, options);
     if (checked.Outcome == TRunOutcome::InputErrors) P->Refuse(checked.Errors, checked.RefusedBy, 0);
 }
 
@@ -175,7 +194,7 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
         if (field->IsList) v.Index = f.IntegerIn(wanted);
         else v.Text = real ? ValueText(f.RealIn(wanted)) : std::to_string(f.IntegerIn(wanted));
         values.push_back(std::move(v));
-        if (StepNo() > 1 && (symbol == "A" || symbol == "B" || symbol == "Kd" || symbol == "Dd")) {
+        if ((StepNo() > 1 || s.GoesOn) && (symbol == "A" || symbol == "B" || symbol == "Kd" || symbol == "Dd")) {
             notes.push_back(s.Name + ": within a series " + symbol + " stays that of its first step, as on the desktop; "
                             "the change reaches only the checks and the fields it rules out");
         }
@@ -213,7 +232,10 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
             s.Report.BoundsNotes.push_back(std::move(note));
         }
     }
-    if (computed) s.Report.StepsRun = s.Steps.Records().back().Number;
+    if (computed) {
+        s.Report.StepsRun = s.Steps.Records().back().Number;
+        s.Report.End = s.Steps.End();
+    }
     s.Report.Stop = s.Steps.Stop();
     s.Report.Outcome = OutcomeOf(s.Report.Stop);
     s.Over = s.Steps.Stop() != TSeriesStop::InputChange;

@@ -6,11 +6,24 @@
 #include "common/SafeWrite.h"
 #include "scenario/InputCheck.h"
 #include "scenario/InputFile.h"
+#include "engine/RecordLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 namespace kestramo {
+
+namespace {
+
+std::string Lower(std::string_view word)
+{
+    std::string out(word);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
 
 void TScenarioRunner::Refuse(TRefusingCheck by, std::vector<std::string> problems)
 {
@@ -24,9 +37,15 @@ void TScenarioRunner::Refuse(TRefusingCheck by, std::vector<std::string> problem
 bool TScenarioRunner::Prepare(const TRunRequest& q)
 {
     Report = TRunReport{};
-    D = *q.Scenario;
+    // The next series of a chain runs the scenario and the page as the last one left them.
+    const bool goesOn = q.Scenario == &D;
+    if (!goesOn) {
+        D = *q.Scenario;
+        PageOpen = false;
+    }
     if (!q.Typed.empty()) {
         Page = *q.Page;
+        PageOpen = true;
         for (const TTypedValue& v : q.Typed) {
             if (std::string refused = TypeValue(Page, v); !refused.empty()) {
                 Refuse(TRefusingCheck::Field, {std::move(refused)});
@@ -50,8 +69,13 @@ bool TScenarioRunner::Prepare(const TRunRequest& q)
         Refuse(TRefusingCheck::Full, std::move(violations));
         return false;
     }
+    const std::string& name = q.Name.empty() ? q.InputPath : q.Name;
+    if (q.After && q.After->Kind != StepKindOf(D.Tst)) {
+        throw StudyError(name + " has steps of a " + Lower(StepKindName(StepKindOf(D.Tst))) +
+                         ", but the series it would go on from had steps of a " + Lower(StepKindName(q.After->Kind)));
+    }
     if (q.Schedule && !q.Schedule->Empty())
-        CheckScheduleSteps(*q.Schedule, D.Nm, q.Name.empty() ? q.InputPath : q.Name);
+        CheckScheduleSteps(*q.Schedule, D.Nm, name, q.After ? q.After->Steps : 0, std::max(q.ChainSeries, 1));
     return true;
 }
 
@@ -63,7 +87,25 @@ const TRunReport& TScenarioRunner::Check(const TRunRequest& request)
 
 const TRunReport& TScenarioRunner::Run(const TRunRequest& q)
 {
-    if (!Prepare(q)) return Report;
+    if (Prepare(q)) RunSeries(q);
+    return Report;
+}
+
+const TRunReport& TScenarioRunner::RunOn(const TRunRequest& q)
+{
+    if (!Report.End) throw StudyError("there is no series to go on from: the last run computed no step");
+    const TEndState end = *Report.End;
+    TRunRequest next = q;
+    next.Scenario = &D;
+    next.Typed = {};
+    next.Page = nullptr;
+    next.After = &end;
+    if (Prepare(next)) RunSeries(next);
+    return Report;
+}
+
+void TScenarioRunner::RunSeries(const TRunRequest& q)
+{
     static const TSchedule noChanges;
     const TSchedule& schedule = q.Schedule ? *q.Schedule : noChanges;
 
@@ -71,19 +113,20 @@ const TRunReport& TScenarioRunner::Run(const TRunRequest& q)
     Texts.Frequency.clear();
     Bounds = TPhysicalBounds();
     if (q.Files) Texts.Reserve(static_cast<size_t>(std::max(D.Nm, 0)) + 1, q.InputPath);
-    // The records are formatted as they come, into texts written once the series stops, and
-    // watched for values beyond their bounds in the profile as it stands.
-    const TRecordObserver observer = [&](const TStepRecord& r) {
-        if (q.Files) AppendRecords(Texts, &r, 1, q.InputPath, *q.Files);
-        if (std::string note = Bounds.Check(r, D.Dr + D.Dx + D.Dq); !note.empty())
-            Report.BoundsNotes.push_back(std::move(note));
-        if (q.Observer && *q.Observer) (*q.Observer)(r);
-    };
+    // The records are formatted as they come, into texts written once the series stops (StepDone).
+    Request = &q;
+    S.Fill = q.Files || q.KeepRecords || q.Observer ? TRecordFill{} : q.Fill;
+    const TRecordObserver none;
 
+    // The changes are typed on the page of the scenario as it stands before the series.
+    if (!schedule.Empty() && !PageOpen) {
+        Page.Open(D);
+        PageOpen = true;
+    }
     try {
-        TScheduledResult r = q.Typed.empty()
-                                 ? RunScheduledSeries(D, S, q.InputPath, schedule, observer, q.KeepRecords)
-                                 : RunScheduledSeries(D, S, q.InputPath, schedule, Page, observer, q.KeepRecords);
+        TScheduledResult r =
+            PageOpen ? RunScheduledSeries(D, S, q.InputPath, schedule, Page, none, q.KeepRecords, q.After, this)
+                     : RunScheduledSeries(D, S, q.InputPath, schedule, none, q.KeepRecords, q.After, this);
         Report.RefusedStep = r.RefusedStep;
         Report.RefusedBy = r.RefusedBy;
         Report.RefusedUnchanged = r.RefusedUnchanged;
@@ -95,8 +138,24 @@ const TRunReport& TScenarioRunner::Run(const TRunRequest& q)
         Report.Failure = std::current_exception();
         Report.FailureMessage = e.what();
     }
+    if (Report.StepsRun > 0)
+        Report.End = EndStateOf(S, StepKindOf(D.Tst), (q.After ? q.After->Steps : 0) + Report.StepsRun);
     if (q.Files && !Texts.Result.empty()) WriteRunTexts(Texts, *q.Files);
-    return Report;
+}
+
+void TScenarioRunner::StepDone(const TStepRecord* records, size_t count)
+{
+    const TRunRequest& q = *Request;
+    if (q.Files) AppendRecords(Texts, records, count, q.InputPath, *q.Files);
+    const double profileDepth = D.Dr + D.Dx + D.Dq;
+    for (size_t i = 0; i < count; ++i) {
+        if (TPhysicalBounds::MayNote(records[i], profileDepth)) {
+            if (std::string note = Bounds.Check(records[i], profileDepth); !note.empty())
+                Report.BoundsNotes.push_back(std::move(note));
+        }
+        if (q.Observer && *q.Observer) (*q.Observer)(records[i]);  // it finds the note of its record
+    }
+    if (q.StepObserver) q.StepObserver->StepDone(records, count);
 }
 
 }  // namespace kestramo

@@ -189,20 +189,21 @@ void PlaceDates(TSchedule& schedule, const TSeriesCalendar& calendar)
     schedule.Calendar = calendar;
 }
 
-void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName)
+void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName, int stepsBefore,
+                        int series)
 {
+    const int last = stepsBefore + Nm * series;
+    const std::string steps = std::to_string(last) + " steps of " + inputName + (last > Nm ? "'s chain" : "");
     if (schedule.Unplaced())
         throw StudyError(schedule.Name + ": the changes are given by date: they need the date the series starts on");
     for (const TScheduleChange& c : schedule.Changes) {
-        if (c.Step > Nm && c.Date) {
+        if (c.Step > last && c.Date) {
             throw StudyError(CsvPlace(schedule.Name, c.Line, 1) + DateText(*c.Date) + " is after the series: the " +
-                             std::to_string(Nm) + " steps of " + inputName + " end on " +
-                             DateText(schedule.Calendar->LastDay(Nm)));
+                             steps + " end on " + DateText(schedule.Calendar->LastDay(last)));
         }
-        if (c.Step > Nm) {
+        if (c.Step > last) {
             throw StudyError(CsvPlace(schedule.Name, c.Line, 1) + "step " + std::to_string(c.Step) + " is beyond the " +
-                             std::to_string(Nm) + " steps of " + inputName + " (changes go from step 2 to " +
-                             std::to_string(Nm) + ")");
+                             steps + " (changes go from step 2 to " + std::to_string(last) + ")");
         }
     }
 }
@@ -212,20 +213,26 @@ namespace {
 // The series in memory, stopping for the input before each step that has a change.
 class TScheduleControl : public TMemoryControl {
 public:
-    TScheduleControl(TScheduledResult& result, const TRecordObserver& observer, bool keep, const TSchedule& schedule)
-        : TMemoryControl(result, observer, keep), Schedule(schedule)
+    // The series has stepsBefore steps of its chain before it.
+    TScheduleControl(TScheduledResult& result, const TRecordObserver& observer, bool keep, const TSchedule& schedule,
+                     int stepsBefore, TStepObserver* steps)
+        : TMemoryControl(result, observer, keep, steps), Schedule(schedule), Before(stepsBefore)
     {
     }
-    TNextStep Decide(int n) override
+    // A change is due before step n + 1 of the series; before its first step, every change of
+    // the chain up to it.
+    bool Due(int n) const
     {
-        return Next < Schedule.Changes.size() && Schedule.Changes[Next].Step == n + 1 ? TNextStep::ChangeInput
-                                                                                        : TNextStep::Continue;
+        if (Next >= Schedule.Changes.size()) return false;
+        return n == 0 ? Schedule.Changes[Next].Step <= Before + 1 : Schedule.Changes[Next].Step == Before + n + 1;
     }
+    TNextStep Decide(int n) override { return Due(n) ? TNextStep::ChangeInput : TNextStep::Continue; }
     // The change due now, moving on to the next.
     const TScheduleChange& TakeChange() { return Schedule.Changes[Next++]; }
 
 private:
     const TSchedule& Schedule;
+    int Before;
     size_t Next = 0;
 };
 
@@ -260,38 +267,47 @@ std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedV
 namespace {
 
 TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, const TSchedule& schedule,
-                     TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords)
+                     TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords,
+                     const TEndState* after, TStepObserver* steps)
 {
     TScheduledResult result;
-    TNewSeries series(d, s, inputPath, result, keepRecords);
-    TScheduleControl control(result, observer, keepRecords, schedule);
+    TNewSeries series(d, s, inputPath, result, keepRecords, after);
+    const int before = after ? after->Steps : 0;
+    TScheduleControl control(result, observer, keepRecords, schedule, before, steps);
     std::optional<TPageModel> own;
-    for (;;) {
-        result.Stop = series.Series.Run(control);
-        if (result.Stop != TSeriesStop::InputChange) break;
-        const TScheduleChange& change = control.TakeChange();
+    // The change due before the next step, typed on the page and saved; false when refused.
+    const auto change = [&] {
+        const TScheduleChange& c = control.TakeChange();
         if (!page) {
             own.emplace();
             own->Open(*opened);
             page = &*own;
         }
         std::vector<TRoundedValue> rounded;
-        std::vector<std::string> refused = ApplyChange(*page, change.Values, d, &result.RefusedBy, &rounded);
+        std::vector<std::string> refused = ApplyChange(*page, c.Values, d, &result.RefusedBy, &rounded);
         for (TRoundedValue& r : rounded) {
-            r.Step = change.Step;
+            r.Step = c.Step;
             result.Rounded.push_back(std::move(r));
         }
-        if (!refused.empty()) {
-            result.Errors = std::move(refused);
-            result.Stop = TSeriesStop::InputErrors;
-            result.RefusedStep = change.Step;
-            break;
-        }
+        if (refused.empty()) return true;
+        result.Errors = std::move(refused);
+        result.Stop = TSeriesStop::InputErrors;
+        result.RefusedStep = c.Step;
+        return false;
+    };
+    // A later series of a chain starts from the scenario as the changes of the series before it
+    // left it, and with the change at its first step: they are made before it, in their order.
+    // (A scenario that has them already takes them again without a change.)
+    while (before > 0 && control.Due(0))
+        if (!change()) return result;
+    for (;;) {
+        result.Stop = series.Series.Run(control);
+        if (result.Stop != TSeriesStop::InputChange || !change()) break;
     }
     if (result.Stop == TSeriesStop::InputErrors && result.RefusedBy == TRefusingCheck::None) {
         result.RefusedBy = TRefusingCheck::Full;
-        if (series.Progress.StepNo >= 2) {
-            result.RefusedStep = series.Progress.StepNo;
+        if (series.Progress.StepNo >= 2 || (before > 0 && !schedule.Empty())) {
+            result.RefusedStep = before + series.Progress.StepNo;
             result.RefusedUnchanged = std::none_of(schedule.Changes.begin(), schedule.Changes.end(),
                                                    [&](const TScheduleChange& c) { return c.Step == result.RefusedStep; });
         }
@@ -303,17 +319,18 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
 
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, TPageModel& page, const TRecordObserver& observer,
-                                    bool keepRecords)
+                                    bool keepRecords, const TEndState* after, TStepObserver* steps)
 {
-    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords);
+    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords, after, steps);
 }
 
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, const TRecordObserver& observer, bool keepRecords)
+                                    const TSchedule& schedule, const TRecordObserver& observer, bool keepRecords,
+                                    const TEndState* after, TStepObserver* steps)
 {
     // The page is opened from the record as it was read, before the series changes Kd and Dd.
     const TScenario opened = schedule.Empty() ? TScenario{} : d;
-    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords);
+    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords, after, steps);
 }
 
 }  // namespace kestramo

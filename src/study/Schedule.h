@@ -92,9 +92,12 @@ TSchedule ReadSchedule(const std::string& path, std::string* text = nullptr);
 // only reaches the checks and the fields that Kd rules out. One line per note.
 std::vector<std::string> ScheduleNotes(const TSchedule& schedule);
 
-// Throws StudyError when a change lies beyond the Nm steps of the series of inputName, or when
-// its dates are not placed on steps.
-void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName);
+// Throws StudyError when a change lies beyond the Nm steps of the series of inputName, or for a
+// chain, beyond its last step: stepsBefore steps before the series, which is followed by more
+// series of Nm steps up to series in all from it on (a schedule's steps count across a chain:
+// step Nm + 1 is the first step of its second series); or when its dates are not placed on steps.
+void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& inputName, int stepsBefore = 0,
+                        int series = 1);
 
 // A series run with a schedule. When a change is refused, Errors holds the message of a field's
 // check, the quick check's messages or the full check's lines, and RefusedStep the step it was
@@ -112,14 +115,19 @@ struct TScheduledResult : TSeriesResult {
 
 // Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule
 // typed on page (the input page as it stands when the series starts) before their steps, the
-// values of a change from left to right, then saved.
+// values of a change from left to right, then saved. With after, the series goes on from where
+// another ended, the steps of the schedule counting on from the chain's steps before it: the
+// changes up to the first step of the series are made before it, in their order, so that it
+// starts from the scenario as the chain left it. steps sees each step's records.
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, TPageModel& page,
-                                    const TRecordObserver& observer = {}, bool keepRecords = true);
+                                    const TRecordObserver& observer = {}, bool keepRecords = true,
+                                    const TEndState* after = nullptr, TStepObserver* steps = nullptr);
 
 // The same for a scenario just read from an input file: the page is that file opened.
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
                                     const TSchedule& schedule, const TRecordObserver& observer = {},
-                                    bool keepRecords = true);
+                                    bool keepRecords = true, const TEndState* after = nullptr,
+                                    TStepObserver* steps = nullptr);
 
 }  // namespace kestramo

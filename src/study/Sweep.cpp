@@ -200,18 +200,6 @@ double TSweepPlan::Value(size_t i, size_t k) const
     return values[(i / Strides[k]) % values.size()];
 }
 
-void TSymbolStats::Add(const TStepRecord& r, TOut symbol)
-{
-    if (r.Number == 0) return;
-    LastApplies = r.Applies(symbol);
-    if (!LastApplies) return;
-    const double v = r[symbol];
-    Last = v;
-    Max = Count == 0 ? v : std::max(Max, v);
-    Sum += v;
-    ++Count;
-}
-
 const std::vector<TOut>& DefaultReport()
 {
     static const std::vector<TOut> report = {TOut::Dw, TOut::CrA, TOut::CrB, TOut::CrU, TOut::Cqf, TOut::Gd};
@@ -233,7 +221,8 @@ namespace {
 
 // What one thread keeps from variant to variant: the runner (page, scenario, engine state and
 // the texts of kept files) and the typed values, so a variant allocates next to nothing.
-class TSweepWorker {
+// Each worker in cache lines of its own, so that the threads never write to the same line.
+class alignas(64) TSweepWorker : private TStepObserver {
 public:
     TSweepWorker(const TScenario& base, const std::string& basePath, const TPageModel& basePage,
                  const TSweepPlan& plan, const TSweepOptions& options)
@@ -245,9 +234,19 @@ public:
 
     // Runs variant i, its result into out and its statistics into stats (one per reported
     // symbol), both as new.
+    // The statistics are summed up in the worker's own memory, away from those of the variants
+    // that other threads run, and copied to stats at the end.
     void Run(size_t i, TVariantResult& out, TSymbolStats* stats)
     {
-        Stats = stats;
+        OwnStats.assign(Options.Report.size(), TSymbolStats{});
+        Stats = OwnStats.data();
+        RunVariant(i, out);
+        std::copy(OwnStats.begin(), OwnStats.end(), stats);
+    }
+
+private:
+    void RunVariant(size_t i, TVariantResult& out)
+    {
         for (size_t k = 0; k < Typed.size(); ++k) {
             const double v = Plan.Value(i, k);
             if (Typed[k].Field->IsList) Typed[k].Index = static_cast<int>(v);
@@ -261,7 +260,8 @@ public:
         request.Typed = Typed;
         request.Page = &BasePage;
         request.SaveInput = keep;
-        request.Observer = &Observer;
+        request.StepObserver = this;
+        request.Fill.Frequencies = false;  // the summary reports values only
         if (keep) {
             Files = RunFileNames(request.InputPath);
             request.Files = &Files;
@@ -278,11 +278,15 @@ public:
         }
     }
 
-private:
-    void Take(const TStepRecord& r)
+    void StepDone(const TStepRecord* records, size_t count) override
     {
-        const std::vector<TOut>& report = Options.Report;
-        for (size_t j = 0; j < report.size(); ++j) Stats[j].Add(r, report[j]);
+        const TOut* report = Options.Report.data();
+        const size_t n = Options.Report.size();
+        for (size_t i = 0; i < count; ++i) {
+            const TStepRecord& r = records[i];
+            if (r.Number == 0) continue;  // the initial state counts nowhere
+            for (size_t j = 0; j < n; ++j) Stats[j].AddStep(r, report[j]);
+        }
     }
 
     const TScenario& Base;
@@ -295,7 +299,7 @@ private:
     std::vector<TTypedValue> Typed;
     TRunFileNames Files;
     TSymbolStats* Stats = nullptr;
-    const TRecordObserver Observer = [this](const TStepRecord& r) { Take(r); };
+    std::vector<TSymbolStats> OwnStats;
 };
 
 }  // namespace
@@ -309,7 +313,7 @@ class TRowQueue {
 public:
     TRowQueue(size_t capacity, size_t reportCount, const TSweepOptions& options)
         : Capacity(capacity), ReportCount(reportCount), Options(options), Results(capacity),
-          Stats(capacity * reportCount), Ready(capacity, false)
+          Stats(capacity * reportCount), Texts(capacity), Ready(capacity, false)
     {
     }
 
@@ -322,19 +326,30 @@ public:
     }
     TVariantResult& Result(size_t i) { return Results[i % Capacity]; }
     TSymbolStats* StatsOf(size_t i) { return &Stats[(i % Capacity) * ReportCount]; }
+    // The summary row of variant i, formatted by the thread that ran it.
+    std::string& Text(size_t i) { return Texts[i % Capacity]; }
 
-    // Variant i is done: it and the done ones after it go out in order.
+    // Variant i is done: it and the done ones after it go out in order. Their rows are handed
+    // over together, outside the queue's lock: the handing over is taken in turn before it is
+    // let go, so that the rows keep their order.
     void Done(size_t i)
     {
-        std::lock_guard<std::mutex> lock(Mutex);
+        std::unique_lock<std::mutex> lock(Mutex);
         Ready[i % Capacity] = true;
+        if (!Ready[NextOut % Capacity]) return;
+        std::string rows;
         while (Ready[NextOut % Capacity]) {
             const size_t slot = NextOut % Capacity;
             Options.Row(NextOut, Results[slot], &Stats[slot * ReportCount]);
+            rows += Texts[slot];
             Ready[slot] = false;
             ++NextOut;
         }
         Room.notify_all();
+        if (!Options.Rows) return;
+        std::unique_lock<std::mutex> handing(Handing);
+        lock.unlock();
+        Options.Rows(rows);
     }
     void Fail()
     {
@@ -348,12 +363,21 @@ private:
     const TSweepOptions& Options;
     std::vector<TVariantResult> Results;
     std::vector<TSymbolStats> Stats;
+    std::vector<std::string> Texts;
     std::vector<bool> Ready;
     size_t NextOut = 0;
     bool Failed = false;
-    std::mutex Mutex;
+    std::mutex Mutex, Handing;
     std::condition_variable Room;
 };
+
+// The variants a thread takes at once: a few, so that the threads seldom meet at the counter,
+// but no more than keep every thread busy to the end and fit the rows that wait.
+size_t SweepChunk(size_t count, size_t threads)
+{
+    if (threads <= 1) return 1;
+    return std::clamp<size_t>(count / (threads * 32), 1, SweepRowsWaiting / 4);
+}
 
 }  // namespace
 
@@ -389,8 +413,10 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
                 TVariantResult& out = queue->Result(i);
                 TSymbolStats* stats = queue->StatsOf(i);
                 out = TVariantResult{};
-                std::fill(stats, stats + result.ReportCount, TSymbolStats{});
                 worker->Run(i, out, stats);
+                std::string& text = queue->Text(i);
+                text.clear();
+                if (options.RowText) options.RowText(text, i, out, stats);
                 queue->Done(i);
             } else {
                 worker->Run(i, result.Variants[i], result.Stats.data() + i * result.ReportCount);
@@ -400,7 +426,8 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
         },
         [&] {
             if (queue) queue->Fail();
-        });
+        },
+        SweepChunk(count, threads));
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "scenario/Scenario.h"
 #include "study/Schedule.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,7 +79,21 @@ struct TSymbolStats {
     double Last = 0;
     double Mean() const { return Sum / Count; }
     // Counts a record's value of the symbol in (record 0 is left out).
-    void Add(const TStepRecord& r, TOut symbol);
+    void Add(const TStepRecord& r, TOut symbol)
+    {
+        if (r.Number != 0) AddStep(r, symbol);
+    }
+    // The same for a record that is not record 0.
+    void AddStep(const TStepRecord& r, TOut symbol)
+    {
+        LastApplies = r.Applies(symbol);
+        if (!LastApplies) return;
+        const double v = r[symbol];
+        Last = v;
+        Max = Count == 0 ? v : std::max(Max, v);
+        Sum += v;
+        ++Count;
+    }
 };
 
 struct TVariantResult {
@@ -124,6 +139,11 @@ struct TSweepOptions {
     // variants there are. At most SweepRowsWaiting done variants per job wait in memory for a
     // slower one before them (the others wait to start).
     std::function<void(size_t i, const TVariantResult& variant, const TSymbolStats* stats)> Row;
+    // With Row: each variant's summary row formatted by RowText (appending to text) on the
+    // thread that ran it, outside any lock, and the texts of the variants handed over together
+    // go to Rows in variant order, one call at a time, after their Row calls.
+    std::function<void(std::string& text, size_t i, const TVariantResult& variant, const TSymbolStats* stats)> RowText;
+    std::function<void(const std::string& rows)> Rows;
 };
 inline constexpr size_t SweepRowsWaiting = 64;
 

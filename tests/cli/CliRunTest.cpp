@@ -57,6 +57,25 @@ TEST(CliRun, RunsEveryExampleBesideItsInput)
     EXPECT_FALSE(FileExists(dir.File("Error.lst")));
 }
 
+// With several jobs the files finish in any order; their summary lines keep the order given.
+TEST(CliRun, PrintsTheSummaryLinesInTheOrderOfTheFilesGiven)
+{
+    TempDir dir;
+    const std::vector<std::string> names = {"daily-wells-reuse.inp", "weekly-no-drains.inp", "page-defaults.inp",
+                                            "ten-year-field.inp"};
+    std::vector<std::string> args = {Cli, "run", "--jobs", "4"};
+    for (const std::string& name : names) {
+        fs::copy_file(fs::path(KESTRAMO_EXAMPLES) / name, dir.Path() / name);
+        args.push_back(name);
+    }
+    const ProcessResult r = RunProcess(args, dir.Path().string());
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(r.Out))
+        if (!line.empty()) lines.push_back(line.substr(0, line.find(':')));
+    EXPECT_EQ(lines, names) << r.Out;
+}
+
 TEST(CliRun, WritesIntoTheOutputFolder)
 {
     TempDir out, work;
