@@ -187,6 +187,7 @@ TEST(CliStudy, ValuesRunAsTheInputFileHoldsThem)
     EXPECT_EQ(fine.Err, "base.inp: note: step 3: Pp = 0.1234567 is run as the input file holds it: 0.12346\n");
     ASSERT_EQ(f.Run({"run", "--out-dir", "held", "base.inp", "--changes", "held.csv"}).ExitCode, 0);
     EXPECT_TRUE(WithoutOwnName(ReadFile(f.Dir.File("fine/base.res"))) == WithoutOwnName(ReadFile(f.Dir.File("held/base.res"))));
+}
 
 // A sensitivity analysis: its table, the same with any --jobs, its picture, and arguments it
 // refuses before anything runs.
