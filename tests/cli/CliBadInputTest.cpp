@@ -298,6 +298,28 @@ const std::vector<TCase>& Cases()
          [](TempDir& d, const ProcessResult&) {
              EXPECT_NE(ReadFile(d.File("s.csv")).find(",ok,12,\"step 2: CrU = 8.15E+004 dS/m, above"), std::string::npos);
          }},
+        // An option given twice is refused by every command (it took the last one silently).
+        {"compare -o twice", [](TempDir& d) { WriteFile(d.File("o.csv"), "step,CrA\n2,5\n"); },
+         "$K compare '" + Month13 + "' o.csv -o a.csv -o b.csv", 1, "kestramo-cli: -o is given twice",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("a.csv")) || FileExists(d.File("b.csv"))); }},
+        {"symbols --format twice", [](TempDir&) {}, "$K symbols --format csv --format text", 1,
+         "kestramo-cli: --format is given twice", {}},
+        {"group -o twice", [](TempDir&) {}, "$K group Dw '" + Month13 + "' -o a.prn -o b.prn", 1,
+         "kestramo-cli: -o is given twice", {}},
+        // A seed is decimal digits: " -1" is not read as 2^64 - 1.
+        {"calibrate --seed with a blank and a sign", [](TempDir& d) { CopyDefaults(d, "b.inp"); },
+         "$K calibrate b.inp --observed o.csv --fit Flr=0.2:1 --seed ' -1'", 1,
+         "--seed needs a whole number of 0 or more, not \" -1\"", {}},
+        {"sweep --seed with a sign", [](TempDir& d) { CopyDefaults(d, "b.inp"); },
+         "$K sweep b.inp --vary Pp=0.2:0.8 --samples 3 --seed -1", 1, "--seed", {}},
+        // A bound no input file can hold is refused as other bounds are: exit 1, naming --fit.
+        {"calibrate a bound no input file holds",
+         [](TempDir& d) {
+             CopyDefaults(d, "b.inp");
+             WriteFile(d.File("o.csv"), "step,CrA\n2,5\n");
+         },
+         "$K calibrate b.inp --observed o.csv --fit Flr=0.2:1e308", 1,
+         "kestramo-cli: --fit Flr=0.2:1e308: Flr = 1e+308 cannot be written to an input file", {}},
         {"an input name with a line break", [](TempDir& d) { CopyDefaults(d, "a\nb.inp"); },
          "$K run \"$(printf 'a\\nb.inp')\"", 3, "holds a control character",
          [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("a\nb.res"))); }},
