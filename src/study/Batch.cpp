@@ -266,7 +266,7 @@ private:
             q.Name = Request.Table->Name() + " " + Row.Key;
             q.ChainSeries = Request.Chain - k + 1;
             q.Observer = observer;
-            if (k == 1) q.Typed.emplace(TTypedInput{base.Page, Typed});
+            if (k == 1 && !Typed.empty()) q.Typed.emplace(TTypedInput{base.Page, Typed});
             try {
                 const TRunReport& r = k == 1 ? Runner.Run(q) : Runner.RunOn(q);
                 Steps += r.StepsRun;

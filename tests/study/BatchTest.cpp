@@ -63,7 +63,7 @@ std::vector<TStepRecord> ChainByHand(const TScenario& d, const std::vector<TType
         records.back().Number += before;
     };
     TRunRequest q(d, BasePath);
-    q.Typed.emplace(TTypedInput{page, typed});
+    if (!typed.empty()) q.Typed.emplace(TTypedInput{page, typed});
     q.Observer = keep;
     for (int k = 1; k <= chain; ++k) {
         const TRunReport& r = k == 1 ? runner.Run(q) : runner.RunOn(q);
