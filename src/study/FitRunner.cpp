@@ -165,8 +165,8 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
             return false;
         }
     }
-    SaveAsFileHolds(Page, Problem.Base, Problem.BasePath, D, Text);
-    for (const TFitParameter& p : Problem.Parameters) run.Values.push_back(ParameterValue(D, p));
+    SaveAsFileHolds(Page, Problem.Base, Problem.BasePath, Prepared, Text);
+    for (const TFitParameter& p : Problem.Parameters) run.Values.push_back(ParameterValue(Prepared, p));
     return true;
 }
 
@@ -176,7 +176,7 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
 void TFitRunner::Compute(TFitRun& run)
 {
     Index.Reset();
-    TRunRequest request(D, Problem.BasePath, Problem.Schedule);
+    TRunRequest request(Prepared, Problem.BasePath, Problem.Schedule);
     request.Observer = Observer;
     request.KeepRecords = Keep;
     const TRunReport& r = Runner.Run(request);
