@@ -227,9 +227,11 @@ class TPageSteps {
 public:
     // Checks the scenario as RunChecked does; when it cannot run, Report() says why and no step
     // is computed. name is how notes name the scenario. With after, the series goes on from
-    // where another ended, as TRunOptions::After.
+    // where another ended, as TRunOptions::After. With changes, the schedule's change of a step
+    // is typed before it as RunChecked types it, and the caller's own changes of Next on top;
+    // throws StudyError when a change lies beyond the series.
     TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
-               const TEndState* after = nullptr);
+               const TEndState* after = nullptr, const TChangeSchedule* changes = nullptr);
     ~TPageSteps();
     TPageSteps(const TPageSteps&) = delete;
     TPageSteps& operator=(const TPageSteps&) = delete;

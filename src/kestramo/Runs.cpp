@@ -124,8 +124,10 @@ std::optional<TEndState> TSeriesSteps::End() const
 // The state of TPageSteps: the series, the page the changes are typed on, the input as the
 // caller last saw it and the report of the steps so far.
 struct TPageSteps::TState {
-    TState(const TScenario& scenario, const std::string& inputPath, const std::string& name, const TEndState* after)
-        : Name(name), Steps(scenario, inputPath, after), Shown(scenario), GoesOn(after != nullptr)
+    TState(const TScenario& scenario, const std::string& inputPath, const std::string& name, const TEndState* after,
+           const TChangeSchedule* changes)
+        : Name(name), Steps(scenario, inputPath, after), Shown(scenario), GoesOn(after != nullptr),
+          Changes(changes ? std::optional<TChangeSchedule>(*changes) : std::nullopt)
     {
         Page.Open(scenario);
         Report.Stop = TSeriesStop::InputChange;
@@ -149,12 +151,18 @@ struct TPageSteps::TState {
     TPhysicalBounds Bounds;
     bool GoesOn;  // the series goes on from another: A, B, Kd and Dd are carried from its first step
     bool Over = false;
+    std::optional<TChangeSchedule> Changes;  // the schedule's changes, typed before the caller's
+    size_t NextChange = 0;
+    int Before = 0;    // the steps of the chain before the series (a schedule numbers the chain's steps)
+    int Computed = 0;  // the steps of the series so far
 };
 
 TPageSteps::TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
-                       const TEndState* after)
-    : State(std::make_unique<TState>(scenario, inputPath, name, after))
+                       const TEndState* after, const TChangeSchedule* changes)
+    : State(std::make_unique<TState>(scenario, inputPath, name, after, changes))
 {
+    State->Before = after ? after->Steps : 0;
+    if (changes) CheckScheduleSteps(changes->Changes(), scenario.Nm, name, State->Before);
     TRunOptions options;
     options.After = after;
     const TRunReport checked = CheckRun(scenario, inputPath, options);
@@ -172,7 +180,13 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
 {
     TState& s = *State;
     if (s.Over) return false;
+    // The schedule's changes up to this step first, as a run with the schedule types them.
     std::vector<TTypedValue> values;
+    if (s.Changes) {
+        const std::vector<TScheduleChange>& changes = s.Changes->Changes().Changes;
+        for (; s.NextChange < changes.size() && changes[s.NextChange].Step <= s.Before + s.Computed + 1; ++s.NextChange)
+            values.insert(values.end(), changes[s.NextChange].Values.begin(), changes[s.NextChange].Values.end());
+    }
     for (const TScenarioField& f : ScenarioFields()) {
         const std::string symbol(f.Symbol);
         if (f.Kind == TFieldKind::Text) {
@@ -223,6 +237,7 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
         }
     }
     if (computed) {
+        ++s.Computed;
         s.Report.StepsRun = s.Steps.Records().back().Number;
         s.Report.End = s.Steps.End();
     }
