@@ -213,8 +213,15 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
     if (!values.empty()) {
         TScenario changed = s.Steps.Scenario();
         TRefusingCheck by = TRefusingCheck::None;
-        if (std::vector<std::string> refused = ApplyChange(s.Page, values, changed, &by); !refused.empty())
+        std::vector<TRoundedValue> rounded;
+        if (std::vector<std::string> refused = ApplyChange(s.Page, values, changed, &by, &rounded); !refused.empty())
             return s.Refuse(std::move(refused), by, StepNo());
+        // A value finer than its column in the input file runs as the file would hold it.
+        for (TRoundedValue& r : rounded) {
+            r.Step = StepNo();
+            notes.push_back(s.Name + ": " + RoundedValueNote(r));
+            s.Report.Rounded.push_back(std::move(r));
+        }
         s.Steps.Scenario() = std::move(changed);
     }
     bool computed;
