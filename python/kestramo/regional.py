@@ -177,6 +177,7 @@ class _Steps:
                                                                              "properties": properties}):
             pass
         self.gpkg = sqlite3.connect(path)
+        self.gpkg.execute("PRAGMA synchronous = OFF")
         columns = ", ".join(f'"{c}"' for c in properties)
         self.insert = f'INSERT INTO "{_STEPS_TABLE}" ({columns}) VALUES ({", ".join("?" * len(properties))})'
 
@@ -248,20 +249,21 @@ class _Steps:
         self.row += rows
 
     def _insert(self, keys, counts, dense):
-        rows, runs, full, _ = dense.shape
-        def records():
-            for r in range(rows):
-                for s in range(runs):
-                    block = dense[r, s, :int(counts[r, s])]
-                    for step, line in enumerate(block.tolist()):
-                        head = [keys[r]]
-                        if self.sampled:
-                            head.append(s + 1)
-                        head.append(step)
-                        if self.dates is not None:
-                            head.append(self.dates[step])
-                        yield head + [None if x != x else x for x in line]
-        self.gpkg.executemany(self.insert, records())
+        rows, runs, full, symbols = dense.shape
+        # The lines of the fields' runs, column by column; SQLite stores NaN as NULL.
+        lengths = counts.reshape(-1).astype(np.int64)
+        keep = np.concatenate([np.arange(c) + i * full for i, c in enumerate(lengths)]) if len(lengths) else \
+            np.array([], dtype=np.int64)
+        columns = [np.repeat(np.asarray(keys, dtype=object), runs * full)[keep].tolist()]
+        if self.sampled:
+            columns.append(np.tile(np.repeat(np.arange(1, runs + 1), full), rows)[keep].tolist())
+        steps = np.tile(np.arange(full), rows * runs)[keep]
+        columns.append(steps.tolist())
+        if self.dates is not None:
+            columns.append(np.asarray(self.dates, dtype=object)[steps].tolist())
+        flat = dense.reshape(rows * runs * full, symbols)[keep]
+        columns += [flat[:, j].tolist() for j in range(symbols)]
+        self.gpkg.executemany(self.insert, zip(*columns))
         self.gpkg.commit()
 
     def close(self):
@@ -332,7 +334,7 @@ def _write_geometry(ds, gdf, crs):
 
 
 def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=None, samples=None, vary=None, seed=1,
-        exceed=None, start=None, client=None, jobs=None, chunk=500, out=None, nc=None, style=None, progress=None):
+        exceed=None, start=None, client=None, jobs=None, chunk=250, out=None, nc=None, style=None, progress=None):
     """Runs every field of a GIS layer as a scenario and returns a GeoDataFrame of their
     summaries, one row per field in the layer's order.
 
@@ -411,7 +413,7 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
     n = len(gdf)
     chunks = [(a, min(a + chunk, n)) for a in range(0, n, chunk)]
     threads = distributed._threads_of(dask_client) if dask_client is not None else (jobs or os.cpu_count() or 1)
-    window = max(2, 2 * threads)
+    window = threads + 2
     bar = _progress.reporter(progress, n, "fields") if progress else None
     status, stepcount, message, samples_ok, numbers = [], [], [], [], []
     executor = None if dask_client is not None else ThreadPoolExecutor(max_workers=threads)
@@ -465,10 +467,66 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
     result = gpd.GeoDataFrame(summary, geometry=geometry.values, crs=crs)
     result.attrs["units"] = {c: _unit_of(c) for c in columns}
     if out is not None:
-        result.to_file(out, layer=_SUMMARY_LAYER, driver="GPKG")
+        _write_summary(out, result)
         _write_run_info(out, base_scenario, layer_digest, probe, options, chain, start)
         _write_style(out, result, style or (columns[0] if columns else None))
     return result
+
+
+def _gpkg_geometry(geometry, srs_id):
+    """A geometry as a GeoPackage stores it: its header (with the envelope) and its WKB."""
+    import struct
+    if geometry is None:
+        return None
+    if geometry.is_empty:  # the header's empty flag, no envelope
+        return struct.pack("<2sBBi", b"GP", 0, 0x11, srs_id) + geometry.wkb
+    minx, miny, maxx, maxy = geometry.bounds
+    return struct.pack("<2sBBi4d", b"GP", 0, 0x03, srs_id, minx, maxx, miny, maxy) + geometry.wkb
+
+
+def _write_summary(path, result):
+    """The summary layer: made by GDAL (through fiona) empty, then filled through SQLite, which
+    is many times quicker for wide rows; its R-tree index as GDAL makes one."""
+    import fiona
+    from geopandas.io.file import infer_schema
+    schema = infer_schema(result)
+    crs = result.crs
+    with fiona.open(path, "w", driver="GPKG", layer=_SUMMARY_LAYER, schema=schema,
+                    crs_wkt=crs.to_wkt() if crs is not None else None, SPATIAL_INDEX="NO"):
+        pass
+    names = list(schema["properties"])
+    with sqlite3.connect(path) as db:
+        column, srs_id = db.execute("SELECT column_name, srs_id FROM gpkg_geometry_columns WHERE table_name = ?",
+                                    (_SUMMARY_LAYER,)).fetchone()
+        quoted = ", ".join(f'"{c}"' for c in [column] + names)
+        insert = f'INSERT INTO "{_SUMMARY_LAYER}" ({quoted}) VALUES ({", ".join("?" * (len(names) + 1))})'
+        cells = [[_gpkg_geometry(g, srs_id) for g in result.geometry]]
+        for name in names:
+            values = result[name]
+            if values.dtype.kind in "iub":
+                cells.append([int(v) for v in values.tolist()])
+            elif values.dtype.kind == "f":
+                cells.append(values.tolist())
+            else:
+                cells.append([None if v is None or v != v else str(v) for v in values.tolist()])
+        db.executemany(insert, zip(*cells))
+        # The spatial index of the GeoPackage's R-tree extension, from the envelopes.
+        rtree = f"rtree_{_SUMMARY_LAYER}_{column}"
+        db.execute(f'CREATE VIRTUAL TABLE "{rtree}" USING rtree(id, minx, maxx, miny, maxy)')
+        boxes = [(i, *g.bounds) for i, g in zip(
+            [r[0] for r in db.execute(f'SELECT fid FROM "{_SUMMARY_LAYER}" ORDER BY fid')], result.geometry)
+            if g is not None and not g.is_empty]
+        db.executemany(f'INSERT INTO "{rtree}" VALUES (?, ?, ?, ?, ?)',
+                       [(i, minx, maxx, miny, maxy) for i, minx, miny, maxx, maxy in boxes])
+        db.execute("CREATE TABLE IF NOT EXISTS gpkg_extensions (table_name TEXT, column_name TEXT, "
+                   "extension_name TEXT NOT NULL, definition TEXT NOT NULL, scope TEXT NOT NULL, "
+                   "CONSTRAINT ge_tce UNIQUE (table_name, column_name, extension_name))")
+        db.execute("INSERT OR REPLACE INTO gpkg_extensions VALUES (?, ?, 'gpkg_rtree_index', "
+                   "'http://www.geopackage.org/spec120/#extension_rtree', 'write-only')", (_SUMMARY_LAYER, column))
+        if len(result):
+            bounds = result.total_bounds
+            db.execute("UPDATE gpkg_contents SET min_x = ?, min_y = ?, max_x = ?, max_y = ? WHERE table_name = ?",
+                       (*[float(b) for b in bounds], _SUMMARY_LAYER))
 
 
 _UNITS = None
@@ -619,9 +677,13 @@ def map(results, symbol="CrA", *, year=None, step=None, probability=None, stat=N
     if ax is None:
         _, ax = plt.subplots(figsize=kwargs.pop("figsize", (7, 6)))
     unit = "" if probability is not None else _unit_of(symbol)
+    if probability is not None:
+        kwargs.setdefault("vmin", 0)
+        kwargs.setdefault("vmax", 1)
+    label = "probability" if probability is not None else unit if unit and unit != "-" else column
     frame.plot(column=column, ax=ax, legend=True, cmap=cmap or ("viridis" if probability else "YlOrRd"),
                edgecolor="0.4", linewidth=0.3, missing_kwds={"color": "lightgrey", "label": "no value"},
-               legend_kwds={"label": unit if unit and unit != "-" else column}, **kwargs)
+               legend_kwds={"label": label}, **kwargs)
     ax.set_title(title)
     ax.set_axis_off()
     if path is not None:
