@@ -151,8 +151,9 @@ class _Steps:
     """Where the steps of the fields go as their chunks come back: the GeoPackage's attribute
     table (through SQLite, which GDAL made) and the NetCDF file's field x step variables."""
 
-    def __init__(self, gdf, key, report, steps, sampled, samples, dates, gpkg, nc, crs):
+    def __init__(self, gdf, key, report, steps, sampled, samples, dates, gpkg, nc, crs, rows):
         self.report, self.steps, self.sampled, self.samples, self.dates = report, steps, sampled, samples, dates
+        self.rows = max(1, rows)
         self.key = key
         self.gpkg = self.nc = None
         self.row = 0
@@ -178,6 +179,7 @@ class _Steps:
             pass
         self.gpkg = sqlite3.connect(path)
         self.gpkg.execute("PRAGMA synchronous = OFF")
+        self.gpkg.execute("PRAGMA journal_mode = OFF")
         columns = ", ".join(f'"{c}"' for c in properties)
         self.insert = f'INSERT INTO "{_STEPS_TABLE}" ({columns}) VALUES ({", ".join("?" * len(properties))})'
 
@@ -214,7 +216,9 @@ class _Steps:
         dims = ("field", "sample", "step") if self.sampled else ("field", "step")
         self.vars = []
         for symbol in self.report:
-            v = ds.createVariable(symbol, "f8", dims, fill_value=np.nan, zlib=True)
+            # Chunks of the rows a chunk of fields brings, so that every write fills whole ones.
+            chunks = (min(self.rows, n), self.samples, self.steps + 1) if self.sampled else (min(self.rows, n), self.steps + 1)
+            v = ds.createVariable(symbol, "f8", dims, fill_value=np.nan, zlib=True, chunksizes=chunks)
             v.long_name = names.get(symbol, symbol)
             if units.get(symbol) and units[symbol] not in ("-",):
                 v.units = units[symbol]
@@ -405,7 +409,7 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
     if start is not None:
         dates = _kestramo.step_dates(start, kind, list(range(steps_total + 1)))
     crs = gdf.crs
-    sink = _Steps(gdf, key, reported, steps_total, sampled, options["samples"], dates, out, nc, crs) \
+    sink = _Steps(gdf, key, reported, steps_total, sampled, options["samples"], dates, out, nc, crs, chunk) \
         if keep_steps else None
 
     from kestramo import distributed
@@ -458,7 +462,9 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
         summary["samples"] = options["samples"]
         summary["samples_ok"] = np.concatenate(samples_ok) if samples_ok else np.array([], dtype=int)
     values = np.vstack(numbers) if numbers else np.empty((0, len(columns)))
-    summary = pd.concat([summary, pd.DataFrame(values, columns=columns, index=gdf.index)], axis=1)
+    del numbers
+    summary = pd.concat([summary, pd.DataFrame(values, columns=columns, index=gdf.index, copy=False)], axis=1)
+    del values
     geometry = gdf.geometry
     types = set(geometry.geom_type.dropna())
     if types == {"Polygon", "MultiPolygon"}:  # one type for the layer, as GIS programs like it
@@ -500,16 +506,19 @@ def _write_summary(path, result):
                                     (_SUMMARY_LAYER,)).fetchone()
         quoted = ", ".join(f'"{c}"' for c in [column] + names)
         insert = f'INSERT INTO "{_SUMMARY_LAYER}" ({quoted}) VALUES ({", ".join("?" * (len(names) + 1))})'
-        cells = [[_gpkg_geometry(g, srs_id) for g in result.geometry]]
-        for name in names:
-            values = result[name]
-            if values.dtype.kind in "iub":
-                cells.append([int(v) for v in values.tolist()])
-            elif values.dtype.kind == "f":
-                cells.append(values.tolist())
-            else:
-                cells.append([None if v is None or v != v else str(v) for v in values.tolist()])
-        db.executemany(insert, zip(*cells))
+        # A few thousand rows at a time, so that their cells as Python objects stay few.
+        for a in range(0, len(result), 4000):
+            part = result.iloc[a:a + 4000]
+            cells = [[_gpkg_geometry(g, srs_id) for g in part.geometry]]
+            for name in names:
+                values = part[name]
+                if values.dtype.kind in "iub":
+                    cells.append([int(v) for v in values.tolist()])
+                elif values.dtype.kind == "f":
+                    cells.append(values.tolist())
+                else:
+                    cells.append([None if v is None or v != v else str(v) for v in values.tolist()])
+            db.executemany(insert, zip(*cells))
         # The spatial index of the GeoPackage's R-tree extension, from the envelopes.
         rtree = f"rtree_{_SUMMARY_LAYER}_{column}"
         db.execute(f'CREATE VIRTUAL TABLE "{rtree}" USING rtree(id, minx, maxx, miny, maxy)')
