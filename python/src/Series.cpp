@@ -71,7 +71,9 @@ std::shared_ptr<TPySeries> RunSeriesOf(const TNamedScenario& scenario, const std
     {
         py::gil_scoped_release free;
         TRunReport r = RunNamed(s, schedule.get(), true, after ? &*after : nullptr);
-        notes = std::move(r.BoundsNotes);
+        // The changed values that ran as the input file holds them, then the bounds.
+        for (const TRoundedValue& v : r.Rounded) notes.push_back(RoundedValueNote(v));
+        notes.insert(notes.end(), r.BoundsNotes.begin(), r.BoundsNotes.end());
         series = SeriesOf(std::move(r), InputPathOf(s));
     }
     for (const std::string& note : notes) Warn(DisplayNameOf(s) + ": " + note);
@@ -177,8 +179,8 @@ py::list OutputGroups()
 class TPySteps {
 public:
     // Throws InputErrorsException, as run does, when the scenario cannot run.
-    TPySteps(const TNamedScenario& s, const std::optional<TEndState>& after)
-        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Steps(s.D, Input, Name, after ? &*after : nullptr)
+    TPySteps(const TNamedScenario& s, const std::optional<TEndState>& after, const std::shared_ptr<TChangeSchedule>& changes)
+        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Steps(s.D, Input, Name, after ? &*after : nullptr, changes.get())
     {
         if (Steps.Over()) throw InputErrorsException(Steps.Report(), Name, Input, {});
     }
@@ -334,8 +336,8 @@ the time steps of the chain up to here; step_kind: "Month", "Week" or "Day".)")
     m.def("_end_state_from_state", [](const py::bytes& state) { return ParseStateFile(std::string(state), "the pickle"); });
 
     py::class_<TPySteps>(m, "_Steps")
-        .def(py::init<const TNamedScenario&, const std::optional<TEndState>&>(), py::arg("scenario"),
-             py::arg("after") = py::none())
+        .def(py::init<const TNamedScenario&, const std::optional<TEndState>&, const std::shared_ptr<TChangeSchedule>&>(),
+             py::arg("scenario"), py::arg("after") = py::none(), py::arg("changes") = nullptr)
         .def("next", &TPySteps::Next, py::arg("scenario"))
         .def("last", [](const TPySteps& s) {
             const TStepRecord& r = s.Last();

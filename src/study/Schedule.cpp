@@ -186,6 +186,12 @@ std::string LineNote(const TScheduleChange& change)
 
 }  // namespace
 
+const TSchedule& NoChanges()
+{
+    static const TSchedule none;
+    return none;
+}
+
 TSchedule ScheduleOf(const std::vector<TScheduledChange>& changes, const std::string& name,
                      const std::vector<std::string>& places)
 {
@@ -319,7 +325,7 @@ private:
 }  // namespace
 
 std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
-                                     TRefusingCheck* refusedBy)
+                                     TRefusingCheck* refusedBy, std::vector<TRoundedValue>* rounded)
 {
     TRefusingCheck own;
     TRefusingCheck& by = refusedBy ? *refusedBy : own;
@@ -329,32 +335,48 @@ std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedV
             return {std::move(refused)};
         }
     }
-    page.Save(d);
+    // Saved on a copy: a value no input file can hold leaves the record as it was.
+    TScenario saved = d;
+    try {
+        std::vector<TRoundedValue> kept = page.Save(saved);
+        if (rounded) *rounded = std::move(kept);
+    } catch (const FileError& e) {
+        by = TRefusingCheck::Field;
+        return {e.what()};
+    }
+    d = std::move(saved);
     std::vector<std::string> quick = QuickCheckTexts(d);
     if (!quick.empty()) by = TRefusingCheck::Quick;
     return quick;
 }
 
-namespace {
-
-TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, const TSchedule& schedule,
-                     TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords,
-                     const TEndState* after, TStepObserver* steps)
+TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
+                                    const TSchedule& schedule, const TScheduledRun& run)
 {
+    const TEndState* after = run.After;
+    TPageModel* page = run.Page;
+    // Without a page of its own the changes are typed on the page of the record as it stands
+    // now, before the series changes Kd and Dd.
+    const TScenario opened = page || schedule.Empty() ? TScenario{} : d;
     TScheduledResult result;
-    TNewSeries series(d, s, inputPath, result, keepRecords, after);
+    TNewSeries series(d, s, inputPath, result, run.KeepRecords, after);
     const int before = after ? after->Steps : 0;
-    TScheduleControl control(result, observer, keepRecords, schedule, before, steps);
+    TScheduleControl control(result, run.Observer, run.KeepRecords, schedule, before, run.Steps);
     std::optional<TPageModel> own;
     // The change due before the next step, typed on the page and saved; false when refused.
     const auto change = [&] {
         const TScheduleChange& c = control.TakeChange();
         if (!page) {
             own.emplace();
-            own->Open(*opened);
+            own->Open(opened);
             page = &*own;
         }
-        std::vector<std::string> refused = ApplyChange(*page, c.Values, d, &result.RefusedBy);
+        std::vector<TRoundedValue> rounded;
+        std::vector<std::string> refused = ApplyChange(*page, c.Values, d, &result.RefusedBy, &rounded);
+        for (TRoundedValue& r : rounded) {
+            r.Step = c.Step;
+            result.Rounded.push_back(std::move(r));
+        }
         if (refused.empty()) return true;
         result.Errors = std::move(refused);
         result.Stop = TSeriesStop::InputErrors;
@@ -381,22 +403,5 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
     return result;
 }
 
-}  // namespace
-
-TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, TPageModel& page, const TRecordObserver& observer,
-                                    bool keepRecords, const TEndState* after, TStepObserver* steps)
-{
-    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords, after, steps);
-}
-
-TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, const TRecordObserver& observer, bool keepRecords,
-                                    const TEndState* after, TStepObserver* steps)
-{
-    // The page is opened from the record as it was read, before the series changes Kd and Dd.
-    const TScenario opened = schedule.Empty() ? TScenario{} : d;
-    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords, after, steps);
-}
 
 }  // namespace kestramo

@@ -50,10 +50,12 @@ std::string TypeValue(TPageModel& page, const TTypedValue& v);
 // Types the values on page from left to right, each with its field's check, then saves the page
 // into d as " Save / run " does, guarded by the quick check: what a user does between two steps
 // of a series. Returns the message of the field's check that refused a value (d untouched), or
-// the quick check's messages after the save; empty when the change is taken.
-// refusedBy, when given, is set to the check that refused.
+// the quick check's messages after the save; empty when the change is taken. The numbers run
+// as the input file saved holds them; rounded, when given, gets those it holds otherwise than
+// typed. refusedBy, when given, is set to the check that refused.
 std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
-                                     TRefusingCheck* refusedBy = nullptr);
+                                     TRefusingCheck* refusedBy = nullptr,
+                                     std::vector<TRoundedValue>* rounded = nullptr);
 
 struct TScheduleChange {
     int Step = 0;  // the first time step computed with the new values (2 or later; 0 until a date is placed)
@@ -73,6 +75,9 @@ struct TSchedule {
     // Dates that no calendar has placed on steps yet.
     bool Unplaced() const { return ByDate && !Calendar; }
 };
+
+// The schedule without changes.
+const TSchedule& NoChanges();
 
 // Reads a schedule from CSV text: a header of "step" (or "date") and field symbols, then one
 // line per change: its step (or the day from which it holds, YYYY-MM-DD) and the new values
@@ -119,23 +124,28 @@ struct TScheduledResult : TSeriesResult {
     // fails the full check there (a drainage key that the series keeps at 0 after a change to 1,
     // say).
     bool RefusedUnchanged = false;
+    // The values of the changes that run as the input file holds them, with their steps.
+    std::vector<TRoundedValue> Rounded;
+};
+
+// How a series with a schedule runs: the page the changes are typed on (the input page as it
+// stands when the series starts; none: the page of the record as it stands then), who sees the
+// records (each record, each step's records at once), whether they are kept, and the end state
+// of the series it goes on from.
+struct TScheduledRun {
+    TPageModel* Page = nullptr;
+    TRecordObserver Observer;
+    bool KeepRecords = true;
+    const TEndState* After = nullptr;
+    TStepObserver* Steps = nullptr;
 };
 
 // Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule
-// typed on page (the input page as it stands when the series starts) before their steps, the
-// values of a change from left to right, then saved. With after, the series goes on from where
-// another ended, the steps of the schedule counting on from the chain's steps before it: the
-// changes up to the first step of the series are made before it, in their order, so that it
-// starts from the scenario as the chain left it. steps sees each step's records.
+// typed on the page before their steps, the values of a change from left to right, then saved.
+// With run.After, the series goes on from where another ended, the steps of the schedule
+// counting on from the chain's steps before it: the changes up to the first step of the series
+// are made before it, in their order, so that it starts from the scenario as the chain left it.
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, TPageModel& page,
-                                    const TRecordObserver& observer = {}, bool keepRecords = true,
-                                    const TEndState* after = nullptr, TStepObserver* steps = nullptr);
-
-// The same for a scenario just read from an input file: the page is that file opened.
-TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, const TRecordObserver& observer = {},
-                                    bool keepRecords = true, const TEndState* after = nullptr,
-                                    TStepObserver* steps = nullptr);
+                                    const TSchedule& schedule, const TScheduledRun& run = {});
 
 }  // namespace kestramo

@@ -270,23 +270,18 @@ private:
             else Typed[k].Text = ValueText(v);
         }
         const bool keep = !Options.KeepFolder.empty();
-        TRunRequest request;
-        request.Scenario = &Base;
-        request.InputPath = keep ? VariantInputPath(BasePath, i, Plan.Count(), Options.KeepFolder) : BasePath;
-        request.Schedule = Options.Schedule;
-        request.Typed = Typed;
-        request.Page = &BasePage;
+        TRunRequest request(Base, keep ? VariantInputPath(BasePath, i, Plan.Count(), Options.KeepFolder) : BasePath,
+                            Options.Schedule ? *Options.Schedule : NoChanges());
+        request.Typed.emplace(TTypedInput{BasePage, Typed});
         request.SaveInput = keep;
         request.StepObserver = this;
         request.Fill.Frequencies = false;  // the summary reports values only
-        if (keep) {
-            Files = RunFileNames(request.InputPath);
-            request.Files = &Files;
-        }
+        if (keep) request.Files = RunFileNames(request.InputPath);
         const TRunReport& r = Runner.Run(request);
         out.Status = r.Outcome;
         out.StepsRun = r.StepsRun;
         out.Message = r.Message();
+        out.Rounded = r.Rounded;
         if (!r.BoundsNotes.empty()) {  // the first step with values beyond their bounds
             out.BeyondBounds = true;
             const std::string& note = r.BoundsNotes.front();
@@ -313,7 +308,6 @@ private:
 
     TScenarioRunner Runner;
     std::vector<TTypedValue> Typed;
-    TRunFileNames Files;
     TSymbolStats* Stats = nullptr;
     std::vector<TSymbolStats> OwnStats;
 };
@@ -445,6 +439,30 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
         },
         SweepChunk(count, threads));
     return result;
+}
+
+void TRoundedNotes::Add(const std::vector<TRoundedValue>& values)
+{
+    for (const TRoundedValue& v : values) {
+        auto field = std::find_if(Fields.begin(), Fields.end(), [&](const TField& f) { return f.Symbol == v.Symbol; });
+        if (field == Fields.end()) field = Fields.insert(Fields.end(), TField{v.Symbol, {}, 0});
+        const std::string note = RoundedValueNote(v);
+        if (std::find(field->Shown.begin(), field->Shown.end(), note) != field->Shown.end()) continue;
+        if (field->Shown.size() < 3) field->Shown.push_back(note);
+        else ++field->More;
+    }
+}
+
+std::vector<std::string> TRoundedNotes::Lines() const
+{
+    std::vector<std::string> lines;
+    for (const TField& f : Fields) {
+        lines.insert(lines.end(), f.Shown.begin(), f.Shown.end());
+        if (f.More > 0)
+            lines.push_back("and " + std::to_string(f.More) + " more values of " + f.Symbol +
+                            ", each as the input file holds it");
+    }
+    return lines;
 }
 
 }  // namespace kestramo
