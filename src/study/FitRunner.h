@@ -47,8 +47,8 @@ struct TFitProblem {
 // the base.
 void CheckCalibration(const TFitProblem& problem);
 
-enum class TFitStage : std::uint8_t { Base, Sample, Search, Profile };
-// "base", "sample", "search", "profile".
+enum class TFitStage : std::uint8_t { Base, Sample, Search, Profile, Jacobian };
+// "base", "sample", "search", "profile", "jacobian".
 const char* StageText(TFitStage stage);
 
 // One run of a calibration.

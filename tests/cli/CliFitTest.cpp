@@ -32,7 +32,7 @@ TEST(CliFit, CompareARunWithItsOwnValues)
     TFitFolder f;
     const ProcessResult r = f.Run({"compare", "base.res", "own.csv"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(r.Out, "symbol,n,rmse,bias,mae,nse,r2\r\nDw,4,0,0,0,1,1\r\nCrA,4,0,0,0,1,1\r\n");
+    EXPECT_EQ(r.Out, "symbol,n,rmse,bias,mae,nse,r2,kge,log_nse\r\nDw,4,0,0,0,1,1,1,1\r\nCrA,4,0,0,0,1,1,1,1\r\n");
 
     f.Write("off.csv", "step,CrA\n12,0\n");
     const ProcessResult toFiles = f.Run({"compare", "base.res", "off.csv", "-o", "stats.csv", "--plot", "fit.svg"});
@@ -148,7 +148,7 @@ std::string StatisticRows(const std::string& compared, const std::string& run)
 {
     std::string rows;
     const std::vector<std::string> lines = SplitLines(compared);
-    const char* names[] = {"n", "rmse", "bias", "mae", "nse", "r2"};
+    const char* names[] = {"n", "rmse", "bias", "mae", "nse", "r2", "kge", "log_nse"};
     for (size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string> cells;
         EXPECT_TRUE(SplitCsvLine(lines[i], cells));
