@@ -71,7 +71,9 @@ std::shared_ptr<TPySeries> RunSeriesOf(const TNamedScenario& scenario, const std
     {
         py::gil_scoped_release free;
         TRunReport r = RunNamed(s, schedule.get(), true, after ? &*after : nullptr);
-        notes = std::move(r.BoundsNotes);
+        // The changed values that ran as the input file holds them, then the bounds.
+        for (const TRoundedValue& v : r.Rounded) notes.push_back(RoundedValueNote(v));
+        notes.insert(notes.end(), r.BoundsNotes.begin(), r.BoundsNotes.end());
         series = SeriesOf(std::move(r), InputPathOf(s));
     }
     for (const std::string& note : notes) Warn(DisplayNameOf(s) + ": " + note);

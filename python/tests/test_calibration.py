@@ -7,6 +7,7 @@ import io
 import logging
 import os
 import signal
+import time
 import warnings
 
 import numpy as np
@@ -82,6 +83,9 @@ def test_progress_and_ctrl_c_that_stops_with_the_best_so_far():
         calls.append((done, planned))
         if done >= 30:
             os.kill(os.getpid(), signal.SIGINT)
+        # Runs are reported at most every 50 ms, and a whole calibration of this example may take
+        # no longer than that: a slow report makes the next run report too.
+        time.sleep(0.06)
 
     with pytest.warns(RuntimeWarning, match="the calibration was stopped: the best of"):
         c = kestramo.calibrate(FIELD, OBSERVED, FIT, changes=SEASONS, jobs=1, progress=progress)
@@ -129,3 +133,29 @@ def test_bad_input_is_refused_with_one_clear_error(call, error, message):
         with pytest.raises(error) as raised:
             call()
     assert message in str(raised.value)
+
+
+def test_counts_beyond_the_machine():
+    # More jobs than any machine has threads run as many as it has; a budget beyond any
+    # calibration's is refused naming it.
+    fit = kestramo.calibrate(FIELD, OBSERVED, {"Flr": (0.2, 1.0)}, jobs=2**40, max_runs=80)
+    assert len(fit.runs) <= 80
+    with pytest.raises(ValueError, match="max_runs"):
+        kestramo.calibrate(FIELD, OBSERVED, {"Flr": (0.2, 1.0)}, max_runs=10**30)
+
+
+def test_a_ctrl_c_once_the_search_is_over_cuts_nothing_short():
+    calls = []
+    whole = kestramo.calibrate(FIELD, OBSERVED, {"Flr": (0.2, 1.0)}, jobs=1, max_runs=80,
+                               progress=lambda done, planned: calls.append(done))
+    last = calls[-1]
+
+    def progress(done, planned):
+        if done == last:
+            raise KeyboardInterrupt
+
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # no warning that it stopped
+        late = kestramo.calibrate(FIELD, OBSERVED, {"Flr": (0.2, 1.0)}, jobs=1, max_runs=80, progress=progress)
+    assert not late.stopped
+    assert late.report_csv == whole.report_csv

@@ -130,6 +130,32 @@ def test_a_step_that_cannot_be_computed_can_be_tried_again_after_a_change():
     pd.testing.assert_frame_equal(series.result().steps, kestramo.run(path).steps)
 
 
+def test_a_change_runs_as_the_input_file_holds_it():
+    # IaA's column holds five decimals: 0.8567891 runs as 0.85679, as the desktop's page saves it, and
+    # the loop says so once; the scenario then shows the value as taken.
+    series = kestramo.Series(EXAMPLES / "page-defaults.inp")
+    next(series)
+    series.scenario.IaA = 0.8567891
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        next(series)
+    assert [(w.category, str(w.message)) for w in caught] == [
+        (kestramo.InputWarning, f"{EXAMPLES / 'page-defaults.inp'}: step 2: IaA = 0.8567891 is run as the input file "
+                                "holds it: 0.85679")]
+    assert series.scenario.IaA == 0.85679
+    for _ in series:
+        pass
+    held = kestramo.run(EXAMPLES / "page-defaults.inp", {2: {"IaA": 0.85679}})
+    pd.testing.assert_frame_equal(series.result().steps, held.steps)
+    # A schedule of changes says so too.
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        fine = kestramo.run(EXAMPLES / "page-defaults.inp", {2: {"IaA": 0.8567891}})
+    assert [str(w.message) for w in caught] == [
+        f"{EXAMPLES / 'page-defaults.inp'}: step 2: IaA = 0.8567891 is run as the input file holds it: 0.85679"]
+    pd.testing.assert_frame_equal(fine.steps, held.steps)
+
+
 def test_a_schedule_with_the_loops_own_changes_on_top():
     seasons = EXAMPLES / "wet-and-dry-seasons.csv"
     field = EXAMPLES / "ten-year-field.inp"

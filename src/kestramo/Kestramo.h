@@ -2,10 +2,10 @@
 // them, run them (a whole series in memory with a callback per step record, with the changes of
 // a schedule between steps, or one step at a time with changes of the scenario in between),
 // write the result and frequency files of a series, read result files back, run sweeps,
-// compare runs with field observations and calibrate scenarios against them, and know every
-// symbol.
+// run scenario tables, compare runs with field observations and calibrate scenarios against
+// them, and know every symbol.
 // Errors are exceptions derived from KestramoError whose message a user can act on.
-// KESTRAMO_VERSION is the library's version, the one kestramo-cli --version prints.
+// KESTRAMO_VERSION is the library's version, the same as that of the programs built with it.
 //
 // The header shows the core's plain values (the scenario record, the step record, a run's
 // report, the errors) and nothing else of it: what computes them stays inside the library.
@@ -15,6 +15,7 @@
 #include "common/Version.h"
 #include "engine/SeriesResult.h"
 #include "engine/StepRecord.h"
+#include "study/BatchRow.h"
 #include "scenario/Scenario.h"
 #include "study/Calendar.h"
 #include "study/StudyValues.h"
@@ -37,15 +38,22 @@ namespace kestramo {
 // (file, line, text and field) when a value is not a number.
 TScenario ReadScenario(const std::string& path);
 
-// Reads an input file as kestramo-cli does: messages name the file as given, and what the
-// reader has to say of a file it could read (an older file, an unknown time-step word) goes to
-// notes, each after the file's name. Also throws FileError for a path with a control character.
+// Reads an input file for a program that reports on files: messages name the file as given, and
+// what the reader has to say of a file it could read (an older file, an unknown time-step word)
+// goes to notes, each after the file's name. Also throws FileError for a path with a control character.
 TScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& notes);
 
 // Writes an input file in the program's layout, replacing an existing file only when the new
 // one is complete. Throws FileError when it cannot be written or the path holds a control
 // character.
 void WriteScenario(const TScenario& scenario, const std::string& path);
+
+// The numbers of a scenario that its input file holds otherwise than the scenario, with the
+// decimals of their columns (Flr = 0.6312 as 0.63): what a save of the input page runs, and
+// what reading the written file back gives. Throws FileError for a value no file can hold.
+std::vector<TRoundedValue> RoundedInTheInputFile(const TScenario& scenario);
+// "Flr = 0.6312 is run as the input file holds it: 0.63", after "step 4: " for a change.
+std::string RoundedValueNote(const TRoundedValue& r);
 
 // The problems that keep a scenario from running: the quick check's messages (the area
 // fractions, the drain depth), then the lines of the full input check. Empty when it can run.
@@ -141,10 +149,10 @@ public:
     TChangeSchedule Dated(const TSeriesCalendar& calendar) const;
     // The calendar that placed its dates.
     std::optional<TSeriesCalendar> Calendar() const;
-    const TSchedule& Changes() const { return *S; }
+    const TSchedule& Changes() const { return *Schedule; }
 
 private:
-    std::shared_ptr<const TSchedule> S;
+    std::shared_ptr<const TSchedule> Schedule;
     std::shared_ptr<const std::string> Csv;
     std::shared_ptr<const std::vector<TScheduledChange>> Values;
     std::shared_ptr<const std::vector<std::string>> ValuePlaces;
@@ -171,7 +179,7 @@ struct TRunOptions {
 // (TRunReport::End); a state file keeps it exactly, as a small text (WriteStateFile and
 // ReadStateFile, and StateFileText and ParseStateFile for its text, in engine/EndState.h).
 
-// Runs a scenario as kestramo-cli run does: the quick check and the full check, then the whole
+// Runs a scenario with its checks: the quick check and the full check, then the whole
 // series in memory with the schedule's changes before their steps. inputPath is the input file
 // the result texts name (it need not exist). The report tells the outcome: ok, input errors
 // (which check refused, its problems, the step of a refused change, the records before it),
@@ -216,7 +224,7 @@ public:
 
 private:
     struct TSteps;
-    std::unique_ptr<TSteps> P;
+    std::unique_ptr<TSteps> Steps;
 };
 
 // A series one time step at a time with the changes between steps typed on the input page as a
@@ -256,7 +264,7 @@ public:
 
 private:
     struct TState;
-    std::unique_ptr<TState> P;
+    std::unique_ptr<TState> State;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -329,18 +337,21 @@ struct TSweepTable {
     std::vector<std::string> Messages;
     std::vector<double> Summary;  // Count rows of 3 * Report.size(): last, mean, maximum
     size_t BeyondBounds = 0;      // variants with values beyond their physical bounds
+    // The typed values that ran as the input file holds them, each told once (at most three
+    // per field, then how many more).
+    std::vector<std::string> RoundedNotes;
 };
 
-// Runs a sweep or Monte Carlo study of the base scenario (read from basePath) as kestramo-cli
-// sweep does, on request.Jobs threads. Throws StudyError for arguments that cannot be used or a
-// change beyond the series.
+// Runs a sweep or Monte Carlo study of the base scenario (read from basePath) on request.Jobs
+// threads, each variant the base with the fields typed on its input page. Throws
+// StudyInputError for fields that cannot be varied so, and StudyError for a change beyond the
+// series.
 TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request);
 
 // ---------------------------------------------------------------------------------------------
 // Sensitivity analysis
 
-// Morris' screening (mu_star, sigma) or Sobol's indices (S1, ST), as kestramo-cli sensitivity
-// --method morris|sobol computes them.
+// Morris' screening (mu_star, sigma) or Sobol's indices (S1, ST).
 enum class TAnalysisMethod : std::uint8_t { Morris, Sobol };
 // What sums a run up: an output's value at the last step, its mean or its maximum.
 enum class TRunSummary : std::uint8_t { Last, Mean, Max };
@@ -377,7 +388,7 @@ struct TSensitivityTable {
     size_t Samples = 0;            // base samples or trajectories
     size_t Runs = 0, FailedRuns = 0;
     std::vector<size_t> Used;      // per output: the samples or trajectories its indices use
-    std::string Csv;               // kestramo-cli sensitivity -o
+    std::string Csv;               // the table as CSV text: method,input,output,index,value,low,high
 };
 
 // A sensitivity analysis of the base scenario (read from basePath), in its stages, so that its
@@ -416,6 +427,69 @@ std::vector<std::pair<TRunOutcome, std::vector<double>>> SensitivityRuns(
     const std::vector<std::vector<double>>& points);
 
 // ---------------------------------------------------------------------------------------------
+// Scenario tables
+
+// A scenario table run as kestramo-cli batch runs it: every row (a field of a regional study,
+// keyed by a column) is its base's input page with the row's symbol columns typed on it (in_A,
+// in_B, in_Gw, in_IaA, in_IaB, in_Io for the six symbols that are also outputs; other columns
+// are left out), run as a chain of series, optionally as a Monte Carlo sample drawn from the
+// seed and the row's key, and summed up as it finishes.
+struct TTableBatchRequest {
+    std::string Table;       // the table's CSV text
+    std::string TableName;   // how messages name it
+    std::string KeyColumn;
+    std::string BaseColumn;  // the column of the rows' own base input files; empty: none
+    std::string BaseFolder;  // where those files are found
+    std::string Changes;     // the CSV text of changes per row (key,step,symbol,value); empty: none
+    std::string ChangesName;
+    int Chain = 1;
+    std::vector<TOut> Report;       // empty: DefaultSweepReport()
+    std::vector<TSampledRange> Sampled;  // a Monte Carlo sample of these ranges per row
+    long long Samples = 0;
+    std::uint64_t Seed = 1;
+    std::vector<TExceedance> Exceed;
+    int Jobs = 1;
+    std::string Start;       // "YYYY-MM-DD", the first day of the chains; empty: no dates
+    bool KeepSteps = false;  // every step's reported values
+};
+
+class TBatchJob;
+
+class TTableBatch {
+public:
+    // Reads the table and the changes and checks the request: throws StudyError for what cannot
+    // be used (naming the table, line and column).
+    TTableBatch(const TScenario& base, const std::string& basePath, const TTableBatchRequest& request);
+    ~TTableBatch();
+    TTableBatch(const TTableBatch&) = delete;
+    TTableBatch& operator=(const TTableBatch&) = delete;
+
+    size_t Count() const;  // rows
+    // What a user should know before it runs: the columns left out, keys of changes without a row.
+    std::vector<std::string> Notes() const;
+    // The summary's numbers (TBatchRow::Numbers), by column ("CrA_last", "CrA_y30",
+    // "CrA_last_p50", "p_CrA_above_8").
+    std::vector<std::string> SummaryColumns() const;
+    std::vector<TOut> Report() const;
+    // The table's columns that are typed, each with the input symbol it types.
+    std::vector<std::pair<std::string, std::string>> ColumnSymbols() const;
+    int ChainSteps() const;
+    int Years() const;
+    bool Sampled() const;
+    // The CSV texts of kestramo-cli batch: headers, and a row's lines.
+    std::string SummaryHeader() const;
+    std::string StepsHeader() const;
+    void AppendSummaryRow(std::string& text, const TBatchRow& row) const;
+    void AppendSteps(std::string& text, const TBatchRow& row) const;
+    // Runs every row on request.Jobs threads and hands each to row in the table's order, one at
+    // a time, as soon as it and every row before it are done.
+    void Run(const std::function<void(const TBatchRow& row)>& row);
+
+private:
+    std::unique_ptr<TBatchJob> J;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Field observations and calibration
 
 struct TObservations;
@@ -430,8 +504,7 @@ struct TMeasurement {
 };
 
 // Field observations: measured values of output symbols at time steps, from a CSV table in
-// long form (step,symbol,value[,weight]) or wide form (step and a column per symbol), as
-// kestramo-cli compare and calibrate read them.
+// long form (step,symbol,value[,weight]) or wide form (step and a column per symbol).
 class TFieldObservations {
 public:
     // Throws StudyError naming name (the file), the line and the column of what cannot be
@@ -457,14 +530,14 @@ public:
     // measurement of a symbol in one step.
     TFieldObservations Dated(const TSeriesCalendar& calendar) const;
     std::optional<TSeriesCalendar> Calendar() const;
-    const TObservations& Points() const { return *O; }
+    const TObservations& Points() const { return *Observed; }
 
 private:
-    std::shared_ptr<const TObservations> O;
+    std::shared_ptr<const TObservations> Observed;
     std::shared_ptr<const std::string> Csv;
 };
 
-// How well a run fits the observations of one symbol, as kestramo-cli compare gives it; NaN
+// How well a run fits the observations of one symbol; NaN
 // where a statistic is not defined.
 struct TGoodnessOfFit {
     TOut Symbol{};
@@ -517,7 +590,7 @@ struct TCalibrationRun {
     double Objective = 0;          // infinite when the run failed
 };
 
-// What a calibration found, with kestramo-cli calibrate's report, runs table and summary.
+// What a calibration found, with its report, runs table and summary as texts.
 struct TCalibrationReport {
     std::vector<std::string> Symbols;  // the parameters
     std::vector<double> Lo, Hi;
@@ -554,7 +627,7 @@ struct TCalibrationReport {
     TScenario Fitted;                 // as its input file holds it
     std::string FittedText;           // that input file's text
     std::vector<TStepRecord> BaseRecords, FittedRecords;
-    std::string ReportCsv, RunsCsv;   // kestramo-cli calibrate -o and --runs
+    std::string ReportCsv, RunsCsv;   // the tidy report and the table of every run, as CSV text
     std::vector<std::string> Summary;
 };
 
@@ -564,8 +637,8 @@ class TCalibration;
 // parameter and 200 more, and those of its profiles and of its linear uncertainty.
 long long DefaultCalibrationRuns(size_t parameters);
 
-// A calibration of the base scenario (read from basePath) against field observations, as
-// kestramo-cli calibrate makes it, in its stages, so that the global samples may run elsewhere
+// A calibration of the base scenario (read from basePath) against field observations, in its
+// stages, so that the global samples may run elsewhere
 // (a cluster's workers, with CalibrationRuns). The constructor checks everything and runs the
 // base: it throws StudyError for parameters that cannot be calibrated or observations the
 // base cannot show, and InputErrorsFound (its Errors) when the base has input errors.
@@ -588,7 +661,7 @@ public:
     TCalibrationReport Finish(const std::function<void(size_t done, size_t planned)>& progress = {});
 
 private:
-    std::unique_ptr<TCalibration> C;
+    std::unique_ptr<TCalibration> Calibration;
     std::string BasePath;
 };
 
@@ -622,7 +695,7 @@ TResultTexts ResultTexts(const std::vector<TStepRecord>& records, const std::str
 // name.
 std::vector<TStepRecord> ParseResultText(std::string_view text, const std::string& name);
 
-// An output group of a result file's text, as kestramo-cli group makes it: the group file
+// An output group of a result file's text, as the output page cuts it: the group file
 // (.prn) as the desktop program saves it, numbers with decimalSeparator ('.' or ','), or the
 // group as CSV; the group file names resultPath. Complete is false when the text ended early or
 // held a bad cell: Text has the steps before the fault and Messages says what it was. Throws
@@ -658,9 +731,9 @@ TGroupView OutputGroupView(std::string_view resultText, const std::string& resul
 TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
                     char decimalSeparator, const TFieldObservations* observed = nullptr);
 
-// Every output symbol of every record as a CSV table, as kestramo-cli table writes it.
+// Every output symbol of every record as one tidy CSV table.
 std::string ResultTableCsv(const std::vector<TStepRecord>& records);
-// The goodness of fit as the CSV table of kestramo-cli compare.
+// The goodness of fit as a CSV table, one row per observed symbol.
 std::string GoodnessOfFitCsv(const std::vector<TGoodnessOfFit>& stats);
 
 // ---------------------------------------------------------------------------------------------

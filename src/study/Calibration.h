@@ -66,6 +66,7 @@ enum class TFitWarning : std::uint8_t {
     NotIdentifiable,  // its identifiability is below 0.5, or every point of its profile is behavioural
     OnBound,          // the fitted value lies on (within 1 % of the range of) a bound
     Correlated,       // its correlation with another parameter is at least 0.9 in size
+    SetBySchedule,    // the schedule sets the field from a step on (Bound: that step)
 };
 // A correlation at least this large in size is worth a warning.
 inline constexpr double StrongCorrelation = 0.9;
@@ -73,7 +74,8 @@ inline constexpr double StrongCorrelation = 0.9;
 struct TParameterWarning {
     size_t Parameter = 0;
     TFitWarning Kind = TFitWarning::OnBound;
-    double Bound = 0;  // OnBound: the bound; Correlated: the correlation
+    // OnBound: the bound; Correlated: the correlation; SetBySchedule: the first step the schedule sets
+    double Bound = 0;
     size_t Other = 0;  // Correlated: the other parameter
     std::string Text;  // for people
 };

@@ -111,6 +111,7 @@ std::string CalibrationReportCsv(const TFitProblem& problem, const TCalibrationR
         const std::string_view symbol = problem.Parameters[w.Parameter].Symbol();
         switch (w.Kind) {
         case TFitWarning::OnBound: ReportLine(text, "warning", symbol, "", "on_bound", ValueText(w.Bound)); break;
+        case TFitWarning::SetBySchedule: ReportLine(text, "warning", symbol, "", "set_by_schedule", ValueText(w.Bound)); break;
         case TFitWarning::NotIdentifiable: ReportLine(text, "warning", symbol, "", "not_identifiable", ""); break;
         case TFitWarning::Correlated:
             ReportLine(text, "warning", symbol, problem.Parameters[w.Other].Symbol(), "correlated", NumberCell(w.Bound));
@@ -170,6 +171,8 @@ std::vector<std::string> CalibrationSummary(const TFitProblem& problem, const TC
         std::string notes;
         if (best.Values[k] != best.Typed[k]) notes += "the search's " + ForPeople(best.Typed[k], 6) + " rounded to the input file's columns; ";
         notes += "base " + NumberCell(result.BaseValues[k]);
+        const TFitParameter& p = problem.Parameters[k];
+        if (!(result.BaseValues[k] >= p.Lo && result.BaseValues[k] <= p.Hi)) notes += ", outside the range";
         notes += "; behavioural (GLUE) " + ValueText(result.BehaviouralRange[k].first) + " to " +
                  ValueText(result.BehaviouralRange[k].second);
         lines.push_back(line + " (" + notes + ")");
