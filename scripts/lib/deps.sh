@@ -40,6 +40,9 @@ KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev valgrind chromium)
 # Screenshots of the running program for the user guide (not needed for the tests).
 KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick xdotool)
+# The web app (scripts/web): Debian's Chromium, which its tests drive
+# headless (never a browser downloaded by the test driver), and its fonts.
+KESTRAMO_WEB_APP_PACKAGES=(chromium fonts-dejavu-core)
 # The locales the tests run in besides C: one whose decimal separator is a comma, for the
 # tests that the files have a point whatever the user's locale.
 KESTRAMO_TEST_LOCALES=(de_DE.UTF-8)

@@ -268,6 +268,62 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// The input page
+
+// The input page without a window, for a shell that draws its own (a browser): the texts, list
+// items and enabled states of its controls under the desktop page's rules (the check of a field
+// as it is left, greying and -1 where a field does not apply, the copy into the record), its
+// numbers shown with the page's decimal separator. Controls go by the symbol table's names
+// ("AreaA", "Drainage", "WellsPump"); the drainage section's heading is "Line14". An unknown
+// name throws std::invalid_argument.
+class TInputPage {
+public:
+    explicit TInputPage(char decimalSeparator = '.');
+    ~TInputPage();
+    TInputPage(const TInputPage&) = delete;
+    TInputPage& operator=(const TInputPage&) = delete;
+
+    // Every control, in the record's order of symbols, "Line14" last.
+    static const std::vector<std::string>& Controls();
+
+    // The page as the program starts: the start texts, "Chi" and "Cx0" greyed.
+    void Start();
+    // The page as opening an input file with this record leaves it: the time-step list set
+    // from Tst, every field filled ("-1" where a field does not apply, greyed where it cannot).
+    void Open(const TScenario& scenario);
+
+    std::string Text(std::string_view control) const;
+    int Index(std::string_view control) const;  // a list's item
+    bool Enabled(std::string_view control) const;
+
+    // A text typed into an edit; a new text of "WellsPump" runs its rule at once (a number
+    // above 0 enables "Fw", 0 or less sets it to "-1" and greys it).
+    void SetText(std::string_view control, const std::string& text);
+    // What a check had to tell the user: empty when nothing. Error: the report of a text that
+    // is not a whole number; refused: the value was not stored.
+    struct TCheck {
+        std::string Message;
+        bool Error = false;
+        bool Refused = false;
+    };
+    // The control is left: its check runs, as on the desktop's page ("A", "B", "Gi", "Gw",
+    // "Ntst" and the time-step list have one; the others change nothing).
+    TCheck Leave(std::string_view control);
+    // An item chosen in a list: the drainage list's rule runs, the time-step list sets Tst.
+    void Choose(std::string_view control, int index);
+
+    // The page copied into a record as " Save / run " copies it (the titles, then the fields
+    // with -1 where one does not apply), and the quick check of that record before it is
+    // saved (the area fractions, the drain depth), whose messages go to problems. Throws
+    // ConversionError, naming the text and the field, for a text that is not a number.
+    TScenario Save(std::vector<std::string>& problems);
+
+private:
+    struct TPage;
+    std::unique_ptr<TPage> P;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Result files
 
 // The result and frequency texts of a series' records, and the files: written beside

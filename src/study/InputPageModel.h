@@ -16,6 +16,9 @@ namespace kestramo {
 
 class TPageModel : public TInputPageView {
 public:
+    // Numbers shown with sep as decimal separator ("." as in the input files, or a user's ",").
+    explicit TPageModel(char sep = '.') : Separator(sep) {}
+
     // The page as the program starts, before any file is opened: the start texts, and the
     // record the checks see holding the page defaults.
     void Start();
@@ -51,8 +54,7 @@ public:
     void SetIndex(TPageControl c, int index) override { Indexes[Slot(c)] = index; }
     void SetEnabled(TPageControl c, bool enabled) override { Enabled[Slot(c)] = enabled; }
     bool IsEnabled(TPageControl c) const { return Enabled[Slot(c)]; }
-    // Numbers on this page have a point, as in the input files.
-    char DecimalSeparator() const override { return '.'; }
+    char DecimalSeparator() const override { return Separator; }
 
 private:
     static constexpr size_t ControlCount = static_cast<size_t>(TPageControl::Line14) + 1;
@@ -62,6 +64,7 @@ private:
     std::array<int, ControlCount> Indexes{};
     std::array<bool, ControlCount> Enabled{};
     TScenario Checked;
+    char Separator;
 };
 
 }  // namespace kestramo

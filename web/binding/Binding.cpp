@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <cmath>
-#include <optional>
 #include <exception>
+#include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -415,6 +417,104 @@ val Calibrate(const std::string& text, const std::string& name, const std::strin
     });
 }
 
+// ---------------------------------------------------------------------------------------------
+// The web app's input pages: the input page without a window, each living in the worker under
+// a number of its own.
+
+std::map<int, std::unique_ptr<TInputPage>> Pages;
+int LastHandle = 0;
+
+TInputPage& PageOf(int id)
+{
+    const auto it = Pages.find(id);
+    if (it == Pages.end()) throw std::invalid_argument("no input page " + std::to_string(id));
+    return *it->second;
+}
+
+// {texts, indexes, enabled} by control.
+val PageState(const TInputPage& page)
+{
+    val texts = val::object();
+    val indexes = val::object();
+    val enabled = val::object();
+    for (const std::string& c : TInputPage::Controls()) {
+        texts.set(c, page.Text(c));
+        indexes.set(c, page.Index(c));
+        enabled.set(c, page.Enabled(c));
+    }
+    val out = val::object();
+    out.set("texts", texts);
+    out.set("indexes", indexes);
+    out.set("enabled", enabled);
+    return out;
+}
+
+val StateResult(const TInputPage& page)
+{
+    val out = val::object();
+    out.set("state", PageState(page));
+    return out;
+}
+
+val PageNew(const std::string& decimal)
+{
+    return Guarded([&] {
+        Pages[++LastHandle] = std::make_unique<TInputPage>(decimal.front());
+        val out = StateResult(*Pages[LastHandle]);
+        out.set("id", LastHandle);
+        return out;
+    });
+}
+
+// The call of a page: "start", "open" (an input file's text and name), "setText" (control,
+// text), "leave" (control), "choose" (control, index), "save", "state" or "close".
+val PageCall(int id, const std::string& call, const val& args)
+{
+    return Guarded([&] {
+        if (call == "close") {
+            Pages.erase(id);
+            return val::object();
+        }
+        TInputPage& page = PageOf(id);
+        if (call == "start") {
+            page.Start();
+        } else if (call == "open") {
+            std::vector<std::string> notes;
+            page.Open(ParseScenario(args[0].as<std::string>(), args[1].as<std::string>(), notes));
+            val out = StateResult(page);
+            out.set("notes", Strings(notes));
+            return out;
+        } else if (call == "setText") {
+            page.SetText(args[0].as<std::string>(), args[1].as<std::string>());
+        } else if (call == "leave") {
+            const TInputPage::TCheck check = page.Leave(args[0].as<std::string>());
+            val out = StateResult(page);
+            out.set("message", check.Message);
+            out.set("notWholeNumber", check.Error);
+            out.set("refused", check.Refused);
+            return out;
+        } else if (call == "choose") {
+            page.Choose(args[0].as<std::string>(), args[1].as<int>());
+        } else if (call == "save") {
+            std::vector<std::string> problems;
+            std::string inp;
+            try {
+                const TScenario d = page.Save(problems);
+                if (problems.empty()) inp = ScenarioText(d);
+            } catch (const ConversionError& e) {
+                problems = {e.what()};
+            }
+            val out = StateResult(page);
+            out.set("inp", Bytes(inp));
+            out.set("problems", Strings(problems));
+            return out;
+        } else if (call != "state") {
+            throw std::invalid_argument("an input page has no call " + call);
+        }
+        return StateResult(page);
+    });
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(kestramo)
@@ -437,4 +537,6 @@ EMSCRIPTEN_BINDINGS(kestramo)
         .function("texts", &TSeriesHandle::Texts);
     emscripten::function("compare", &Compare);
     emscripten::function("calibrate", &Calibrate);
+    emscripten::function("pageNew", &PageNew);
+    emscripten::function("pageCall", &PageCall);
 }

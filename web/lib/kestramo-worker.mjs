@@ -78,6 +78,12 @@ const ops = {
   compare([res, name, observed, observedName]) {
     return answer(core.compare(res, name, observed, observedName)).text;
   },
+  pageNew([decimal]) {
+    return answer(core.pageNew(decimal));
+  },
+  pageCall([id, call, args]) {
+    return answer(core.pageCall(id, call, args));
+  },
   calibrate([a, flag], id) {
     try {
       return calibrate(a, flag, id);

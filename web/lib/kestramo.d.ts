@@ -152,6 +152,32 @@ export interface CalibrationResult {
   baseObjective: number;
 }
 
+/** The input page's state: by control ("AreaA", "Drainage", ..., "Line14"). */
+export interface PageState {
+  texts: Record<string, string>;
+  /** A list's item. */
+  indexes: Record<string, number>;
+  enabled: Record<string, boolean>;
+}
+
+/** The input page without a window, under the desktop page's rules. */
+export interface InputPage {
+  /** The page as the program starts: the start texts, "Chi" and "Cx0" greyed. */
+  start(): Promise<PageState>;
+  /** An input file's text opened on the page. */
+  open(text: Text, options?: FileNameOptions): Promise<{ state: PageState; notes: string[] }>;
+  /** A text typed into an edit; for "WellsPump" its rule for a new text runs at once. */
+  setText(control: string, text: string): Promise<PageState>;
+  /** The control is left, so that its check runs; message: what the check said. */
+  leave(control: string): Promise<{ state: PageState; message: string; notWholeNumber: boolean; refused: boolean }>;
+  /** An item of a list chosen. */
+  choose(control: string, index: number): Promise<PageState>;
+  /** The page copied into the record as " Save / run " does: inp is the input file's text when problems is empty. */
+  save(): Promise<{ state: PageState; inp: string; problems: string[] }>;
+  state(): Promise<PageState>;
+  close(): Promise<void>;
+}
+
 /** An output group as the output page shows it. */
 export interface GroupView {
   /** The group as the page's text box shows it: the "Data from" line, the titles, the header, the rows. */
@@ -210,6 +236,8 @@ export interface Kestramo {
     fit: Record<string, [number, number]>,
     options?: CalibrateOptions,
   ): Promise<CalibrationResult>;
+  /** The input page without a window, its numbers shown with options.decimal. */
+  inputPage(options?: { decimal?: '.' | ',' }): Promise<InputPage>;
   /** Ends the library's worker. */
   close(): void;
 }

@@ -283,6 +283,73 @@ function callbackArg(fn, name, f) {
   return f;
 }
 
+function controlArg(fn, control) {
+  if (typeof control !== 'string') throw new TypeError(`${fn}: control is the name of an input page's control (a string such as "AreaA"), not ${described(control)}`);
+  return control;
+}
+
+// The input page of inputPage(). Its calls run one after the other in the worker; each resolves
+// to the page's state {texts, indexes, enabled} (by control), or an object holding it.
+class InputPage {
+  #worker;
+  #id;
+
+  constructor(worker, id, state) {
+    this.#worker = worker;
+    this.#id = id;
+    this.initial = state;
+  }
+
+  #call(call, args = []) {
+    return this.#worker.call('pageCall', [this.#id, call, args]);
+  }
+
+  // The page as the program starts: the start texts, "Chi" and "Cx0" greyed.
+  async start() {
+    return (await this.#call('start')).state;
+  }
+
+  // An input file's text opened on the page: {state, notes}.
+  async open(text, options) {
+    const fn = 'InputPage.open';
+    const o = optionsArg(fn, options);
+    return this.#call('open', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
+  }
+
+  // A text typed into an edit (for "WellsPump" its rule for a new text runs at once).
+  async setText(control, text) {
+    const fn = 'InputPage.setText';
+    if (typeof text !== 'string') throw new TypeError(`${fn}: text is a string, not ${described(text)}`);
+    return (await this.#call('setText', [controlArg(fn, control), text])).state;
+  }
+
+  // The control is left, so that its check runs: {state, message, notWholeNumber, refused}
+  // (notWholeNumber: the message reports a text that is not a whole number).
+  async leave(control) {
+    return this.#call('leave', [controlArg('InputPage.leave', control)]);
+  }
+
+  // An item of a list chosen.
+  async choose(control, index) {
+    const fn = 'InputPage.choose';
+    return (await this.#call('choose', [controlArg(fn, control), wholeArg(fn, 'index', index, 0, 2) ?? 0])).state;
+  }
+
+  // The page copied into the record as " Save / run " does: {state, inp, problems}, inp the input
+  // file's text when problems is empty.
+  async save() {
+    return this.#call('save');
+  }
+
+  async state() {
+    return (await this.#call('state')).state;
+  }
+
+  async close() {
+    await this.#call('close');
+  }
+}
+
 let nextSeries = 1;
 
 class Kestramo {
@@ -461,6 +528,16 @@ class Kestramo {
     return calibrateInWorker(this.#module, args, onProgress, signal);
   }
 
+  // The input page without a window, under the desktop page's rules (the check of a field as
+  // it is left, greying and -1 where a field does not apply, the copy into the record), its
+  // numbers shown with options.decimal: an InputPage whose calls resolve to the page's state.
+  async inputPage(options) {
+    const fn = 'inputPage';
+    const o = optionsArg(fn, options);
+    const r = await this.#worker.call('pageNew', [decimalArg(fn, o.decimal)]);
+    return new InputPage(this.#worker, r.id, r.state);
+  }
+
   // Ends the worker; the object cannot be used after.
   close() {
     this.#worker.terminate();
@@ -493,6 +570,11 @@ async function calibrateInWorker(module, args, onProgress, signal) {
     };
     signal?.addEventListener('abort', stop);
     try {
+      // A stop while the worker started.
+      if (signal?.aborted && !a.stopAfter) {
+        if (!flag) throw new WorkerClosed('the calibration was stopped');
+        Atomics.store(flag, 0, 1);
+      }
       return await worker.call('calibrate', [a, flag], progress);
     } finally {
       signal?.removeEventListener('abort', stop);

@@ -53,6 +53,13 @@ async function stoppedCalibration() {
   assert.equal(aborted.stopped, true);
   assert.ok(aborted.runCount <= 3, `${aborted.runCount} runs`);
   assert.match(aborted.report, /^section,symbol,run,quantity,value\r?\n/);
+  // Aborted while its worker starts: the stop is heard all the same.
+  const early = new AbortController();
+  const starting = kestramo.calibrate(exampleText(base), exampleText(observed), three, { signal: early.signal });
+  early.abort();
+  const first = await starting;
+  assert.equal(first.stopped, true);
+  assert.ok(first.runCount <= 3, `${first.runCount} runs`);
   // Aborted while it runs: the worker hears of it some runs later.
   const controller = new AbortController();
   const r = await kestramo.calibrate(exampleText(base), exampleText(observed), three, {
