@@ -670,7 +670,8 @@ struct TCalibrationReport {
     // Each parameter's profile, the others searched anew: its values and the least objective.
     std::vector<std::vector<double>> ProfileValues, ProfileObjectives;
     // The fitted run's value of each measurement (Measurements() of the observations), NaN
-    // where missing, and the residuals table of kestramo-cli calibrate --residuals.
+    // where missing, and the residuals as a CSV table (step, date with a calendar, symbol,
+    // observed, simulated, residual, weight).
     std::vector<double> FittedSimulated;
     std::string ResidualsCsv;
     std::vector<TCalibrationRun> Runs;

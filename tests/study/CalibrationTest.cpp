@@ -110,9 +110,11 @@ TEST(Calibration, TwinExperimentRecoversTheFitAndItsFileReproducesIt)
         }
     }
     EXPECT_EQ(&r.Run(r.Runs.size()), &r.Profiles[0][0]);
-    // One run of differences per parameter, after the profiles; the uncertainty from them.
-    ASSERT_EQ(r.JacobianRuns.size(), 2u);
-    EXPECT_EQ(&r.Run(r.RunCount() - 1), &r.JacobianRuns[1]);
+    // One run of differences per parameter after the profiles, and at most one more (the
+    // Gauss-Newton step); the uncertainty from them.
+    ASSERT_GE(r.JacobianRuns.size(), 2u);
+    ASSERT_LE(r.JacobianRuns.size(), 3u);
+    EXPECT_EQ(&r.Run(r.RunCount() - 1), &r.JacobianRuns.back());
     for (const TFitRun& run : r.JacobianRuns) EXPECT_EQ(run.Stage, TFitStage::Jacobian);
     ASSERT_TRUE(r.Uncertainty.Computed) << r.Uncertainty.Why;
     EXPECT_EQ(r.Uncertainty.Step[0], r.JacobianRuns[0].Values[0] - r.BestRun().Values[0]);
