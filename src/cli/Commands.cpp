@@ -324,9 +324,10 @@ THelpPage CliHelpPage()
         {"NAME.frq", "The cumulative frequency of root-zone salinity per time step, for spreadsheets."},
         {"NAME.prn", "One output group as text columns, for spreadsheets and graphs."},
         {"NAME.csv", "A table as CSV: an output group (group --format csv), every symbol of a result file\n"
-                     "(table), the summary of a sweep, statistics of a fit (compare), the report and the\n"
-                     "runs of a calibration; or a schedule of input changes (--changes) or field\n"
-                     "observations (compare, calibrate --observed)."},
+                     "(table), the summary of a sweep, the indices of a sensitivity analysis, statistics\n"
+                     "of a fit (compare), the report, the runs and the residuals of a calibration; or a\n"
+                     "schedule of input changes (--changes) or field observations (compare, calibrate\n"
+                     "--observed), by step or, with --start, by date."},
 #ifdef KESTRAMO_GRAPH_COMMAND
         {"NAME.bmp, NAME.png, NAME.svg", "A graph; the response plot of a sweep is an SVG picture too."},
         {"../libexec/kestramo/kestramo-cli-graph",
