@@ -11,6 +11,7 @@ kestramo.distributed.run_many runs many scenarios on a Dask cluster. The C++ cor
 the GIL while it computes, so threads run series at once.
 """
 
+import collections.abc as _abc
 import errno as _errno
 import html as _html
 import os as _os
@@ -31,10 +32,10 @@ if _pd.__version__.split(".")[0] == "1":
         _BlockManager = _new_block = None
 
 from . import _kestramo, _progress
-from ._kestramo import EndState, Scenario
+from ._kestramo import EndState, Scenario, Step
 
 __all__ = [
-    "Scenario", "Result", "Series", "EndState", "run", "read_results", "sweep", "symbols", "compare", "calibrate", "Calibration",
+    "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "symbols", "compare", "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
     "InputError", "StudyError", "InputWarning",
@@ -214,6 +215,16 @@ def _summary_columns(report):
 
 
 _COLUMNS = _pd.Index(OUTPUT_SYMBOLS)
+
+
+def _step_to_series(self):
+    """The step's values as a pandas Series, indexed by output symbol and named by the step."""
+    return _pd.Series(self.to_numpy(), index=_COLUMNS, name=self.name)
+
+
+Step.to_series = _step_to_series
+Step.__module__ = __name__
+_abc.Mapping.register(Step)
 
 
 def _step_index(numbers):
@@ -455,7 +466,7 @@ class Series:
     """A series run one time step at a time, for feedback studies:
 
         series = kestramo.Series(scenario)
-        for step in series:                 # each computed step's record, a pandas Series
+        for step in series:                 # each computed step's record, a kestramo.Step
             if step["CrA"] > 8:
                 series.scenario["IaA"] += 0.1   # typed on the input page before the next step
 
@@ -498,10 +509,10 @@ class Series:
         return self
 
     def __next__(self):
-        if not self._steps.next(self.scenario):
+        step = self._steps.next_step(self._scenario)
+        if step is None:
             raise StopIteration
-        number, values = self._steps.last()
-        return _pd.Series(values[0], index=_COLUMNS, name=number)
+        return step
 
     @property
     def step(self):
