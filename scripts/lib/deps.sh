@@ -31,8 +31,8 @@ KESTRAMO_PYTHON_PACKAGES=(
 KESTRAMO_WEB_PACKAGES=(emscripten cmake ninja-build libfmt-dev libfast-float-dev dpkg-dev xz-utils)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# The benchmarks, and callgrind for their instruction counts.
-KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev valgrind)
+# The benchmarks, callgrind for their instruction counts, and Chromium for the web library's.
+KESTRAMO_BENCH_PACKAGES=(libbenchmark-dev valgrind chromium)
 # Screenshots of the running program for the user guide (not needed for the tests).
 KESTRAMO_SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick xdotool)
 # The locales the tests run in besides C: one whose decimal separator is a comma, for the

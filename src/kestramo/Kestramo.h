@@ -510,6 +510,20 @@ struct TGroupText {
 TGroupText OutputGroupText(std::string_view resultText, const std::string& resultPath, std::string_view key,
                            char decimalSeparator, TGroupFormat format = TGroupFormat::GroupFile);
 
+// An output group of a result file's text as the desktop's output page shows it, numbers with
+// decimalSeparator: its text lines (the source line naming resultPath, the titles, the header,
+// the rows), the cells of its grid row by row (the header row first), and the grid's text as
+// "to Clipboard" copies it. Complete and Messages, and what it throws, as for OutputGroupText.
+struct TGroupView {
+    std::vector<std::string> Lines;
+    std::vector<std::vector<std::string>> Grid;
+    std::string Clipboard;
+    bool Complete = true;
+    std::vector<std::string> Messages;
+};
+TGroupView OutputGroupView(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                           char decimalSeparator);
+
 // The graph of an output group of a result file's text as an SVG picture of 742 x 447, as the
 // desktop program draws it (without Qt: the same layout, texts held to Qt's widths), with the
 // observations' points over it when given. Complete and Messages as for OutputGroupText.

@@ -9,6 +9,7 @@
 #include "output/GroupCsv.h"
 #include "output/GroupFile.h"
 #include "output/GroupPoints.h"
+#include "output/GroupTable.h"
 #include "output/OutputCategory.h"
 #include "output/ResultReader.h"
 #include "scenario/InputFile.h"
@@ -74,15 +75,14 @@ void Extracted(TExtractOutcome outcome, const CollectedPrompts& prompts, const s
 }
 
 // The group of a result text as "Go" on the output page builds it.
-TOutputGroup GroupOf(std::string_view resultText, const std::string& resultPath, const TOutputCategory& category,
-                     char sep, TGroupText& result)
+TGoResult GroupOf(std::string_view resultText, const std::string& resultPath, const TOutputCategory& category, char sep,
+                  TOutputGroup& g, TGroupText& result)
 {
     RefuseDamaged(resultText, resultPath);
-    TOutputGroup g;
     CollectedPrompts prompts;
-    const TGoResult go = RunOutputCategoryOnText(resultText, resultPath, category, g, prompts, sep);
+    TGoResult go = RunOutputCategoryOnText(resultText, resultPath, category, g, prompts, sep);
     Extracted(go.Extraction, prompts, resultPath, result);
-    return g;
+    return go;
 }
 
 }  // namespace
@@ -101,16 +101,39 @@ TGroupText OutputGroupText(std::string_view resultText, const std::string& resul
         BuildGroupTable(g, std::string(category.TableName), decimalSeparator);
         result.Text = GroupCsvText(g, category);
     } else {
-        result.Text = GroupFileText(GroupOf(resultText, resultPath, category, decimalSeparator, result));
+        TOutputGroup g;
+        GroupOf(resultText, resultPath, category, decimalSeparator, g, result);
+        result.Text = GroupFileText(g);
     }
     return result;
+}
+
+TGroupView OutputGroupView(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                           char decimalSeparator)
+{
+    TGroupText text;
+    TOutputGroup g;
+    const TGoResult go = GroupOf(resultText, resultPath, CategoryOf(key), decimalSeparator, g, text);
+    TGroupView view;
+    view.Lines = go.MemoLines;
+    for (int row = 0; row < go.Grid.RowCount; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < go.Grid.ColumnCount; ++column)
+            cells.push_back(go.Grid.Cells[static_cast<size_t>(column)][static_cast<size_t>(row)]);
+        view.Grid.push_back(std::move(cells));
+    }
+    view.Clipboard = ClipboardText(go.Grid);
+    view.Complete = text.Complete;
+    view.Messages = std::move(text.Messages);
+    return view;
 }
 
 TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
                     char decimalSeparator, const TFieldObservations* observed)
 {
     TGroupText result;
-    const TOutputGroup g = GroupOf(resultText, resultPath, CategoryOf(key), decimalSeparator, result);
+    TOutputGroup g;
+    GroupOf(resultText, resultPath, CategoryOf(key), decimalSeparator, g, result);
     const std::vector<TGroupPoint> points =
         observed ? GroupPoints(g, MeasuredValues(observed->Points())) : std::vector<TGroupPoint>{};
     TSvgSurface surface(GraphWidth, GraphHeight, g.GroupKey);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -210,11 +211,11 @@ val Run(const std::string& text, const std::string& name, const std::string& cha
         TRunOptions options;
         options.Changes = schedule ? &*schedule : nullptr;
         options.Name = name;
-        std::vector<std::string> warnings;
-        options.OnRecord = [&](const TStepRecord& r) {
-            for (std::string& line : StepWarnings(r)) warnings.push_back(std::move(line));
-        };
         const TRunReport report = RunChecked(d, name, options);
+        std::vector<std::string> warnings;
+        for (const TStepRecord& r : report.Records)
+            if (!r.Warnings.empty())
+                for (std::string& line : StepWarnings(r)) warnings.push_back(std::move(line));
         const TResultTexts texts = report.Records.empty() ? TResultTexts{} : ResultTexts(report.Records, name);
         val out = val::object();
         out.set("res", Bytes(texts.Result));
@@ -248,6 +249,104 @@ val Graph(const std::string& res, const std::string& name, const std::string& ke
         return GroupResult(GraphSvg(res, name, key, decimal.front(), o ? &*o : nullptr));
     });
 }
+
+val GroupView(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal)
+{
+    return Guarded([&] {
+        const TGroupView v = OutputGroupView(res, name, key, decimal.front());
+        if (!v.Complete) return ErrorOf("KestramoError", v.Messages.empty() ? "the result text is incomplete" : v.Messages.front());
+        val out = val::object();
+        out.set("lines", Strings(v.Lines));
+        val grid = val::array();
+        for (const std::vector<std::string>& row : v.Grid) grid.call<void>("push", Strings(row));
+        out.set("grid", grid);
+        out.set("clipboard", v.Clipboard);
+        return out;
+    });
+}
+
+// A series one time step at a time, with the input changes typed on the input page between
+// the steps (TPageSteps), for the web app's run control.
+class TSeriesHandle {
+public:
+    val Start(const std::string& text, const std::string& name)
+    {
+        return Guarded([&] {
+            Name = name;
+            const TScenario d = ParseScenario(text, name, Notes);
+            Steps = std::make_unique<TPageSteps>(d, name, name);
+            Nm = d.Nm;
+            return val::object();
+        });
+    }
+
+    // Types the values of the input file's text that differ from the series' input, then
+    // computes the next step: {status, step, steps, over, warnings, problems, notes}.
+    val Next(const std::string& text)
+    {
+        return Guarded([&] {
+            std::vector<std::string> notes = std::move(Notes);
+            Notes.clear();
+            val out = val::object();
+            const size_t before = Steps->Report().Records.size();
+            std::string status;
+            std::vector<std::string> problems;
+            if (Steps->Over()) {
+                status = Steps->Report().Outcome == TRunOutcome::InputErrors ? "errors" : "ended";
+                problems = Steps->Report().ProblemLines();
+            } else {
+                const TScenario wanted = ParseScenario(text, Name, notes);
+                try {
+                    if (Steps->Next(wanted, notes)) {
+                        const TSeriesStop stop = Steps->Report().Stop;
+                        status = stop == TSeriesStop::BottomReached ? "bottom" : stop == TSeriesStop::Ended ? "ended" : "continue";
+                    } else if (Steps->Report().Outcome == TRunOutcome::InputErrors) {
+                        status = "errors";
+                        problems = Steps->Report().ProblemLines();
+                    } else {
+                        status = Steps->Report().Outcome == TRunOutcome::BottomReached ? "bottom" : "ended";
+                    }
+                } catch (const StudyError&) {
+                    throw;
+                } catch (const KestramoError& e) {
+                    status = "failed";
+                    problems = {e.what()};
+                }
+            }
+            const std::vector<TStepRecord>& records = Steps->Report().Records;
+            std::vector<std::string> warnings;
+            for (size_t i = before; i < records.size(); ++i)
+                for (std::string& line : StepWarnings(records[i])) warnings.push_back(std::move(line));
+            out.set("status", status);
+            out.set("step", records.size() > before ? Steps->StepNo() - 1 : 0);
+            out.set("steps", Nm);
+            out.set("over", Steps->Over());
+            out.set("warnings", Strings(warnings));
+            out.set("problems", Strings(problems));
+            out.set("notes", Strings(notes));
+            return out;
+        });
+    }
+
+    // The result and frequency texts of the series so far.
+    val Texts() const
+    {
+        return Guarded([&] {
+            const std::vector<TStepRecord>& records = Steps->Report().Records;
+            const TResultTexts texts = records.empty() ? TResultTexts{} : ResultTexts(records, Name);
+            val out = val::object();
+            out.set("res", Bytes(texts.Result));
+            out.set("frq", Bytes(texts.Frequency));
+            return out;
+        });
+    }
+
+private:
+    std::string Name;
+    std::vector<std::string> Notes;  // the reader's, told with the first step
+    std::unique_ptr<TPageSteps> Steps;
+    int Nm = 0;
+};
 
 val Table(const std::string& res, const std::string& name)
 {
@@ -324,6 +423,12 @@ EMSCRIPTEN_BINDINGS(kestramo)
     emscripten::function("group", &Group);
     emscripten::function("graphSvg", &Graph);
     emscripten::function("table", &Table);
+    emscripten::function("groupView", &GroupView);
+    emscripten::class_<TSeriesHandle>("Series")
+        .constructor<>()
+        .function("start", &TSeriesHandle::Start)
+        .function("next", &TSeriesHandle::Next)
+        .function("texts", &TSeriesHandle::Texts);
     emscripten::function("compare", &Compare);
     emscripten::function("calibrate", &Calibrate);
 }

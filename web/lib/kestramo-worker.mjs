@@ -6,16 +6,20 @@ import createKestramoCore from './kestramo-core.mjs';
 const isNode = typeof process === 'object' && typeof process.versions?.node === 'string';
 let core;
 let post;
+// The series stepped through, by the number kestramo.mjs gave each.
+const series = new Map();
 
 // The texts the core hands back as bytes: UTF-8, or, where they are not (a title of an old
 // input file), Latin-1, which gives every byte a character.
 const utf8 = new TextDecoder('utf-8', { fatal: true });
-const latin1 = new TextDecoder('latin1');
 function text(bytes) {
   try {
     return utf8.decode(bytes);
   } catch {
-    return latin1.decode(bytes);
+    // TextDecoder's "latin1" is windows-1252; this is ISO 8859-1, byte for character.
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return s;
   }
 }
 
@@ -60,6 +64,32 @@ const ops = {
   graphSvg([res, name, key, decimal, observed, observedName]) {
     return text(answer(core.graphSvg(res, name, key, decimal, observed, observedName)).text);
   },
+  groupView([res, name, key, decimal]) {
+    return answer(core.groupView(res, name, key, decimal));
+  },
+  seriesStart([handle, inp, name]) {
+    const s = new core.Series();
+    try {
+      answer(s.start(inp, name));
+    } catch (e) {
+      s.delete();
+      throw e;
+    }
+    series.set(handle, s);
+    return {};
+  },
+  seriesNext([handle, inp]) {
+    return answer(seriesOf(handle).next(inp));
+  },
+  seriesTexts([handle]) {
+    const r = answer(seriesOf(handle).texts());
+    return { res: text(r.res), frq: text(r.frq) };
+  },
+  seriesClose([handle]) {
+    series.get(handle)?.delete();
+    series.delete(handle);
+    return {};
+  },
   table([res, name]) {
     return text(answer(core.table(res, name)).text);
   },
@@ -67,17 +97,39 @@ const ops = {
     return text(answer(core.compare(res, name, observed, observedName)).text);
   },
   calibrate([a, flag], id) {
-    const progress = (done, planned) => {
-      post({ id, progress: { done, planned } });
-      return (flag !== null && flag !== undefined && Atomics.load(flag, 0) === 1) || (a.stopAfter > 0 && done >= a.stopAfter);
-    };
-    const r = answer(
-      core.calibrate(a.text, a.name, a.observed, a.observedName, a.fit.map((f) => f[0]), a.fit.map((f) => f[1]),
-        a.fit.map((f) => f[2]), a.changes, a.changesName, String(a.seed), a.maxRuns, a.behavioural, progress),
-    );
-    return { ...r, report: text(r.report), runs: text(r.runs), fitted: text(r.fitted) };
+    try {
+      return calibrate(a, flag, id);
+    } catch (e) {
+      // The core words a parameter as kestramo-cli's --fit and --max-runs take them.
+      if (e.report?.message) {
+        e.report.message = e.report.message
+          .replace(/^--fit (\w+)=[^ ]*: /, 'calibrate: fit.$1: ')
+          .replace(/^--max-runs /, 'calibrate: options.maxRuns ');
+      }
+      throw e;
+    }
   },
 };
+
+// A calibration, which hears after every run whether the page stopped it: through the shared
+// flag, or at the run a stop came after when the calibration is made again (stopAfter).
+function calibrate(a, flag, id) {
+  const progress = (done, planned) => {
+    post({ id, progress: { done, planned } });
+    return (flag !== null && flag !== undefined && Atomics.load(flag, 0) === 1) || (a.stopAfter > 0 && done >= a.stopAfter);
+  };
+  const r = answer(
+    core.calibrate(a.text, a.name, a.observed, a.observedName, a.fit.map((f) => f[0]), a.fit.map((f) => f[1]),
+      a.fit.map((f) => f[2]), a.changes, a.changesName, String(a.seed), a.maxRuns, a.behavioural, progress),
+  );
+  return { ...r, report: text(r.report), runs: text(r.runs), fitted: text(r.fitted) };
+}
+
+function seriesOf(handle) {
+  const s = series.get(handle);
+  if (!s) throw Object.assign(new Error('the series was closed'), { report: { kind: 'KestramoError', message: 'the series was closed' } });
+  return s;
+}
 
 async function receive({ id, op, args }) {
   try {

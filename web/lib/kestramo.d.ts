@@ -152,6 +152,44 @@ export interface CalibrationResult {
   baseObjective: number;
 }
 
+/** An output group as the output page shows it. */
+export interface GroupView {
+  /** The group as the page's text box shows it: the "Data from" line, the titles, the header, the rows. */
+  lines: string[];
+  /** The grid's cells row by row, the header row first. */
+  grid: string[][];
+  /** The grid as "to Clipboard" copies it: cells separated by tabs, rows by a carriage return. */
+  clipboard: string;
+}
+
+export type StepStatus = 'continue' | 'ended' | 'bottom' | 'errors' | 'failed';
+
+export interface StepOutcome {
+  /** "continue": more steps to go; "ended": the last step was computed; "bottom": the water table reached the bottom of the aquifer; "errors": a check refused (problems); "failed": the step failed (problems). */
+  status: StepStatus;
+  /** The time step just computed; 0 when none was. */
+  step: number;
+  /** The series' number of time steps (Nm). */
+  steps: number;
+  /** No further step can be computed in this series. */
+  over: boolean;
+  /** The runtime warnings of this step, one line each. */
+  warnings: string[];
+  /** The error list's lines when the input was refused; a failed step's message. */
+  problems: string[];
+  /** What a user should know of the change and of values beyond their physical bounds. */
+  notes: string[];
+}
+
+/** A series one time step at a time, with input changes between the steps. */
+export interface Series {
+  /** Types the values of text (the input page saved as an input file's text) that differ, then computes the next step. */
+  next(text: Text): Promise<StepOutcome>;
+  /** The series' result and frequency texts so far. */
+  texts(): Promise<{ res: string; frq: string }>;
+  close(): void;
+}
+
 export interface Kestramo {
   readonly version: string;
   symbols(): SymbolInfo[];
@@ -162,6 +200,8 @@ export interface Kestramo {
   run(text: Text, options?: RunOptions): Promise<RunResult>;
   group(resText: Text, key: string, options?: GroupOptions): Promise<string>;
   graphSvg(resText: Text, key: string, options?: GraphOptions): Promise<string>;
+  groupView(resText: Text, key: string, options?: { decimal?: '.' | ','; name?: string }): Promise<GroupView>;
+  series(text: Text, options?: FileNameOptions): Promise<Series>;
   table(resText: Text, options?: FileNameOptions): Promise<string>;
   compare(resText: Text, observedCsv: Text, options?: CompareOptions): Promise<string>;
   calibrate(

@@ -251,7 +251,7 @@ function fitArg(fn, fit) {
 function signalArg(fn, signal) {
   if (signal === undefined || signal === null) return undefined;
   if (typeof signal.aborted !== 'boolean' || typeof signal.addEventListener !== 'function')
-    throw new TypeError(`${fn}: signal is an AbortSignal, not ${described(signal)}`);
+    throw new TypeError(`${fn}: options.signal is an AbortSignal, not ${described(signal)}`);
   return signal;
 }
 
@@ -260,6 +260,8 @@ function callbackArg(fn, name, f) {
   if (typeof f !== 'function') throw new TypeError(`${fn}: ${name} is a function, not ${described(f)}`);
   return f;
 }
+
+let nextSeries = 1;
 
 class Kestramo {
   #worker;
@@ -286,14 +288,14 @@ class Kestramo {
   }
 
   // The values of an input file (.inp) by symbol, and what the reader has to say of the file.
-  readScenario(text, options) {
+  async readScenario(text, options) {
     const fn = 'readScenario';
     const o = optionsArg(fn, options);
     return this.#worker.call('readScenario', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
   }
 
   // The input file's text of values by symbol (those not given: the input page's defaults).
-  writeScenario(values) {
+  async writeScenario(values) {
     const fn = 'writeScenario';
     if (values === null || typeof values !== 'object' || Array.isArray(values) || isBytes(values))
       throw new TypeError(`${fn}: values is an object {symbol: value}, not ${described(values)}`);
@@ -301,7 +303,7 @@ class Kestramo {
   }
 
   // The problems that keep a scenario from running: the quick check's, then the full check's.
-  check(text, options) {
+  async check(text, options) {
     const fn = 'check';
     const o = optionsArg(fn, options);
     return this.#worker.call('check', [textArg(fn, 'text', text, "an input file's text"), nameArg(fn, 'options.name', o.name, 'scenario.inp')]);
@@ -309,7 +311,7 @@ class Kestramo {
 
   // The whole series of a scenario, as kestramo-cli run computes it, with the changes of a
   // schedule between steps: {res, frq, status, steps, warnings, ...}.
-  run(text, options) {
+  async run(text, options) {
     const fn = 'run';
     const o = optionsArg(fn, options);
     const args = [
@@ -322,7 +324,7 @@ class Kestramo {
   }
 
   // One output group of a result text as the desktop saves it (.prn), or as CSV.
-  group(resText, key, options) {
+  async group(resText, key, options) {
     const fn = 'group';
     const o = optionsArg(fn, options);
     const format = o.format ?? 'prn';
@@ -333,7 +335,7 @@ class Kestramo {
 
   // The graph of one output group as an SVG picture, as the desktop draws it; options.observed
   // (observations' CSV text) puts the measured points over it.
-  graphSvg(resText, key, options) {
+  async graphSvg(resText, key, options) {
     const fn = 'graphSvg';
     const o = optionsArg(fn, options);
     const args = [
@@ -347,15 +349,58 @@ class Kestramo {
     return this.#worker.call('graphSvg', args);
   }
 
+  // One output group of a result text as the output page shows it: {lines, grid, clipboard},
+  // the grid row by row (the header row first), the clipboard text as "to Clipboard" copies it.
+  async groupView(resText, key, options) {
+    const fn = 'groupView';
+    const o = optionsArg(fn, options);
+    const args = [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res'), keyArg(fn, key), decimalArg(fn, o.decimal)];
+    return this.#worker.call('groupView', args);
+  }
+
+  // A series one time step at a time, with input changes between the steps as the desktop's
+  // input page takes them: resolves to {next(text), texts(), close()} once the input file's text
+  // has been read (it rejects with a ConversionError for a value that is not a number).
+  async series(text, options) {
+    const fn = 'series';
+    const o = optionsArg(fn, options);
+    const name = nameArg(fn, 'options.name', o.name, 'scenario.inp');
+    const worker = this.#worker;
+    const handle = nextSeries++;
+    await worker.call('seriesStart', [handle, textArg(fn, 'text', text, "an input file's text"), name]);
+    let closed = false;
+    const open = (f) => {
+      if (closed) throw new KestramoError(`series.${f}: the series was closed`);
+    };
+    return {
+      // Types the values of text (the input page saved as an input file's text) that differ
+      // from the series' input, then computes the next step.
+      next(text) {
+        open('next');
+        return worker.call('seriesNext', [handle, textArg('series.next', 'text', text, "an input file's text")]);
+      },
+      // The result and frequency texts of the series so far: {res, frq}.
+      texts() {
+        open('texts');
+        return worker.call('seriesTexts', [handle]);
+      },
+      close() {
+        if (closed) return;
+        closed = true;
+        worker.call('seriesClose', [handle]).catch(() => {});
+      },
+    };
+  }
+
   // Every output symbol of every step of a result text as a CSV table (kestramo-cli table).
-  table(resText, options) {
+  async table(resText, options) {
     const fn = 'table';
     const o = optionsArg(fn, options);
     return this.#worker.call('table', [textArg(fn, 'resText', resText, "a result file's text"), nameArg(fn, 'options.name', o.name, 'scenario.res')]);
   }
 
   // How well a run fits field observations: kestramo-cli compare's CSV table.
-  compare(resText, observedCsv, options) {
+  async compare(resText, observedCsv, options) {
     const fn = 'compare';
     const o = optionsArg(fn, options);
     const args = [
@@ -402,8 +447,7 @@ class Kestramo {
 // A stop flag the worker reads between runs: shared memory where the page may have it (node, a
 // page isolated from other origins).
 function sharedStopFlag() {
-  if (typeof SharedArrayBuffer !== 'function') return undefined;
-  if (!isNode && !globalThis.crossOriginIsolated) return undefined;
+  if (typeof SharedArrayBuffer !== 'function' || globalThis.crossOriginIsolated === false) return undefined;
   return new Int32Array(new SharedArrayBuffer(4));
 }
 

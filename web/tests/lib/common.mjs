@@ -1,6 +1,6 @@
 // What the library's tests share: the library, the examples, and the native command-line tool
 // run in a folder of its own, whose texts name the files without that folder.
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -44,7 +44,10 @@ export function runCli(dir, args) {
 
 export const readIn = (dir, name) => readFileSync(join(dir, name), 'latin1').replaceAll(dir + '/', '');
 
+// The native build's SVG surface's graph of a result file: the picture, or the reason there is
+// none.
 export function nativeGraphSvg(dir, key, res, name, decimal = '.', observed) {
   const args = [key, join(dir, res), name, decimal, ...(observed ? [join(dir, observed)] : [])];
-  return execFileSync(nativeGraph, args, { encoding: 'utf8' });
+  const r = spawnSync(nativeGraph, args, { encoding: 'utf8' });
+  return r.status === 0 ? r.stdout : `refused: ${r.stderr}`;
 }

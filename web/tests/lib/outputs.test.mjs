@@ -1,0 +1,68 @@
+// What the library makes of a result text is what the native build makes of the file: the
+// group files of kestramo-cli group (both separators, and CSV), the table, compare's
+// statistics, and the graph as the native build's SVG surface draws it.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { exampleFolder, exampleText, kestramoModule, nativeGraphSvg, readIn, runCli } from './common.mjs';
+
+let kestramo, folder;
+const results = {};
+const examples = ['ten-year-field', 'daily-wells-reuse'];
+before(async () => {
+  kestramo = await (await kestramoModule()).load();
+  folder = exampleFolder();
+  for (const stem of examples) {
+    assert.equal(runCli(folder.dir, ['run', `${stem}.inp`]).status, 0);
+    results[stem] = readIn(folder.dir, `${stem}.res`);
+  }
+});
+after(() => {
+  kestramo.close();
+  folder.remove();
+});
+
+const keys = () => kestramo.outputGroups().map((g) => g.key);
+
+for (const stem of examples) {
+  test(`group, groupView and graphSvg of ${stem}`, async () => {
+    const res = `${stem}.res`;
+    for (const key of keys()) {
+      for (const [format, decimal, args] of [
+        ['prn', '.', []],
+        ['prn', ',', ['--decimal', ',']],
+        ['csv', '.', ['--format', 'csv']],
+      ]) {
+        const native = runCli(folder.dir, ['group', key, res, ...args]);
+        assert.equal(native.status, 0, native.stderr);
+        assert.equal(await kestramo.group(results[stem], key, { name: res, format, decimal }), native.stdout, `${key} ${format} ${decimal}`);
+      }
+      const view = await kestramo.groupView(results[stem], key, { name: res, decimal: ',' });
+      assert.equal(view.lines.join('\r\n') + '\r\n#\r\n', await kestramo.group(results[stem], key, { name: res, decimal: ',' }));
+      assert.equal(view.clipboard, view.grid.map((row) => row.join('\t')).join('\r'));
+      for (const decimal of ['.', ',']) {
+        const svg = await kestramo.graphSvg(results[stem], key, { name: res, decimal }).catch((e) => `refused: ${e.message}\n`);
+        assert.equal(svg, nativeGraphSvg(folder.dir, key, res, res, decimal), `${key} ${decimal}`);
+      }
+    }
+  });
+}
+
+test('graphSvg draws the observations over the lines as the native surface does', async () => {
+  const res = 'ten-year-field.res';
+  const observed = exampleText('field-observations.csv');
+  for (const key of ['CrA', 'Dw']) {
+    const svg = await kestramo.graphSvg(results['ten-year-field'], key, { name: res, observed, observedName: 'field-observations.csv' });
+    assert.equal(svg, nativeGraphSvg(folder.dir, key, res, res, '.', 'field-observations.csv'));
+    assert.notEqual(svg, await kestramo.graphSvg(results['ten-year-field'], key, { name: res }));
+  }
+});
+
+test('table and compare give kestramo-cli table and compare', async () => {
+  for (const stem of examples) {
+    assert.equal(await kestramo.table(results[stem], { name: `${stem}.res` }), runCli(folder.dir, ['table', `${stem}.res`]).stdout);
+  }
+  const native = runCli(folder.dir, ['compare', 'ten-year-field.res', 'field-observations.csv']);
+  assert.equal(native.status, 0, native.stderr);
+  const csv = await kestramo.compare(results['ten-year-field'], exampleText('field-observations.csv'), { name: 'ten-year-field.res' });
+  assert.equal(csv, native.stdout);
+});
