@@ -1,5 +1,6 @@
 // pass_count FILE.inp: runs the series of an input file in memory, as `kestramo-cli run`
 // computes it, and prints the passes of the 1 mm water-table iteration.
+#include "common/Errors.h"
 #include "common/Prompts.h"
 #include "engine/Series.h"
 #include "scenario/InputFile.h"
