@@ -35,7 +35,8 @@ from . import _kestramo, _progress
 from ._kestramo import EndState, Scenario, Step
 
 __all__ = [
-    "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "symbols", "compare", "calibrate", "Calibration",
+    "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "sensitivity", "symbols",
+    "compare", "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
     "InputError", "StudyError", "InputWarning",
@@ -642,6 +643,18 @@ def _is_integer(value):
     return isinstance(value, (int, _np.integer)) and not isinstance(value, (bool, _np.bool_))
 
 
+def _check_counts(*named):
+    """A TypeError naming the first of (value, name) that is neither None nor a whole number."""
+    for value, name in named:
+        if value is not None and not _is_integer(value):
+            raise TypeError(f"{name} is a whole number or None, not {type(value).__name__}")
+
+
+def _check_seed(seed):
+    if not _is_integer(seed) or not 0 <= seed < 2**64:
+        raise TypeError(f"seed is a whole number from 0 to 2**64 - 1, not {seed!r}")
+
+
 def _csv_cell(text):
     return '"' + text.replace('"', '""') + '"' if any(c in text for c in ',"\r\n') else text
 
@@ -805,3 +818,4 @@ def read_results(path, *, start=None):
 
 
 from ._calibration import Calibration, calibrate, compare  # noqa: E402  (it builds on the above)
+from ._sensitivity import sensitivity  # noqa: E402

@@ -144,3 +144,4 @@ def sweep(base: Scenario | _PathArg, vary: Mapping[str, str | Sequence[float]] |
           start: _Start = None) -> pandas.DataFrame: ...
 
 from kestramo._calibration import Calibration as Calibration, calibrate as calibrate, compare as compare
+from kestramo._sensitivity import sensitivity as sensitivity

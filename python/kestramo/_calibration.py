@@ -12,9 +12,6 @@ import pandas as pd
 from . import _kestramo, _progress
 
 _STATISTICS = ["rmse", "bias", "mae", "nse", "r2"]
-# Samples per task of a calibration's global start on a Dask cluster when the cluster does not
-# say how many threads it has.
-_SAMPLES_PER_TASK = 8
 
 
 def _package():
@@ -270,13 +267,10 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     base = k._scenario_of(scenario)
     observations = _observations_of(observed)
     arguments = _fit_arguments(fit)
-    for value, what in ((jobs, "jobs"), (max_runs, "max_runs")):
-        if value is not None and not k._is_integer(value):
-            raise TypeError(f"{what} is a whole number or None, not {type(value).__name__}")
+    k._check_counts((jobs, "jobs"), (max_runs, "max_runs"))
     if max_runs is not None and max_runs < 1:
         raise k.StudyError(f"--max-runs needs a whole number of 1 or more, not {max_runs}")
-    if not k._is_integer(seed) or not 0 <= seed < 2**64:
-        raise TypeError(f"seed is a whole number from 0 to 2**64 - 1, not {seed!r}")
+    k._check_seed(seed)
     if isinstance(behavioural, bool) or not isinstance(behavioural, (int, float)):
         raise TypeError(f"behavioural is a number above 1, not {type(behavioural).__name__}")
     kind = k._kind_of(base)
@@ -305,22 +299,11 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
 
 def _samples_on(client, job, base, observations, arguments, schedule):
     """Runs the calibration's samples on a Dask cluster, in batches, and hands their runs to it."""
-    from kestramo.distributed import _client_of, _threads_of
-    client, own = _client_of(client)
-    try:
-        samples = job.samples()
-        if len(samples) == 0:
-            return
-        size = max(1, math.ceil(len(samples) / (_threads_of(client) * 2))) if client is not None else _SAMPLES_PER_TASK
-        batches = [samples[i:i + size].tolist() for i in range(0, len(samples), size)]
-        futures = client.map(_run_batch, batches, base=base, observed=observations, fit=arguments, schedule=schedule,
-                             pure=False)
-        try:
-            results = client.gather(futures)
-        finally:
-            client.cancel(futures)
-    finally:
-        if own:
-            client.close()
-    runs = [run for batch in results for run in batch]
+    from kestramo.distributed import _in_batches
+    samples = job.samples()
+    if len(samples) == 0:
+        return
+    results = _in_batches(client, _run_batch, samples, 2, base=base, observed=observations, fit=arguments,
+                          schedule=schedule)
+    runs = [run for _, batch in results for run in batch]
     job.set_samples(list(range(len(runs))), runs)

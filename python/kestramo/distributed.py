@@ -183,6 +183,24 @@ def _gathered(client, task, blobs, sizes, shown):
         client.cancel(pending)
 
 
+def _in_batches(client, task, items, per_thread, **arguments):
+    """The task on batches of the rows of items (a NumPy array), about per_thread batches per
+    worker thread of client (a Client, a scheduler's address or a cluster), each with the
+    arguments: the first row of each batch and its result, in order."""
+    client, own = _client_of(client)
+    try:
+        size = max(1, math.ceil(len(items) / (_threads_of(client) * per_thread)))
+        starts = list(range(0, len(items), size))
+        futures = client.map(task, [items[i:i + size].tolist() for i in starts], pure=False, **arguments)
+        try:
+            return list(zip(starts, client.gather(futures)))
+        finally:
+            client.cancel(futures)
+    finally:
+        if own:
+            client.close()
+
+
 def _batch_table(result, names, report, steps, start):
     """The task that makes one batch's rows of the table (for futures=True)."""
     return _assemble(names, [result], list(report), steps, start)

@@ -70,9 +70,8 @@ private:
     std::exception_ptr Error;
 };
 
-// A schedule pickles as its text and name; the package pickles it through the module's maker
-// (_schedule_from_state), for every protocol.
-// A schedule pickles as its text and name, and the calendar that placed its dates.
+// A schedule pickles as its text and name, and the calendar that placed its dates; the package
+// pickles it through the module's maker (_schedule_from_state), for every protocol.
 py::tuple ScheduleState(const TChangeSchedule& s)
 {
     const std::optional<TSeriesCalendar> c = s.Calendar();
@@ -214,6 +213,135 @@ py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report
     return out;
 }
 
+// ---- Sensitivity analysis
+
+std::vector<TAnalysisInput> AnalysisInputs(const std::vector<std::tuple<std::string, double, double>>& inputs)
+{
+    std::vector<TAnalysisInput> out;
+    for (const auto& [symbol, lo, hi] : inputs) out.push_back({symbol, lo, hi});
+    return out;
+}
+
+std::vector<TAnalysisOutput> AnalysisOutputs(const std::vector<std::pair<std::string, std::string>>& outputs)
+{
+    std::vector<TAnalysisOutput> out;
+    for (const auto& [symbol, statistic] : outputs) {
+        const TRunSummary s = statistic == "mean" ? TRunSummary::Mean : statistic == "max" ? TRunSummary::Max : TRunSummary::Last;
+        out.push_back({ReportSymbols({symbol}).front(), s});
+    }
+    return out;
+}
+
+// A sensitivity analysis in its stages: the design's points, runs made elsewhere (a Dask
+// cluster's), then the rest and the indices.
+class TPySensitivity {
+public:
+    TPySensitivity(const TNamedScenario& base, const std::vector<std::tuple<std::string, double, double>>& inputs,
+                   const std::vector<std::pair<std::string, std::string>>& outputs, const std::string& method, size_t samples,
+                   std::uint64_t seed, const TPySchedule& schedule, int jobs)
+        : Schedule(schedule)
+    {
+        TSensitivityRequest r;
+        r.Inputs = AnalysisInputs(inputs);
+        r.Outputs = AnalysisOutputs(outputs);
+        r.Method = method == "morris" ? TAnalysisMethod::Morris : TAnalysisMethod::Sobol;
+        r.Samples = samples;
+        r.Seed = seed;
+        r.Changes = Schedule.get();
+        r.Jobs = jobs;
+        py::gil_scoped_release free;
+        Job = std::make_unique<TSensitivityJob>(base.D, InputPathOf(base), r);
+    }
+
+    py::array_t<double> Points() const
+    {
+        const auto n = static_cast<py::ssize_t>(Job->RunCount());
+        const std::vector<double> first = n > 0 ? Job->Point(0) : std::vector<double>{};
+        const auto k = static_cast<py::ssize_t>(first.size());
+        py::array_t<double> out({n, k});
+        for (py::ssize_t i = 0; i < n; ++i) {
+            const std::vector<double> p = Job->Point(static_cast<size_t>(i));
+            std::copy(p.begin(), p.end(), out.mutable_data(i, 0));
+        }
+        return out;
+    }
+
+    void SetRuns(const std::vector<size_t>& indices, const std::vector<int>& outcomes, const std::vector<std::vector<double>>& values)
+    {
+        if (indices.size() != outcomes.size() || indices.size() != values.size())
+            throw std::invalid_argument("as many indices as outcomes and values are needed");
+        for (size_t n = 0; n < indices.size(); ++n) Job->SetRun(indices[n], static_cast<TRunOutcome>(outcomes[n]), values[n]);
+    }
+
+    py::dict Finish(const py::object& progress)
+    {
+        std::optional<TPyProgress> reports;
+        std::function<void(size_t)> report;
+        if (!progress.is_none()) {
+            reports.emplace(progress, Job->RunCount());
+            report = [&reports](size_t done) { (*reports)(done); };
+        }
+        TSensitivityTable t;
+        {
+            py::gil_scoped_release free;
+            t = Job->Finish(report);
+        }
+        if (reports) reports->Rethrow();
+        py::list methods, inputs, outputs, names;
+        std::vector<double> values, lows, highs;
+        for (const TSensitivityRow& row : t.Rows) {
+            methods.append(row.Method);
+            inputs.append(Str(row.Input));
+            outputs.append(row.Output);
+            names.append(row.Index);
+            values.push_back(row.Value);
+            lows.push_back(row.Low);
+            highs.push_back(row.High);
+        }
+        py::dict out;
+        out["method"] = methods;
+        out["input"] = inputs;
+        out["output"] = outputs;
+        out["index"] = names;
+        out["value"] = values;
+        out["low"] = lows;
+        out["high"] = highs;
+        out["runs"] = t.Runs;
+        out["failed_runs"] = t.FailedRuns;
+        out["samples"] = t.Samples;
+        out["used"] = t.Used;
+        out["csv"] = t.Csv;
+        return out;
+    }
+
+    std::string PlotSvg(const std::string& title) const { return Job->PlotSvg(title); }
+
+private:
+    TPySchedule Schedule;  // kept alive for the job
+    std::unique_ptr<TSensitivityJob> Job;
+};
+
+// The runs of a batch of points on a worker: their outcomes and their values of the outputs.
+py::tuple SensitivityBatch(const TNamedScenario& base, const std::vector<std::tuple<std::string, double, double>>& inputs,
+                           const std::vector<std::pair<std::string, std::string>>& outputs, const TPySchedule& schedule,
+                           const std::vector<std::vector<double>>& points)
+{
+    std::vector<std::pair<TRunOutcome, std::vector<double>>> runs;
+    {
+        const std::vector<TAnalysisInput> in = AnalysisInputs(inputs);
+        const std::vector<TAnalysisOutput> out = AnalysisOutputs(outputs);
+        py::gil_scoped_release free;
+        runs = SensitivityRuns(base.D, InputPathOf(base), in, out, schedule.get(), points);
+    }
+    std::vector<int> outcomes;
+    std::vector<std::vector<double>> values;
+    for (auto& [outcome, v] : runs) {
+        outcomes.push_back(static_cast<int>(outcome));
+        values.push_back(std::move(v));
+    }
+    return py::make_tuple(outcomes, values);
+}
+
 // The input problems of each scenario of a list, for a check before a batch is sent: the index
 // and the exception's message and problems of each scenario that cannot run.
 py::list ProblemsOf(const py::list& scenarios, const TPySchedule& schedule)
@@ -290,6 +418,19 @@ void BindStudies(py::module_& m)
     m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"),
           py::arg("schedule") = nullptr);
     m.def("problems", &ProblemsOf, py::arg("scenarios"), py::arg("schedule") = nullptr);
+
+    py::class_<TPySensitivity>(m, "_Sensitivity")
+        .def(py::init<const TNamedScenario&, const std::vector<std::tuple<std::string, double, double>>&,
+                      const std::vector<std::pair<std::string, std::string>>&, const std::string&, size_t, std::uint64_t,
+                      const TPySchedule&, int>(),
+             py::arg("base"), py::arg("inputs"), py::arg("outputs"), py::arg("method"), py::arg("samples"), py::arg("seed"),
+             py::arg("schedule"), py::arg("jobs"))
+        .def("points", &TPySensitivity::Points)
+        .def("set_runs", &TPySensitivity::SetRuns, py::arg("indices"), py::arg("outcomes"), py::arg("values"))
+        .def("finish", &TPySensitivity::Finish, py::arg("progress"))
+        .def("plot_svg", &TPySensitivity::PlotSvg, py::arg("title"));
+    m.def("sensitivity_runs", &SensitivityBatch, py::arg("base"), py::arg("inputs"), py::arg("outputs"), py::arg("schedule"),
+          py::arg("points"));
 }
 
 }  // namespace kestramo::python

@@ -2,6 +2,7 @@
 #include "cli/CliCommon.h"
 
 #include "common/Errors.h"
+#include "engine/RecordLayout.h"
 #include "scenario/InputFile.h"
 #include "common/Prompts.h"
 
@@ -123,6 +124,25 @@ std::string StartNote(const TSeriesCalendar& calendar, const std::string& series
 std::string NeedsStart(const std::string& file, const char* what)
 {
     return file + " gives its " + what + " by date: give the day the series starts on with --start YYYY-MM-DD";
+}
+
+int LoadChangeSchedule(const char* command, const std::string& path, const TScenario& base, const std::string& baseName,
+                       const std::optional<TDate>& start, std::optional<TSchedule>& schedule)
+{
+    schedule.reset();
+    if (path.empty()) return ExitOk;
+    try {
+        schedule = ReadSchedule(path);
+        if (schedule->ByDate && !start) return UsageError(command, NeedsStart(path, "changes"));
+        if (const std::optional<TSeriesCalendar> calendar = StartCalendar(start, StepKindOf(base.Tst), baseName))
+            PlaceDates(*schedule, *calendar);
+        CheckScheduleSteps(*schedule, base.Nm, baseName);
+    } catch (const KestramoError& e) {
+        PrintError(e.what());
+        return ExitFileError;
+    }
+    for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
+    return ExitOk;
 }
 
 bool ParseSeed(const std::string& text, std::uint64_t& seed)

@@ -5,6 +5,7 @@
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 #include "study/Calendar.h"
+#include "study/Schedule.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,13 @@ std::string StartNote(const TSeriesCalendar& calendar, const std::string& series
 // What is wrong when a file gives dates and --start is not given; file names it, what says
 // what it gives ("changes", "observations").
 std::string NeedsStart(const std::string& file, const char* what);
+
+// The schedule of --changes path for the series of base (named baseName in messages), its
+// dates placed on the steps that --start gives; nothing without a path. ExitOk, or the exit
+// code, with the message on standard error (and the usage of command for dates without a
+// start); its notes go to standard error.
+int LoadChangeSchedule(const char* command, const std::string& path, const TScenario& base, const std::string& baseName,
+                       const std::optional<TDate>& start, std::optional<TSchedule>& schedule);
 
 // A seed of the random samples: a whole number from 0 to 2^64 - 1; false for anything else.
 bool ParseSeed(const std::string& text, std::uint64_t& seed);

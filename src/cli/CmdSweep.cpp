@@ -182,19 +182,7 @@ int CmdSweep(const Args& args)
     TScenario base;
     if (!LoadScenario(o.Base, base)) return ExitFileError;
     std::optional<TSchedule> schedule;
-    if (!o.Changes.empty()) {
-        try {
-            schedule = ReadSchedule(o.Changes);
-            if (schedule->ByDate && !o.Start) return UsageError("sweep", NeedsStart(o.Changes, "changes"));
-            if (const std::optional<TSeriesCalendar> calendar = StartCalendar(o.Start, StepKindOf(base.Tst), o.Base))
-                PlaceDates(*schedule, *calendar);
-            CheckScheduleSteps(*schedule, base.Nm, o.Base);
-        } catch (const KestramoError& e) {
-            PrintError(e.what());
-            return ExitFileError;
-        }
-        for (const std::string& note : ScheduleNotes(*schedule)) PrintError("note: " + note);
-    }
+    if (const int code = LoadChangeSchedule("sweep", o.Changes, base, o.Base, o.Start, schedule)) return code;
     const std::string basePath = fs::absolute(o.Base).lexically_normal().string();
     if (!o.OutDir.empty()) {
         if (const int code = MakeOutputFolder("sweep", o.OutDir); code != ExitOk) return code;

@@ -102,6 +102,31 @@ const std::vector<TCommand>& Commands()
          "standard error. Exit code 1 for a wrong argument, 3 when the base or the schedule cannot\n"
          "be used; nothing is computed or written then.",
          CmdSweep},
+        {"sensitivity",
+         "sensitivity BASE.inp --vary SYMBOL=LO:HI [--vary ...] --report SYMBOL[:last|mean|max] [--report ...]\n"
+         "        --method morris|sobol [--samples N] [--seed S] [--jobs N] [-o SENS.csv] [--plot " PLOT_OUT "]\n"
+         "        [--changes SCHEDULE.csv [--start YYYY-MM-DD]]",
+         "Which inputs move which outputs. Each --vary names a number field of the input page\n"
+         "and its range; each --report an output symbol and what sums a run up: its value at\n"
+         "the last step (the default), its mean or its maximum over the steps. The runs are a\n"
+         "sweep's: the values typed on the base's input page (its rules apply), each run a whole\n"
+         "series in memory, with --changes if given. --method morris screens the inputs with\n"
+         "elementary effects along N random trajectories of a grid of four levels (--samples N,\n"
+         "default 20; N (k + 1) runs for k inputs): mu_star, the mean size of an input's effect\n"
+         "across its range in the output's unit, and sigma, their spread, which tells of\n"
+         "interactions and curvature. --method sobol estimates variance-based indices from\n"
+         "Saltelli's design of two Latin hypercubes of N base samples (default 1000; N (k + 2)\n"
+         "runs) with Jansen's estimators: S1, the share of the output's variance an input causes\n"
+         "alone, and ST, its share with all its interactions. Every index has a 95 % bootstrap\n"
+         "interval (1000 resamples of the trajectories or base samples). The table (SENS.csv,\n"
+         "else standard output) is method,input,output,index,value,low,high, the indices named\n"
+         "mu_star and sigma, or S1 and ST, the outputs as SYMBOL_last, SYMBOL_mean, SYMBOL_max.\n"
+         "The same --seed (default 1) gives the same table with any --jobs. A run that fails its\n"
+         "checks leaves its trajectory or base sample out (a note says how many). --plot draws\n"
+         "the indices, a panel per output. Exit code 1 for a wrong argument (a range the checks\n"
+         "refuse, a field that does not apply in the base), 3 when a file cannot be read or\n"
+         "written; nothing is written then.",
+         CmdSensitivity},
         {"group", "group KEY FILE.res [-o OUT.prn] [--decimal ,] [--format csv]",
          "Cuts one output group out of a result file and writes its group file, byte for byte\n"
          "as the desktop program saves it, to OUT.prn or to standard output. KEY is one of\n"

@@ -36,6 +36,10 @@ struct TValues {
 
     void Add(const std::string& placeholder)
     {
+        if (placeholder.rfind("SYMBOL[:", 0) == 0) {  // SYMBOL[:last|mean|max]: an output symbol and its statistic
+            OutputSymbol = true;
+            return;
+        }
         std::stringstream alternatives(placeholder);
         for (std::string word; std::getline(alternatives, word, '|');) {
             const size_t dot = word.rfind('.');

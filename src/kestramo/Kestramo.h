@@ -321,6 +321,85 @@ struct TSweepTable {
 TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request);
 
 // ---------------------------------------------------------------------------------------------
+// Sensitivity analysis
+
+// Morris' screening (mu_star, sigma) or Sobol's indices (S1, ST), as kestramo-cli sensitivity
+// --method morris|sobol computes them.
+enum class TAnalysisMethod : std::uint8_t { Morris, Sobol };
+// What sums a run up: an output's value at the last step, its mean or its maximum.
+enum class TRunSummary : std::uint8_t { Last, Mean, Max };
+
+struct TAnalysisInput {
+    std::string Symbol;  // a number field of the input page ("Flr", or its caption)
+    double Lo = 0, Hi = 0;
+};
+struct TAnalysisOutput {
+    TOut Symbol{};
+    TRunSummary Statistic = TRunSummary::Last;
+};
+
+struct TSensitivityRequest {
+    std::vector<TAnalysisInput> Inputs;
+    std::vector<TAnalysisOutput> Outputs;
+    TAnalysisMethod Method = TAnalysisMethod::Sobol;
+    size_t Samples = 0;  // Sobol's base samples (default 1000) or Morris' trajectories (default 20)
+    std::uint64_t Seed = 1;
+    const TChangeSchedule* Changes = nullptr;  // applied to every run
+    int Jobs = 1;
+    // Called after each run with the runs done so far, from the thread that ran it.
+    std::function<void(size_t done)> Progress;
+};
+
+// One index of the table: method,input,output,index,value,low,high.
+struct TSensitivityRow {
+    std::string Method, Input, Output, Index;  // "sobol", "Flr", "CrA_mean", "S1"
+    double Value = 0, Low = 0, High = 0;       // NaN where not defined
+};
+
+struct TSensitivityTable {
+    std::vector<TSensitivityRow> Rows;
+    size_t Samples = 0;            // base samples or trajectories
+    size_t Runs = 0, FailedRuns = 0;
+    std::vector<size_t> Used;      // per output: the samples or trajectories its indices use
+    std::string Csv;               // kestramo-cli sensitivity -o
+};
+
+// A sensitivity analysis of the base scenario (read from basePath), in its stages, so that its
+// runs may be made elsewhere (a cluster's workers, with SensitivityRuns). The constructor
+// checks the request on the base and draws the design from the seed; it throws StudyError for
+// inputs or outputs that cannot be analysed (an unknown symbol, a list, an empty range, a field
+// the base greys, a bound its checks refuse) and for a design of more than 1000000 runs.
+class TSensitivityJob {
+public:
+    TSensitivityJob(const TScenario& base, const std::string& basePath, const TSensitivityRequest& request);
+    ~TSensitivityJob();
+    TSensitivityJob(const TSensitivityJob&) = delete;
+    TSensitivityJob& operator=(const TSensitivityJob&) = delete;
+
+    // The design's runs: their typed values, one per input.
+    size_t RunCount() const;
+    std::vector<double> Point(size_t i) const;
+    // A run made elsewhere: its outcome and its value of each output (NaN where none).
+    void SetRun(size_t i, TRunOutcome outcome, const std::vector<double>& values);
+    // Makes the runs not set (on the request's Jobs threads) and computes the indices.
+    TSensitivityTable Finish(const std::function<void(size_t done)>& progress = {});
+    // The indices as a picture, a panel per output (after Finish).
+    std::string PlotSvg(const std::string& title) const;
+
+private:
+    struct TJob;
+    std::unique_ptr<TJob> J;
+};
+
+// The runs of typed points (one value per input each) that an analysis with these inputs and
+// outputs makes, one after the other: what a cluster's worker computes. One outcome and one
+// value per output for each point.
+std::vector<std::pair<TRunOutcome, std::vector<double>>> SensitivityRuns(
+    const TScenario& base, const std::string& basePath, const std::vector<TAnalysisInput>& inputs,
+    const std::vector<TAnalysisOutput>& outputs, const TChangeSchedule* changes,
+    const std::vector<std::vector<double>>& points);
+
+// ---------------------------------------------------------------------------------------------
 // Field observations and calibration
 
 struct TObservations;

@@ -130,9 +130,9 @@ std::string TextSvg(double x, double y, std::string_view text, std::string_view 
     return s + ">" + Escaped(text) + "</text>\n";
 }
 
-std::string FrameSvg(const TFrame& f)
+std::string FrameSvg(const TFrame& f, bool xLabels)
 {
-    const std::vector<double> xs = f.X.Ticks(), ys = f.Y.Ticks();
+    const std::vector<double> xs = xLabels ? f.X.Ticks() : std::vector<double>{}, ys = f.Y.Ticks();
     std::string s = "<g stroke=\"#dddddd\" stroke-width=\"1\">\n";
     for (double x : xs) {
         s += "<line x1=\"" + Num(f.PageX(x)) + "\" y1=\"" + Num(f.Top) + "\" x2=\"" + Num(f.PageX(x)) + "\" y2=\"" +

@@ -43,8 +43,9 @@ struct TFrame {
     double PageX(double x) const { return X.Map(x, Left, Width); }
     double PageY(double y) const { return Y.Map(y, Top + Height, -Height); }
 };
-// The grid, the frame, and the ticks' labels below and left of it.
-std::string FrameSvg(const TFrame& f);
+// The grid, the frame, and the ticks' labels below and left of it (below it only when
+// xLabels: a chart of categories writes its own).
+std::string FrameSvg(const TFrame& f, bool xLabels = true);
 // A text element at (x, y); anchor is "start", "middle" or "end".
 std::string TextSvg(double x, double y, std::string_view text, std::string_view anchor = "start",
                     std::string_view extra = {});

@@ -167,7 +167,20 @@ TSweepPlan TSweepPlan::Samples(std::vector<TVary> vary, long long samples, std::
     plan.IsSampled = true;
     const size_t n = static_cast<size_t>(samples), fields = vary.size();
     plan.VariantCount = n;
-    plan.Drawn.resize(n * fields);
+    plan.Drawn = LatinHypercube(n, fields, seed);
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t k = 0; k < fields; ++k) {
+            double& x = plan.Drawn[i * fields + k];
+            x = std::min(vary[k].Lo + (vary[k].Hi - vary[k].Lo) * x, vary[k].Hi);
+        }
+    }
+    plan.Fields = std::move(vary);
+    return plan;
+}
+
+std::vector<double> LatinHypercube(size_t n, size_t k, std::uint64_t seed)
+{
+    std::vector<double> drawn(n * k);
     // The generator's sequence is fixed by the standard; the draws below use it directly so
     // that a seed gives the same samples with every library.
     std::mt19937_64 random(seed);
@@ -180,15 +193,20 @@ TSweepPlan TSweepPlan::Samples(std::vector<TVary> vary, long long samples, std::
     };
     const auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1.0p-53; };  // [0, 1)
     std::vector<size_t> strata(n);
-    for (size_t k = 0; k < fields; ++k) {
+    for (size_t j = 0; j < k; ++j) {
         for (size_t i = 0; i < n; ++i) strata[i] = i;
         for (size_t i = n; i > 1; --i) std::swap(strata[i - 1], strata[below(i)]);
-        const double lo = vary[k].Lo, width = vary[k].Hi - vary[k].Lo;
-        for (size_t i = 0; i < n; ++i) {
-            const double x = lo + width * ((static_cast<double>(strata[i]) + unit()) / static_cast<double>(n));
-            plan.Drawn[i * fields + k] = std::min(x, vary[k].Hi);
-        }
+        for (size_t i = 0; i < n; ++i) drawn[i * k + j] = (static_cast<double>(strata[i]) + unit()) / static_cast<double>(n);
     }
+    return drawn;
+}
+
+TSweepPlan TSweepPlan::Points(std::vector<TVary> vary, std::vector<double> values)
+{
+    TSweepPlan plan;
+    plan.IsSampled = true;
+    plan.VariantCount = vary.empty() ? 0 : values.size() / vary.size();
+    plan.Drawn = std::move(values);
     plan.Fields = std::move(vary);
     return plan;
 }

@@ -48,6 +48,9 @@ public:
     // Throws StudyError for a field without a lo:hi range, a list field (Kd, RcA, RcB), or a
     // count below 1 or above MaxSweepVariants.
     static TSweepPlan Samples(std::vector<TVary> vary, long long samples, std::uint64_t seed);
+    // Variants of values drawn elsewhere (a sensitivity analysis' design): values holds one
+    // row of one value per field for each variant.
+    static TSweepPlan Points(std::vector<TVary> vary, std::vector<double> values);
 
     const std::vector<TVary>& Vary() const { return Fields; }
     size_t Count() const { return VariantCount; }
@@ -62,6 +65,11 @@ private:
     std::vector<size_t> Strides;  // grid
     std::vector<double> Drawn;    // samples: VariantCount rows of one value per field
 };
+
+// n Latin-hypercube samples of the unit cube of k dimensions, row by row: each axis cut into n
+// equal strata, each stratum used once, the pairing and the place within each stratum drawn
+// from a generator seeded with seed (the same seed gives the same samples everywhere).
+std::vector<double> LatinHypercube(size_t n, size_t k, std::uint64_t seed);
 
 // The shortest text that reads back as the same number ("0.3", "1e-05"); "0" for -0.
 std::string ValueText(double v);

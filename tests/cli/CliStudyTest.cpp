@@ -155,6 +155,52 @@ TEST(CliStudy, SweepWritesSummaryPlotAndKeptFiles)
     EXPECT_EQ(a.Out, b.Out);
 }
 
+// A sensitivity analysis: its table, the same with any --jobs, its picture, and arguments it
+// refuses before anything runs.
+TEST(CliStudy, SensitivityTableAndPicture)
+{
+    TStudyFolder f;
+    const std::vector<std::string> sobol = {"sensitivity", "base.inp", "--vary", "Pp=0.2:0.6", "--vary", "Cic=1:3",
+                                            "--report", "Dw:mean,CrA", "--method", "sobol", "--samples", "64"};
+    std::vector<std::string> jobs = sobol;
+    jobs.insert(jobs.end(), {"--jobs", "3", "-o", "sens.csv", "--plot", "sens.svg"});
+    const ProcessResult one = f.Run(sobol), three = f.Run(jobs);
+    ASSERT_EQ(one.ExitCode, 0) << one.Err;
+    ASSERT_EQ(three.ExitCode, 0) << three.Err;
+    EXPECT_EQ(one.Err, "kestramo-cli sensitivity: sobol, 2 inputs, 64 base samples: 256 runs, 256 ok\n");
+    EXPECT_EQ(ReadFile(f.Dir.File("sens.csv")), one.Out);
+    const std::vector<std::string> rows = SplitLines(one.Out);
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[0], "method,input,output,index,value,low,high");
+    EXPECT_EQ(rows[1].substr(0, 20), "sobol,Pp,Dw_mean,S1,");
+    EXPECT_EQ(rows[4], "sobol,Cic,Dw_mean,ST,0,0,0");  // the salinity of the water does not move the water table
+    EXPECT_EQ(rows[5].substr(0, 20), "sobol,Pp,CrA_last,S1");
+    EXPECT_NE(ReadFile(f.Dir.File("sens.svg")).find(">CrA_last</text>"), std::string::npos);
+
+    const ProcessResult morris = f.Run({"sensitivity", "base.inp", "--vary", "Pp=0.2:0.6", "--vary", "Cic=1:3", "--report",
+                                        "Dw:max", "--method", "morris", "--samples", "5", "--seed", "3"});
+    ASSERT_EQ(morris.ExitCode, 0) << morris.Err;
+    EXPECT_EQ(morris.Err, "kestramo-cli sensitivity: morris, 2 inputs, 5 trajectories: 15 runs, 15 ok\n");
+    EXPECT_EQ(SplitLines(morris.Out)[3], "morris,Cic,Dw_max,mu_star,0,0,0");
+
+    ExpectRefusals(f, {
+        {{"sensitivity", "base.inp", "--vary", "Pp=0.2:0.6", "--report", "Dw"}, 1, "sensitivity needs --method morris or --method sobol"},
+        {{"sensitivity", "base.inp", "--vary", "Pp=0.2:0.6", "--report", "Dw", "--method", "fast"}, 1, "--method is morris or sobol, not \"fast\""},
+        {{"sensitivity", "base.inp", "--vary", "Pp=0.6:0.2", "--report", "Dw", "--method", "sobol"}, 1, "--vary Pp=0.6:0.2: LO must be below HI"},
+        {{"sensitivity", "base.inp", "--vary", "Pp=0.2,0.6", "--report", "Dw", "--method", "sobol"}, 1, "--vary Pp=0.2,0.6: a range is LO:HI"},
+        {{"sensitivity", "base.inp", "--vary", "Rain=0:1", "--report", "Dw", "--method", "sobol"}, 1, "unknown input symbol \"Rain\""},
+        {{"sensitivity", "base.inp", "--vary", "Pp=0.2:0.6", "--report", "Dw:median", "--method", "sobol"}, 1,
+         "--report Dw:median: the statistic is last, mean or max, not \"median\""},
+        {{"sensitivity", "base.inp", "--vary", "Flr=0:1", "--report", "Dw", "--method", "sobol", "-o", "s.csv"}, 1, "the checks refuse Flr = 0"},
+        {{"sensitivity", "base.inp", "--vary", "Pp=0.2:0.6", "--report", "Dw", "--method", "sobol", "--samples", "1"}, 1,
+         "--samples needs a whole number of 2 or more"},
+        {{"sensitivity", "base.inp", "--vary", "Pp=0.2:0.6", "--report", "Dw", "--method", "sobol", "--samples", "400000"}, 1,
+         "--samples 400000 makes 1200000 runs, more than 1000000"},
+        {{"sensitivity", "base.inp", "--vary", "Pp=0.2:0.6", "--report", "Dw", "--method", "sobol", "-o", "base.inp"}, 1,
+         "-o base.inp would write over the base base.inp"},
+    });
+}
+
 TEST(CliStudy, TableOfAResultFile)
 {
     TStudyFolder f;

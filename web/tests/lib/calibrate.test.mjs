@@ -44,28 +44,32 @@ for (const [fit, args, options] of [
   });
 }
 
-test('calibrate: an AbortSignal stops the search, which reports the best so far', async () => {
+// Three parameters: 183 runs when nothing stops them.
+const three = { Flr: [0.2, 1.0], Flx: [0.3, 1.0], Flq: [0.3, 1.0] };
+
+async function stoppedCalibration() {
+  // A signal aborted before the call: the base and the first run, then the best so far.
+  const aborted = await kestramo.calibrate(exampleText(base), exampleText(observed), three, { signal: AbortSignal.abort() });
+  assert.equal(aborted.stopped, true);
+  assert.ok(aborted.runCount <= 3, `${aborted.runCount} runs`);
+  assert.match(aborted.report, /^section,symbol,run,quantity,value\r?\n/);
+  // Aborted while it runs: the worker hears of it some runs later.
   const controller = new AbortController();
-  const r = await kestramo.calibrate(exampleText(base), exampleText(observed), { Flr: [0.2, 1.0], Flx: [0.3, 1.0] }, {
-    onProgress: ({ done }) => done === 20 && controller.abort(),
+  const r = await kestramo.calibrate(exampleText(base), exampleText(observed), three, {
+    onProgress: ({ done }) => done === 5 && controller.abort(),
     signal: controller.signal,
   });
   assert.equal(r.stopped, true);
-  assert.ok(r.runCount >= 20 && r.runCount < 40, `${r.runCount} runs`);
-  assert.match(r.report, /^section,symbol,run,quantity,value\r?\n/);
+  assert.ok(r.runCount >= 5 && r.runCount < 183, `${r.runCount} runs`);
   assert.ok(Number.isFinite(r.objective));
-});
+}
+
+test('calibrate: an AbortSignal stops the search, which reports the best so far', stoppedCalibration);
 
 test('calibrate: without shared memory (a page not isolated from other origins) a stop gives the best so far too', async () => {
   globalThis.crossOriginIsolated = false;
   try {
-    const controller = new AbortController();
-    const r = await kestramo.calibrate(exampleText(base), exampleText(observed), { Flr: [0.2, 1.0], Flx: [0.3, 1.0] }, {
-      onProgress: ({ done }) => done === 20 && controller.abort(),
-      signal: controller.signal,
-    });
-    assert.equal(r.stopped, true);
-    assert.ok(r.runCount >= 20 && r.runCount < 40, `${r.runCount} runs`);
+    await stoppedCalibration();
   } finally {
     delete globalThis.crossOriginIsolated;
   }
