@@ -14,7 +14,7 @@ namespace {
 
 const std::string Examples = KESTRAMO_EXAMPLES;
 
-TFitProblem WorkedExample(const std::vector<const char*>& fit)
+TFitProblem WorkedExample(const std::vector<TFittedRange>& fit)
 {
     TFitProblem p;
     SilentPrompts prompts;
@@ -22,11 +22,11 @@ TFitProblem WorkedExample(const std::vector<const char*>& fit)
     p.BasePath = Examples + "/ten-year-field.inp";
     p.Observed = ReadObservations(Examples + "/field-observations.csv");
     p.Schedule = ReadSchedule(Examples + "/wet-and-dry-seasons.csv");
-    for (const char* f : fit) p.Parameters.push_back(ParseFit(f));
+    p.Parameters = FitParametersOf(fit);
     return p;
 }
 
-void Calibrate(benchmark::State& state, const std::vector<const char*>& fit)
+void Calibrate(benchmark::State& state, const std::vector<TFittedRange>& fit)
 {
     const TFitProblem problem = WorkedExample(fit);
     TCalibrationOptions options;
@@ -46,13 +46,13 @@ void Calibrate(benchmark::State& state, const std::vector<const char*>& fit)
 
 void CalibrateTwo(benchmark::State& state)
 {
-    Calibrate(state, {"Flr=0.2:1", "Flx=0.2:1"});
+    Calibrate(state, {{"Flr", 0.2, 1}, {"Flx", 0.2, 1}});
 }
 BENCHMARK(CalibrateTwo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CalibrateFive(benchmark::State& state)
 {
-    Calibrate(state, {"Flr=0.2:1", "Flx=0.2:1", "QH1=0.0005:0.005", "QH2=0.0002:0.003", "Go=0:0.3"});
+    Calibrate(state, {{"Flr", 0.2, 1}, {"Flx", 0.2, 1}, {"QH1", 0.0005, 0.005}, {"QH2", 0.0002, 0.003}, {"Go", 0, 0.3}});
 }
 BENCHMARK(CalibrateFive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -26,7 +26,7 @@ TScenario TenYears()
 // 100 x 100 variants of the irrigation of A land and the rainfall.
 TSweepPlan TenThousand()
 {
-    return TSweepPlan::Grid({ParseVary("IaA=0.6:1.59:0.01"), ParseVary("Pp=0.1:1.09:0.01")});
+    return TSweepPlan::Grid({{"IaA", {}, 0.6, 1.59, 0.01}, {"Pp", {}, 0.1, 1.09, 0.01}});
 }
 
 void SweepTenThousandMonthly(benchmark::State& state)

@@ -31,7 +31,7 @@ if _pd.__version__.split(".")[0] == "1":
     except ImportError:
         _BlockManager = _new_block = None
 
-from . import _kestramo, _progress
+from . import _kestramo, _progress, _studies
 from ._kestramo import EndState, Scenario, Step
 
 __all__ = [
@@ -599,25 +599,6 @@ def _name_of(scenario):
     return _os.path.basename(scenario.path) if scenario.path else "the scenario"
 
 
-def _value_text(value):
-    """A value as a schedule's cell: the shortest text that reads back as the same number."""
-    if isinstance(value, (bool, _np.bool_)):
-        return str(value)  # not a number: the schedule's reader says so
-    if isinstance(value, (int, _np.integer)):
-        return str(int(value))
-    if isinstance(value, (float, _np.floating)):
-        return repr(float(value))
-    return str(value)
-
-
-def _step_text(step):
-    """A step as a schedule's cell: a float that holds a whole number (a table's column of steps
-    with gaps elsewhere is float) is that number."""
-    if isinstance(step, (float, _np.floating)) and float(step).is_integer():
-        return str(int(step))
-    return _value_text(step)
-
-
 def _fspath(path, name):
     """The path of a file, or a TypeError that names the argument."""
     import os
@@ -655,88 +636,15 @@ def _check_seed(seed):
         raise TypeError(f"seed is a whole number from 0 to 2**64 - 1, not {seed!r}")
 
 
-def _csv_cell(text):
-    return '"' + text.replace('"', '""') + '"' if any(c in text for c in ',"\r\n') else text
-
-
 def _schedule_of(changes, name="changes"):
-    """The schedule of changes: None, a path of a CSV schedule, a dict or a DataFrame. A dict
-    or a DataFrame becomes the CSV text kestramo-cli reads (sorted by step), so the same rules
-    and messages apply; the messages name it "changes"."""
+    """The schedule of changes (see _studies.schedule), with its notes as InputWarnings."""
     import warnings
-    if changes is None:
-        return None
-    if isinstance(changes, _kestramo._Schedule):
+    if changes is None or isinstance(changes, _kestramo._Schedule):
         return changes
-    if isinstance(changes, (str, bytes)) or hasattr(changes, "__fspath__"):
-        schedule = _kestramo._Schedule.read(changes)
-    else:
-        if isinstance(changes, _pd.DataFrame):
-            key = _key_column(changes)
-            frame = changes.reset_index() if key not in changes.columns and changes.index.name == key else changes
-            if key not in frame.columns:
-                raise StudyError(f'{name}: a table of changes has a column (or an index) "step" (or "date")')
-            symbols = [c for c in frame.columns if c != key]
-            rows = [(row[key], {k: row[k] for k in symbols}) for row in frame.to_dict("records")]
-        elif isinstance(changes, dict):
-            for step, values in changes.items():
-                if not isinstance(values, dict):
-                    raise TypeError(f"{name}[{step!r}] is a dict {{symbol: value}}, not {type(values).__name__}")
-            rows = [(step, dict(values)) for step, values in changes.items()]
-            symbols = list(dict.fromkeys(k for _, values in rows for k in values))
-            key = "date" if rows and all(_is_date(step) for step, _ in rows) else "step"
-        else:
-            raise TypeError(f"changes is the path of a schedule, a dict {{step: {{symbol: value}}}} or a DataFrame, "
-                            f"not {type(changes).__name__}")
-
-        def step_key(row):
-            step = row[0]
-            if key == "date":
-                return (0, _date_cell(step))
-            return (0, float(step)) if isinstance(step, (int, float, _np.integer, _np.floating)) else (1, 0)
-        # In a table an empty cell (NaN) keeps a field; in a dict only None does, and a NaN
-        # given is refused as inf is.
-        missing = _is_missing if isinstance(changes, _pd.DataFrame) else (lambda v: v is None or v is _pd.NA)
-        lines = [",".join(_csv_cell(str(c)) for c in [key, *symbols])]
-        for step, values in sorted(rows, key=step_key):
-            cells = [_date_cell(step) if key == "date" else _step_text(step)]
-            for symbol in symbols:
-                value = values.get(symbol)
-                cells.append("" if missing(value) else _value_text(value))
-            lines.append(",".join(_csv_cell(c) for c in cells))
-        schedule = _kestramo._Schedule.parse("\r\n".join(lines) + "\r\n", name)
+    schedule = _studies.schedule(changes, name)
     for note in schedule.notes():
         warnings.warn(note, InputWarning, stacklevel=3)
     return schedule
-
-
-def _key_column(frame):
-    """The column (or index) of a table's steps or dates: "date" when it has that and no "step"."""
-    names = set(frame.columns) | {frame.index.name}
-    return "date" if "date" in names and "step" not in names else "step"
-
-
-def _is_date(value):
-    import datetime
-    if isinstance(value, (datetime.date, _pd.Timestamp, _np.datetime64)):
-        return True
-    return isinstance(value, str) and len(value) == 10 and value[4:5] == "-"
-
-
-def _date_cell(value):
-    """A date as a cell of a schedule or of observations: YYYY-MM-DD (a text as it is)."""
-    import datetime
-    if value is None or value is _pd.NaT or (isinstance(value, float) and value != value):
-        return ""
-    if isinstance(value, _np.datetime64):
-        value = _pd.Timestamp(value)
-    if isinstance(value, (datetime.date, _pd.Timestamp)):
-        return f"{value.year:04d}-{value.month:02d}-{value.day:02d}"
-    return str(value)
-
-
-def _is_missing(value):
-    return value is None or value is _pd.NA or (isinstance(value, (float, _np.floating)) and value != value)
 
 
 def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None, progress=None, start=None):
@@ -762,19 +670,6 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
     above 10000 dS/m, the water table below the profile); their message names the step."""
     import os
     base = _scenario_of(base)
-    if isinstance(vary, dict):
-        arguments = []
-        for symbol, values in vary.items():
-            if not isinstance(values, str):
-                if not isinstance(values, (list, tuple, range, _np.ndarray, _pd.Series)):
-                    raise TypeError(f"vary[{symbol!r}] is a list of numbers or a text of values (\"0.1,0.2\", "
-                                    f"\"lo:hi:step\", \"lo:hi\"), not {type(values).__name__}")
-                values = ",".join(_value_text(v) for v in values)
-            arguments.append(f"{symbol}={values}")
-    elif isinstance(vary, (list, tuple)) and all(isinstance(v, str) for v in vary):
-        arguments = list(vary)
-    else:
-        raise TypeError(f"vary is a dict {{symbol: values}} or a list of \"SYMBOL=VALUES\" texts, not {type(vary).__name__}")
     for value, what in ((samples, "samples"), (jobs, "jobs")):
         if value is not None and not _is_integer(value):
             raise TypeError(f"{what} is a whole number or None, not {type(value).__name__}")
@@ -785,20 +680,24 @@ def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=N
     # Whole numbers beyond what the core takes: a count too large for it is refused there with
     # its own message, as one just beyond its limit is; jobs beyond any machine's threads are
     # as many as there are variants.
+    given_samples = samples
     if samples is not None:
         samples = max(min(int(samples), 2**62), -2**62)
     if jobs is not None:
         jobs = min(int(jobs), 2**31 - 1)
+    varied, sampled, places = _studies.sweep_fields(vary, samples)
     report = _report_of(report)
     kind = _kind_of(base)
     schedule = _dated(_schedule_of(changes), _start_of(start, kind, _name_of(base)), kind, "changes")
-    count = None if progress in (None, False) else _kestramo.sweep_count(arguments, samples)
-    shown = _progress.reporter(progress, count, "variants")
-    try:
-        out = _kestramo.sweep(base, arguments, samples, seed, schedule, report, jobs or os.cpu_count() or 1, shown)
-    finally:
-        if shown is not None:
-            shown.close()
+    with _studies.sweep_errors(places, given_samples):
+        count = None if progress in (None, False) else _kestramo.sweep_count(varied, sampled, samples or 0)
+        shown = _progress.reporter(progress, count, "variants")
+        try:
+            out = _kestramo.sweep(base, varied, sampled, samples or 0, seed, schedule, report,
+                                  jobs or os.cpu_count() or 1, shown)
+        finally:
+            if shown is not None:
+                shown.close()
     index = _pd.RangeIndex(1, len(out["status"]) + 1, name="variant")
     table = _pd.DataFrame(out["values"], index=index, columns=out["symbols"])
     table["status"] = _pd.Series(out["status"], index=index, dtype=object)

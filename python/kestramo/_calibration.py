@@ -9,7 +9,7 @@ import warnings
 import numpy as np
 import pandas as pd
 
-from . import _kestramo, _progress
+from . import _kestramo, _progress, _studies
 
 _STATISTICS = ["rmse", "bias", "mae", "nse", "r2"]
 
@@ -31,27 +31,51 @@ def _observations_of(observed):
     if isinstance(observed, (str, bytes)) or hasattr(observed, "__fspath__"):
         observations = _kestramo.read_observations(observed)
     elif isinstance(observed, pd.DataFrame):
-        key = k._key_column(observed)
+        key = _studies._key_column(observed)
         frame = observed.reset_index() if key not in observed.columns and observed.index.name == key else observed
         if key not in frame.columns:
             raise k.StudyError('observed: a table of observations has a column (or an index) "step" (or "date")')
         columns = list(frame.columns)
-        lines = [",".join(k._csv_cell(str(c)) for c in columns)]
+        lines = [",".join(_csv_cell(str(c)) for c in columns)]
         for row in frame.to_dict("records"):
             cells = []
             for c in columns:
                 value = row[c]
                 if c == key:
-                    cells.append(k._date_cell(value) if key == "date" else k._step_text(value))
+                    cells.append(_studies._date_text(value) if key == "date" else _step_text(value))
                 else:
-                    cells.append("" if k._is_missing(value) else k._value_text(value))
-            lines.append(",".join(k._csv_cell(cell) for cell in cells))
+                    cells.append("" if _studies._is_missing(value) else _value_text(value))
+            lines.append(",".join(_csv_cell(cell) for cell in cells))
         observations = _kestramo.observations("\r\n".join(lines) + "\r\n", "observed")
     else:
         raise TypeError(f"observed is the path of an observation file (CSV) or a DataFrame, not {type(observed).__name__}")
     for note in observations.notes():
         warnings.warn(note, k.InputWarning, stacklevel=3)
     return observations
+
+
+def _value_text(value):
+    """A value as a cell of the observations' CSV text: the shortest text that reads back as
+    the same number."""
+    if isinstance(value, (bool, np.bool_)):
+        return str(value)  # not a number: the reader says so
+    if isinstance(value, (int, np.integer)):
+        return str(int(value))
+    if isinstance(value, (float, np.floating)):
+        return repr(float(value))
+    return str(value)
+
+
+def _step_text(step):
+    """A step as a cell: a float that holds a whole number (a table's column of steps with gaps
+    elsewhere is float) is that number."""
+    if isinstance(step, (float, np.floating)) and float(step).is_integer():
+        return str(int(step))
+    return _value_text(step)
+
+
+def _csv_cell(text):
+    return '"' + text.replace('"', '""') + '"' if any(c in text for c in ',"\r\n') else text
 
 
 def _stats_frame(stats):
@@ -97,25 +121,6 @@ def compare(result_or_path, observed, *, start=None):
     for note in observations.measurement_notes(series, name):
         warnings.warn(note, k.InputWarning, stacklevel=2)
     return table
-
-
-def _fit_arguments(fit):
-    k = _package()
-    if isinstance(fit, dict):
-        arguments = []
-        for symbol, bounds in fit.items():
-            if isinstance(bounds, str):
-                arguments.append(f"{symbol}={bounds}")
-                continue
-            try:
-                lo, hi = bounds
-            except (TypeError, ValueError):
-                raise TypeError(f"fit[{symbol!r}] is a pair (lo, hi), not {bounds!r}") from None
-            arguments.append(f"{symbol}={k._value_text(lo)}:{k._value_text(hi)}")
-        return arguments
-    if isinstance(fit, (list, tuple)) and all(isinstance(f, str) for f in fit):
-        return list(fit)
-    raise TypeError(f'fit is a dict {{symbol: (lo, hi)}} or a list of "SYMBOL=LO:HI" texts, not {type(fit).__name__}')
 
 
 class Calibration:
@@ -266,10 +271,10 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     k = _package()
     base = k._scenario_of(scenario)
     observations = _observations_of(observed)
-    arguments = _fit_arguments(fit)
+    ranges, places = _studies.fitted_ranges(fit)
     k._check_counts((jobs, "jobs"), (max_runs, "max_runs"))
     if max_runs is not None and max_runs < 1:
-        raise k.StudyError(f"--max-runs needs a whole number of 1 or more, not {max_runs}")
+        raise k.StudyError(f"max_runs={max_runs}: a calibration makes 1 or more runs")
     k._check_seed(seed)
     if isinstance(behavioural, bool) or not isinstance(behavioural, (int, float)):
         raise TypeError(f"behavioural is a number above 1, not {type(behavioural).__name__}")
@@ -277,11 +282,12 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     start = k._start_of(start, kind, k._name_of(base))
     observations = k._dated(observations, start, kind, "observations")
     schedule = k._dated(k._schedule_of(changes), start, kind, "changes")
-    job = _kestramo._Calibration(base, observations, arguments, schedule, jobs or os.cpu_count() or 1, seed,
-                                 max_runs or 0, float(behavioural))
+    with _studies.calibration_errors(places, max_runs, behavioural):
+        job = _kestramo._Calibration(base, observations, ranges, schedule, jobs or os.cpu_count() or 1, seed,
+                                     max_runs or 0, float(behavioural))
     if client is not None:
-        _samples_on(client, job, base, observations, arguments, schedule)
-    planned = max_runs or (200 * (len(arguments) + 1))
+        _samples_on(client, job, base, observations, ranges, schedule)
+    planned = max_runs or (200 * (len(ranges) + 1))
     shown = _progress.reporter(progress, planned, "runs")
     try:
         out = job.finish(None if shown is None else (lambda done, total: shown(done)))
@@ -297,13 +303,13 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     return result
 
 
-def _samples_on(client, job, base, observations, arguments, schedule):
+def _samples_on(client, job, base, observations, ranges, schedule):
     """Runs the calibration's samples on a Dask cluster, in batches, and hands their runs to it."""
     from kestramo.distributed import _in_batches
     samples = job.samples()
     if len(samples) == 0:
         return
-    results = _in_batches(client, _run_batch, samples, 2, base=base, observed=observations, fit=arguments,
+    results = _in_batches(client, _run_batch, samples, 2, base=base, observed=observations, fit=ranges,
                           schedule=schedule)
     runs = [run for _, batch in results for run in batch]
     job.set_samples(list(range(len(runs))), runs)

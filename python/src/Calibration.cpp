@@ -18,6 +18,15 @@ namespace {
 
 using TPyObservations = std::shared_ptr<TFieldObservations>;
 using TPySchedule = std::shared_ptr<TChangeSchedule>;
+// The fitted ranges as the package gives them: (symbol, lo, hi) each.
+using TPyFitted = std::vector<std::tuple<std::string, double, double>>;
+
+std::vector<TFittedRange> FittedOf(const TPyFitted& fit)
+{
+    std::vector<TFittedRange> out;
+    for (const auto& [symbol, lo, hi] : fit) out.push_back({symbol, lo, hi});
+    return out;
+}
 
 TPyObservations ParsedObservations(const std::string& text, const std::string& name)
 {
@@ -161,7 +170,7 @@ private:
 
 class TPyCalibration {
 public:
-    TPyCalibration(const TNamedScenario& base, const TPyObservations& observed, const std::vector<std::string>& fit,
+    TPyCalibration(const TNamedScenario& base, const TPyObservations& observed, const TPyFitted& fit,
                    const TPySchedule& schedule, int jobs, std::uint64_t seed, long long maxRuns, double behavioural)
         : Base(base), Observed(observed), Schedule(schedule)
     {
@@ -170,7 +179,7 @@ public:
         check.Name = DisplayNameOf(Base);
         const TRunReport problems = CheckRun(Base.D, InputPathOf(Base), check);
         if (problems.Outcome != TRunOutcome::Ok) throw InputErrorsException(problems, check.Name, InputPathOf(Base), {});
-        Request.Fit = fit;
+        Request.Fitted = FittedOf(fit);
         Request.Changes = Schedule.get();
         Request.Jobs = std::max(jobs, 1);
         Request.Seed = seed;
@@ -184,7 +193,7 @@ public:
     py::array_t<double> Samples() const
     {
         const auto n = static_cast<py::ssize_t>(Job->SampleCount());
-        const auto d = static_cast<py::ssize_t>(Request.Fit.size());
+        const auto d = static_cast<py::ssize_t>(Request.Fitted.size());
         py::array_t<double> out({n, d});
         for (py::ssize_t i = 0; i < n; ++i) {
             const std::vector<double> v = Job->Sample(static_cast<size_t>(i));
@@ -337,7 +346,7 @@ void BindCalibration(py::module_& m)
           py::arg("series"), py::arg("observed"), py::arg("name"));
 
     py::class_<TPyCalibration>(m, "_Calibration")
-        .def(py::init<const TNamedScenario&, const TPyObservations&, const std::vector<std::string>&, const TPySchedule&,
+        .def(py::init<const TNamedScenario&, const TPyObservations&, const TPyFitted&, const TPySchedule&,
                       int, std::uint64_t, long long, double>(),
              py::arg("base"), py::arg("observed"), py::arg("fit"), py::arg("schedule"), py::arg("jobs"), py::arg("seed"),
              py::arg("max_runs"), py::arg("behavioural"))
@@ -346,13 +355,13 @@ void BindCalibration(py::module_& m)
         .def("finish", &TPyCalibration::Finish, py::arg("progress"));
     m.def(
         "calibration_runs",
-        [](const TNamedScenario& base, const TPyObservations& observed, const std::vector<std::string>& fit,
+        [](const TNamedScenario& base, const TPyObservations& observed, const TPyFitted& fit,
            const TPySchedule& schedule, const std::vector<std::vector<double>>& typed) {
             const TNamedScenario b = base;
             std::vector<TCalibrationRun> runs;
             {
                 py::gil_scoped_release free;
-                runs = CalibrationRuns(b.D, InputPathOf(b), *observed, fit, schedule.get(), typed);
+                runs = CalibrationRuns(b.D, InputPathOf(b), *observed, FittedOf(fit), schedule.get(), typed);
             }
             std::vector<py::tuple> out;
             for (const TCalibrationRun& r : runs) out.push_back(RunTuple(r));

@@ -121,6 +121,23 @@ void RaiseSystemFile(const std::string& message, int error, const std::string& p
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
 }
 
+// The package's name of a study's input: "varied", "sampled", "grid", "samples", "fitted",
+// "max_runs", "behavioural", "change".
+const char* StudyInputName(TStudyInput input)
+{
+    switch (input) {
+    case TStudyInput::Varied: return "varied";
+    case TStudyInput::Sampled: return "sampled";
+    case TStudyInput::Grid: return "grid";
+    case TStudyInput::Samples: return "samples";
+    case TStudyInput::Fitted: return "fitted";
+    case TStudyInput::MaxRuns: return "max_runs";
+    case TStudyInput::BehaviouralFactor: return "behavioural";
+    case TStudyInput::Change: return "change";
+    }
+    return "";
+}
+
 std::string JoinLines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -204,6 +221,15 @@ void TranslateErrors(std::exception_ptr error)
         }
         py::object instance = t.Input(Str(e.what()), StrList(e.Problems), step, series);
         PyErr_SetObject(t.Input.ptr(), instance.ptr());
+    } catch (const StudyInputError& e) {
+        // With the input it is about, for the package to say where that came from.
+        if (!t.Study) return Raise(t.Study, e.what(), PyExc_ValueError);
+        py::object instance = t.Study(Str(e.what()));
+        instance.attr("input") = StudyInputName(e.Input);
+        instance.attr("index") = e.Index;
+        instance.attr("item") = e.Item;
+        instance.attr("problem") = Str(e.what());
+        PyErr_SetObject(t.Study.ptr(), instance.ptr());
     } catch (const StudyError& e) {
         Raise(t.Study, e.what(), PyExc_ValueError);
     } catch (const FileError& e) {

@@ -70,35 +70,95 @@ private:
     std::exception_ptr Error;
 };
 
-// A schedule pickles as its text and name, and the calendar that placed its dates; the package
-// pickles it through the module's maker (_schedule_from_state), for every protocol.
+// The changes of a schedule given as values: (step, date, [(symbol, value), ...]) each, the
+// step 0 where the date (YYYY-MM-DD) gives it, the date None where the step does.
+std::vector<TScheduledChange> ChangesOf(const py::list& changes)
+{
+    std::vector<TScheduledChange> out;
+    for (py::handle h : changes) {
+        const auto t = h.cast<py::tuple>();
+        if (t.size() != 3) throw std::invalid_argument("a change is a tuple (step, date, values)");
+        TScheduledChange c;
+        c.Step = t[0].cast<int>();
+        if (!t[1].is_none()) {
+            const std::string text = t[1].cast<std::string>();
+            c.Date = ParseDate(text);
+            if (!c.Date) throw std::invalid_argument("\"" + text + "\" is not a date of the form YYYY-MM-DD");
+        }
+        for (py::handle v : t[2].cast<py::list>()) {
+            const auto pair = v.cast<py::tuple>();
+            c.Values.emplace_back(Bytes(pair[0]), pair[1].cast<double>());
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+py::list ChangesList(const std::vector<TScheduledChange>& changes)
+{
+    py::list out;
+    for (const TScheduledChange& c : changes) {
+        py::list values;
+        for (const auto& [symbol, value] : c.Values) values.append(py::make_tuple(Str(symbol), value));
+        out.append(py::make_tuple(c.Step, c.Date ? py::object(py::str(DateText(*c.Date))) : py::object(py::none()), values));
+    }
+    return out;
+}
+
+TPySchedule ScheduleOfChanges(const py::list& changes, const std::string& name, const std::vector<std::string>& places)
+{
+    std::vector<TScheduledChange> given = ChangesOf(changes);
+    py::gil_scoped_release free;
+    return std::make_shared<TChangeSchedule>(TChangeSchedule::Of(std::move(given), name, places));
+}
+
+// A schedule pickles as its text and name, the calendar that placed its dates, and, for one
+// given as values, its changes and their places; the package pickles it through the module's
+// maker (_schedule_from_state), for every protocol.
 py::tuple ScheduleState(const TChangeSchedule& s)
 {
     const std::optional<TSeriesCalendar> c = s.Calendar();
-    return py::make_tuple(py::bytes(s.Text()), py::bytes(s.Name()), c ? py::object(CalendarState(*c)) : py::object(py::none()));
+    const py::object calendar = c ? py::object(CalendarState(*c)) : py::object(py::none());
+    if (s.Text().empty())
+        return py::make_tuple(py::bytes(s.Text()), py::bytes(s.Name()), calendar, ChangesList(s.Given()), s.Places());
+    return py::make_tuple(py::bytes(s.Text()), py::bytes(s.Name()), calendar);
 }
 
 TPySchedule ScheduleFromState(const py::tuple& t)
 {
-    if (t.size() != 2 && t.size() != 3) throw std::invalid_argument("the state is not a pickled schedule");
-    TPySchedule s = ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
-    if (t.size() == 3 && !t[2].is_none()) {
+    if (t.size() < 2 || t.size() > 5 || t.size() == 4) throw std::invalid_argument("the state is not a pickled schedule");
+    TPySchedule s = t.size() == 5 ? ScheduleOfChanges(t[3].cast<py::list>(), t[1].cast<std::string>(),
+                                                      t[4].cast<std::vector<std::string>>())
+                                  : ParsedSchedule(t[0].cast<std::string>(), t[1].cast<std::string>());
+    if (t.size() >= 3 && !t[2].is_none()) {
         const auto c = t[2].cast<py::tuple>();
         s = std::make_shared<TChangeSchedule>(s->Dated(CalendarArg(c[0].cast<std::string>(), c[1].cast<std::string>())));
     }
     return s;
 }
 
+// The fields of a sweep: the varied ones as (symbol, values, lo, hi, step), the values empty
+// for a range with a step; the sampled ones as (symbol, lo, hi), drawn samples times.
+TSweepRequest SweepFields(const std::vector<std::tuple<std::string, std::vector<double>, double, double, double>>& varied,
+                          const std::vector<std::tuple<std::string, double, double>>& sampled, long long samples)
+{
+    TSweepRequest request;
+    for (const auto& [symbol, values, lo, hi, step] : varied) request.Varied.push_back({symbol, values, lo, hi, step});
+    for (const auto& [symbol, lo, hi] : sampled) request.Sampled.push_back({symbol, lo, hi});
+    request.Samples = samples;
+    return request;
+}
+
 // A sweep or Monte Carlo study of the base scenario, as kestramo-cli sweep runs it; its summary
 // as arrays and lists.
-py::dict Sweep(const TNamedScenario& base, const std::vector<std::string>& varyArgs, std::optional<long long> samples,
+py::dict Sweep(const TNamedScenario& base,
+               const std::vector<std::tuple<std::string, std::vector<double>, double, double, double>>& varied,
+               const std::vector<std::tuple<std::string, double, double>>& sampled, long long samples,
                std::uint64_t seed, const TPySchedule& schedule, const std::vector<std::string>& reportArg, int jobs,
                const py::object& progress)
 {
-    TSweepRequest request;
+    TSweepRequest request = SweepFields(varied, sampled, samples);
     request.Report = ReportSymbols(reportArg);
-    request.Vary = varyArgs;
-    request.Samples = samples;
     request.Seed = seed;
     request.Changes = schedule.get();
     request.Jobs = jobs;
@@ -106,7 +166,7 @@ py::dict Sweep(const TNamedScenario& base, const std::vector<std::string>& varyA
     request.Name = DisplayNameOf(b);
     std::optional<TPyProgress> reports;
     if (!progress.is_none()) {
-        reports.emplace(progress, SweepCount(varyArgs, samples));
+        reports.emplace(progress, SweepCount(request));
         request.Progress = [&reports](size_t done) { (*reports)(done); };
     }
     TSweepTable t;
@@ -382,6 +442,7 @@ void BindStudies(py::module_& m)
         .def_static("read", [](py::handle path) { return ReadScheduleFile(PathArg(path, "changes")); }, py::arg("path"))
         .def_static("parse", [](const std::string& text, const std::string& name) { return ParsedSchedule(text, name); },
                     py::arg("text"), py::arg("name"))
+        .def_static("of", &ScheduleOfChanges, py::arg("changes"), py::arg("name"), py::arg("places"))
         .def_property_readonly("name", [](const TChangeSchedule& s) { return Str(s.Name()); })
         .def("notes", [](const TChangeSchedule& s) { return StrList(s.Notes()); })
         .def_property_readonly("by_date", &TChangeSchedule::ByDate)
@@ -410,9 +471,14 @@ void BindStudies(py::module_& m)
         for (TOut o : DefaultSweepReport()) out.emplace_back(OutputSymbolName(o));
         return out;
     });
-    m.def("sweep", &Sweep, py::arg("base"), py::arg("vary"), py::arg("samples"), py::arg("seed"), py::arg("schedule"),
-          py::arg("report"), py::arg("jobs"), py::arg("progress") = py::none());
-    m.def("sweep_count", &SweepCount, py::arg("vary"), py::arg("samples"), "The number of variants of a sweep.");
+    m.def("sweep", &Sweep, py::arg("base"), py::arg("varied"), py::arg("sampled"), py::arg("samples"), py::arg("seed"),
+          py::arg("schedule"), py::arg("report"), py::arg("jobs"), py::arg("progress") = py::none());
+    m.def(
+        "sweep_count",
+        [](const std::vector<std::tuple<std::string, std::vector<double>, double, double, double>>& varied,
+           const std::vector<std::tuple<std::string, double, double>>& sampled,
+           long long samples) { return SweepCount(SweepFields(varied, sampled, samples)); },
+        py::arg("varied"), py::arg("sampled"), py::arg("samples"), "The number of variants of a sweep.");
     m.def("pack", &PackScenarios, py::arg("scenarios"));
     m.def("unpack", &UnpackScenarios, py::arg("blob"));
     m.def("run_packed", &RunPacked, py::arg("blob"), py::arg("report"), py::arg("keep_steps"), py::arg("raise_errors"),

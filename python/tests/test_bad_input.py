@@ -195,6 +195,38 @@ def test_changes_that_cannot_be_made(changes, error, message):
         kestramo.run(EXAMPLES / "page-defaults.inp", changes)
 
 
+# The core's refusals of study inputs name the argument as the call gave it; a dict or a table
+# of changes goes to the core as values, never through CSV text.
+@pytest.mark.parametrize("call, message", [
+    (lambda: kestramo.run(_EXAMPLE, {3: {"Pp\nstep": 0.2}}), 'changes[3]["Pp\\x0astep"]: unknown input symbol "Pp\\x0astep"'),
+    (lambda: kestramo.run(_EXAMPLE, {3: {"Pp": 0.2}, 13: {"Pp": 0.1}}),
+     "changes[13]: step 13 is beyond the 12 steps of "),
+    (lambda: kestramo.run(_EXAMPLE, {3: {"Kd": 2}}), 'changes[3]["Kd"]: Kd is 0 (no) or 1 (yes), not 2'),
+    (lambda: kestramo.run(_EXAMPLE, {3: {"Pp": True}}), 'changes[3]["Pp"]: True is not a number'),
+    (lambda: kestramo.run(_EXAMPLE, __import__("pandas").DataFrame({"step": [3, 3], "Pp": [0.1, 0.2]})),
+     "changes, step 3: step 3 is repeated"),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Rain": [1, 2]}), 'vary["Rain"]: unknown input symbol "Rain"'),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": "0:1:0"}), 'vary["Pp"]: the step of a range cannot be 0'),
+    (lambda: kestramo.sweep(_EXAMPLE, ["Pp=0.1,0.2", "Pp=0.3"]), 'vary["Pp"]: Pp is already varied'),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": "0:1"}), 'vary["Pp"]: a grid needs values or a range with a step'),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, samples=3), 'vary["Pp"]: samples need a range "lo:hi"'),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": "0:1"}, samples=0), "samples=0: the samples must be 1 or more"),
+])
+def test_study_inputs_are_named_as_the_call_gave_them(call, message):
+    with pytest.raises(kestramo.StudyError) as raised:
+        call()
+    assert str(raised.value).startswith(message), str(raised.value)
+
+
+def test_a_schedule_given_as_values_pickles_with_its_changes():
+    res = kestramo.run(_EXAMPLE, {5: {"IaA": 1.0}, 9: {"Kd": 1}})
+    schedule = kestramo._schedule_of({5: {"IaA": 1.0}, 9: {"Kd": 1}})
+    back = pickle.loads(pickle.dumps(schedule))
+    assert kestramo.run(_EXAMPLE, back).steps.equals(res.steps)
+    with pytest.raises(kestramo.StudyError, match=r"^changes\[13\]: step 13 is beyond"):
+        kestramo.run(_EXAMPLE, pickle.loads(pickle.dumps(kestramo._schedule_of({13: {"Pp": 0.1}}))))
+
+
 def test_a_refused_change_keeps_the_steps_before_it():
     with pytest.raises(kestramo.InputError) as raised:
         kestramo.run(EXAMPLES / "page-defaults.inp", {5: {"Pp": 0.2}, 7: {"Ptr": 0}})
@@ -292,7 +324,7 @@ _EXAMPLE = EXAMPLES / "page-defaults.inp"
     (lambda: kestramo.run(_EXAMPLE).plot(5), "group_or_symbols"),
     (lambda: kestramo.run(_EXAMPLE).plot("Dw", ax=5), "ax"),
     (lambda: kestramo.sweep(_EXAMPLE, 1.5), "vary"),
-    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": 0.1}), "vary['Pp']"),
+    (lambda: kestramo.sweep(_EXAMPLE, {"Pp": 0.1}), 'vary["Pp"]'),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": "0:1"}, samples=2.5), "samples"),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, seed="1"), "seed"),
     (lambda: kestramo.sweep(_EXAMPLE, {"Pp": [0.1]}, jobs="2"), "jobs"),
@@ -315,7 +347,8 @@ def test_a_wrong_type_is_a_type_error_that_names_the_argument(call, named):
 @pytest.mark.parametrize("options, error, message", [
     ({"seed": -1}, ValueError, "seed is a whole number from 0 to 2**64 - 1, not -1"),
     ({"seed": 2**64}, ValueError, "seed is a whole number from 0 to 2**64 - 1, not 18446744073709551616"),
-    ({"samples": 2**70}, kestramo.StudyError, "--samples must be at most 1000000"),
+    ({"samples": 2**70}, kestramo.StudyError,
+     "samples=1180591620717411303424: the samples must be at most 1000000"),
 ])
 def test_a_whole_number_beyond_the_core_is_named_not_pybind11s_text(options, error, message):
     samples = {"samples": 2} if "samples" not in options else {}

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/FitCommon.h"
 #include "cli/ProgressBar.h"
+#include "cli/StudyArguments.h"
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
@@ -147,7 +148,11 @@ int CmdCalibrate(const Args& args)
     // Everything the arguments say is checked before anything is read, run or written.
     TFitProblem problem;
     try {
-        for (const std::string& f : o.Fit) problem.Parameters.push_back(ParseFit(f));
+        std::vector<TFittedRange> fitted;
+        for (const std::string& f : o.Fit) fitted.push_back(ParseFitArgument(f));
+        problem.Parameters = FitParametersOf(fitted);
+    } catch (const StudyInputError& e) {
+        return UsageError("calibrate", StudyInputMessage(e, {}, o.Fit));
     } catch (const StudyError& e) {
         return UsageError("calibrate", e.what());
     }
@@ -195,6 +200,8 @@ int CmdCalibrate(const Args& args)
         PrintError(o.Base + ": the base scenario has input errors:");
         for (const std::string& line : e.Errors) std::cerr << o.Base << ": " << line << '\n';
         return ExitInputErrors;
+    } catch (const StudyInputError& e) {
+        return UsageError("calibrate", StudyInputMessage(e, {}, o.Fit));
     } catch (const StudyError& e) {
         return UsageError("calibrate", e.what());
     }

@@ -4,6 +4,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "cli/ProgressBar.h"
+#include "cli/StudyArguments.h"
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
@@ -158,10 +159,10 @@ int CmdSweep(const Args& args)
     std::vector<TOut> report = DefaultReport();
     std::optional<TOut> plotted;
     try {
-        std::vector<TVary> vary;
-        for (const std::string& v : o.Vary) vary.push_back(ParseVary(v));
-        plan = o.Samples ? TSweepPlan::Samples(std::move(vary), *o.Samples, o.Seed.value_or(1))
-                         : TSweepPlan::Grid(std::move(vary));
+        std::vector<TVaryArgument> vary;
+        for (const std::string& v : o.Vary) vary.push_back(ParseVaryArgument(v));
+        plan = o.Samples ? TSweepPlan::Samples(SampledOf(vary), *o.Samples, o.Seed.value_or(1))
+                         : TSweepPlan::Grid(GridOf(vary));
         if (!o.Report.empty()) {
             if (const std::string problem = ReadReport(o.Report, report); !problem.empty())
                 return UsageError("sweep", problem);
@@ -175,6 +176,8 @@ int CmdSweep(const Args& args)
             if (fields > 2) return UsageError("sweep", "--plot draws against one or two varied symbols, not " + std::to_string(fields));
             if (fields == 2 && plan->Sampled()) return UsageError("sweep", "--plot with two varied symbols needs a grid, not --samples");
         }
+    } catch (const StudyInputError& e) {
+        return UsageError("sweep", StudyInputMessage(e, o.Vary, {}, o.Samples.value_or(0)));
     } catch (const StudyError& e) {
         return UsageError("sweep", e.what());
     }

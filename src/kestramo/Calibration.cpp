@@ -67,13 +67,13 @@ std::vector<TGoodnessOfFit> Plain(const std::vector<TFitStats>& stats)
 }
 
 TFitProblem ProblemOf(const TScenario& base, const std::string& basePath, const TFieldObservations& observed,
-                      const std::vector<std::string>& fit, const TChangeSchedule* changes)
+                      const std::vector<TFittedRange>& fitted, const TChangeSchedule* changes)
 {
     TFitProblem p;
     p.Base = base;
     p.BasePath = basePath;
     p.Observed = observed.Points();
-    for (const std::string& f : fit) p.Parameters.push_back(ParseFit(f));
+    p.Parameters = FitParametersOf(fitted);
     if (changes) p.Schedule = changes->Changes();
     return p;
 }
@@ -109,7 +109,7 @@ TCalibrationJob::TCalibrationJob(const TScenario& base, const std::string& baseP
                                  const TCalibrationRequest& request)
     : BasePath(basePath)
 {
-    TFitProblem problem = ProblemOf(base, basePath, observed, request.Fit, request.Changes);
+    TFitProblem problem = ProblemOf(base, basePath, observed, request.Fitted, request.Changes);
     if (request.Changes) CheckScheduleSteps(problem.Schedule, base.Nm, basePath);
     TCalibrationOptions options;
     options.Jobs = std::max(request.Jobs, 1);
@@ -172,11 +172,11 @@ TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done,
 }
 
 std::vector<TCalibrationRun> CalibrationRuns(const TScenario& base, const std::string& basePath,
-                                             const TFieldObservations& observed, const std::vector<std::string>& fit,
+                                             const TFieldObservations& observed, const std::vector<TFittedRange>& fitted,
                                              const TChangeSchedule* changes,
                                              const std::vector<std::vector<double>>& typed)
 {
-    const TFitProblem problem = ProblemOf(base, basePath, observed, fit, changes);
+    const TFitProblem problem = ProblemOf(base, basePath, observed, fitted, changes);
     TFitRunner runner(problem);
     std::vector<TCalibrationRun> out;
     for (const std::vector<double>& t : typed) {

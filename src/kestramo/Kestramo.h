@@ -17,6 +17,7 @@
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 #include "study/Calendar.h"
+#include "study/StudyValues.h"
 
 #include <atomic>
 #include <cstdint>
@@ -117,9 +118,17 @@ public:
     // line and the column of what cannot be used, and FileError when the file cannot be read.
     static TChangeSchedule Parse(std::string_view text, const std::string& name);
     static TChangeSchedule Read(const std::string& path);
+    // A schedule of changes given as values, in the order of their steps or dates, named name in
+    // messages; places[i], when given, is how the messages of a later check (a step beyond the
+    // series) name change i. Throws StudyInputError (Change) for a change that cannot be used.
+    static TChangeSchedule Of(std::vector<TScheduledChange> changes, const std::string& name,
+                              std::vector<std::string> places = {});
 
     const std::string& Name() const;
-    const std::string& Text() const;  // the CSV text it was read from
+    const std::string& Text() const;  // the CSV text it was read from; empty when given as values
+    // The changes as they were given, and their places; empty when read from CSV.
+    const std::vector<TScheduledChange>& Given() const;
+    const std::vector<std::string>& Places() const;
     bool Empty() const;
     // What a user should know before it runs (a change of Kd or Dd), one line per note.
     std::vector<std::string> Notes() const;
@@ -137,6 +146,8 @@ public:
 private:
     std::shared_ptr<const TSchedule> S;
     std::shared_ptr<const std::string> Csv;
+    std::shared_ptr<const std::vector<TScheduledChange>> Values;
+    std::shared_ptr<const std::vector<std::string>> ValuePlaces;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -286,8 +297,11 @@ std::vector<TSymbolSummary> Summarize(const std::vector<TStepRecord>& records, c
 const std::vector<TOut>& DefaultSweepReport();
 
 struct TSweepRequest {
-    std::vector<std::string> Vary;  // "SYMBOL=VALUES" as kestramo-cli sweep --vary takes them
-    std::optional<long long> Samples;  // Latin-hypercube samples of lo:hi ranges; none: a grid
+    // The grid of the varied fields' values, the last varying fastest; or, when Sampled is
+    // given, Samples Latin-hypercube samples of its ranges drawn from Seed.
+    std::vector<TVariedField> Varied;
+    std::vector<TSampledRange> Sampled;
+    long long Samples = 0;
     std::uint64_t Seed = 1;
     const TChangeSchedule* Changes = nullptr;  // applied to every variant
     std::vector<TOut> Report;  // empty: DefaultSweepReport()
@@ -297,9 +311,9 @@ struct TSweepRequest {
     std::function<void(size_t done)> Progress;
 };
 
-// The number of variants of a sweep of these --vary arguments (and samples); throws StudyError
-// as Sweep does for arguments that cannot be used.
-size_t SweepCount(const std::vector<std::string>& vary, std::optional<long long> samples);
+// The number of variants of the sweep of the request's fields; throws StudyError, and
+// StudyInputError for the input it names, as Sweep does for fields that cannot be varied so.
+size_t SweepCount(const TSweepRequest& request);
 
 // A sweep's summary: for each variant its values of the varied symbols, its outcome, steps and
 // message, and the last value, mean and maximum of each reported symbol (NaN where none).
@@ -424,7 +438,10 @@ public:
     static TFieldObservations Read(const std::string& path);
 
     const std::string& Name() const;
-    const std::string& Text() const;  // the CSV text it was read from
+    const std::string& Text() const;  // the CSV text it was read from; empty when given as values
+    // The changes as they were given, and their places; empty when read from CSV.
+    const std::vector<TScheduledChange>& Given() const;
+    const std::vector<std::string>& Places() const;
     size_t Count() const;              // the measurements
     std::vector<TOut> Symbols() const; // the observed symbols, in the result file's order
     size_t Excluded() const;           // the measurements of weight 0, left out
@@ -467,7 +484,7 @@ std::vector<std::string> MeasurementNotes(const std::vector<TStepRecord>& record
                                           const std::string& seriesName);
 
 struct TCalibrationRequest {
-    std::vector<std::string> Fit;  // "SYMBOL=LO:HI" as kestramo-cli calibrate --fit takes them
+    std::vector<TFittedRange> Fitted;  // the parameters
     const TChangeSchedule* Changes = nullptr;
     int Jobs = 1;
     std::uint64_t Seed = 1;
@@ -544,10 +561,10 @@ private:
     std::string BasePath;
 };
 
-// The runs of typed values that a calibration of these --fit arguments makes, one after the
+// The runs of typed values that a calibration of these fitted ranges makes, one after the
 // other: what a cluster's worker computes for a calibration's samples.
 std::vector<TCalibrationRun> CalibrationRuns(const TScenario& base, const std::string& basePath,
-                                             const TFieldObservations& observed, const std::vector<std::string>& fit,
+                                             const TFieldObservations& observed, const std::vector<TFittedRange>& fitted,
                                              const TChangeSchedule* changes,
                                              const std::vector<std::vector<double>>& typed);
 

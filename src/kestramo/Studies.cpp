@@ -26,8 +26,31 @@ TChangeSchedule TChangeSchedule::Read(const std::string& path)
     return s;
 }
 
+TChangeSchedule TChangeSchedule::Of(std::vector<TScheduledChange> changes, const std::string& name,
+                                    std::vector<std::string> places)
+{
+    TChangeSchedule s;
+    s.S = std::make_shared<const TSchedule>(ScheduleOf(changes, name, places));
+    s.Csv = std::make_shared<const std::string>();
+    s.Values = std::make_shared<const std::vector<TScheduledChange>>(std::move(changes));
+    s.ValuePlaces = std::make_shared<const std::vector<std::string>>(std::move(places));
+    return s;
+}
+
 const std::string& TChangeSchedule::Name() const { return S->Name; }
 const std::string& TChangeSchedule::Text() const { return *Csv; }
+
+const std::vector<TScheduledChange>& TChangeSchedule::Given() const
+{
+    static const std::vector<TScheduledChange> none;
+    return Values ? *Values : none;
+}
+
+const std::vector<std::string>& TChangeSchedule::Places() const
+{
+    static const std::vector<std::string> none;
+    return ValuePlaces ? *ValuePlaces : none;
+}
 bool TChangeSchedule::Empty() const { return S->Empty(); }
 std::vector<std::string> TChangeSchedule::Notes() const { return ScheduleNotes(*S); }
 bool TChangeSchedule::ByDate() const { return S->ByDate; }
@@ -72,23 +95,23 @@ const std::vector<TOut>& DefaultSweepReport() { return DefaultReport(); }
 
 namespace {
 
-TSweepPlan PlanOf(const std::vector<std::string>& arguments, std::optional<long long> samples, std::uint64_t seed)
+TSweepPlan PlanOf(const TSweepRequest& request)
 {
-    std::vector<TVary> vary;
-    for (const std::string& v : arguments) vary.push_back(ParseVary(v));
-    return samples ? TSweepPlan::Samples(std::move(vary), *samples, seed) : TSweepPlan::Grid(std::move(vary));
+    if (request.Sampled.empty()) return TSweepPlan::Grid(request.Varied);
+    if (!request.Varied.empty()) throw StudyError("a sweep varies a grid of fields or samples ranges, not both");
+    return TSweepPlan::Samples(request.Sampled, request.Samples, request.Seed);
 }
 
 }  // namespace
 
-size_t SweepCount(const std::vector<std::string>& vary, std::optional<long long> samples)
+size_t SweepCount(const TSweepRequest& request)
 {
-    return PlanOf(vary, samples, 1).Count();
+    return PlanOf(request).Count();
 }
 
 TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request)
 {
-    const TSweepPlan plan = PlanOf(request.Vary, request.Samples, request.Seed);
+    const TSweepPlan plan = PlanOf(request);
     const TSchedule* schedule = request.Changes ? &request.Changes->Changes() : nullptr;
     if (schedule) CheckScheduleSteps(*schedule, base.Nm, request.Name.empty() ? basePath : request.Name);
 

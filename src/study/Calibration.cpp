@@ -77,22 +77,17 @@ TCalibration::TCalibration(TFitProblem problem, TCalibrationOptions options)
     const size_t d = Fit.Parameters.size();
     MaxRuns = Options.MaxRuns > 0 ? Options.MaxRuns : DefaultMaxRuns(d);
     if (MaxRuns < MinimumRuns(d)) {
-        throw StudyError("--max-runs " + std::to_string(MaxRuns) + " is too few for " + std::to_string(d) +
-                         " parameters: give at least " + std::to_string(MinimumRuns(d)));
+        throw StudyInputError(TStudyInput::MaxRuns, 0,
+                              std::to_string(MaxRuns) + " runs are too few for " + std::to_string(d) +
+                                  " parameters: give at least " + std::to_string(MinimumRuns(d)));
     }
-    if (!(Options.BehaviouralFactor > 1) || !std::isfinite(Options.BehaviouralFactor))
-        throw StudyError("--behavioural must be a number above 1");
-    std::vector<TVary> vary;
-    for (const TFitParameter& p : Fit.Parameters) {
-        TVary v;
-        v.Argument = p.Argument;
-        v.Field = p.Field;
-        v.IsRange = true;
-        v.Lo = p.Lo;
-        v.Hi = p.Hi;
-        vary.push_back(v);
+    if (!(Options.BehaviouralFactor > 1) || !std::isfinite(Options.BehaviouralFactor)) {
+        throw StudyInputError(TStudyInput::BehaviouralFactor, 0,
+                              "the behavioural factor must be a number above 1, not " + ValueText(Options.BehaviouralFactor));
     }
-    Plan = TSweepPlan::Samples(std::move(vary), static_cast<long long>(SampleCount(d)), Options.Seed);
+    std::vector<TSampledRange> ranges;
+    for (const TFitParameter& p : Fit.Parameters) ranges.push_back({p.Field->Symbol, p.Lo, p.Hi});
+    Plan = TSweepPlan::Samples(ranges, static_cast<long long>(SampleCount(d)), Options.Seed);
     SampleRuns.resize(Plan.Count());
     SampleDone.assign(Plan.Count(), false);
     Result.Seed = Options.Seed;

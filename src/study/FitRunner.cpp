@@ -1,6 +1,7 @@
 // The runs of a calibration; see FitRunner.h.
 #include "study/FitRunner.h"
 
+#include "common/FileMessages.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 #include "common/TextLines.h"
@@ -25,40 +26,33 @@ double ParameterValue(const TScenario& d, const TFitParameter& p)
     return FindScenarioField(p.Field->Symbol)->RealIn(d);
 }
 
-TFitParameter ParseFit(std::string_view argument)
+TFitParameter FitParameterOf(const TFittedRange& range, size_t index)
 {
-    const std::string arg(argument);
-    const std::string at = "--fit " + arg + ": ";
-    const size_t eq = argument.find('=');
-    if (eq == std::string_view::npos) throw StudyError(at + "give SYMBOL=LO:HI, as Flr=0.2:1");
+    constexpr TStudyInput at = TStudyInput::Fitted;
     TFitParameter p;
-    p.Argument = arg;
-    const std::string symbol(Trim(argument.substr(0, eq)));
     std::string why;
-    p.Field = FindStudyField(symbol, &why);
+    p.Field = FindStudyField(range.Symbol, &why);
     if (!p.Field) {
         if (why.empty()) {
-            why = FindSymbol(symbol) ? symbol + " is an output symbol; --fit takes an input symbol"
-                                     : "unknown input symbol \"" + symbol + "\"";
+            why = FindSymbol(range.Symbol) ? range.Symbol + " is an output symbol; only input symbols are fitted"
+                                           : "unknown input symbol \"" + ShownText(range.Symbol) + "\"";
         }
-        throw StudyError(at + why);
+        throw StudyInputError(at, index, why);
     }
-    if (p.Field->IsList) throw StudyError(at + p.Field->Symbol + " is a list (0 or 1) and cannot be fitted");
-    const std::string_view range = Trim(argument.substr(eq + 1));
-    const size_t colon = range.find(':');
-    if (colon == std::string_view::npos || range.find(':', colon + 1) != std::string_view::npos)
-        throw StudyError(at + "give the range as LO:HI");
-    const auto number = [&](std::string_view text) {
-        text = Trim(text);
-        double v = 0;
-        if (text.empty()) throw StudyError(at + "a bound is missing");
-        if (!TryParseReal(text, v) || !std::isfinite(v)) throw StudyError(at + "\"" + std::string(text) + "\" is not a number");
-        return v;
-    };
-    p.Lo = number(range.substr(0, colon));
-    p.Hi = number(range.substr(colon + 1));
-    if (!(p.Lo < p.Hi)) throw StudyError(at + "LO must be below HI");
+    if (p.Field->IsList) throw StudyInputError(at, index, std::string(p.Field->Symbol) + " is a list (0 or 1) and cannot be fitted");
+    for (double bound : {range.Lo, range.Hi})
+        if (!std::isfinite(bound)) throw StudyInputError(at, index, "\"" + ValueText(bound) + "\" is not a number");
+    p.Lo = range.Lo;
+    p.Hi = range.Hi;
+    if (!(p.Lo < p.Hi)) throw StudyInputError(at, index, "the low bound " + ValueText(p.Lo) + " must be below the high bound " + ValueText(p.Hi));
     return p;
+}
+
+std::vector<TFitParameter> FitParametersOf(const std::vector<TFittedRange>& ranges)
+{
+    std::vector<TFitParameter> parameters;
+    for (size_t k = 0; k < ranges.size(); ++k) parameters.push_back(FitParameterOf(ranges[k], k));
+    return parameters;
 }
 
 namespace {
@@ -95,17 +89,17 @@ void CheckCalibration(const TFitProblem& problem)
     std::vector<std::string> errors;
     if (const std::string first = FirstProblem(problem.Base, &errors); !first.empty())
         throw InputErrorsFound(problem.BasePath + ": the base scenario has input errors", errors);
-    if (problem.Parameters.empty()) throw StudyError("a calibration needs at least one --fit SYMBOL=LO:HI");
+    if (problem.Parameters.empty()) throw StudyError("a calibration needs at least one fitted range");
     TPageModel basePage;
     basePage.Open(problem.Base);
     for (size_t k = 0; k < problem.Parameters.size(); ++k) {
         const TFitParameter& p = problem.Parameters[k];
-        const std::string at = "--fit " + p.Argument + ": ";
+        const auto refuse = [&](const std::string& problem) { return StudyInputError(TStudyInput::Fitted, k, problem); };
         for (size_t j = 0; j < k; ++j)
-            if (problem.Parameters[j].Field == p.Field) throw StudyError(at + std::string(p.Symbol()) + " is already fitted");
+            if (problem.Parameters[j].Field == p.Field) throw refuse(std::string(p.Symbol()) + " is already fitted");
         if (!basePage.IsEnabled(p.Field->Control)) {
-            throw StudyError(at + std::string(p.Symbol()) + " does not apply in " + FileNamePart(problem.BasePath) +
-                             ": the input page greys it");
+            throw refuse(std::string(p.Symbol()) + " does not apply in " + FileNamePart(problem.BasePath) +
+                         ": the input page greys it");
         }
         for (double bound : {p.Lo, p.Hi}) {
             TPageModel page = basePage;
@@ -117,8 +111,7 @@ void CheckCalibration(const TFitProblem& problem)
                 SaveAsFileHolds(page, problem.Base, problem.BasePath, d, file);
                 refused = FirstProblem(d);
             }
-            if (!refused.empty())
-                throw StudyError(at + "the checks refuse " + std::string(p.Symbol()) + " = " + text + ": " + refused);
+            if (!refused.empty()) throw refuse("the checks refuse " + std::string(p.Symbol()) + " = " + text + ": " + refused);
         }
     }
 }

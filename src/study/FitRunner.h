@@ -8,6 +8,7 @@
 #include "study/FitStatistics.h"
 #include "study/ScenarioRun.h"
 #include "study/Schedule.h"
+#include "study/StudyValues.h"
 #include "study/Sweep.h"
 
 #include <cstdint>
@@ -17,17 +18,18 @@
 
 namespace kestramo {
 
-// A parameter of a calibration, from an argument "SYMBOL=LO:HI".
+// A parameter of a calibration: a number field of the input page and its range.
 struct TFitParameter {
-    std::string Argument;  // as given
     const TStudyField* Field = nullptr;
     double Lo = 0, Hi = 0;
     std::string_view Symbol() const { return Field->Symbol; }
 };
 
-// Reads a "SYMBOL=LO:HI" argument: a number field of the input page, LO below HI. Throws
-// StudyError naming the argument.
-TFitParameter ParseFit(std::string_view argument);
+// The parameter of the range number index of a calibration: a number field of the input page,
+// its low bound below its high one. Throws StudyInputError (Fitted, index) when it cannot be.
+TFitParameter FitParameterOf(const TFittedRange& range, size_t index);
+// The parameters of every range.
+std::vector<TFitParameter> FitParametersOf(const std::vector<TFittedRange>& ranges);
 
 // What a calibration works on; the parts are checked together by CheckCalibration.
 struct TFitProblem {
@@ -38,10 +40,11 @@ struct TFitProblem {
     TSchedule Schedule;  // empty: no changes
 };
 
-// Throws InputErrorsFound when the base has input errors, and StudyError when the parameters
-// cannot be calibrated on it: a field given twice, a field that does not apply in the base (the
-// input page greys it), or a bound that the page or the checks refuse when it is typed
-// alone on the base.
+// Throws InputErrorsFound when the base has input errors, StudyError when there is no
+// parameter, and StudyInputError (Fitted, the parameter's number) when a parameter cannot be
+// calibrated on the base: a field given twice, a field that does not apply in the base (the
+// input page greys it), or a bound that the page or the checks refuse when it is typed alone on
+// the base.
 void CheckCalibration(const TFitProblem& problem);
 
 enum class TFitStage : std::uint8_t { Base, Sample, Search, Profile };

@@ -35,7 +35,7 @@ std::string ResponsePlotSvg(const TSweepPlan& plan, const TSweepResult& result, 
                             TOut symbol, const std::string& title)
 {
     const auto at = std::find(report.begin(), report.end(), symbol);
-    if (at == report.end()) throw StudyError("--plot " + std::string(SymbolName(symbol)) + ": the symbol is not reported");
+    if (at == report.end()) throw StudyError("the response plot of " + std::string(SymbolName(symbol)) + ": the symbol is not reported");
     const size_t r = static_cast<size_t>(at - report.begin());
     std::vector<double> plotted;
     for (size_t i = 0; i < result.Variants.size(); ++i) plotted.push_back(PlottedValue(result.Variants[i], result.Stat(i, r)));
@@ -46,8 +46,8 @@ std::string ResponsePlotSvg(const TSweepPlan& plan, const std::vector<double>& p
                             const std::string& title)
 {
     const size_t fields = plan.Vary().size();
-    if (fields < 1 || fields > 2) throw StudyError("--plot draws against one or two varied symbols, not " + std::to_string(fields));
-    if (fields == 2 && plan.Sampled()) throw StudyError("--plot with two varied symbols needs a grid, not --samples");
+    if (fields < 1 || fields > 2) throw StudyError("a response plot draws against one or two varied symbols, not " + std::to_string(fields));
+    if (fields == 2 && plan.Sampled()) throw StudyError("a response plot of two varied symbols needs a grid, not samples");
     const std::string name(SymbolName(symbol));
 
     // The lines: one, or one per value of the second field in the order given.

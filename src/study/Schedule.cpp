@@ -3,6 +3,7 @@
 
 #include "common/CsvText.h"
 #include "common/NumberText.h"
+#include "study/Sweep.h"
 #include "common/FileMessages.h"
 #include "common/FileRead.h"
 #include "common/Messages.h"
@@ -167,13 +168,92 @@ std::vector<std::string> ScheduleNotes(const TSchedule& schedule)
                             "a change of them reaches only the checks (and Kd = 0 sets QH1, QH2, Frd and Gu to -1)"};
 }
 
+namespace {
+
+// Where a message about a change points: its line in the schedule file, or the place that who
+// gave it as a value named.
+std::string ChangePlace(const TSchedule& schedule, const TScheduleChange& change)
+{
+    if (change.Line > 0 || change.Place.empty()) return CsvPlace(schedule.Name, change.Line, 1);
+    return change.Place + ": ";
+}
+
+// " (line 3)" after a change of a file; nothing after one given as a value.
+std::string LineNote(const TScheduleChange& change)
+{
+    return change.Line > 0 ? " (line " + std::to_string(change.Line) + ")" : std::string();
+}
+
+}  // namespace
+
+TSchedule ScheduleOf(const std::vector<TScheduledChange>& changes, const std::string& name,
+                     const std::vector<std::string>& places)
+{
+    TSchedule schedule;
+    schedule.Name = name;
+    schedule.ByDate = !changes.empty() && changes.front().Date.has_value();
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const TScheduledChange& given = changes[i];
+        const auto refuse = [&](const std::string& problem, size_t item = 0) {
+            return StudyInputError(TStudyInput::Change, i, problem, item);
+        };
+        TScheduleChange change;
+        change.Place = i < places.size() ? places[i] : std::string();
+        if (given.Date.has_value() != schedule.ByDate)
+            throw refuse("the changes are given by date and by step: give them all one way");
+        if (schedule.ByDate) {
+            change.Date = given.Date;
+            if (!schedule.Changes.empty()) {
+                const TScheduleChange& before = schedule.Changes.back();
+                if (DayNumber(*change.Date) <= DayNumber(*before.Date)) {
+                    throw refuse(DateText(*change.Date) + (*change.Date == *before.Date
+                                                               ? " is repeated"
+                                                               : " comes after " + DateText(*before.Date) + ": the dates must go up"));
+                }
+            }
+        } else {
+            change.Step = given.Step;
+            if (change.Step < 2) {
+                throw refuse("step " + std::to_string(change.Step) +
+                             " cannot change: changes start at step 2 (step 1 computes with the input file)");
+            }
+            if (!schedule.Changes.empty()) {
+                const int before = schedule.Changes.back().Step;
+                if (change.Step == before) throw refuse("step " + std::to_string(change.Step) + " is repeated");
+                if (change.Step < before) {
+                    throw refuse("step " + std::to_string(change.Step) + " comes after step " + std::to_string(before) +
+                                 ": the steps must go up");
+                }
+            }
+        }
+        for (size_t j = 0; j < given.Values.size(); ++j) {
+            const auto& [symbol, value] = given.Values[j];
+            std::string why;
+            const TStudyField* f = FindStudyField(symbol, &why);
+            if (!f) throw refuse(why.empty() ? "unknown input symbol \"" + ShownText(symbol) + "\"" : why, j + 1);
+            for (const TTypedValue& earlier : change.Values)
+                if (earlier.Field == f) throw refuse(std::string(f->Symbol) + " is changed twice", j + 1);
+            if (!std::isfinite(value)) throw refuse("\"" + ValueText(value) + "\" is not a number (" + f->Symbol + ")", j + 1);
+            TTypedValue typed{f, ValueText(value), 0};
+            if (f->IsList) {
+                if (value != 0 && value != 1)
+                    throw refuse(std::string(f->Symbol) + " is 0 (no) or 1 (yes), not " + ValueText(value), j + 1);
+                typed.Index = static_cast<int>(value);
+            }
+            change.Values.push_back(std::move(typed));
+        }
+        schedule.Changes.push_back(std::move(change));
+    }
+    return schedule;
+}
+
 void PlaceDates(TSchedule& schedule, const TSeriesCalendar& calendar)
 {
     if (!schedule.ByDate) return;
     const TScheduleChange* before = nullptr;
     for (TScheduleChange& c : schedule.Changes) {
         c.Step = calendar.StepOf(*c.Date);
-        const std::string at = CsvPlace(schedule.Name, c.Line, 1);
+        const std::string at = ChangePlace(schedule, c);
         if (c.Step < 1)
             throw StudyError(at + DateText(*c.Date) + " is before the series, which starts on " + DateText(calendar.Start()));
         if (c.Step == 1) {
@@ -182,7 +262,7 @@ void PlaceDates(TSchedule& schedule, const TSeriesCalendar& calendar)
         }
         if (before && before->Step == c.Step) {
             throw StudyError(at + DateText(*c.Date) + " falls in step " + std::to_string(c.Step) + ", as " + DateText(*before->Date) +
-                             " (line " + std::to_string(before->Line) + ") does: a step has one change");
+                             LineNote(*before) + " does: a step has one change");
         }
         before = &c;
     }
@@ -198,12 +278,12 @@ void CheckScheduleSteps(const TSchedule& schedule, int Nm, const std::string& in
         throw StudyError(schedule.Name + ": the changes are given by date: they need the date the series starts on");
     for (const TScheduleChange& c : schedule.Changes) {
         if (c.Step > last && c.Date) {
-            throw StudyError(CsvPlace(schedule.Name, c.Line, 1) + DateText(*c.Date) + " is after the series: the " +
-                             steps + " end on " + DateText(schedule.Calendar->LastDay(last)));
+            throw StudyError(ChangePlace(schedule, c) + DateText(*c.Date) + " is after the series: the " + steps +
+                             " end on " + DateText(schedule.Calendar->LastDay(last)));
         }
         if (c.Step > last) {
-            throw StudyError(CsvPlace(schedule.Name, c.Line, 1) + "step " + std::to_string(c.Step) + " is beyond the " +
-                             steps + " (changes go from step 2 to " + std::to_string(last) + ")");
+            throw StudyError(ChangePlace(schedule, c) + "step " + std::to_string(c.Step) + " is beyond the " + steps +
+                             " (changes go from step 2 to " + std::to_string(last) + ")");
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "scenario/PageControls.h"
 #include "study/Calendar.h"
 #include "study/InputPageModel.h"
+#include "study/StudyValues.h"
 
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ struct TScheduleChange {
     int Line = 0;  // its line in the schedule file
     std::vector<TTypedValue> Values;
     std::optional<TDate> Date;  // the day from which it holds, when the schedule gives dates
+    // A change given as a value (no line): how messages name it, in the words of who gave it.
+    std::string Place;
 };
 
 struct TSchedule {
@@ -76,6 +79,15 @@ struct TSchedule {
 // (an empty cell leaves a field as it is). Blank lines are skipped; cells may be quoted.
 // Throws StudyError naming name, the line and the column.
 TSchedule ParseSchedule(std::string_view text, const std::string& name);
+
+// A schedule of changes given as values, in their order, named name; places[i], when given,
+// is how later messages (a step beyond the series) name change i. Throws StudyInputError
+// (Change, the change's number, and 0 for its step or date or 1 + the number of its value) for
+// a change that cannot be used: a step before 2, steps or dates that do not go up, an unknown
+// symbol, a field changed twice, a value that is not a finite number or, for a list field,
+// neither 0 nor 1.
+TSchedule ScheduleOf(const std::vector<TScheduledChange>& changes, const std::string& name,
+                     const std::vector<std::string>& places = {});
 
 // Places the dates of a dated schedule on the steps of the calendar: a change holds from the
 // step that holds its date. Throws StudyError naming the line for a date before the start or in

@@ -303,7 +303,6 @@ TSensitivityRuns RunSensitivityPoints(const TScenario& base, const std::string& 
     std::vector<TVary> vary;
     for (const TSensitivityInput& in : inputs) {
         TVary v;
-        v.Argument = std::string(in.Field->Symbol) + "=" + ValueText(in.Lo) + ":" + ValueText(in.Hi);
         v.Field = in.Field;
         v.IsRange = true;
         v.Lo = in.Lo;

@@ -1,6 +1,7 @@
 // Sweeps and samples of a scenario; see Sweep.h.
 #include "study/Sweep.h"
 
+#include "common/FileMessages.h"
 #include "common/NumberChars.h"
 #include "common/NumberText.h"
 #include "common/TextLines.h"
@@ -22,33 +23,90 @@ namespace kestramo {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char sep)
-{
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const size_t at = text.find(sep);
-        parts.push_back(Trim(text.substr(0, at)));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
-    }
-}
-
-// A number of a --vary argument, or StudyError naming the argument.
-double Number(std::string_view text, std::string_view argument)
-{
-    double v = 0;
-    if (text.empty()) throw StudyError("--vary " + std::string(argument) + ": a value is missing");
-    if (!TryParseReal(text, v))
-        throw StudyError("--vary " + std::string(argument) + ": \"" + std::string(text) + "\" is not a number");
-    return v;
-}
-
 // A value of a stepped range without the noise of the arithmetic (0.1 + 2 * 0.1 is 0.3).
 double Rounded(double v)
 {
     double r = v;
     TryParseReal(SignificantText(v, 12), r);
     return r;
+}
+
+// The study field of a symbol; StudyInputError naming it when there is none.
+const TStudyField& FieldOf(const std::string& symbol, TStudyInput input, size_t index)
+{
+    std::string why;
+    const TStudyField* f = FindStudyField(symbol, &why);
+    if (!f) throw StudyInputError(input, index, why.empty() ? "unknown input symbol \"" + ShownText(symbol) + "\"" : why);
+    return *f;
+}
+
+// A number that a range or a list may hold; StudyInputError when it is not finite.
+double Finite(double v, TStudyInput input, size_t index)
+{
+    if (!std::isfinite(v)) throw StudyInputError(input, index, "\"" + ValueText(v) + "\" is not a number");
+    return v;
+}
+
+// A range from lo to hi that a computer can measure.
+void RequireMeasurable(double lo, double hi, TStudyInput input, size_t index)
+{
+    if (!std::isfinite(hi - lo)) {
+        throw StudyInputError(input, index, "the range is too wide: the distance from " + ValueText(lo) + " to " +
+                                                ValueText(hi) + " is beyond the numbers a computer holds");
+    }
+}
+
+TVary VariedOf(const TVariedField& f, size_t index)
+{
+    constexpr TStudyInput at = TStudyInput::Varied;
+    TVary v;
+    v.Field = &FieldOf(f.Symbol, at, index);
+    if (f.IsRange()) {
+        const double lo = Finite(f.Lo, at, index), hi = Finite(f.Hi, at, index), step = Finite(f.Step, at, index);
+        RequireMeasurable(lo, hi, at, index);
+        if (step == 0) throw StudyInputError(at, index, "the step of a range cannot be 0");
+        if ((hi - lo) * step < 0) {
+            throw StudyInputError(at, index, "the step " + ValueText(step) + " goes away from " + ValueText(hi) +
+                                                 " (its sign is wrong)");
+        }
+        std::optional<std::vector<double>> values = SteppedValues(lo, hi, step);
+        if (!values)
+            throw StudyInputError(at, index, "the range has more than " + std::to_string(MaxSweepVariants) + " values");
+        v.Values = std::move(*values);
+    } else {
+        for (double x : f.Values) v.Values.push_back(Finite(x, at, index));
+    }
+    if (v.Field->IsList) {
+        for (double x : v.Values) {
+            if (x != 0 && x != 1)
+                throw StudyInputError(at, index, std::string(v.Field->Symbol) + " is 0 (no) or 1 (yes), not " + ValueText(x));
+        }
+    }
+    return v;
+}
+
+TVary SampledOf(const TSampledRange& r, size_t index)
+{
+    constexpr TStudyInput at = TStudyInput::Sampled;
+    TVary v;
+    v.Field = &FieldOf(r.Symbol, at, index);
+    if (v.Field->IsList)
+        throw StudyInputError(at, index, std::string(v.Field->Symbol) + " is a list (0 or 1) and cannot be sampled");
+    v.IsRange = true;
+    v.Lo = Finite(r.Lo, at, index);
+    v.Hi = Finite(r.Hi, at, index);
+    RequireMeasurable(v.Lo, v.Hi, at, index);
+    if (!(v.Lo < v.Hi)) throw StudyInputError(at, index, "the range's low end must be below its high end");
+    return v;
+}
+
+void RequireDistinct(const std::vector<TVary>& vary, TStudyInput input)
+{
+    if (vary.empty()) throw StudyError("a sweep needs at least one varied field");
+    for (size_t i = 0; i < vary.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (vary[i].Field == vary[j].Field)
+                throw StudyInputError(input, i, std::string(vary[i].Field->Symbol) + " is already varied");
 }
 
 }  // namespace
@@ -61,87 +119,29 @@ std::string ValueText(double v)
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
-TVary ParseVary(std::string_view argument)
+std::optional<std::vector<double>> SteppedValues(double lo, double hi, double step)
 {
-    const std::string arg(argument);
-    const size_t eq = argument.find('=');
-    if (eq == std::string_view::npos)
-        throw StudyError("--vary " + arg + ": give SYMBOL=VALUES, as IaA=0.6,0.8 or IaA=0.5:1.0:0.1");
-    TVary v;
-    v.Argument = arg;
-    const std::string symbol(Trim(argument.substr(0, eq)));
-    std::string why;
-    v.Field = FindStudyField(symbol, &why);
-    if (!v.Field) throw StudyError("--vary " + arg + ": " + (why.empty() ? "unknown input symbol \"" + symbol + "\"" : why));
-    const std::string_view values = Trim(argument.substr(eq + 1));
-    if (values.empty()) throw StudyError("--vary " + arg + ": no values after \"=\"");
-
-    if (values.find(':') != std::string_view::npos) {
-        const std::vector<std::string_view> parts = Split(values, ':');
-        if (parts.size() > 3)
-            throw StudyError("--vary " + arg + ": a range is lo:hi:step (or lo:hi for --samples)");
-        const double lo = Number(parts[0], argument), hi = Number(parts[1], argument);
-        if (!std::isfinite(hi - lo))
-            throw StudyError("--vary " + arg + ": the range is too wide: the distance from " + std::string(parts[0]) +
-                             " to " + std::string(parts[1]) + " is beyond the numbers a computer holds");
-        if (parts.size() == 2) {
-            if (!(lo < hi)) throw StudyError("--vary " + arg + ": the range's low end must be below its high end");
-            v.IsRange = true;
-            v.Lo = lo;
-            v.Hi = hi;
-        } else {
-            const double step = Number(parts[2], argument);
-            if (step == 0) throw StudyError("--vary " + arg + ": the step of a range cannot be 0");
-            if ((hi - lo) * step < 0) {
-                throw StudyError("--vary " + arg + ": the step " + std::string(parts[2]) + " goes away from " +
-                                 std::string(parts[1]) + " (its sign is wrong)");
-            }
-            const double steps = std::floor((hi - lo) / step + 1e-9);
-            if (!(steps < static_cast<double>(MaxSweepVariants)))
-                throw StudyError("--vary " + arg + ": the range has more than " + std::to_string(MaxSweepVariants) + " values");
-            const size_t count = static_cast<size_t>(steps) + 1;
-            v.Values.reserve(count);
-            for (size_t i = 0; i < count; ++i) v.Values.push_back(Rounded(lo + static_cast<double>(i) * step));
-        }
-    } else {
-        for (std::string_view part : Split(values, ',')) v.Values.push_back(Number(part, argument));
-    }
-    if (v.Field->IsList) {
-        if (v.IsRange) throw StudyError("--vary " + arg + ": " + v.Field->Symbol + " is 0 (no) or 1 (yes): list its values");
-        for (double x : v.Values) {
-            if (x != 0 && x != 1)
-                throw StudyError("--vary " + arg + ": " + v.Field->Symbol + " is 0 (no) or 1 (yes), not " + ValueText(x));
-        }
-    }
-    return v;
+    const double steps = std::floor((hi - lo) / step + 1e-9);
+    if (!(steps < static_cast<double>(MaxSweepVariants))) return std::nullopt;
+    const size_t count = static_cast<size_t>(steps) + 1;
+    std::vector<double> values;
+    values.reserve(count);
+    for (size_t i = 0; i < count; ++i) values.push_back(Rounded(lo + static_cast<double>(i) * step));
+    return values;
 }
 
-namespace {
-
-void RequireDistinct(const std::vector<TVary>& vary)
+TSweepPlan TSweepPlan::Grid(const std::vector<TVariedField>& fields)
 {
-    if (vary.empty()) throw StudyError("a sweep needs at least one --vary");
-    for (size_t i = 0; i < vary.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (vary[i].Field == vary[j].Field)
-                throw StudyError("--vary " + vary[i].Argument + ": " + vary[i].Field->Symbol + " is already varied");
-}
-
-}  // namespace
-
-TSweepPlan TSweepPlan::Grid(std::vector<TVary> vary)
-{
-    RequireDistinct(vary);
+    std::vector<TVary> vary;
+    for (size_t i = 0; i < fields.size(); ++i) vary.push_back(VariedOf(fields[i], i));
+    RequireDistinct(vary, TStudyInput::Varied);
     std::uint64_t count = 1;
     for (const TVary& v : vary) {
-        if (v.IsRange) {
-            throw StudyError("--vary " + v.Argument + ": a grid needs values or a range with a step (lo:hi:step); "
-                             "a range lo:hi is for --samples");
-        }
         count *= v.Values.size();  // each factor is at most MaxSweepVariants: no overflow before the test
         if (count > MaxSweepVariants) {
-            throw StudyError("the grid has more than " + std::to_string(MaxSweepVariants) +
-                             " variants; vary fewer values or use --samples");
+            throw StudyInputError(TStudyInput::Grid, 0,
+                                  "the grid has more than " + std::to_string(MaxSweepVariants) +
+                                      " variants; vary fewer values or sample the ranges");
         }
     }
     TSweepPlan plan;
@@ -152,16 +152,15 @@ TSweepPlan TSweepPlan::Grid(std::vector<TVary> vary)
     return plan;
 }
 
-TSweepPlan TSweepPlan::Samples(std::vector<TVary> vary, long long samples, std::uint64_t seed)
+TSweepPlan TSweepPlan::Samples(const std::vector<TSampledRange>& ranges, long long samples, std::uint64_t seed)
 {
-    RequireDistinct(vary);
-    if (samples < 1) throw StudyError("--samples must be 1 or more");
-    if (static_cast<std::uint64_t>(samples) > MaxSweepVariants)
-        throw StudyError("--samples must be at most " + std::to_string(MaxSweepVariants));
-    for (const TVary& v : vary) {
-        if (v.Field->IsList)
-            throw StudyError("--vary " + v.Argument + ": " + v.Field->Symbol + " is a list (0 or 1) and cannot be sampled");
-        if (!v.IsRange) throw StudyError("--vary " + v.Argument + ": --samples needs a range lo:hi");
+    std::vector<TVary> vary;
+    for (size_t i = 0; i < ranges.size(); ++i) vary.push_back(SampledOf(ranges[i], i));
+    RequireDistinct(vary, TStudyInput::Sampled);
+    if (samples < 1)
+        throw StudyInputError(TStudyInput::Samples, 0, "the samples must be 1 or more");
+    if (static_cast<std::uint64_t>(samples) > MaxSweepVariants) {
+        throw StudyInputError(TStudyInput::Samples, 0, "the samples must be at most " + std::to_string(MaxSweepVariants));
     }
     TSweepPlan plan;
     plan.IsSampled = true;

@@ -8,10 +8,12 @@
 #include "engine/StepRecord.h"
 #include "scenario/Scenario.h"
 #include "study/Schedule.h"
+#include "study/StudyValues.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +23,9 @@ namespace kestramo {
 // A grid may hold up to this many variants; a larger one is refused before anything runs.
 inline constexpr std::uint64_t MaxSweepVariants = 1000000;
 
-// One varied field, from an argument "SYMBOL=VALUES": VALUES is a list ("0.1,0.2,0.3"), a
-// range with a step ("1.0:2.5:0.25", the end included when the steps reach it) or, for
-// samples, a range "lo:hi".
+// One varied field, checked: a list of values (a range with a step listed, the end included
+// when the steps reach it) or, for samples, a range from Lo to Hi.
 struct TVary {
-    std::string Argument;  // as given
     const TStudyField* Field = nullptr;
     std::vector<double> Values;  // a list or a range with a step
     bool IsRange = false;        // lo:hi without a step
@@ -33,21 +33,26 @@ struct TVary {
     std::string_view Symbol() const { return Field->Symbol; }
 };
 
-// Reads a "SYMBOL=VALUES" argument. Throws StudyError naming the argument.
-TVary ParseVary(std::string_view argument);
+// The values of a range from lo to hi by step, the end included when the steps reach it,
+// without the noise of the arithmetic (0.1 + 2 * 0.1 is 0.3); nothing when there would be more
+// than MaxSweepVariants.
+std::optional<std::vector<double>> SteppedValues(double lo, double hi, double step);
 
 // The variants of a sweep and the values of each.
 class TSweepPlan {
 public:
-    // The full grid of the lists and stepped ranges, the last field varying fastest. Throws
-    // StudyError for a range without a step or a grid of more than MaxSweepVariants.
-    static TSweepPlan Grid(std::vector<TVary> vary);
-    // samples Latin-hypercube samples of the lo:hi ranges: each range cut into samples equal
-    // strata, each stratum used once per field, the pairing and the place in each stratum drawn
-    // from a generator seeded with seed, so the same seed gives the same samples everywhere.
-    // Throws StudyError for a field without a lo:hi range, a list field (Kd, RcA, RcB), or a
-    // count below 1 or above MaxSweepVariants.
-    static TSweepPlan Samples(std::vector<TVary> vary, long long samples, std::uint64_t seed);
+    // The full grid of the fields' values, the last field varying fastest. Throws
+    // StudyInputError for a field that cannot be varied so (an unknown symbol, a step of 0 or
+    // of the wrong sign, a list field's value other than 0 or 1), a field given twice, or a
+    // grid of more than MaxSweepVariants; StudyError when there is no field.
+    static TSweepPlan Grid(const std::vector<TVariedField>& fields);
+    // samples Latin-hypercube samples of the ranges: each range cut into samples equal strata,
+    // each stratum used once per field, the pairing and the place in each stratum drawn from a
+    // generator seeded with seed, so the same seed gives the same samples everywhere. Throws
+    // StudyInputError for a range that cannot be sampled (an unknown symbol, a list field (Kd,
+    // RcA, RcB), its low end not below its high end), a field given twice, or a count below 1
+    // or above MaxSweepVariants.
+    static TSweepPlan Samples(const std::vector<TSampledRange>& ranges, long long samples, std::uint64_t seed);
     // Variants of values drawn elsewhere (a sensitivity analysis' design): values holds one
     // row of one value per field for each variant.
     static TSweepPlan Points(std::vector<TVary> vary, std::vector<double> values);

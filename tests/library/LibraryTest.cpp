@@ -203,7 +203,7 @@ TEST(Library, CalibrationWithItsSamplesRunElsewhere)
     const TFieldObservations observed = TFieldObservations::Read(Example("field-observations.csv"));
     const TChangeSchedule seasons = TChangeSchedule::Read(Example("wet-and-dry-seasons.csv"));
     TCalibrationRequest request;
-    request.Fit = {"Flr=0.2:1", "Go=0:0.3"};
+    request.Fitted = {{"Flr", 0.2, 1}, {"Go", 0, 0.3}};
     request.Changes = &seasons;
     request.Seed = 9;
     TCalibrationJob here(base, path, observed, request);
@@ -212,7 +212,7 @@ TEST(Library, CalibrationWithItsSamplesRunElsewhere)
     TCalibrationJob there(base, path, observed, request);
     std::vector<std::vector<double>> samples;
     for (size_t i = 0; i < there.SampleCount(); ++i) samples.push_back(there.Sample(i));
-    const std::vector<TCalibrationRun> runs = CalibrationRuns(base, path, observed, request.Fit, &seasons, samples);
+    const std::vector<TCalibrationRun> runs = CalibrationRuns(base, path, observed, request.Fitted, &seasons, samples);
     for (size_t i = 0; i < runs.size(); ++i) there.SetSample(i, runs[i]);
     const TCalibrationReport remote = there.Finish();
     EXPECT_EQ(remote.ReportCsv, local.ReportCsv);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <atomic>
 
 namespace kestramo::test {
@@ -62,7 +64,7 @@ TFitProblem Twin()
     Set(p.Base, "Flr", 0.4);
     Set(p.Base, "Flx", 0.5);
     p.BasePath = "base.inp";
-    p.Parameters = {ParseFit("Flr=0.2:1"), ParseFit("Flx=0.2:1")};
+    p.Parameters = FitParametersOf({{"Flr", 0.2, 1}, {"Flx", 0.2, 1}});
     return p;
 }
 
@@ -132,7 +134,7 @@ TEST(Calibration, ReportOfAFitThatIsKnown)
     p.Base = Example(12);
     p.Observed = ObservedFrom(p.Base);
     p.BasePath = "base.inp";
-    p.Parameters = {ParseFit("Flr=0.7:0.9")};
+    p.Parameters = FitParametersOf({{"Flr", 0.7, 0.9}});
     TCalibration calibration(p, {});
     const TCalibrationResult r = calibration.Finish();
     ASSERT_EQ(r.Best, 0u);
@@ -171,7 +173,7 @@ TEST(Calibration, WarnsOfAParameterOnABoundOrWithoutEffect)
 {
     TFitProblem p = Twin();
     // The observations do not see the leaching of the deep aquifer; the truth's Flr is 0.8.
-    p.Parameters = {ParseFit("Flr=0.2:0.6"), ParseFit("Flx=0.2:1"), ParseFit("Flq=0.2:1")};
+    p.Parameters = FitParametersOf({{"Flr", 0.2, 0.6}, {"Flx", 0.2, 1}, {"Flq", 0.2, 1}});
     TCalibration calibration(p, {});
     const TCalibrationResult r = calibration.Finish();
     std::vector<std::string> warnings;
@@ -198,38 +200,36 @@ TEST(Calibration, StopsAndReportsTheBestSoFar)
     EXPECT_NE(CalibrationReportCsv(p, r).find("calibration,,,stopped,1\r\n"), std::string::npos);
 }
 
-TEST(Calibration, ArgumentsThatCannotBeCalibrated)
+// The study's own words name the field and the value; the error says which range it is about.
+TEST(Calibration, RangesThatCannotBeCalibrated)
 {
     const struct {
-        std::vector<const char*> fit;
+        std::vector<TFittedRange> fit;
+        size_t index;
         const char* message;
     } cases[] = {
-        {{"Flr"}, "--fit Flr: give SYMBOL=LO:HI, as Flr=0.2:1"},
-        {{"Rain=0:1"}, "--fit Rain=0:1: unknown input symbol \"Rain\""},
-        {{"CrA=1:5"}, "--fit CrA=1:5: CrA is an output symbol; --fit takes an input symbol"},
-        {{"Nm=1:5"}, "--fit Nm=1:5: Nm cannot change: the titles, Tst and Nm belong to the whole series"},
-        {{"Kd=0:1"}, "--fit Kd=0:1: Kd is a list (0 or 1) and cannot be fitted"},
-        {{"Flr=0.5"}, "--fit Flr=0.5: give the range as LO:HI"},
-        {{"Flr=0.1:0.5:0.1"}, "--fit Flr=0.1:0.5:0.1: give the range as LO:HI"},
-        {{"Flr=:0.5"}, "--fit Flr=:0.5: a bound is missing"},
-        {{"Flr=low:0.5"}, "--fit Flr=low:0.5: \"low\" is not a number"},
-        {{"Flr=0.9:0.5"}, "--fit Flr=0.9:0.5: LO must be below HI"},
-        {{"Flr=0.5:0.5"}, "--fit Flr=0.5:0.5: LO must be below HI"},
-        {{"Flr=0.2:1", "Flr=0.3:0.9"}, "--fit Flr=0.3:0.9: Flr is already fitted"},
-        {{"Flr=0:1"}, "--fit Flr=0:1: the checks refuse Flr = 0: Leaching efficiencies Flr, Flt, and Flq must be > 0."},
-        {{"IaA=-0.5:1"}, "--fit IaA=-0.5:1: the checks refuse IaA = -0.5: "},
-        {{"A=0.5:0.9"}, "--fit A=0.5:0.9: the checks refuse A = 0.9: "},
-        {{"Chi=1:5"}, "--fit Chi=1:5: Ch does not apply in base.inp: the input page greys it"},  // no inflow: Gi = 0
+        {{{"Rain", 0, 1}}, 0, "unknown input symbol \"Rain\""},
+        {{{"CrA", 1, 5}}, 0, "CrA is an output symbol; only input symbols are fitted"},
+        {{{"Nm", 1, 5}}, 0, "Nm cannot change: the titles, Tst and Nm belong to the whole series"},
+        {{{"Kd", 0, 1}}, 0, "Kd is a list (0 or 1) and cannot be fitted"},
+        {{{"Flr", 0.9, 0.5}}, 0, "the low bound 0.9 must be below the high bound 0.5"},
+        {{{"Flr", std::nan(""), 0.5}}, 0, "\"nan\" is not a number"},
+        {{{"Flr", 0.2, 1}, {"Flr", 0.3, 0.9}}, 1, "Flr is already fitted"},
+        {{{"Flr", 0, 1}}, 0, "the checks refuse Flr = 0: Leaching efficiencies Flr, Flt, and Flq must be > 0."},
+        {{{"IaA", -0.5, 1}}, 0, "the checks refuse IaA = -0.5: "},
+        {{{"Flr", 0.2, 1}, {"A", 0.5, 0.9}}, 1, "the checks refuse A = 0.9: "},
+        {{{"Chi", 1, 5}}, 0, "Ch does not apply in base.inp: the input page greys it"},  // no inflow: Gi = 0
     };
     for (const auto& c : cases) {
         try {
             TFitProblem p = Twin();
-            p.Parameters.clear();
-            for (const char* f : c.fit) p.Parameters.push_back(ParseFit(f));
+            p.Parameters = FitParametersOf(c.fit);
             CheckCalibration(p);
             ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const StudyError& e) {
+        } catch (const StudyInputError& e) {
             EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.message).size()), c.message);
+            EXPECT_EQ(e.Input, TStudyInput::Fitted) << c.message;
+            EXPECT_EQ(e.Index, c.index) << c.message;
         }
     }
 }

@@ -1,4 +1,4 @@
-// Sweeps and samples: the values of --vary, the grid's order, the samples of a seed, the
+// Sweeps and samples: the varied fields and what is refused of them, the grid's order, the samples of a seed, the
 // variants' series and their summary.
 #include "common/Errors.h"
 #include "common/Prompts.h"
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace kestramo::test {
@@ -35,53 +37,70 @@ std::vector<std::string> Cells(const std::string& line)
     return cells;
 }
 
-TEST(Sweep, ReadsVaryValues)
+TVariedField Listed(const char* symbol, std::vector<double> values) { return {symbol, std::move(values)}; }
+TVariedField Stepped(const char* symbol, double lo, double hi, double step) { return {symbol, {}, lo, hi, step}; }
+
+TEST(Sweep, VariedFieldsAreListsOrStepRanges)
 {
     const struct {
-        const char* arg;
+        TVariedField field;
         std::vector<double> values;
     } ok[] = {
-        {"IaA=0.6,0.8,1", {0.6, 0.8, 1}},
-        {"Pp=0.1:0.3:0.1", {0.1, 0.2, 0.3}},
-        {"Pp = 1.0:2.5:0.25", {1, 1.25, 1.5, 1.75, 2, 2.25, 2.5}},
-        {"Pp=1:0:-0.5", {1, 0.5, 0}},
-        {"Pp=1:1.9:0.5", {1, 1.5}},
-        {"Kd=0,1", {0, 1}},
-        {"Ca0=3", {3}},
+        {Listed("IaA", {0.6, 0.8, 1}), {0.6, 0.8, 1}},
+        {Stepped("Pp", 0.1, 0.3, 0.1), {0.1, 0.2, 0.3}},
+        {Stepped("Pp", 1.0, 2.5, 0.25), {1, 1.25, 1.5, 1.75, 2, 2.25, 2.5}},
+        {Stepped("Pp", 1, 0, -0.5), {1, 0.5, 0}},
+        {Stepped("Pp", 1, 1.9, 0.5), {1, 1.5}},
+        {Listed("Kd", {0, 1}), {0, 1}},
+        {Listed("Ca0", {3}), {3}},
     };
-    for (const auto& c : ok) EXPECT_EQ(ParseVary(c.arg).Values, c.values) << c.arg;
-    const TVary range = ParseVary("IaA=0.5:1.5");
-    EXPECT_TRUE(range.IsRange);
-    EXPECT_EQ(range.Lo, 0.5);
-    EXPECT_EQ(range.Hi, 1.5);
+    for (const auto& c : ok) EXPECT_EQ(TSweepPlan::Grid({c.field}).Vary()[0].Values, c.values) << c.field.Symbol;
+}
 
+// The study's own words name the field and the value; the error says which input it is about.
+TEST(Sweep, RefusesFieldsItCannotVary)
+{
+    const double inf = std::numeric_limits<double>::infinity();
     const struct {
-        const char* arg;
+        std::vector<TVariedField> grid;
+        std::vector<TSampledRange> sampled;
+        long long samples;
+        TStudyInput input;
+        size_t index;
         const char* message;
     } bad[] = {
-        {"IaA", "--vary IaA: give SYMBOL=VALUES"},
-        {"Rain=1", "--vary Rain=1: unknown input symbol \"Rain\""},
-        {"Nm=1,2", "--vary Nm=1,2: Nm cannot change"},
-        {"IaA=", "--vary IaA=: no values after \"=\""},
-        {"IaA=0.5,x", "--vary IaA=0.5,x: \"x\" is not a number"},
-        {"IaA=0.5,,1", "--vary IaA=0.5,,1: a value is missing"},
-        {"IaA=0:1:0", "--vary IaA=0:1:0: the step of a range cannot be 0"},
-        {"IaA=0:1:-0.1", "--vary IaA=0:1:-0.1: the step -0.1 goes away from 1 (its sign is wrong)"},
-        {"IaA=1:0", "--vary IaA=1:0: the range's low end must be below its high end"},
-        {"IaA=0:1:0.1:2", "--vary IaA=0:1:0.1:2: a range is lo:hi:step"},
-        {"IaA=0:1e9:1e-3", "more than 1000000 values"},
-        {"Pp=-1e308:1e308", "--vary Pp=-1e308:1e308: the range is too wide: the distance from -1e308 to 1e308 is beyond the numbers a computer holds"},
-        {"Pp=-1e308:1e308:1e307", "the range is too wide"},
-        {"Kd=0,2", "--vary Kd=0,2: Kd is 0 (no) or 1 (yes), not 2"},
+        {{Listed("IaA", {0.5}), Listed("Rain\n", {1})}, {}, 0, TStudyInput::Varied, 1, "unknown input symbol \"Rain\\x0a\""},
+        {{Listed("Nm", {1, 2})}, {}, 0, TStudyInput::Varied, 0, "Nm cannot change: the titles, Tst and Nm belong to the whole series"},
+        {{Listed("IaA", {0.5, std::nan("")})}, {}, 0, TStudyInput::Varied, 0, "\"nan\" is not a number"},
+        {{Stepped("IaA", 0, 1, 0)}, {}, 0, TStudyInput::Varied, 0, "the step of a range cannot be 0"},
+        {{Stepped("IaA", 0, 1, -0.1)}, {}, 0, TStudyInput::Varied, 0, "the step -0.1 goes away from 1 (its sign is wrong)"},
+        {{Stepped("IaA", 0, 1e9, 1e-3)}, {}, 0, TStudyInput::Varied, 0, "the range has more than 1000000 values"},
+        {{Stepped("Pp", -1e308, 1e308, 1e307)}, {}, 0, TStudyInput::Varied, 0,
+         "the range is too wide: the distance from -1e+308 to 1e+308 is beyond the numbers a computer holds"},
+        {{Stepped("Pp", 0, inf, 1)}, {}, 0, TStudyInput::Varied, 0, "\"inf\" is not a number"},
+        {{Listed("Kd", {0, 2})}, {}, 0, TStudyInput::Varied, 0, "Kd is 0 (no) or 1 (yes), not 2"},
+        {{Listed("IaA", {0.5, 1}), Listed("IaA", {0.7})}, {}, 0, TStudyInput::Varied, 1, "IaA is already varied"},
+        {{Stepped("IaA", 0, 1, 0.001), Stepped("Pp", 0, 1, 0.001)}, {}, 0, TStudyInput::Grid, 0,
+         "the grid has more than 1000000 variants; vary fewer values or sample the ranges"},
+        {{}, {{"IaA", 1, 0.5}}, 5, TStudyInput::Sampled, 0, "the range's low end must be below its high end"},
+        {{}, {{"Kd", 0, 1}}, 5, TStudyInput::Sampled, 0, "Kd is a list (0 or 1) and cannot be sampled"},
+        {{}, {{"IaA", 0.5, 1}, {"Pp", 0, 1}, {"IaA", 0, 1}}, 5, TStudyInput::Sampled, 2, "IaA is already varied"},
+        {{}, {{"IaA", 0.5, 1}}, 0, TStudyInput::Samples, 0, "the samples must be 1 or more"},
+        {{}, {{"IaA", 0.5, 1}}, 1000001, TStudyInput::Samples, 0, "the samples must be at most 1000000"},
     };
     for (const auto& c : bad) {
         try {
-            ParseVary(c.arg);
-            ADD_FAILURE() << "accepted: " << c.arg;
-        } catch (const StudyError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            c.sampled.empty() ? TSweepPlan::Grid(c.grid) : TSweepPlan::Samples(c.sampled, c.samples, 1);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const StudyInputError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+            EXPECT_EQ(e.Input, c.input) << c.message;
+            EXPECT_EQ(e.Index, c.index) << c.message;
         }
     }
+    EXPECT_THROW(TSweepPlan::Grid({}), StudyError);
+    // The largest grid allowed is made at once, without running anything.
+    EXPECT_EQ(TSweepPlan::Grid({Stepped("IaA", 1, 1000, 1), Stepped("Pp", 1, 1000, 1)}).Count(), 1000000u);
 }
 
 // A process whose C library has a decimal comma (Python after locale.setlocale) steps ranges to
@@ -90,38 +109,7 @@ TEST(Sweep, RangesStepToRoundValuesInACommaLocale)
 {
     const TCommaLocale comma;
     ASSERT_TRUE(comma.Active()) << CommaLocaleMissing();
-    EXPECT_EQ(ParseVary("Pp=0.1:0.3:0.1").Values, (std::vector<double>{0.1, 0.2, 0.3}));
-}
-
-TEST(Sweep, RefusesPlansItCannotRun)
-{
-    const auto vary = [](std::vector<const char*> args) {
-        std::vector<TVary> v;
-        for (const char* a : args) v.push_back(ParseVary(a));
-        return v;
-    };
-    const struct {
-        std::vector<const char*> args;
-        long long samples;  // 0: a grid
-        const char* message;
-    } bad[] = {
-        {{"IaA=0:1:0.001", "Pp=0:1:0.001"}, 0, "the grid has more than 1000000 variants"},
-        {{"IaA=0.5:1"}, 0, "a range lo:hi is for --samples"},
-        {{"IaA=0.5,1", "IaA=0.7"}, 0, "IaA is already varied"},
-        {{"IaA=0.5:1"}, -1, "--samples must be 1 or more"},
-        {{"IaA=0.5,1"}, 5, "--samples needs a range lo:hi"},
-        {{"Kd=0,1"}, 5, "Kd is a list (0 or 1) and cannot be sampled"},
-    };
-    for (const auto& c : bad) {
-        try {
-            c.samples == 0 ? TSweepPlan::Grid(vary(c.args)) : TSweepPlan::Samples(vary(c.args), c.samples < 0 ? 0 : c.samples, 1);
-            ADD_FAILURE() << c.message;
-        } catch (const StudyError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
-    // The largest grid allowed is made at once, without running anything.
-    EXPECT_EQ(TSweepPlan::Grid(vary({"IaA=1:1000:1", "Pp=1:1000:1"})).Count(), 1000000u);
+    EXPECT_EQ(TSweepPlan::Grid({Stepped("Pp", 0.1, 0.3, 0.1)}).Vary()[0].Values, (std::vector<double>{0.1, 0.2, 0.3}));
 }
 
 // Each variant is the base with the values typed on the input page; the last field varies
@@ -129,7 +117,7 @@ TEST(Sweep, RefusesPlansItCannotRun)
 TEST(Sweep, GridRowsInOrder)
 {
     const TScenario base = Base();
-    const TSweepPlan plan = TSweepPlan::Grid({ParseVary("IaA=0.6,1.2"), ParseVary("Pp=0.1:0.3:0.1")});
+    const TSweepPlan plan = TSweepPlan::Grid({Listed("IaA", {0.6, 1.2}), Stepped("Pp", 0.1, 0.3, 0.1)});
     TSweepOptions options;
     options.Report = {TOut::CrA, TOut::Dw, TOut::CrU};
     options.Jobs = 2;
@@ -179,7 +167,7 @@ TEST(Sweep, VariantsThatFailAreReportedAndTheOthersGoOn)
 {
     TScenario base = Base();
     // With B = 0 the U land's salinity does not apply; with no A land CrA does not either.
-    const TSweepPlan plan = TSweepPlan::Grid({ParseVary("IaA=-0.5,0.8"), ParseVary("Dd=0.5,1"), ParseVary("A=0.5,0")});
+    const TSweepPlan plan = TSweepPlan::Grid({Listed("IaA", {-0.5, 0.8}), Listed("Dd", {0.5, 1}), Listed("A", {0.5, 0})});
     TSweepOptions options;
     options.Report = {TOut::CrA};
     const TSweepResult result = RunSweep(base, BasePath, plan, options);
@@ -201,7 +189,7 @@ TEST(Sweep, VariantsThatFailAreReportedAndTheOthersGoOn)
 TEST(Sweep, SamplesAreLatinHypercubesReproducibleBySeed)
 {
     const auto plan = [](std::uint64_t seed) {
-        return TSweepPlan::Samples({ParseVary("IaA=0.5:1.5"), ParseVary("Pp=0:0.4")}, 8, seed);
+        return TSweepPlan::Samples({TSampledRange{"IaA", 0.5, 1.5}, TSampledRange{"Pp", 0, 0.4}}, 8, seed);
     };
     const TSweepPlan a = plan(42), b = plan(42), c = plan(43);
     bool differs = false;
@@ -231,7 +219,7 @@ TEST(Sweep, SamplesAreLatinHypercubesReproducibleBySeed)
 TEST(Sweep, ResponsePlot)
 {
     const TScenario base = Base();
-    const TSweepPlan plan = TSweepPlan::Grid({ParseVary("IaA=0.6,0.9,1.2"), ParseVary("Pp=0.3,0.6")});
+    const TSweepPlan plan = TSweepPlan::Grid({Listed("IaA", {0.6, 0.9, 1.2}), Listed("Pp", {0.3, 0.6})});
     TSweepOptions options;
     options.Report = {TOut::CrA};
     const TSweepResult result = RunSweep(base, BasePath, plan, options);
@@ -247,7 +235,7 @@ TEST(Sweep, ResponsePlot)
     EXPECT_EQ(paths, 2u);
 
     EXPECT_THROW(ResponsePlotSvg(plan, result, options.Report, TOut::Dw, "t"), StudyError);
-    const TSweepPlan three = TSweepPlan::Grid({ParseVary("IaA=1"), ParseVary("Pp=1"), ParseVary("Lc=1")});
+    const TSweepPlan three = TSweepPlan::Grid({Listed("IaA", {1}), Listed("Pp", {1}), Listed("Lc", {1})});
     EXPECT_THROW(ResponsePlotSvg(three, TSweepResult{}, options.Report, TOut::CrA, "t"), StudyError);
 }
 
@@ -264,7 +252,7 @@ TEST(Sweep, StreamedRowsAreTheSummaryInOrder)
 {
     const TScenario base = Base();
     const size_t count = SweepRowsWaiting * 3 + 17;
-    const TSweepPlan plan = TSweepPlan::Samples({ParseVary("Pp=0:2"), ParseVary("IaA=0.2:1.5")}, count, 7);
+    const TSweepPlan plan = TSweepPlan::Samples({TSampledRange{"Pp", 0, 2}, TSampledRange{"IaA", 0.2, 1.5}}, count, 7);
     TSweepOptions options;
     options.Report = {TOut::CrA, TOut::Dw};
     const std::string whole = SweepSummaryCsv(plan, RunSweep(base, BasePath, plan, options), options.Report);
@@ -292,7 +280,7 @@ TEST(Sweep, AVariantBeyondPhysicalBoundsSaysSoInItsMessage)
 {
     TScenario base = Base();
     base.Per = 1e-12;
-    const TSweepPlan plan = TSweepPlan::Grid({ParseVary("Ptr=1e-9,0.5")});
+    const TSweepPlan plan = TSweepPlan::Grid({Listed("Ptr", {1e-9, 0.5})});
     TSweepOptions options;
     options.Report = {TOut::CrU};
     const TSweepResult result = RunSweep(base, BasePath, plan, options);

@@ -82,6 +82,14 @@ val Guarded(F&& f)
         return out;
     } catch (const ConversionError& e) {
         return ErrorOf("ConversionError", e.what());
+    } catch (const StudyInputError& e) {
+        // With the input it is about, for the library to say where that came from.
+        static const char* const inputs[] = {"varied", "sampled", "grid", "samples", "fitted", "max_runs", "behavioural", "change"};
+        val out = ErrorOf("StudyError", e.what());
+        out["error"].set("input", std::string(inputs[static_cast<size_t>(e.Input)]));
+        out["error"].set("index", static_cast<double>(e.Index));
+        out["error"].set("item", static_cast<double>(e.Item));
+        return out;
     } catch (const StudyError& e) {
         return ErrorOf("StudyError", e.what());
     } catch (const KestramoError& e) {
@@ -377,9 +385,7 @@ val Calibrate(const std::string& text, const std::string& name, const std::strin
         if (!changes.empty()) schedule = TChangeSchedule::Parse(changes, changesName);
         TCalibrationRequest request;
         const std::vector<std::string> fit = StringsOf(symbols);
-        for (size_t i = 0; i < fit.size(); ++i)
-            request.Fit.push_back(fit[i] + "=" + val::global("String")(lo[i]).as<std::string>() + ":" +
-                                  val::global("String")(hi[i]).as<std::string>());
+        for (size_t i = 0; i < fit.size(); ++i) request.Fitted.push_back({fit[i], lo[i].as<double>(), hi[i].as<double>()});
         request.Changes = schedule ? &*schedule : nullptr;
         request.Seed = std::stoull(seed);
         request.MaxRuns = static_cast<long long>(maxRuns);

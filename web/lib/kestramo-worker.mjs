@@ -100,12 +100,11 @@ const ops = {
     try {
       return calibrate(a, flag, id);
     } catch (e) {
-      // The core words a parameter as kestramo-cli's --fit and --max-runs take them.
-      if (e.report?.message) {
-        e.report.message = e.report.message
-          .replace(/^--fit (\w+)=[^ ]*: /, 'calibrate: fit.$1: ')
-          .replace(/^--max-runs /, 'calibrate: options.maxRuns ');
-      }
+      // The core names the field and the value; where they came from is said in the
+      // library's own words.
+      const where = { fitted: () => `fit.${a.fit[e.report.index]?.[0]}`, max_runs: () => 'options.maxRuns',
+        behavioural: () => 'options.behavioural' }[e.report?.input];
+      if (where) e.report.message = `calibrate: ${where()}: ${e.report.message}`;
       throw e;
     }
   },
