@@ -171,6 +171,7 @@ line('Chromium: the core in WebAssembly', inChromium.direct);
 line('Chromium: run() through the worker', inChromium.library);
 line('node: the core in WebAssembly', inNode.direct);
 line('node: run() through the worker', inNode.library);
+console.log(`  the first run() in Chromium, the module just compiled: ${inChromium.library[0].toFixed(1)} ms`);
 console.log(`  (${version(chromium())}; node ${process.version})`);
 console.log('What a page loads (build-web/lib):');
 for (const f of files) console.log(`  ${f.padEnd(22)} ${kb(size(f)).padStart(8)}   ${kb(gz(f)).padStart(7)} gzipped`);

@@ -102,6 +102,40 @@ const std::vector<TCommand>& Commands()
          "standard error. Exit code 1 for a wrong argument, 3 when the base or the schedule cannot\n"
          "be used; nothing is computed or written then.",
          CmdSweep},
+        {"batch",
+         "batch BASE.inp --table FIELDS.csv --key COLUMN [--base-column COLUMN] [--changes-table CHANGES.csv]\n"
+         "        [--chain K] [--report SYMBOLS] [--samples N [--seed S] --vary SYMBOL=LO:HI ...]\n"
+         "        [--exceed SYMBOL>VALUE ...] [--start YYYY-MM-DD] [--jobs N] -o SUMMARY.csv [--steps STEPS.csv]",
+         "Runs a scenario table: one scenario per row of FIELDS.csv (the fields of a regional\n"
+         "study), each the base input file (or the row's own, named in --base-column, relative\n"
+         "to the table's folder) with the row's cells typed on its input page as sweep types its\n"
+         "values. The column --key names each row; a column named by an input symbol or its\n"
+         "page caption (Pp, IaA, Ca0) is typed into that field, in_SYMBOL too, and the six\n"
+         "symbols that are also output symbols must be written in_A, in_B, in_Gw, in_IaA,\n"
+         "in_IaB, in_Io (a bare A is refused as ambiguous); other columns are left out, with a\n"
+         "note, and an empty cell keeps the base's value. --changes-table CHANGES.csv gives\n"
+         "each row a schedule: lines key,step,symbol,value. Each row runs --chain K series in a\n"
+         "row (default 1) as one unbroken series (see run --chain); the steps of its changes\n"
+         "count across the chain. --samples N --vary SYMBOL=LO:HI ... runs N Latin-hypercube\n"
+         "samples of the ranges per row, typed after the row's values, drawn from the --seed\n"
+         "(default 1) and the row's key, so that a row gives the same whatever the table around\n"
+         "it or --jobs.\n"
+         "SUMMARY.csv (- for standard output) has one row per table row: the key, status (ok,\n"
+         "input errors, bottom reached, step failed), the steps of the chain computed, the first\n"
+         "problem, then for each reported symbol (--report Dw,CrA,...; default\n"
+         "Dw,CrA,CrB,CrU,Cqf,Gd) its value at the chain's last step, its mean and maximum over\n"
+         "all its steps and its mean over each whole year (a year is 12 months, 52 weeks or 365\n"
+         "days): SYMBOL_last, SYMBOL_mean, SYMBOL_max, SYMBOL_y1, .... With samples: the samples\n"
+         "and those ok, and each of these as its 10th, 50th and 90th percentile over the\n"
+         "samples ok (SYMBOL_last_p10, ...). --exceed CrA>8 adds p_CrA_above_8, the share of\n"
+         "the samples whose CrA at the last step is above 8 (without samples: 0 or 1).\n"
+         "STEPS.csv has every step of every row in long form: the key, the sample, the step of\n"
+         "the chain, with --start its last day (date), then the reported symbols. Numbers are\n"
+         "written in their shortest exact form, empty where there is none. Rows run on --jobs N\n"
+         "threads and are written as they finish, in the table's order, so that memory stays\n"
+         "flat however many rows there are. A row that cannot run is reported and the others go\n"
+         "on. Exit code 1 for a wrong argument, 3 when the base or a table cannot be used.",
+         CmdBatch},
         {"sensitivity",
          "sensitivity BASE.inp --vary SYMBOL=LO:HI [--vary ...] --report SYMBOL[:last|mean|max] [--report ...]\n"
          "        --method morris|sobol [--samples N] [--seed S] [--jobs N] [-o SENS.csv] [--plot " PLOT_OUT "]\n"

@@ -14,6 +14,7 @@ int CmdRun(const Args& args);
 int CmdGroup(const Args& args);
 int CmdFreq(const Args& args);
 int CmdSweep(const Args& args);
+int CmdBatch(const Args& args);
 int CmdSensitivity(const Args& args);
 int CmdTable(const Args& args);
 int CmdCompare(const Args& args);

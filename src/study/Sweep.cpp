@@ -239,7 +239,7 @@ namespace {
 // What one thread keeps from variant to variant: the runner (page, scenario, engine state and
 // the texts of kept files) and the typed values, so a variant allocates next to nothing.
 // Each worker in cache lines of its own, so that the threads never write to the same line.
-class alignas(64) TSweepWorker : private TStepObserver {
+class alignas(64) TSweepWorker final : private TStepObserver {
 public:
     TSweepWorker(const TScenario& base, const std::string& basePath, const TPageModel& basePage,
                  const TSweepPlan& plan, const TSweepOptions& options)

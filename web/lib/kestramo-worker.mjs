@@ -1,6 +1,7 @@
 // The worker of kestramo.mjs: the core's WebAssembly module, and its functions called by
 // message. A message {id, op, args} is answered {id, result} or {id, error}; a calibration
-// also sends {id, progress} after every run.
+// also sends {id, progress} after every run. Texts go back as their bytes (Uint8Arrays), which
+// kestramo.mjs reads.
 import createKestramoCore from './kestramo-core.mjs';
 
 const isNode = typeof process === 'object' && typeof process.versions?.node === 'string';
@@ -9,25 +10,10 @@ let post;
 // The series stepped through, by the number kestramo.mjs gave each.
 const series = new Map();
 
-// The texts the core hands back as bytes: UTF-8, or, where they are not (a title of an old
-// input file), Latin-1, which gives every byte a character.
-const utf8 = new TextDecoder('utf-8', { fatal: true });
-function text(bytes) {
-  try {
-    return utf8.decode(bytes);
-  } catch {
-    // TextDecoder's "latin1" is windows-1252; this is ISO 8859-1, byte for character.
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode(...bytes.subarray(i, i + 8192));
-    return s;
-  }
-}
-
 // The core's answer, or the error it reported.
 function answer(r) {
   if (r && typeof r === 'object' && 'error' in r) {
     const report = r.error;
-    if (report.text instanceof Uint8Array) report.text = text(report.text);
     throw Object.assign(new Error(report.message), { report });
   }
   return r;
@@ -44,25 +30,22 @@ const ops = {
     return { version: core.version(), symbols: core.symbols(), groups: core.outputGroups() };
   },
   readScenario([inp, name]) {
-    const r = answer(core.readScenario(inp, name));
-    for (const [symbol, value] of Object.entries(r.values)) if (value instanceof Uint8Array) r.values[symbol] = text(value);
-    return r;
+    return answer(core.readScenario(inp, name));
   },
   writeScenario([values]) {
-    return text(answer(core.writeScenario(values)).text);
+    return answer(core.writeScenario(values)).text;
   },
   check([inp, name]) {
     return answer(core.check(inp, name));
   },
   run([inp, name, changes, changesName]) {
-    const r = answer(core.run(inp, name, changes, changesName));
-    return { ...r, res: text(r.res), frq: text(r.frq) };
+    return answer(core.run(inp, name, changes, changesName));
   },
   group([res, name, key, decimal, csv]) {
-    return text(answer(core.group(res, name, key, decimal, csv)).text);
+    return answer(core.group(res, name, key, decimal, csv)).text;
   },
   graphSvg([res, name, key, decimal, observed, observedName]) {
-    return text(answer(core.graphSvg(res, name, key, decimal, observed, observedName)).text);
+    return answer(core.graphSvg(res, name, key, decimal, observed, observedName)).text;
   },
   groupView([res, name, key, decimal]) {
     return answer(core.groupView(res, name, key, decimal));
@@ -82,8 +65,7 @@ const ops = {
     return answer(seriesOf(handle).next(inp));
   },
   seriesTexts([handle]) {
-    const r = answer(seriesOf(handle).texts());
-    return { res: text(r.res), frq: text(r.frq) };
+    return answer(seriesOf(handle).texts());
   },
   seriesClose([handle]) {
     series.get(handle)?.delete();
@@ -91,10 +73,10 @@ const ops = {
     return {};
   },
   table([res, name]) {
-    return text(answer(core.table(res, name)).text);
+    return answer(core.table(res, name)).text;
   },
   compare([res, name, observed, observedName]) {
-    return text(answer(core.compare(res, name, observed, observedName)).text);
+    return answer(core.compare(res, name, observed, observedName)).text;
   },
   calibrate([a, flag], id) {
     try {
@@ -121,7 +103,7 @@ function calibrate(a, flag, id) {
     core.calibrate(a.text, a.name, a.observed, a.observedName, a.fit.map((f) => f[0]), a.fit.map((f) => f[1]),
       a.fit.map((f) => f[2]), a.changes, a.changesName, String(a.seed), a.maxRuns, a.behavioural, progress),
   );
-  return { ...r, report: text(r.report), runs: text(r.runs), fitted: text(r.fitted) };
+  return r;
 }
 
 function seriesOf(handle) {
@@ -130,20 +112,28 @@ function seriesOf(handle) {
   return s;
 }
 
+// The buffers of the texts in an answer, handed over rather than copied.
+function buffers(value, out = []) {
+  if (value instanceof Uint8Array) out.push(value.buffer);
+  else if (value && typeof value === 'object') for (const v of Object.values(value)) buffers(v, out);
+  return out;
+}
+
 async function receive({ id, op, args }) {
+  let message;
   try {
-    post({ id, result: await ops[op](args, id) });
+    message = { id, result: await ops[op](args, id) };
   } catch (e) {
-    const error = e.report ?? { kind: 'Error', message: e.message };
-    post({ id, error });
+    message = { id, error: e.report ?? { kind: 'Error', message: e.message } };
   }
+  post(message, buffers(message));
 }
 
 if (isNode) {
   const { parentPort } = await import(/* @vite-ignore */ 'node:worker_threads');
-  post = (m) => parentPort.postMessage(m);
+  post = (m, transfer) => parentPort.postMessage(m, transfer);
   parentPort.on('message', receive);
 } else {
-  post = (m) => self.postMessage(m);
+  post = (m, transfer) => self.postMessage(m, transfer);
   self.onmessage = (event) => receive(event.data);
 }

@@ -30,6 +30,28 @@ export class InputError extends KestramoError {
 // A schedule, observations or a calibration that cannot be used (file, line and column).
 export class StudyError extends KestramoError {}
 
+// The texts of the worker's answers, which come as bytes: UTF-8, or, where they are not (a
+// title of an old input file), Latin-1, which gives every byte a character.
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+function text(bytes) {
+  try {
+    return utf8.decode(bytes);
+  } catch {
+    // TextDecoder's "latin1" is windows-1252; this is ISO 8859-1, byte for character.
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return s;
+  }
+}
+function texts(value) {
+  if (value instanceof Uint8Array) return text(value);
+  if (Array.isArray(value)) return value.map(texts);
+  if (value && typeof value === 'object') {
+    for (const [k, v] of Object.entries(value)) value[k] = texts(v);
+  }
+  return value;
+}
+
 // A call that the end of its worker cut short.
 class WorkerClosed extends KestramoError {}
 
@@ -203,8 +225,8 @@ class CoreWorker {
     }
     this.pending.delete(id);
     if (isNode && this.pending.size === 0) this.worker.unref();
-    if (error) p.reject(errorOf(error));
-    else p.resolve(result);
+    if (error) p.reject(errorOf(texts(error)));
+    else p.resolve(texts(result));
   }
 
   failAll(e) {
