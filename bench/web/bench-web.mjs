@@ -6,7 +6,7 @@
 // Chromium is the one on PATH (or CHROMIUM=path). The page is served on 127.0.0.1 by this
 // script, which stops it when the page has posted its times.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -22,6 +22,8 @@ const option = (name, fallback) => {
 const lib = resolve(option('--lib', join(root, 'build-web/lib')));
 const native = option('--native');
 const runs = Number(option('--runs', '20'));
+// The web app (scripts/web builds it into build-web/app): the time from opening it to its input page.
+const app = resolve(option('--app', join(root, 'build-web/app')));
 const input = join(root, 'bench/daily-year.inp');
 const text = readFileSync(input, 'latin1');
 
@@ -87,7 +89,34 @@ const wasm = await (await fetch('./lib/kestramo.wasm')).arrayBuffer();
 await fetch('./times', { method: 'POST', body: JSON.stringify(await measure(createCore, load, wasm, text, ${runs})) });
 </script>`;
 
-const types = { '.mjs': 'text/javascript', '.wasm': 'application/wasm', '.html': 'text/html', '.inp': 'text/plain' };
+// The page that opens the app in a frame, first with nothing in the browser's cache, then again,
+// and posts the times from the start of each opening to its input page being usable (the app's
+// mark "kestramo-input-ready").
+const openPage = `<!doctype html><meta charset="utf-8"><title>Kestramo: opening the app</title>
+<iframe id="app" style="width:1280px;height:800px"></iframe>
+<script type="module">
+const frame = document.getElementById('app');
+const times = [];
+for (let i = 0; i < 5; ++i) {
+  frame.src = './app/index.html?' + i;
+  for (;;) {
+    await new Promise((r) => setTimeout(r, 10));
+    const w = frame.contentWindow;
+    const mark = w?.performance?.getEntriesByName?.('kestramo-input-ready')[0];
+    if (mark && w.location.search === '?' + i) {
+      times.push(mark.startTime);
+      break;
+    }
+  }
+}
+await fetch('./times', { method: 'POST', body: JSON.stringify(times) });
+</script>`;
+
+const types = {
+  '.mjs': 'text/javascript', '.js': 'text/javascript', '.wasm': 'application/wasm', '.html': 'text/html',
+  '.inp': 'text/plain', '.css': 'text/css', '.svg': 'image/svg+xml', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.csv': 'text/csv', '.md': 'text/markdown',
+};
 
 function chromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -98,7 +127,7 @@ function chromium() {
   throw new Error('no Chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
 }
 
-async function chromiumTimes() {
+async function chromiumTimes(path = '/bench.html') {
   let resolveTimes;
   const times = new Promise((r) => (resolveTimes = r));
   const server = createServer((req, res) => {
@@ -116,13 +145,16 @@ async function chromiumTimes() {
     if (url.pathname === '/' || url.pathname === '/bench.html') file = null;
     else if (url.pathname === '/daily-year.inp') file = input;
     else if (url.pathname.startsWith('/lib/') && !url.pathname.includes('..')) file = join(lib, url.pathname.slice(5));
+    else if (url.pathname === '/open.html') file = 'open';
+    else if (url.pathname.startsWith('/app/') && !url.pathname.includes('..'))
+      file = join(app, url.pathname.slice(5) === '' ? 'index.html' : url.pathname.slice(5));
     else {
       res.writeHead(404).end();
       return;
     }
     try {
-      const body = file === null ? page : readFileSync(file);
-      const type = file === null ? types['.html'] : types[file.slice(file.lastIndexOf('.'))] ?? 'application/octet-stream';
+      const body = file === null ? page : file === 'open' ? openPage : readFileSync(file);
+      const type = file === null || file === 'open' ? types['.html'] : types[file.slice(file.lastIndexOf('.'))] ?? 'application/octet-stream';
       res.writeHead(200, { 'Content-Type': type, 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
       res.end(body);
     } catch {
@@ -135,17 +167,19 @@ async function chromiumTimes() {
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   // Chromium does not start as root without it; users are not root.
   if (process.getuid?.() === 0) flags.push('--no-sandbox');
-  const browser = spawn(chromium(), [...flags, `http://127.0.0.1:${server.address().port}/bench.html`], { stdio: 'ignore' });
+  const browser = spawn(chromium(), [...flags, `http://127.0.0.1:${server.address().port}${path}`], { stdio: 'ignore', detached: true });
   const timeout = setTimeout(() => resolveTimes(null), 300_000);
   try {
     const t = await times;
     if (t === null) throw new Error('the page posted no times within 5 minutes');
-    if ([...t.direct, ...t.library].some((x) => x === null)) throw new Error('the daily year did not run in Chromium');
+    if (path === '/bench.html' && [...t.direct, ...t.library].some((x) => x === null))
+      throw new Error('the daily year did not run in Chromium');
     return t;
   } finally {
     clearTimeout(timeout);
+    // The browser and every process it started (Debian's chromium is a script that starts it).
     const exited = new Promise((r) => browser.once('exit', r));
-    browser.kill();
+    process.kill(-browser.pid, 'SIGTERM');
     await exited;
     server.close();
     rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
@@ -173,7 +207,27 @@ line('node: the core in WebAssembly', inNode.direct);
 line('node: run() through the worker', inNode.library);
 console.log(`  the first run() in Chromium, the module just compiled: ${inChromium.library[0].toFixed(1)} ms`);
 console.log(`  (${version(chromium())}; node ${process.version})`);
+if (existsSync(join(app, 'index.html'))) {
+  const opened = await chromiumTimes('/open.html');
+  console.log(`The web app (${app.replace(root + '/', '')}) in Chromium, from opening it to a usable input page:`);
+  console.log(`  the first time (nothing in the cache)   ${opened[0].toFixed(0)} ms`);
+  console.log(`  opened again (the median of 4)          ${median(opened.slice(1)).toFixed(0)} ms`);
+}
 console.log('What a page loads (build-web/lib):');
 for (const f of files) console.log(`  ${f.padEnd(22)} ${kb(size(f)).padStart(8)}   ${kb(gz(f)).padStart(7)} gzipped`);
 const total = files.reduce((n, f) => n + gz(f), 0);
 console.log(`  ${'all'.padEnd(22)} ${kb(files.reduce((n, f) => n + size(f), 0)).padStart(8)}   ${kb(total).padStart(7)} gzipped`);
+if (existsSync(join(app, 'index.html'))) {
+  // The app's code: its JavaScript (its own and the library's) and the .wasm, as it serves them.
+  const code = [];
+  const walk = (dir) => {
+    for (const e of readdirSync(dir, { withFileTypes: true })) {
+      if (e.isDirectory()) walk(join(dir, e.name));
+      else if (/\.(m?js|wasm)$/.test(e.name)) code.push(join(dir, e.name));
+    }
+  };
+  walk(app);
+  const raw = code.reduce((n, f) => n + readFileSync(f).length, 0);
+  const packed = code.reduce((n, f) => n + gzipSync(readFileSync(f), { level: 9 }).length, 0);
+  console.log(`  ${'the app: .wasm and JS'.padEnd(22)} ${kb(raw).padStart(8)}   ${kb(packed).padStart(7)} gzipped (${code.length} files)`);
+}

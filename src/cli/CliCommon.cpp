@@ -1,6 +1,8 @@
 // Shared pieces of the command-line tool.
 #include "cli/CliCommon.h"
 
+// The readers with the command line's messages and exit codes (the input file's notes, the
+// result file's damage), and the safe writes of outputs.
 #include "common/Errors.h"
 #include "engine/RecordLayout.h"
 #include "scenario/InputFile.h"

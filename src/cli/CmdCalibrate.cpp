@@ -7,6 +7,9 @@
 #include "cli/ProgressBar.h"
 #include "cli/StudyArguments.h"
 
+// The calibration's own problem and report writers, the fitted file's text and the fit plot:
+// the core's, which the library wraps but does not show (its Ctrl-C, outputs and exit codes
+// are the command line's).
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "engine/RecordLayout.h"

@@ -2,6 +2,8 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
+// The full check's lines under the error list's heading, as Error.lst holds them (the core's
+// input check; the library gives the problems without the heading).
 #include "scenario/InputCheck.h"
 
 #include <iostream>

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/FitCommon.h"
 
+// The statistics' table and the fit plot of the core (the library shows the statistics only).
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "study/FitPlot.h"

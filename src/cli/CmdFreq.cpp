@@ -2,6 +2,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
+// The output page's reading of a text file and its frequency view (the core's output module).
 #include "output/GroupFile.h"
 #include "output/ResultReader.h"
 #include "common/Errors.h"

@@ -5,6 +5,7 @@
 #include "cli/DrawingApp.h"
 
 #include "graph/qt/GraphPicture.h"
+// The output page's groups and the Go button's work, drawn as the desktop draws them.
 #include "output/GroupFileFlow.h"
 #include "output/OutputCategory.h"
 #include "common/Prompts.h"

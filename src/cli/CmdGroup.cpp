@@ -3,6 +3,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
+// The output page's groups and group files (the core's output module).
 #include "output/GroupCsv.h"
 #include "output/GroupFile.h"
 #include "output/OutputCategory.h"

@@ -2,6 +2,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
+// The input file's reader and writer with the reader's notes as the command line words them.
 #include "common/Errors.h"
 #include "scenario/InputFile.h"
 #include "common/SafeWrite.h"

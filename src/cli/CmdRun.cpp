@@ -5,6 +5,9 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
+// The run service itself: a chain's series run on from one runner, the notes of values beyond
+// their bounds as they appear, the engine state at the end for the summary line (the library's
+// runs give the report only), and the one thread pool of the batch.
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/FileMessages.h"
@@ -161,16 +164,12 @@ int RunOneFile(size_t i, const std::string& path, const TRunOptions& o, const TS
         // The later series of a chain write their input first, so that their banner names a file.
         const std::string shown = ChainInput(path, k, o.OutDirShown);
         const std::string name = shown + ": ";
-        TRunRequest request;
-        request.Scenario = &d;
-        request.InputPath = ChainInput(input, k, o.OutDir);
+        TRunRequest request(d, ChainInput(input, k, o.OutDir), schedule ? *schedule : NoChanges());
         request.Name = shown;
-        request.Schedule = schedule;
-        request.After = after;
+        if (after) request.After = *after;
         request.ChainSeries = o.Chain - k + 1;
         request.SaveInput = k > 1;
-        const TRunFileNames files = RunFileNames(request.InputPath, k > 1 ? std::string() : o.OutDir);
-        request.Files = &files;
+        request.Files = RunFileNames(request.InputPath, k > 1 ? std::string() : o.OutDir);
         // The warnings of each step, and the values beyond their bounds where they first appear.
         size_t notesShown = 0;
         const TRecordObserver warnings = [&](const TStepRecord& r) {
@@ -179,7 +178,7 @@ int RunOneFile(size_t i, const std::string& path, const TRunOptions& o, const TS
             for (; notesShown < runner.BoundsNotes().size(); ++notesShown)
                 console.Err(name + "note: " + runner.BoundsNotes()[notesShown]);
         };
-        request.Observer = &warnings;
+        request.Observer = warnings;
         try {
             const TRunReport& r = k == 1 ? runner.Run(request) : runner.RunOn(request);
             switch (r.Outcome) {

@@ -7,6 +7,7 @@
 #include "cli/FitCommon.h"
 #include "cli/ProgressBar.h"
 
+// The analysis' design, runs, table and picture (the core's study module).
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextLines.h"

@@ -6,6 +6,8 @@
 #include "cli/ProgressBar.h"
 #include "cli/StudyArguments.h"
 
+// The sweep's plan, its rows streamed as they finish, its kept files and response plot (the
+// core's study module; the library's sweep gives the whole table at the end).
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/SafeWrite.h"

@@ -3,9 +3,11 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
+#include "kestramo/Kestramo.h"
+
+// The CSV cells are quoted as every CSV table of the program quotes them (the core's one
+// quoting, which the library does not show).
 #include "common/CsvText.h"
-#include "common/TextLines.h"
-#include "scenario/SymbolTable.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +21,15 @@ using TRow = std::array<std::string_view, 4>;
 
 constexpr TRow Header = {"symbol", "kind", "unit", "description"};
 
-TRow RowOf(const TSymbol& s)
+TRow RowOf(const TSymbolInfo& s)
 {
-    return {s.Symbol, KindName(s.Kind), s.Unit, s.Description};
+    return {s.Symbol, s.Kind, s.Unit, s.Description};
+}
+
+const std::vector<TSymbolInfo>& Table()
+{
+    static const std::vector<TSymbolInfo> table = Symbols();
+    return table;
 }
 
 // Columns padded to their widest cell, the description last and unpadded.
@@ -32,7 +40,7 @@ std::string PlainText()
         for (size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
     };
     widen(Header);
-    for (const TSymbol& s : SymbolTable()) widen(RowOf(s));
+    for (const TSymbolInfo& s : Table()) widen(RowOf(s));
     std::string text;
     const auto add = [&](const TRow& row) {
         for (size_t c = 0; c < widths.size(); ++c) {
@@ -43,7 +51,7 @@ std::string PlainText()
         text += '\n';
     };
     add(Header);
-    for (const TSymbol& s : SymbolTable()) add(RowOf(s));
+    for (const TSymbolInfo& s : Table()) add(RowOf(s));
     return text;
 }
 
@@ -55,10 +63,10 @@ std::string Csv()
             if (c > 0) text += ',';
             AppendCsvCell(text, row[c]);
         }
-        text += CrLf;
+        text += "\r\n";
     };
     add(Header);
-    for (const TSymbol& s : SymbolTable()) add(RowOf(s));
+    for (const TSymbolInfo& s : Table()) add(RowOf(s));
     return text;
 }
 
@@ -85,7 +93,7 @@ std::string Markdown()
     };
     add(Header, false);
     text += "|---|---|---|---|\n";
-    for (const TSymbol& s : SymbolTable()) add(RowOf(s), true);
+    for (const TSymbolInfo& s : Table()) add(RowOf(s), true);
     return text;
 }
 

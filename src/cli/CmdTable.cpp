@@ -3,6 +3,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
+// The tidy table of a result file (the core's study module).
 #include "study/TidyTable.h"
 
 #include <iostream>

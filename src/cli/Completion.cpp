@@ -8,6 +8,7 @@
 // The symbols are those of the symbol table.
 #include "cli/Commands.h"
 
+// The symbol table, the output groups and the fields a study may set, for the completion.
 #include "output/OutputGroups.h"
 #include "scenario/SymbolTable.h"
 #include "study/Schedule.h"

@@ -62,11 +62,15 @@ public:
     virtual void SeriesEnded() {}
 };
 
+// A scenario and where its series stands, held together (the desktop's data module).
+struct TScenarioSeries : TScenario, TSeriesProgress {};
+
 // Drives a series on a scenario, its progress and the engine state, which the caller owns and
 // keeps between runs (the desktop program runs the same series on after input changes).
 class TSeries {
 public:
     TSeries(TScenario& d, TSeriesProgress& p, TCalcState& s) : D(d), P(p), S(s) {}
+    TSeries(TScenarioSeries& d, TCalcState& s) : TSeries(d, d, s) {}
 
     // Makes the next step start a new series from the scenario's initial values and a fresh
     // engine state, reported to the files named after inputPath.

@@ -15,14 +15,11 @@ namespace {
 
 TRunRequest RequestOf(const TScenario& scenario, const std::string& inputPath, const TRunOptions& options)
 {
-    TRunRequest request;
-    request.Scenario = &scenario;
-    request.InputPath = inputPath;
+    TRunRequest request(scenario, inputPath, options.Changes ? options.Changes->Changes() : NoChanges());
     request.Name = options.Name;
-    request.Schedule = options.Changes ? &options.Changes->Changes() : nullptr;
-    request.Observer = options.OnRecord ? &options.OnRecord : nullptr;
+    request.Observer = options.OnRecord;
     request.KeepRecords = options.KeepRecords;
-    request.After = options.After;
+    if (options.After) request.After = *options.After;
     return request;
 }
 

@@ -262,17 +262,11 @@ private:
             if (Request.KeepSteps) ++out.StepCounts.back();
         };
         for (int k = 1; k <= Request.Chain; ++k) {
-            TRunRequest q;
-            q.Scenario = &base.D;
-            q.InputPath = base.Path;
+            TRunRequest q(base.D, base.Path, schedule ? *schedule : NoChanges());
             q.Name = Request.Table->Name() + " " + Row.Key;
-            q.Schedule = schedule;
             q.ChainSeries = Request.Chain - k + 1;
-            q.Observer = &observer;
-            if (k == 1) {
-                q.Typed = Typed;
-                q.Page = &base.Page;
-            }
+            q.Observer = observer;
+            if (k == 1 && !Typed.empty()) q.Typed.emplace(TTypedInput{base.Page, Typed});
             try {
                 const TRunReport& r = k == 1 ? Runner.Run(q) : Runner.RunOn(q);
                 Steps += r.StepsRun;

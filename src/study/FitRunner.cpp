@@ -73,9 +73,7 @@ void SaveAsFileHolds(TPageModel& page, const TScenario& base, const std::string&
 std::string FirstProblem(const TScenario& d, std::vector<std::string>* all = nullptr)
 {
     TScenarioRunner runner;
-    TRunRequest request;
-    request.Scenario = &d;
-    const TRunReport& r = runner.Check(request);
+    const TRunReport& r = runner.Check(TRunRequest(d, {}));
     if (r.Errors.empty()) return {};
     std::string first(Trim(r.Errors.front()));
     if (all) *all = r.RefusedBy == TRefusingCheck::Quick ? std::vector<std::string>{first} : r.Errors;
@@ -178,11 +176,8 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
 void TFitRunner::Compute(TFitRun& run)
 {
     Index.Reset();
-    TRunRequest request;
-    request.Scenario = &D;
-    request.InputPath = Problem.BasePath;
-    request.Schedule = &Problem.Schedule;
-    request.Observer = &Observer;
+    TRunRequest request(D, Problem.BasePath, Problem.Schedule);
+    request.Observer = Observer;
     request.KeepRecords = Keep;
     const TRunReport& r = Runner.Run(request);
     Series.Records = r.Records;

@@ -38,15 +38,15 @@ bool TScenarioRunner::Prepare(const TRunRequest& q)
 {
     Report = TRunReport{};
     // The next series of a chain runs the scenario and the page as the last one left them.
-    const bool goesOn = q.Scenario == &D;
+    const bool goesOn = &q.Scenario == &D;
     if (!goesOn) {
-        D = *q.Scenario;
+        D = q.Scenario;
         PageOpen = false;
     }
-    if (!q.Typed.empty()) {
-        Page = *q.Page;
+    if (q.Typed) {
+        Page = q.Typed->Page;
         PageOpen = true;
-        for (const TTypedValue& v : q.Typed) {
+        for (const TTypedValue& v : q.Typed->Values) {
             if (std::string refused = TypeValue(Page, v); !refused.empty()) {
                 Refuse(TRefusingCheck::Field, {std::move(refused)});
                 return false;
@@ -68,8 +68,8 @@ bool TScenarioRunner::Prepare(const TRunRequest& q)
         throw StudyError(name + " has steps of a " + Lower(StepKindName(StepKindOf(D.Tst))) +
                          ", but the series it would go on from had steps of a " + Lower(StepKindName(q.After->Kind)));
     }
-    if (q.Schedule && !q.Schedule->Empty())
-        CheckScheduleSteps(*q.Schedule, D.Nm, name, q.After ? q.After->Steps : 0, std::max(q.ChainSeries, 1));
+    if (!q.Schedule.Empty())
+        CheckScheduleSteps(q.Schedule, D.Nm, name, q.After ? q.After->Steps : 0, std::max(q.ChainSeries, 1));
     return true;
 }
 
@@ -88,20 +88,23 @@ const TRunReport& TScenarioRunner::Run(const TRunRequest& q)
 const TRunReport& TScenarioRunner::RunOn(const TRunRequest& q)
 {
     if (!Report.End) throw StudyError("there is no series to go on from: the last run computed no step");
-    const TEndState end = *Report.End;
-    TRunRequest next = q;
-    next.Scenario = &D;
-    next.Typed = {};
-    next.Page = nullptr;
-    next.After = &end;
+    TRunRequest next(D, q.InputPath, q.Schedule);
+    next.Name = q.Name;
+    next.SaveInput = q.SaveInput;
+    next.Observer = q.Observer;
+    next.StepObserver = q.StepObserver;
+    next.Fill = q.Fill;
+    next.KeepRecords = q.KeepRecords;
+    next.Files = q.Files;
+    next.After = *Report.End;
+    next.ChainSeries = q.ChainSeries;
     if (Prepare(next)) RunSeries(next);
     return Report;
 }
 
 void TScenarioRunner::RunSeries(const TRunRequest& q)
 {
-    static const TSchedule noChanges;
-    const TSchedule& schedule = q.Schedule ? *q.Schedule : noChanges;
+    const TSchedule& schedule = q.Schedule;
 
     Texts.Result.clear();
     Texts.Frequency.clear();
@@ -110,7 +113,6 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
     // The records are formatted as they come, into texts written once the series stops (StepDone).
     Request = &q;
     S.Fill = q.Files || q.KeepRecords || q.Observer ? TRecordFill{} : q.Fill;
-    const TRecordObserver none;
 
     // The changes are typed on the page of the scenario as it stands before the series.
     if (!schedule.Empty() && !PageOpen) {
@@ -118,9 +120,12 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
         PageOpen = true;
     }
     try {
-        TScheduledResult r =
-            PageOpen ? RunScheduledSeries(D, S, q.InputPath, schedule, Page, none, q.KeepRecords, q.After, this)
-                     : RunScheduledSeries(D, S, q.InputPath, schedule, none, q.KeepRecords, q.After, this);
+        TScheduledRun run;
+        run.Page = PageOpen ? &Page : nullptr;
+        run.KeepRecords = q.KeepRecords;
+        run.After = q.After ? &*q.After : nullptr;
+        run.Steps = this;
+        TScheduledResult r = RunScheduledSeries(D, S, q.InputPath, schedule, run);
         Report.RefusedStep = r.RefusedStep;
         Report.RefusedBy = r.RefusedBy;
         Report.RefusedUnchanged = r.RefusedUnchanged;
@@ -146,7 +151,7 @@ void TScenarioRunner::StepDone(const TStepRecord* records, size_t count)
             if (std::string note = Bounds.Check(records[i], profileDepth); !note.empty())
                 Report.BoundsNotes.push_back(std::move(note));
         }
-        if (q.Observer && *q.Observer) (*q.Observer)(records[i]);  // it finds the note of its record
+        if (q.Observer) q.Observer(records[i]);  // it finds the note of its record
     }
     if (q.StepObserver) q.StepObserver->StepDone(records, count);
 }

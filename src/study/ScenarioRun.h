@@ -13,25 +13,36 @@
 #include "study/InputPageModel.h"
 #include "study/Schedule.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
 namespace kestramo {
 
+// Values typed on the input page, with the fields' own checks, before the page is saved as the
+// scenario to run (a variant of a study).
+struct TTypedInput {
+    const TPageModel& Page;  // the page the scenario was opened on
+    std::span<const TTypedValue> Values;
+};
+
+// What to run and what to make of it: the scenario, the input file the records name and the
+// schedule of changes are given when the request is made; the rest says what else the run does.
 struct TRunRequest {
-    const TScenario* Scenario = nullptr;  // as its input file holds it
-    std::string InputPath;  // the input file the records name (absolute, for files)
+    TRunRequest(const TScenario& scenario, std::string inputPath, const TSchedule& schedule = NoChanges())
+        : Scenario(scenario), InputPath(std::move(inputPath)), Schedule(schedule)
+    {
+    }
+    const TScenario& Scenario;  // as its input file holds it
+    std::string InputPath;      // the input file the records name (absolute, for files)
+    const TSchedule& Schedule;  // the changes between steps
     // How messages of the schedule name the scenario; empty: InputPath.
     std::string Name;
-    const TSchedule* Schedule = nullptr;  // the changes between steps; none: no change
-    // Values typed on the input page, with the fields' own checks, before the page is saved as
-    // the scenario to run: the page is Page, on which the scenario was opened.
-    std::span<const TTypedValue> Typed;
-    const TPageModel* Page = nullptr;
+    std::optional<TTypedInput> Typed;
     // The scenario as typed is written to InputPath before its checks, as a study keeps it.
     bool SaveInput = false;
     // Sees every record as it is computed; StepObserver, each step's records at once.
-    const TRecordObserver* Observer = nullptr;
+    TRecordObserver Observer;
     TStepObserver* StepObserver = nullptr;
     // What the records are filled with when they go nowhere else than to StepObserver (the
     // files, kept records and Observer get all of it).
@@ -39,12 +50,12 @@ struct TRunRequest {
     bool KeepRecords = false;
     // The result and frequency files to write once the series stops (also when a step failed:
     // they then hold the records before it); none when no record was computed.
-    const TRunFileNames* Files = nullptr;
+    std::optional<TRunFileNames> Files;
     // The series goes on from where another ended, as one unbroken series would: the end
     // state's water table, salinities, ponding water, area fractions, drainage key and drain
     // depth replace the scenario's, record 0 reports them, and the steps of the schedule count
     // on from the chain's steps before it.
-    const TEndState* After = nullptr;
+    std::optional<TEndState> After;
     // The series of the chain from this one on, for the check that the schedule's changes lie
     // within the chain.
     int ChainSeries = 1;

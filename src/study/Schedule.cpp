@@ -186,6 +186,12 @@ std::string LineNote(const TScheduleChange& change)
 
 }  // namespace
 
+const TSchedule& NoChanges()
+{
+    static const TSchedule none;
+    return none;
+}
+
 TSchedule ScheduleOf(const std::vector<TScheduledChange>& changes, const std::string& name,
                      const std::vector<std::string>& places)
 {
@@ -335,23 +341,25 @@ std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedV
     return quick;
 }
 
-namespace {
-
-TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, const TSchedule& schedule,
-                     TPageModel* page, const TScenario* opened, const TRecordObserver& observer, bool keepRecords,
-                     const TEndState* after, TStepObserver* steps)
+TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
+                                    const TSchedule& schedule, const TScheduledRun& run)
 {
+    const TEndState* after = run.After;
+    TPageModel* page = run.Page;
+    // Without a page of its own the changes are typed on the page of the record as it stands
+    // now, before the series changes Kd and Dd.
+    const TScenario opened = page || schedule.Empty() ? TScenario{} : d;
     TScheduledResult result;
-    TNewSeries series(d, s, inputPath, result, keepRecords, after);
+    TNewSeries series(d, s, inputPath, result, run.KeepRecords, after);
     const int before = after ? after->Steps : 0;
-    TScheduleControl control(result, observer, keepRecords, schedule, before, steps);
+    TScheduleControl control(result, run.Observer, run.KeepRecords, schedule, before, run.Steps);
     std::optional<TPageModel> own;
     // The change due before the next step, typed on the page and saved; false when refused.
     const auto change = [&] {
         const TScheduleChange& c = control.TakeChange();
         if (!page) {
             own.emplace();
-            own->Open(*opened);
+            own->Open(opened);
             page = &*own;
         }
         std::vector<std::string> refused = ApplyChange(*page, c.Values, d, &result.RefusedBy);
@@ -381,22 +389,5 @@ TScheduledResult Run(TScenario& d, TCalcState& s, const std::string& inputPath, 
     return result;
 }
 
-}  // namespace
-
-TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, TPageModel& page, const TRecordObserver& observer,
-                                    bool keepRecords, const TEndState* after, TStepObserver* steps)
-{
-    return Run(d, s, inputPath, schedule, &page, nullptr, observer, keepRecords, after, steps);
-}
-
-TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, const TRecordObserver& observer, bool keepRecords,
-                                    const TEndState* after, TStepObserver* steps)
-{
-    // The page is opened from the record as it was read, before the series changes Kd and Dd.
-    const TScenario opened = schedule.Empty() ? TScenario{} : d;
-    return Run(d, s, inputPath, schedule, nullptr, &opened, observer, keepRecords, after, steps);
-}
 
 }  // namespace kestramo

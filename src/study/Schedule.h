@@ -74,6 +74,9 @@ struct TSchedule {
     bool Unplaced() const { return ByDate && !Calendar; }
 };
 
+// The schedule without changes.
+const TSchedule& NoChanges();
+
 // Reads a schedule from CSV text: a header of "step" (or "date") and field symbols, then one
 // line per change: its step (or the day from which it holds, YYYY-MM-DD) and the new values
 // (an empty cell leaves a field as it is). Blank lines are skipped; cells may be quoted.
@@ -121,21 +124,24 @@ struct TScheduledResult : TSeriesResult {
     bool RefusedUnchanged = false;
 };
 
-// Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule
-// typed on page (the input page as it stands when the series starts) before their steps, the
-// values of a change from left to right, then saved. With after, the series goes on from where
-// another ended, the steps of the schedule counting on from the chain's steps before it: the
-// changes up to the first step of the series are made before it, in their order, so that it
-// starts from the scenario as the chain left it. steps sees each step's records.
-TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, TPageModel& page,
-                                    const TRecordObserver& observer = {}, bool keepRecords = true,
-                                    const TEndState* after = nullptr, TStepObserver* steps = nullptr);
+// How a series with a schedule runs: the page the changes are typed on (the input page as it
+// stands when the series starts; none: the page of the record as it stands then), who sees the
+// records (each record, each step's records at once), whether they are kept, and the end state
+// of the series it goes on from.
+struct TScheduledRun {
+    TPageModel* Page = nullptr;
+    TRecordObserver Observer;
+    bool KeepRecords = true;
+    const TEndState* After = nullptr;
+    TStepObserver* Steps = nullptr;
+};
 
-// The same for a scenario just read from an input file: the page is that file opened.
+// Runs a new series of the scenario d, as RunSeries does, with the changes of the schedule
+// typed on the page before their steps, the values of a change from left to right, then saved.
+// With run.After, the series goes on from where another ended, the steps of the schedule
+// counting on from the chain's steps before it: the changes up to the first step of the series
+// are made before it, in their order, so that it starts from the scenario as the chain left it.
 TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::string& inputPath,
-                                    const TSchedule& schedule, const TRecordObserver& observer = {},
-                                    bool keepRecords = true, const TEndState* after = nullptr,
-                                    TStepObserver* steps = nullptr);
+                                    const TSchedule& schedule, const TScheduledRun& run = {});
 
 }  // namespace kestramo

@@ -275,10 +275,8 @@ void CheckSensitivity(const TScenario& base, const std::vector<TSensitivityInput
         if (!basePage.IsEnabled(in.Field->Control)) throw StudyError(symbol + " does not apply in the base: the input page greys it");
         for (double bound : {in.Lo, in.Hi}) {
             const TTypedValue typed{in.Field, ValueText(bound), 0};
-            TRunRequest request;
-            request.Scenario = &base;
-            request.Typed = {&typed, 1};
-            request.Page = &basePage;
+            TRunRequest request(base, {});
+            request.Typed.emplace(TTypedInput{basePage, {&typed, 1}});
             const TRunReport& r = runner.Check(request);
             if (r.Outcome == TRunOutcome::InputErrors) {
                 throw StudyError("the checks refuse " + symbol + " = " + ValueText(bound) + ": " +

@@ -270,19 +270,13 @@ private:
             else Typed[k].Text = ValueText(v);
         }
         const bool keep = !Options.KeepFolder.empty();
-        TRunRequest request;
-        request.Scenario = &Base;
-        request.InputPath = keep ? VariantInputPath(BasePath, i, Plan.Count(), Options.KeepFolder) : BasePath;
-        request.Schedule = Options.Schedule;
-        request.Typed = Typed;
-        request.Page = &BasePage;
+        TRunRequest request(Base, keep ? VariantInputPath(BasePath, i, Plan.Count(), Options.KeepFolder) : BasePath,
+                            Options.Schedule ? *Options.Schedule : NoChanges());
+        request.Typed.emplace(TTypedInput{BasePage, Typed});
         request.SaveInput = keep;
         request.StepObserver = this;
         request.Fill.Frequencies = false;  // the summary reports values only
-        if (keep) {
-            Files = RunFileNames(request.InputPath);
-            request.Files = &Files;
-        }
+        if (keep) request.Files = RunFileNames(request.InputPath);
         const TRunReport& r = Runner.Run(request);
         out.Status = r.Outcome;
         out.StepsRun = r.StepsRun;
@@ -313,7 +307,6 @@ private:
 
     TScenarioRunner Runner;
     std::vector<TTypedValue> Typed;
-    TRunFileNames Files;
     TSymbolStats* Stats = nullptr;
     std::vector<TSymbolStats> OwnStats;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/RunFiles.h"
+#include "engine/Series.h"
 #include "engine/TimeStep.h"
 #include "output/OutputGroup.h"
 #include "scenario/Scenario.h"
@@ -16,7 +17,7 @@
 
 namespace kestramo::ui {
 
-struct TDataMod : TScenario, TSeriesProgress {
+struct TDataMod : TScenarioSeries {
     std::string FileName;  // full path of the file being worked on
     int TextLineCount = 0;
     std::vector<std::string> ErrorLines;

@@ -238,7 +238,7 @@ void TRunControl::InputSave_Execute()
 
     Desktop.Dialogs.SetDialogFolders(Desktop.Dialogs.WorkingFolder());
     DataMod.SeriesEnded = false;
-    TSeries series(DataMod, DataMod, Desktop.CalcState);
+    TSeries series(DataMod, Desktop.CalcState);
     if (State.NewSeriesPending) {
         series.StartNew(DataMod.FileName);
         State.NewSeriesPending = false;

@@ -62,12 +62,9 @@ std::vector<TStepRecord> ChainByHand(const TScenario& d, const std::vector<TType
         records.push_back(r);
         records.back().Number += before;
     };
-    TRunRequest q;
-    q.Scenario = &d;
-    q.InputPath = BasePath;
-    q.Typed = typed;
-    q.Page = &page;
-    q.Observer = &keep;
+    TRunRequest q(d, BasePath);
+    if (!typed.empty()) q.Typed.emplace(TTypedInput{page, typed});
+    q.Observer = keep;
     for (int k = 1; k <= chain; ++k) {
         const TRunReport& r = k == 1 ? runner.Run(q) : runner.RunOn(q);
         EXPECT_EQ(r.Outcome, TRunOutcome::Ok);
@@ -145,11 +142,8 @@ TEST(Batch, ChangesPerRowCountAcrossTheChainAsInOneUnbrokenSeries)
     TScenarioRunner runner;
     std::vector<TStepRecord> records;
     const TRecordObserver keep = [&](const TStepRecord& r) { records.push_back(r); };
-    TRunRequest q;
-    q.Scenario = &whole;
-    q.InputPath = BasePath;
-    q.Schedule = &schedule;
-    q.Observer = &keep;
+    TRunRequest q(whole, BasePath, schedule);
+    q.Observer = keep;
     ASSERT_EQ(runner.Run(q).Outcome, TRunOutcome::Ok);
     const std::vector<double> expected = Statistics(records, TOut::CrA, 2);
     for (size_t k = 0; k < expected.size(); ++k)

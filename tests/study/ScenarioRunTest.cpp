@@ -47,12 +47,8 @@ TEST_P(ScenarioRun, ClassifiesTheOutcome)
         const std::string t = c.Typed;
         typed.push_back({FindStudyField(t.substr(0, t.find('='))), t.substr(t.find('=') + 1), 0});
     }
-    TRunRequest request;
-    request.Scenario = &d;
-    request.InputPath = "/runs/case.inp";
-    request.Schedule = schedule ? &*schedule : nullptr;
-    request.Typed = typed;
-    request.Page = &page;
+    TRunRequest request(d, "/runs/case.inp", schedule ? *schedule : NoChanges());
+    if (!typed.empty()) request.Typed.emplace(TTypedInput{page, typed});
     request.KeepRecords = true;
     TScenarioRunner runner;
     const TRunReport& r = runner.Run(request);
@@ -114,11 +110,8 @@ TEST(ScenarioRun, NoScheduleIsAnEmptyOne)
     const TSeriesResult plain = RunSeries(copy, s, "/runs/case.inp");
     const TSchedule empty;
     TScenarioRunner runner;
-    for (const TSchedule* schedule : {static_cast<const TSchedule*>(nullptr), &empty}) {
-        TRunRequest request;
-        request.Scenario = &d;
-        request.InputPath = "/runs/case.inp";
-        request.Schedule = schedule;
+    for (const TSchedule* schedule : {&NoChanges(), &empty}) {
+        TRunRequest request(d, "/runs/case.inp", *schedule);
         request.KeepRecords = true;
         const TRunReport& r = runner.Run(request);
         ASSERT_EQ(r.Records.size(), plain.Records.size());
@@ -144,10 +137,8 @@ TEST(ScenarioRun, TheFilesAndTheBannerShareTheirStem)
     std::filesystem::create_directory(dir.File("out"));
     const TScenario d = Defaults();
     const TRunFileNames files = RunFileNames(input, dir.File("out"));
-    TRunRequest request;
-    request.Scenario = &d;
-    request.InputPath = input;
-    request.Files = &files;
+    TRunRequest request(d, input);
+    request.Files = files;
     TScenarioRunner runner;
     EXPECT_EQ(runner.Run(request).Outcome, TRunOutcome::Ok);
     const std::string result = ReadFile(files.Result);
@@ -158,10 +149,10 @@ TEST(ScenarioRun, TheFilesAndTheBannerShareTheirStem)
     // A refused scenario writes nothing.
     TScenario refused = d;
     refused.Dr = 0.05;
-    request.Scenario = &refused;
+    TRunRequest refusedRequest(refused, input);
     const TRunFileNames other = RunFileNames(dir.File("refused.inp"));
-    request.Files = &other;
-    EXPECT_EQ(runner.Run(request).Outcome, TRunOutcome::InputErrors);
+    refusedRequest.Files = other;
+    EXPECT_EQ(runner.Run(refusedRequest).Outcome, TRunOutcome::InputErrors);
     EXPECT_FALSE(std::filesystem::exists(other.Result));
 }
 
@@ -169,11 +160,8 @@ TEST(ScenarioRun, AChangeBeyondTheSeriesIsAStudyError)
 {
     const TScenario d = Defaults();
     const TSchedule schedule = ParseSchedule("step,Pp\n13,0.2\n", "s.csv");
-    TRunRequest request;
-    request.Scenario = &d;
-    request.InputPath = "/runs/case.inp";
+    TRunRequest request(d, "/runs/case.inp", schedule);
     request.Name = "case.inp";
-    request.Schedule = &schedule;
     TScenarioRunner runner;
     try {
         runner.Run(request);

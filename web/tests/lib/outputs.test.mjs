@@ -3,11 +3,11 @@
 // statistics, and the graph as the native build's SVG surface draws it.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { exampleFolder, exampleText, kestramoModule, nativeGraphSvg, readIn, runCli } from './common.mjs';
+import { exampleFolder, exampleNames, exampleText, kestramoModule, nativeGraphSvg, readIn, runCli } from './common.mjs';
 
 let kestramo, folder;
 const results = {};
-const examples = ['ten-year-field', 'daily-wells-reuse'];
+const examples = exampleNames('.inp').map((f) => f.replace(/\.inp$/, ''));
 before(async () => {
   kestramo = await (await kestramoModule()).load();
   folder = exampleFolder();
