@@ -35,8 +35,8 @@ from . import _kestramo, _progress, _studies
 from ._kestramo import EndState, Scenario, Step
 
 __all__ = [
-    "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "sensitivity", "symbols",
-    "compare", "calibrate", "Calibration",
+    "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "sensitivity", "symbols", "compare",
+    "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
     "InputError", "StudyError", "InputWarning",
@@ -479,20 +479,35 @@ class Series:
               After each step it shows the input as the next step takes it.
     step      the number of the next time step (1 before the first).
 
+    changes   a schedule of changes, as for kestramo.run: the change of a step is typed before
+              it as run types it, and the loop's own changes of scenario on top of it (a field
+              both change takes the loop's value).
     after     as for kestramo.run: the series goes on from where another ended.
+    start     as for kestramo.run: result() has dates, changes may be given by date.
 
     The loop ends after step Nm, or when the water table reaches the bottom of the aquifer.
     A change or a step that the checks refuse raises InputError (step, errors, and the steps
     before it as result); a scenario that cannot run raises it at once. A step that cannot be
     computed raises KestramoError: its change stays taken (scenario shows it), and after another
-    change the step can be tried again. result() gives the steps so far as a Result."""
+    change the step can be tried again. result() gives the steps so far as a Result.
 
-    __slots__ = ("_scenario", "_steps", "_name")
+    A Series pickles (a checkpoint): the pickle holds the series' arguments and the changes of
+    each step, and unpickled it computes the steps so far again, so that it goes on with the
+    same steps as the series it was made from."""
 
-    def __init__(self, scenario, after=None):
+    __slots__ = ("_scenario", "_steps", "_name", "_start", "_made", "_log")
+
+    def __init__(self, scenario, changes=None, after=None, *, start=None):
         scenario = _scenario_of(scenario).copy()
-        self._steps = _kestramo._Steps(scenario, _end_state_of(after))
+        kind = _kind_of(scenario)
+        start = _start_of(start, kind, _name_of(scenario))
+        schedule = _dated(_schedule_of(changes), start, kind, "changes")
+        after = _end_state_of(after)
+        self._steps = _kestramo._Steps(scenario, after, schedule)
         self._name = scenario.path
+        self._start = start
+        self._made = (scenario.copy(), schedule, after, start)
+        self._log = []  # the loop's changes before each step tried: {symbol: value}
         self._scenario = scenario
 
     @property
@@ -510,10 +525,15 @@ class Series:
         return self
 
     def __next__(self):
+        if not self._steps.over:
+            self._log.append(self._steps.changes(self._scenario))
         step = self._steps.next_step(self._scenario)
         if step is None:
             raise StopIteration
         return step
+
+    def __reduce__(self):
+        return (_series_again, (self._made, self._log, self._scenario.to_dict()))
 
     @property
     def step(self):
@@ -521,10 +541,36 @@ class Series:
 
     def result(self):
         """The steps computed so far (record 0 first) as a Result: steps, warnings, write(...)."""
-        return Result(self._steps.series(), self._name)
+        return Result(self._steps.series(), self._name, self._start)
 
     def __repr__(self):
         return f"<kestramo.Series next step {self.step}{', over' if self._steps.over else ''}>"
+
+
+def _series_again(made, log, scenario):
+    """An unpickled Series: made again from its arguments, each step tried again with the loop's
+    changes before it (their notes and errors were told the first time), then the input of
+    the next step as the pickled series had it."""
+    import warnings
+    base, schedule, after, start = made
+    series = Series.__new__(Series)
+    series._scenario = base.copy()
+    series._name = base.path
+    series._start = start
+    series._made = made
+    series._log = []
+    series._steps = _kestramo._Steps(base, after, schedule)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        for changes in log:
+            series._scenario.update(changes)
+            try:
+                next(series)
+            except (StopIteration, KestramoError):
+                pass
+    shown = series._steps.shown
+    series._scenario.update({k: v for k, v in scenario.items() if shown[k] != v})
+    return series
 
 
 def _scenario_of(scenario):

@@ -123,6 +123,8 @@ py::list SymbolNames()
 
 }  // namespace
 
+py::object ScenarioValue(const TNamedScenario& s, const TInputSymbol& f) { return GetValue(s, f); }
+
 void BindScenario(py::module_& m)
 {
     // The docstrings of the scenario's methods begin with their signatures, in the form from which
@@ -170,17 +172,26 @@ Season symbols (A, B, IaA, ...) name season 1, the only season in use (NS is alw
             [](TPyScenario& s, py::handle path) {
                 const std::string p = PathArg(path, "path");
                 const TScenario d = s.D;  // another thread may change s meanwhile
+                std::vector<TRoundedValue> rounded;
                 {
                     py::gil_scoped_release free;
                     WriteScenario(d, p);
+                    rounded = RoundedInTheInputFile(d);
                 }
                 s.Path = AbsolutePath(p);
+                // The scenario keeps its values; the file holds them with its columns' decimals.
+                const auto number = [](double x) { return std::string(py::str(py::float_(x))); };
+                for (const TRoundedValue& r : rounded)
+                    Warn(p + ": " + r.Symbol + " = " + number(r.Typed) + " is written as " + number(r.Kept) +
+                         ", as the input file's column holds it");
             },
             py::arg("path"),
             "write(self, path)\n--\n\n"
             "Writes the scenario as an input file, byte for byte as the desktop program saves it; "
             "an existing file is replaced only when the new one is complete. The scenario then "
-            "belongs to that file (path).")
+            "belongs to that file (path). A value finer than its column in the file (Flr = 0.6312 "
+            "where the file holds two decimals) is written rounded, with an InputWarning; the "
+            "scenario keeps it as assigned.")
         .def_property_readonly(
             "path", [](const TPyScenario& s) -> py::object { return s.Path.empty() ? py::object(py::none()) : py::object(Str(s.Path)); },
             "The input file the scenario was read from or last written to (absolute), or None. "

@@ -72,7 +72,9 @@ std::shared_ptr<TPySeries> RunSeriesOf(const TNamedScenario& scenario, const std
     {
         py::gil_scoped_release free;
         TRunReport r = RunNamed(s, schedule.get(), true, after ? &*after : nullptr);
-        notes = std::move(r.BoundsNotes);
+        // The changed values that ran as the input file holds them, then the bounds.
+        for (const TRoundedValue& v : r.Rounded) notes.push_back(RoundedValueNote(v));
+        notes.insert(notes.end(), r.BoundsNotes.begin(), r.BoundsNotes.end());
         series = SeriesOf(std::move(r), InputPathOf(s));
     }
     for (const std::string& note : notes) Warn(DisplayNameOf(s) + ": " + note);
@@ -214,8 +216,9 @@ const py::tuple& SymbolTuple()
 class TPySteps {
 public:
     // Throws InputErrorsException, as run does, when the scenario cannot run.
-    TPySteps(const TNamedScenario& s, const std::optional<TEndState>& after)
-        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Steps(s.D, Input, Name, after ? &*after : nullptr)
+    TPySteps(const TNamedScenario& s, const std::optional<TEndState>& after, const std::shared_ptr<TChangeSchedule>& changes)
+        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Shown(s),
+          Steps(s.D, Input, Name, after ? &*after : nullptr, changes.get())
     {
         if (Steps.Over()) throw InputErrorsException(Steps.Report(), Name, Input, {});
     }
@@ -246,12 +249,38 @@ public:
     }
 
     const TStepRecord& Last() const { return Steps.Report().Records.back(); }
-    // The next step as a Step, or None when the series is over.
+    // The next step as a Step, or None when the series is over; Shown is then the scenario as
+    // the step left it (also when the step fails).
     py::object NextStep(TNamedScenario& scenario)
     {
-        if (!Next(scenario)) return py::none();
+        bool computed = false;
+        try {
+            computed = Next(scenario);
+        } catch (...) {
+            Shown.D = scenario.D;
+            throw;
+        }
+        Shown.D = scenario.D;
+        if (!computed) return py::none();
         return py::cast(TPyStep(Last()));
     }
+    // The input symbols whose values in scenario differ from those the last step left, with the
+    // values of scenario: the loop's changes before the next step.
+    py::dict Changes(const TNamedScenario& scenario) const
+    {
+        py::dict out;
+        for (const TInputSymbol& f : InputSymbols()) {
+            bool same = true;
+            switch (f.Type) {
+            case TInputType::Text: same = TextOf(Shown.D, f) == TextOf(scenario.D, f); break;
+            case TInputType::Real: same = RealOf(Shown.D, f) == RealOf(scenario.D, f); break;
+            case TInputType::Integer: same = IntegerOf(Shown.D, f) == IntegerOf(scenario.D, f); break;
+            }
+            if (!same) out[py::str(std::string(f.Symbol))] = ScenarioValue(scenario, f);
+        }
+        return out;
+    }
+    const TNamedScenario& ShownScenario() const { return Shown; }
     int StepNo() const { return Steps.StepNo(); }
     bool IsOver() const { return Steps.Over(); }
     // The steps so far as a series of its own.
@@ -268,6 +297,7 @@ public:
 
 private:
     std::string Name, Input;
+    TNamedScenario Shown;  // the scenario as the last step left it
     TPageSteps Steps;
 };
 
@@ -443,10 +473,12 @@ symbol, NaN where a value does not apply (the result file's dash).
     }
 
     py::class_<TPySteps>(m, "_Steps")
-        .def(py::init<const TNamedScenario&, const std::optional<TEndState>&>(), py::arg("scenario"),
-             py::arg("after") = py::none())
+        .def(py::init<const TNamedScenario&, const std::optional<TEndState>&, const std::shared_ptr<TChangeSchedule>&>(),
+             py::arg("scenario"), py::arg("after") = py::none(), py::arg("changes") = nullptr)
         .def("next", &TPySteps::Next, py::arg("scenario"))
         .def("next_step", &TPySteps::NextStep, py::arg("scenario"))
+        .def("changes", &TPySteps::Changes, py::arg("scenario"))
+        .def_property_readonly("shown", &TPySteps::ShownScenario)
         .def("last", [](const TPySteps& s) {
             const TStepRecord& r = s.Last();
             return py::make_tuple(r.Number, ValuesArray({r}));

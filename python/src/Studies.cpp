@@ -179,6 +179,7 @@ py::dict Sweep(const TNamedScenario& base,
     if (t.BeyondBounds > 0)
         Warn(request.Name + ": " + std::to_string(t.BeyondBounds) + " of " + std::to_string(t.Count) +
              " variants with values beyond physical bounds (see their message)");
+    for (const std::string& note : t.RoundedNotes) Warn(request.Name + ": " + note);
     const auto n = static_cast<py::ssize_t>(t.Count);
     const auto k = static_cast<py::ssize_t>(t.Symbols.size());
     const auto r = static_cast<py::ssize_t>(t.Report.size());

@@ -279,7 +279,9 @@ def test_values_beyond_physical_bounds_are_warned_and_kept(compute):
 def test_a_sweep_warns_of_its_variants_beyond_physical_bounds():
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        table = kestramo.sweep(kestramo.Scenario(Per=1e-12), {"Ptr": [1e-9, 0.5]}, jobs=2)
+        # The smallest pore spaces the input file holds, as the variants run.
+        base = kestramo.Scenario(Ptx=0.01, Ptq=0.01, Per=0.001, Pex=0.001, Peq=0.001)
+        table = kestramo.sweep(base, {"Ptr": [0.01, 0.5]}, jobs=2)
     notes = [str(w.message) for w in caught if issubclass(w.category, kestramo.InputWarning)]
     assert notes == ["scenario: 1 of 2 variants with values beyond physical bounds (see their message)"]
     assert all(w.filename == __file__ for w in caught)

@@ -53,6 +53,24 @@ def test_a_changed_scenario_is_written_and_run_as_the_cli_does(tmp_path):
     assert (tmp_path / "study.res").read_bytes() == expected
 
 
+def test_write_warns_of_each_value_the_file_rounds(tmp_path):
+    # The scenario keeps what is assigned to it; the file holds its columns' decimals, and
+    # reading it back gives those.
+    s = kestramo.Scenario(Flr=0.6312, Pp=0.25)
+    with pytest.warns(kestramo.InputWarning) as caught:
+        s.write(tmp_path / "fine.inp")
+    assert [str(w.message) for w in caught] == [
+        f"{tmp_path / 'fine.inp'}: Flr = 0.6312 is written as 0.63, as the input file's column holds it"]
+    assert s.Flr == 0.6312
+    assert kestramo.Scenario.read(tmp_path / "fine.inp").Flr == 0.63
+    # A sweep runs each variant as its input file holds it, and says so once per value.
+    with pytest.warns(kestramo.InputWarning) as caught:
+        table = kestramo.sweep(EXAMPLES / "page-defaults.inp", {"Flr": [0.6312, 0.63]})
+    assert [str(w.message) for w in caught] == [
+        f"{EXAMPLES / 'page-defaults.inp'}: Flr = 0.6312 is run as the input file holds it: 0.63"]
+    assert table.iloc[0, 4:].tolist() == table.iloc[1, 4:].tolist()
+
+
 @pytest.mark.parametrize("title", [
     b"Tab\there, bell\x07, escape\x1b[31m",
     b"Latin-1 \xe9t\xe9 and a lone \xff",

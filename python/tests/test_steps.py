@@ -145,3 +145,76 @@ def test_a_step_that_cannot_be_computed_can_be_tried_again_after_a_change():
         warnings.simplefilter("ignore", kestramo.InputWarning)
         list(series)
     pd.testing.assert_frame_equal(series.result().steps, kestramo.run(path).steps)
+
+
+def test_a_change_runs_as_the_input_file_holds_it():
+    # IaA's column holds five decimals: 0.8567891 runs as 0.85679, as the desktop's page saves it, and
+    # the loop says so once; the scenario then shows the value as taken.
+    series = kestramo.Series(EXAMPLES / "page-defaults.inp")
+    next(series)
+    series.scenario.IaA = 0.8567891
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        next(series)
+    assert [(w.category, str(w.message)) for w in caught] == [
+        (kestramo.InputWarning, f"{EXAMPLES / 'page-defaults.inp'}: step 2: IaA = 0.8567891 is run as the input file "
+                                "holds it: 0.85679")]
+    assert series.scenario.IaA == 0.85679
+    for _ in series:
+        pass
+    held = kestramo.run(EXAMPLES / "page-defaults.inp", {2: {"IaA": 0.85679}})
+    pd.testing.assert_frame_equal(series.result().steps, held.steps)
+    # A schedule of changes says so too.
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        fine = kestramo.run(EXAMPLES / "page-defaults.inp", {2: {"IaA": 0.8567891}})
+    assert [str(w.message) for w in caught] == [
+        f"{EXAMPLES / 'page-defaults.inp'}: step 2: IaA = 0.8567891 is run as the input file holds it: 0.85679"]
+    pd.testing.assert_frame_equal(fine.steps, held.steps)
+
+
+def test_a_schedule_with_the_loops_own_changes_on_top():
+    seasons = EXAMPLES / "wet-and-dry-seasons.csv"
+    field = EXAMPLES / "ten-year-field.inp"
+    # The schedule alone is run's series.
+    alone = kestramo.Series(field, changes=seasons)
+    list(alone)
+    pd.testing.assert_frame_equal(alone.result().steps, kestramo.run(field, seasons).steps, check_exact=True)
+    # The loop's change of a step the schedule changes too: both typed, the loop's last.
+    series = kestramo.Series(field, changes=seasons, start="2015-01-01")
+    for step in series:
+        if series.step == 10:
+            series.scenario.update(IaA=0.9, Flr=0.7)
+    schedule = pd.read_csv(seasons)
+    schedule.loc[schedule.step == 10, "IaA"] = 0.9
+    schedule["Flr"] = [0.7 if s == 10 else float("nan") for s in schedule.step]
+    expected = kestramo.run(field, schedule, start="2015-01-01").steps
+    pd.testing.assert_frame_equal(series.result().steps, expected, check_exact=True)
+    assert series.result().steps["date"].iloc[-1] == pd.Timestamp("2024-12-31")
+
+
+def test_a_pickled_series_goes_on_with_the_same_steps():
+    import pickle
+    field = EXAMPLES / "ten-year-field.inp"
+    seasons = EXAMPLES / "wet-and-dry-seasons.csv"
+
+    def feedback(series, steps):
+        rows = []
+        for step in series:
+            rows.append(step)
+            if step["CrA"] > 9 and series.scenario.IaA < 1.4:
+                series.scenario.IaA = round(series.scenario.IaA + 0.1, 10)
+            if len(rows) == steps:
+                break
+        return rows
+
+    series = kestramo.Series(field, changes=seasons)
+    feedback(series, 30)
+    series.scenario.Pp = 0.05  # a change not yet taken goes with the pickle
+    checkpoint = pickle.loads(pickle.dumps(series))
+    assert checkpoint.step == series.step == 31
+    assert checkpoint.scenario == series.scenario
+    rest, again = feedback(series, 1000), feedback(checkpoint, 1000)
+    pd.testing.assert_frame_equal(pd.DataFrame(again), pd.DataFrame(rest), check_exact=True)
+    pd.testing.assert_frame_equal(checkpoint.result().steps, series.result().steps, check_exact=True)
+    assert list(pickle.loads(pickle.dumps(series))) == []  # an ended series stays ended

@@ -86,7 +86,8 @@ std::string SplitCommandLine(const Args& args, const std::vector<std::string>& v
     const std::string problem = WalkCommandLine(
         args, valued, {},
         [&](const std::string& name, const std::string& value) {
-            line.Options[name] = value;
+            // An option given twice would take its last value silently.
+            if (!line.Options.emplace(name, value).second) return name + " is given twice";
             return std::string();
         },
         [&](const std::string& operand) {
@@ -149,11 +150,10 @@ int LoadChangeSchedule(const char* command, const std::string& path, const TScen
 
 bool ParseSeed(const std::string& text, std::uint64_t& seed)
 {
+    // Decimal digits alone: stoull would take " -1" (a blank, then a sign) as 2^64 - 1.
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
     try {
-        size_t used = 0;
-        const unsigned long long value = std::stoull(text, &used);
-        if (used != text.size() || text[0] == '-') return false;
-        seed = value;
+        seed = std::stoull(text);
         return true;
     } catch (const std::exception&) {
         return false;

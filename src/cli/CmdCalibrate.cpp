@@ -200,7 +200,10 @@ int CmdCalibrate(const Args& args)
     try {
         CheckCalibration(problem);
     } catch (const InputErrorsFound& e) {
-        PrintError(o.Base + ": the base scenario has input errors:");
+        // Every run types its values on the base as the input page holds it.
+        const bool page = dynamic_cast<const PageRefusesBase*>(&e) != nullptr;
+        PrintError(o.Base + (page ? ": the base scenario as the input page holds it has input errors:"
+                                  : ": the base scenario has input errors:"));
         for (const std::string& line : e.Errors) std::cerr << o.Base << ": " << line << '\n';
         return ExitInputErrors;
     } catch (const StudyInputError& e) {

@@ -3,6 +3,7 @@
 // program computes them when the user goes on after every step, without input changes or with
 // those of a schedule; series that go on from where another ended, and chains of them.
 #include "cli/CliCommon.h"
+#include "scenario/InputFile.h"
 #include "cli/Commands.h"
 
 // The run service itself: a chain's series run on from one runner, the notes of values beyond
@@ -181,6 +182,8 @@ int RunOneFile(size_t i, const std::string& path, const TRunOptions& o, const TS
         request.Observer = warnings;
         try {
             const TRunReport& r = k == 1 ? runner.Run(request) : runner.RunOn(request);
+            // A changed value finer than its input-file column ran as the column holds it.
+            for (const TRoundedValue& v : r.Rounded) console.Err(name + "note: " + RoundedValueNote(v));
             switch (r.Outcome) {
             case TRunOutcome::InputErrors:
                 if (r.RefusedStep > 0)

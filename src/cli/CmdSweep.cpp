@@ -212,6 +212,7 @@ int CmdSweep(const Args& args)
     // The summary's rows go out as the variants finish, in their order, a few at a time; of
     // the results only what the picture and the counts need is kept.
     size_t counts[4] = {}, beyondBounds = 0;
+    TRoundedNotes rounded;
     std::vector<double> plottedValues;
     const size_t plottedAt = plotted ? static_cast<size_t>(std::find(report.begin(), report.end(), *plotted) - report.begin()) : 0;
     try {
@@ -231,6 +232,7 @@ int CmdSweep(const Args& args)
         options.Row = [&](size_t, const TVariantResult& v, const TSymbolStats* stats) {
             ++counts[static_cast<size_t>(v.Status)];
             if (v.BeyondBounds) ++beyondBounds;
+            rounded.Add(v.Rounded);
             if (plotted) plottedValues.push_back(PlottedValue(v, stats[plottedAt]));
         };
         RunSweep(base, basePath, *plan, options);
@@ -259,6 +261,8 @@ int CmdSweep(const Args& args)
     if (beyondBounds > 0)
         line += "; " + std::to_string(beyondBounds) + " with values beyond physical bounds (see their message)";
     std::cerr << "kestramo-cli sweep: " << line << '\n';
+    // A varied value finer than its input-file column ran as the column holds it.
+    for (const std::string& note : rounded.Lines()) std::cerr << "kestramo-cli sweep: note: " << note << '\n';
     return ExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "common/Errors.h"
 #include "common/FileRead.h"
+#include "common/FilesTogether.h"
 #include "common/SafeWrite.h"
 
 #include <fcntl.h>
@@ -168,10 +169,18 @@ bool TOutputFiles::Open(const std::vector<std::string>& paths)
 bool TOutputFiles::Finish(const std::vector<std::string_view>& texts)
 {
     try {
-        for (size_t i = 0; i < Files.size(); ++i)
-            if (Files[i]) Files[i]->Write(texts.at(i));
-        for (const std::unique_ptr<TOutputFile>& f : Files)
-            if (f) f->Commit();
+        std::vector<TNewFile> together;
+        for (size_t i = 0; i < Files.size(); ++i) {
+            if (!Files[i]) continue;
+            if (Files[i]->IsStream()) {
+                Files[i]->Write(texts.at(i));
+                Files[i]->Commit();
+            } else {
+                together.push_back({Files[i]->Name(), texts.at(i)});
+                Files[i].reset();  // its temporary file, which only showed that it can be written
+            }
+        }
+        if (!together.empty()) ReplaceFilesTogether(together, true);
         return true;
     } catch (const KestramoError& e) {
         PrintError(e.what());

@@ -34,8 +34,11 @@ bool PlotBytes(const std::string& path, const std::string& svg, std::string& byt
 
 // The output files of a command, which take their new texts together: each is opened (a
 // temporary file beside it) before the command does its work, so that one that cannot be
-// written stops the command before anything is done, and none takes its text before all are
-// written. Without Finish (a failure on the way) every file stays as it was.
+// written stops the command before anything is done. At the end the files replace the old ones
+// together, as run's result and frequency files do (ReplaceFilesTogether): all new or all old,
+// and the message of a failure says which were left as they were; two commands that write some
+// of the same files queue for them. A stream (standard output, a FIFO) is written first, as it
+// comes. Without Finish (a failure on the way) every file stays as it was.
 class TOutputFiles {
 public:
     // Opens the outputs; an empty name is skipped. False, with the message on standard error,

@@ -38,6 +38,9 @@ public:
     TOutputFile& operator=(const TOutputFile&) = delete;
     void Write(std::string_view content);
     void Commit();
+    // Standard output, a FIFO or a device: written as it goes, not replaced.
+    bool IsStream() const { return !Stream.empty(); }
+    const std::string& Name() const { return Path; }
 
 private:
     std::string Path, Target;

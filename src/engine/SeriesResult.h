@@ -5,6 +5,7 @@
 
 #include "engine/EndState.h"
 #include "engine/StepRecord.h"
+#include "scenario/RoundedValue.h"
 
 #include <cstdint>
 #include <exception>
@@ -70,6 +71,9 @@ struct TRunReport : TSeriesResult {
     // The values beyond what soil and water can be, where they first appear: one note per record
     // that shows new ones ("step 3: CrU = 3.20E+017 dS/m, above the physical bound ...").
     std::vector<std::string> BoundsNotes;
+    // The typed values that run as the input file holds them, not as typed (RoundAsInputFileHolds):
+    // those of the scenario's own page, then those of the schedule's changes.
+    std::vector<TRoundedValue> Rounded;
     // Where the series ended, for a series that goes on from there: after its last computed
     // step; none when no step was computed.
     std::optional<TEndState> End;

@@ -70,6 +70,12 @@ void WriteScenario(const TScenario& scenario, const std::string& path)
     WriteInputFile(scenario, path);
 }
 
+std::vector<TRoundedValue> RoundedInTheInputFile(const TScenario& scenario)
+{
+    TScenario held = scenario;
+    return RoundAsInputFileHolds(held);
+}
+
 std::vector<std::string> CheckScenario(const TScenario& scenario)
 {
     std::vector<std::string> problems = QuickCheckTexts(scenario);

@@ -47,6 +47,13 @@ TScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& no
 // character.
 void WriteScenario(const TScenario& scenario, const std::string& path);
 
+// The numbers of a scenario that its input file holds otherwise than the scenario, with the
+// decimals of their columns (Flr = 0.6312 as 0.63): what a save of the input page runs, and
+// what reading the written file back gives. Throws FileError for a value no file can hold.
+std::vector<TRoundedValue> RoundedInTheInputFile(const TScenario& scenario);
+// "Flr = 0.6312 is run as the input file holds it: 0.63", after "step 4: " for a change.
+std::string RoundedValueNote(const TRoundedValue& r);
+
 // The problems that keep a scenario from running: the quick check's messages (the area
 // fractions, the drain depth), then the lines of the full input check. Empty when it can run.
 std::vector<std::string> CheckScenario(const TScenario& scenario);
@@ -227,9 +234,11 @@ class TPageSteps {
 public:
     // Checks the scenario as RunChecked does; when it cannot run, Report() says why and no step
     // is computed. name is how notes name the scenario. With after, the series goes on from
-    // where another ended, as TRunOptions::After.
+    // where another ended, as TRunOptions::After. With changes, the schedule's change of a step
+    // is typed before it as RunChecked types it, and the caller's own changes of Next on top;
+    // throws StudyError when a change lies beyond the series.
     TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
-               const TEndState* after = nullptr);
+               const TEndState* after = nullptr, const TChangeSchedule* changes = nullptr);
     ~TPageSteps();
     TPageSteps(const TPageSteps&) = delete;
     TPageSteps& operator=(const TPageSteps&) = delete;
@@ -327,6 +336,9 @@ struct TSweepTable {
     std::vector<std::string> Messages;
     std::vector<double> Summary;  // Count rows of 3 * Report.size(): last, mean, maximum
     size_t BeyondBounds = 0;      // variants with values beyond their physical bounds
+    // The typed values that ran as the input file holds them, each told once (at most three
+    // per field, then how many more).
+    std::vector<std::string> RoundedNotes;
 };
 
 // Runs a sweep or Monte Carlo study of the base scenario (read from basePath) as kestramo-cli

@@ -124,8 +124,10 @@ std::optional<TEndState> TSeriesSteps::End() const
 // The state of TPageSteps: the series, the page the changes are typed on, the input as the
 // caller last saw it and the report of the steps so far.
 struct TPageSteps::TState {
-    TState(const TScenario& scenario, const std::string& inputPath, const std::string& name, const TEndState* after)
-        : Name(name), Steps(scenario, inputPath, after), Shown(scenario), GoesOn(after != nullptr)
+    TState(const TScenario& scenario, const std::string& inputPath, const std::string& name, const TEndState* after,
+           const TChangeSchedule* changes)
+        : Name(name), Steps(scenario, inputPath, after), Shown(scenario), GoesOn(after != nullptr),
+          Changes(changes ? std::optional<TChangeSchedule>(*changes) : std::nullopt)
     {
         Page.Open(scenario);
         Report.Stop = TSeriesStop::InputChange;
@@ -149,12 +151,18 @@ struct TPageSteps::TState {
     TPhysicalBounds Bounds;
     bool GoesOn;  // the series goes on from another: A, B, Kd and Dd are carried from its first step
     bool Over = false;
+    std::optional<TChangeSchedule> Changes;  // the schedule's changes, typed before the caller's
+    size_t NextChange = 0;
+    int Before = 0;    // the steps of the chain before the series (a schedule numbers the chain's steps)
+    int Computed = 0;  // the steps of the series so far
 };
 
 TPageSteps::TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
-                       const TEndState* after)
-    : P(std::make_unique<TState>(scenario, inputPath, name, after))
+                       const TEndState* after, const TChangeSchedule* changes)
+    : P(std::make_unique<TState>(scenario, inputPath, name, after, changes))
 {
+    P->Before = after ? after->Steps : 0;
+    if (changes) CheckScheduleSteps(changes->Changes(), scenario.Nm, name, P->Before);
     TRunOptions options;
     options.After = after;
     const TRunReport checked = CheckRun(scenario, inputPath, options);
@@ -172,7 +180,13 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
 {
     TState& s = *P;
     if (s.Over) return false;
+    // The schedule's changes up to this step first, as a run with the schedule types them.
     std::vector<TTypedValue> values;
+    if (s.Changes) {
+        const std::vector<TScheduleChange>& changes = s.Changes->Changes().Changes;
+        for (; s.NextChange < changes.size() && changes[s.NextChange].Step <= s.Before + s.Computed + 1; ++s.NextChange)
+            values.insert(values.end(), changes[s.NextChange].Values.begin(), changes[s.NextChange].Values.end());
+    }
     for (const TScenarioField& f : ScenarioFields()) {
         const std::string symbol(f.Symbol);
         if (f.Kind == TFieldKind::Text) {
@@ -199,8 +213,15 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
     if (!values.empty()) {
         TScenario changed = s.Steps.Scenario();
         TRefusingCheck by = TRefusingCheck::None;
-        if (std::vector<std::string> refused = ApplyChange(s.Page, values, changed, &by); !refused.empty())
+        std::vector<TRoundedValue> rounded;
+        if (std::vector<std::string> refused = ApplyChange(s.Page, values, changed, &by, &rounded); !refused.empty())
             return s.Refuse(std::move(refused), by, StepNo());
+        // A value finer than its column in the input file runs as the file would hold it.
+        for (TRoundedValue& r : rounded) {
+            r.Step = StepNo();
+            notes.push_back(s.Name + ": " + RoundedValueNote(r));
+            s.Report.Rounded.push_back(std::move(r));
+        }
         s.Steps.Scenario() = std::move(changed);
     }
     bool computed;
@@ -223,6 +244,7 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
         }
     }
     if (computed) {
+        ++s.Computed;
         s.Report.StepsRun = s.Steps.Records().back().Number;
         s.Report.End = s.Steps.End();
     }

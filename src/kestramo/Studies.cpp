@@ -128,9 +128,11 @@ TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSwe
     for (const TVary& v : plan.Vary()) t.Symbols.emplace_back(v.Symbol());
     t.Values.reserve(t.Count * t.Symbols.size());
     t.Summary.reserve(t.Count * 3 * t.Report.size());
+    TRoundedNotes rounded;
     for (size_t i = 0; i < t.Count; ++i) {
         for (size_t k = 0; k < t.Symbols.size(); ++k) t.Values.push_back(plan.Value(i, k));
         const TVariantResult& v = r.Variants[i];
+        rounded.Add(v.Rounded);
         t.Outcomes.push_back(v.Status);
         t.Steps.push_back(v.StepsRun);
         t.Messages.push_back(v.Message);
@@ -140,6 +142,7 @@ TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSwe
             t.Summary.insert(t.Summary.end(), {s.Last, s.Mean, s.Max});
         }
     }
+    t.RoundedNotes = rounded.Lines();
     return t;
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <filesystem>
 #include <vector>
@@ -219,15 +220,41 @@ bool Holds(TInpWhen when, const TScenario& d, int i)
     return false;
 }
 
-// A value as the file writes it in season i: its usual column, or the short form of a value
-// that does not apply, or a wider or narrower column after a wide number.
+// The column of a value as the file writes it in season i: its usual column, or the short
+// form of a value that does not apply, or a wider or narrower column after a wide number.
+TInpColumn ColumnOf(const TSymbol& s, const TScenario& d, int i)
+{
+    const TInpPlace& p = s.Inp;
+    if (i > 1 && p.LaterSeasons.Width > 0) return p.LaterSeasons;
+    if (Holds(p.Short.When, d, i)) return p.Short.Column;
+    if (Holds(p.Wide.When, d, i)) return p.Wide.Column;
+    return p.Column;
+}
+
+// The text of a real value with the decimals of its column, at most as long as a reader takes.
+std::string RealText(const TSymbol& s, double v, int decimals)
+{
+    std::string number = FixedText(v, 0, decimals);
+    // The reader takes a number of at most 64 characters: a longer one would make a file
+    // that cannot be read back.
+    if (number.size() > MaxRealTokenLength)
+        throw FileError(std::string(s.Symbol) + " = " + GeneralText(v, '.') +
+                        " cannot be written to an input file: written with its decimals it is longer than " +
+                        std::to_string(MaxRealTokenLength) + " characters, and no reader takes it back.");
+    return number;
+}
+
+// Whether the file holds the symbol's values: the drainage groups only with drains.
+bool Written(const TSymbol& s, const TScenario& d)
+{
+    return s.Inp.Group > 0 && !(InpGroups[s.Inp.Group - 1].DrainsOnly && d.Kd != 1);
+}
+
+// A value as the file writes it in season i.
 std::string ValueText(const TSymbol& s, const TScenario& d, int i)
 {
     const TInpPlace& p = s.Inp;
-    TInpColumn c = p.Column;
-    if (i > 1 && p.LaterSeasons.Width > 0) c = p.LaterSeasons;
-    else if (Holds(p.Short.When, d, i)) c = p.Short.Column;
-    else if (Holds(p.Wide.When, d, i)) c = p.Wide.Column;
+    const TInpColumn c = ColumnOf(s, d, i);
     std::string text = i == 1 ? std::string(p.Before) : std::string();
     switch (s.Type) {
     case TValueType::Text: text += d.*s.Field.Text; break;
@@ -237,15 +264,9 @@ std::string ValueText(const TSymbol& s, const TScenario& d, int i)
         break;
     }
     case TValueType::Real: {
-        const double v = s.Field.RealIn(d, i);
-        const std::string number = FixedText(v, 0, c.Decimals);
-        // The reader takes a number of at most 64 characters: a longer one would make a file
-        // that cannot be read back.
-        if (number.size() > MaxRealTokenLength)
-            throw FileError(std::string(s.Symbol) + " = " + GeneralText(v, '.') +
-                            " cannot be written to an input file: written with its decimals it is longer than " +
-                            std::to_string(MaxRealTokenLength) + " characters, and no reader takes it back.");
-        text += FixedText(v, c.Width, c.Decimals);
+        const std::string number = RealText(s, s.Field.RealIn(d, i), c.Decimals);
+        if (static_cast<int>(number.size()) < c.Width) text.append(static_cast<size_t>(c.Width) - number.size(), ' ');
+        text += number;
         break;
     }
     }
@@ -397,6 +418,44 @@ std::string InputFileText(const TScenario& d)
 void WriteInputFile(const TScenario& d, const std::string& path)
 {
     WriteFileSafely(path, InputFileText(d));
+}
+
+int InputFileDecimals(const TScenario& d, std::string_view symbol)
+{
+    for (const TSymbol& s : InputSymbolRows()) {
+        if (s.Symbol != symbol) continue;
+        if (s.Type != TValueType::Real || !Written(s, d)) return -1;
+        return ColumnOf(s, d, 1).Decimals;
+    }
+    return -1;
+}
+
+std::vector<TRoundedValue> RoundAsInputFileHolds(TScenario& d)
+{
+    // Every column is chosen on the record as it is, as the writer chooses it, before any
+    // value changes.
+    std::vector<TRoundedValue> rounded;
+    std::vector<std::pair<const TSymbol*, double>> kept;
+    for (const TSymbol& s : InputSymbolRows()) {
+        if (s.Type != TValueType::Real || !Written(s, d)) continue;
+        const double typed = s.Field.RealIn(d, 1);
+        if (!std::isfinite(typed)) continue;
+        double held = typed;
+        TryParseReal(RealText(s, typed, ColumnOf(s, d, 1).Decimals), held);
+        if (held != typed || std::signbit(held) != std::signbit(typed)) kept.emplace_back(&s, held);
+    }
+    for (const auto& [s, held] : kept) {
+        double& field = s->Field.RealIn(d, 1);
+        rounded.push_back({std::string(s->Symbol), field, held});
+        field = held;
+    }
+    return rounded;
+}
+
+std::string RoundedValueNote(const TRoundedValue& r)
+{
+    return (r.Step > 0 ? "step " + std::to_string(r.Step) + ": " : std::string()) + r.Symbol + " = " + GeneralText(r.Typed, '.') + " is run as the input file holds it: " +
+           GeneralText(r.Kept, '.');
 }
 
 std::string InputFileNameFor(const std::string& chosen)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Prompts.h"
+#include "scenario/RoundedValue.h"
 #include "scenario/Scenario.h"
 
 #include <string>
@@ -47,6 +48,22 @@ std::string InputFileText(const TScenario& d);
 // written. Throws FileError with the could-not-open message when the file cannot be created,
 // and with what was left on disk when writing fails.
 void WriteInputFile(const TScenario& d, const std::string& path);
+
+// Rounds every number of the record as its input file holds it: with the decimals of the
+// column the writer puts it in, the conditional forms included (IaA without decimals where
+// A <= 0, a wide first number's narrower neighbour), all chosen on the record as it stands,
+// as the writer chooses them. What a save of the page runs is then what the file saved beside
+// it holds. The fields the file does not hold (the drainage ones without drains) stay as they
+// are. Returns the values it changed, in the file's order. Throws FileError, as the writer
+// does, for a value whose text no reader takes back.
+std::vector<TRoundedValue> RoundAsInputFileHolds(TScenario& d);
+
+// The decimals with which the input file holds a real field of the record as it stands; -1
+// for a symbol the file does not hold (or not a real field).
+int InputFileDecimals(const TScenario& d, std::string_view symbol);
+
+// "Flr = 0.6312 is run as the input file holds it: 0.63", after "step 4: " for a change.
+std::string RoundedValueNote(const TRoundedValue& r);
 
 // The input file that a save under the chosen name writes: the chosen name with the extension
 // ".INP", or, where exactly one file exists whose name differs from that only in the case of

@@ -21,14 +21,29 @@ constexpr size_t SearchCount = 3;
 // A fitted value this close to a bound (a share of the range) lies on it.
 constexpr double OnBoundShare = 0.01;
 
-// Of every run of the result, the one with the least objective; the first of equals.
-// RunCount() when every run failed.
-size_t BestOf(const TCalibrationResult& r)
+// Of every run of the result within the ranges, the one with the least objective; the first of
+// equals. RunCount() when every such run failed.
+size_t BestOf(const TFitProblem& problem, const TCalibrationResult& r)
 {
     size_t best = r.RunCount();
-    for (size_t i = 0; i < r.RunCount(); ++i)
-        if (!r.Run(i).Failed() && (best == r.RunCount() || r.Run(i).Objective < r.Run(best).Objective)) best = i;
+    for (size_t i = 0; i < r.RunCount(); ++i) {
+        const TFitRun& run = r.Run(i);
+        if (!run.Failed() && WithinRanges(problem, run) && (best == r.RunCount() || run.Objective < r.Run(best).Objective))
+            best = i;
+    }
     return best;
+}
+
+// Why no run of the calibration computed: the first failed run's message within the ranges.
+std::string NoRunReason(const TFitProblem& problem, const TCalibrationResult& r)
+{
+    for (size_t i = 0; i < r.RunCount(); ++i) {
+        const TFitRun& run = r.Run(i);
+        if (run.Stage == TFitStage::Base && !WithinRanges(problem, run)) continue;
+        if (!run.Message.empty()) return run.Message;
+        if (run.Failed()) return "the objective is not a finite number";
+    }
+    return {};
 }
 
 }  // namespace
@@ -184,6 +199,7 @@ std::vector<std::vector<double>> TCalibration::ChooseStarts() const
     for (size_t i : order) {
         if (starts.size() == SearchCount) break;
         const TFitRun& run = runs[i];
+        if (!WithinRanges(Fit, run)) continue;  // a base outside the ranges is no start
         if (std::find(startFiles.begin(), startFiles.end(), run.Values) != startFiles.end()) continue;
         starts.push_back(run.Typed);
         startFiles.push_back(run.Values);
@@ -232,7 +248,7 @@ void TCalibration::RunProfiles()
     Result.Profiles.assign(d, {});
     for (size_t i = 0; i < runs.size(); ++i)
         if (runs[i]) Result.Profiles[i / ProfilePoints].push_back(std::move(*runs[i]));
-    Result.Best = BestOf(Result);
+    Result.Best = BestOf(Fit, Result);
 }
 
 // The fitted run: the best run's scenario, as its file holds it, read back and run.
@@ -263,7 +279,7 @@ void TCalibration::FindBehaviouralRanges()
             ++Result.FailedRuns;
             continue;
         }
-        if (run.Objective > limit) continue;
+        if (run.Objective > limit || !WithinRanges(Fit, run)) continue;
         ++Result.BehaviouralCount;
         for (size_t k = 0; k < d; ++k) {
             Result.BehaviouralRange[k].first = std::min(Result.BehaviouralRange[k].first, run.Values[k]);
@@ -302,6 +318,21 @@ void TCalibration::FindWarnings()
                                            ": the best fit may lie beyond it"});
         }
     }
+    // A fitted field that the schedule sets from some step on is fitted for the steps before it.
+    for (size_t k = 0; k < d; ++k) {
+        const TFitParameter& p = Fit.Parameters[k];
+        for (const TScheduleChange& change : Fit.Schedule.Changes) {
+            if (std::none_of(change.Values.begin(), change.Values.end(),
+                             [&](const TTypedValue& v) { return v.Field == p.Field; }))
+                continue;
+            Result.Warnings.push_back({k, TFitWarning::SetBySchedule, static_cast<double>(change.Step),
+                                       std::string(p.Symbol()) + " is fitted for steps 1 to " +
+                                           std::to_string(change.Step - 1) + " only: the schedule " +
+                                           FileNamePart(Fit.Schedule.Name) + " sets it from step " +
+                                           std::to_string(change.Step) + " on"});
+            break;
+        }
+    }
     std::stable_sort(Result.Warnings.begin(), Result.Warnings.end(),
                      [](const TParameterWarning& a, const TParameterWarning& b) { return a.Parameter < b.Parameter; });
 }
@@ -311,10 +342,10 @@ TCalibrationResult TCalibration::Finish()
     if (!Stopping()) RunSamples();
     TakeSamples();
     RunSearches(ChooseStarts());
-    Result.Best = BestOf(Result);
+    Result.Best = BestOf(Fit, Result);
     if (Result.Best == Result.RunCount()) {
-        throw StudyError("no run of the calibration computed" +
-                         (Result.Runs.empty() ? std::string() : ": " + Result.Runs.front().Message));
+        const std::string why = NoRunReason(Fit, Result);
+        throw StudyError("no run of the calibration computed" + (why.empty() ? std::string() : ": " + why));
     }
     RunProfiles();
     Result.Stopped = Stopping();

@@ -46,12 +46,13 @@ inline constexpr size_t ProfilePoints = 5;
 enum class TFitWarning : std::uint8_t {
     NotIdentifiable,  // every value of its profile across its range is behavioural
     OnBound,          // the fitted value lies on (within 1 % of the range of) a bound
+    SetBySchedule,    // the schedule sets the field from a step on (Bound: that step)
 };
 
 struct TParameterWarning {
     size_t Parameter = 0;
     TFitWarning Kind = TFitWarning::OnBound;
-    double Bound = 0;  // OnBound: the bound
+    double Bound = 0;  // OnBound: the bound; SetBySchedule: the first step the schedule sets
     std::string Text;  // for people
 };
 

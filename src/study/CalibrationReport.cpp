@@ -69,6 +69,7 @@ std::string CalibrationReportCsv(const TFitProblem& problem, const TCalibrationR
     for (const TParameterWarning& w : result.Warnings) {
         const std::string_view symbol = problem.Parameters[w.Parameter].Symbol();
         if (w.Kind == TFitWarning::OnBound) ReportLine(text, "warning", symbol, "", "on_bound", ValueText(w.Bound));
+        else if (w.Kind == TFitWarning::SetBySchedule) ReportLine(text, "warning", symbol, "", "set_by_schedule", ValueText(w.Bound));
         else ReportLine(text, "warning", symbol, "", "not_identifiable", "");
     }
     return text;
@@ -121,6 +122,8 @@ std::vector<std::string> CalibrationSummary(const TFitProblem& problem, const TC
         std::string notes;
         if (best.Values[k] != best.Typed[k]) notes += "the search's " + ForPeople(best.Typed[k], 6) + " rounded to the input file's columns; ";
         notes += "base " + NumberCell(result.BaseValues[k]);
+        const TFitParameter& p = problem.Parameters[k];
+        if (!(result.BaseValues[k] >= p.Lo && result.BaseValues[k] <= p.Hi)) notes += ", outside the range";
         notes += "; behavioural " + ValueText(result.BehaviouralRange[k].first) + " to " +
                  ValueText(result.BehaviouralRange[k].second);
         lines.push_back(line + " (" + notes + ")");

@@ -82,6 +82,29 @@ std::string FirstProblem(const TScenario& d, std::vector<std::string>* all = nul
 
 }  // namespace
 
+double HeldWithin(double v, double lo, double hi, int decimals)
+{
+    if (decimals < 0) return v;
+    const auto held = [decimals](double x) {
+        double h = x;
+        TryParseReal(FixedText(x, 0, decimals), h);
+        return h;
+    };
+    const double step = std::pow(10.0, -decimals);
+    double h = held(v);
+    if (h < lo) h = held(h + step);
+    else if (h > hi) h = held(h - step);
+    return h;
+}
+
+bool WithinRanges(const TFitProblem& problem, const TFitRun& run)
+{
+    if (run.Values.size() != problem.Parameters.size()) return false;
+    for (size_t k = 0; k < run.Values.size(); ++k)
+        if (!(run.Values[k] >= problem.Parameters[k].Lo && run.Values[k] <= problem.Parameters[k].Hi)) return false;
+    return true;
+}
+
 void CheckCalibration(const TFitProblem& problem)
 {
     std::vector<std::string> errors;
@@ -90,6 +113,18 @@ void CheckCalibration(const TFitProblem& problem)
     if (problem.Parameters.empty()) throw StudyError("a calibration needs at least one fitted range");
     TPageModel basePage;
     basePage.Open(problem.Base);
+    // Every run starts from the base as the page holds it: the page's rules may set fields to -1
+    // that the file holds otherwise, and then the checks may refuse what they pass in the file.
+    const TScenario& held = basePage.Record();
+    if (!FirstProblem(held, &errors).empty()) {
+        for (const TScenarioField& f : ScenarioFields()) {
+            if (f.Kind != TFieldKind::Real || f.RealIn(held) == f.RealIn(problem.Base)) continue;
+            errors.push_back("the input page holds " + std::string(f.Symbol) + " = " + ValueText(f.RealIn(held)) +
+                             " where the file has " + ValueText(f.RealIn(problem.Base)));
+        }
+        throw PageRefusesBase(problem.BasePath + ": the base scenario as the input page holds it has input errors",
+                              errors);
+    }
     for (size_t k = 0; k < problem.Parameters.size(); ++k) {
         const TFitParameter& p = problem.Parameters[k];
         const auto refuse = [&](const std::string& problem) { return StudyInputError(TStudyInput::Fitted, k, problem); };
@@ -99,6 +134,13 @@ void CheckCalibration(const TFitProblem& problem)
             throw refuse(std::string(p.Symbol()) + " does not apply in " + FileNamePart(problem.BasePath) +
                          ": the input page greys it");
         }
+        // The range must hold a value that the input file can write.
+        const int decimals = InputFileDecimals(held, p.Symbol());
+        if (const double low = HeldWithin(p.Lo, p.Lo, p.Hi, decimals); !(low >= p.Lo && low <= p.Hi)) {
+            throw refuse("the input file holds " + std::string(p.Symbol()) + " with " + std::to_string(decimals) +
+                         (decimals == 1 ? " decimal" : " decimals") + ", and no such value lies from " + ValueText(p.Lo) +
+                         " to " + ValueText(p.Hi));
+        }
         for (double bound : {p.Lo, p.Hi}) {
             TPageModel page = basePage;
             const std::string text = ValueText(bound);
@@ -106,8 +148,12 @@ void CheckCalibration(const TFitProblem& problem)
             if (refused.empty()) {
                 TScenario d;
                 std::string file;
-                SaveAsFileHolds(page, problem.Base, problem.BasePath, d, file);
-                refused = FirstProblem(d);
+                try {
+                    SaveAsFileHolds(page, problem.Base, problem.BasePath, d, file);
+                    refused = FirstProblem(d);
+                } catch (const FileError& e) {
+                    throw refuse(e.what());
+                }
             }
             if (!refused.empty()) throw refuse("the checks refuse " + std::string(p.Symbol()) + " = " + text + ": " + refused);
         }
@@ -166,6 +212,31 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
         }
     }
     SaveAsFileHolds(Page, Problem.Base, Problem.BasePath, D, Text);
+    // A value that the file's rounding took out of its range at a bound is typed again one last
+    // decimal inward (the base stays as its file holds it, inside its ranges or not).
+    if (stage != TFitStage::Base) {
+        bool moved = false;
+        std::vector<double> inward = typed;
+        for (size_t k = 0; k < typed.size(); ++k) {
+            const TFitParameter& p = Problem.Parameters[k];
+            const double v = ParameterValue(D, p);
+            if (v >= p.Lo && v <= p.Hi) continue;
+            inward[k] = HeldWithin(v, p.Lo, p.Hi, InputFileDecimals(D, p.Symbol()));
+            moved = true;
+        }
+        if (moved) {
+            Page = BasePage;
+            for (size_t k = 0; k < typed.size(); ++k) {
+                const TFitParameter& p = Problem.Parameters[k];
+                if (std::string refused = Page.Type(p.Field->Control, ValueText(inward[k])).Message; !refused.empty()) {
+                    run.Status = TVariantStatus::InputErrors;
+                    run.Message = std::move(refused);
+                    return false;
+                }
+            }
+            SaveAsFileHolds(Page, Problem.Base, Problem.BasePath, D, Text);
+        }
+    }
     for (const TFitParameter& p : Problem.Parameters) run.Values.push_back(ParameterValue(D, p));
     return true;
 }

@@ -40,12 +40,28 @@ struct TFitProblem {
     TSchedule Schedule;  // empty: no changes
 };
 
-// Throws InputErrorsFound when the base has input errors, StudyError when there is no
-// parameter, and StudyInputError (Fitted, the parameter's number) when a parameter cannot be
-// calibrated on the base: a field given twice, a field that does not apply in the base (the
-// input page greys it), or a bound that the page or the checks refuse when it is typed alone on
-// the base.
+// The base as the input page holds it (what every run types its values on, as a save of the
+// page keeps it) fails the checks, though its file passes them: A below 1 with B = 0, which the
+// page shows as -1, say. The errors are the checks' lines, then what the page holds otherwise
+// than the file.
+class PageRefusesBase : public InputErrorsFound {
+public:
+    using InputErrorsFound::InputErrorsFound;
+};
+
+// Throws InputErrorsFound when the base has input errors, PageRefusesBase when the base as the
+// input page holds it has, StudyError when there is no parameter, and StudyInputError (Fitted,
+// the parameter's number) when a parameter cannot be calibrated on the base: a field given
+// twice, a field that does not apply in the base (the input page greys it), a bound that the
+// page, the input file or the checks refuse when it is typed alone on the base, or a range that
+// holds no value the input file can write with the decimals of its column.
 void CheckCalibration(const TFitProblem& problem);
+
+
+// The value the input file holds for v, typed into a field whose column has the given
+// decimals, moved inward by one last decimal where rounding took it out of lo:hi (0.6012 in
+// 0.601:0.7 with two decimals is 0.61); outside lo:hi only when the range holds no such value.
+double HeldWithin(double v, double lo, double hi, int decimals);
 
 enum class TFitStage : std::uint8_t { Base, Sample, Search, Profile };
 // "base", "sample", "search", "profile".
@@ -62,6 +78,10 @@ struct TFitRun {
     double Objective = 0;       // infinite when the run failed
     bool Failed() const;
 };
+
+// Whether the run's values, as the input file holds them, lie within the parameters' ranges:
+// only such runs start searches and may be the fit.
+bool WithinRanges(const TFitProblem& problem, const TFitRun& run);
 
 // Runs the problem's base with parameter values typed on its page, one run after the other:
 // the page, the scenario and the engine state are kept between runs. The records of the last

@@ -24,12 +24,14 @@ void TPageModel::Open(const TScenario& d)
     Save(Checked);
 }
 
-void TPageModel::Save(TScenario& d)
+std::vector<TRoundedValue> TPageModel::Save(TScenario& d)
 {
     d.Title1 = TextRef(TPageControl::Title1);
     d.Title2 = TextRef(TPageControl::Title2);
     PageToRecord(d, *this);
+    std::vector<TRoundedValue> rounded = RoundAsInputFileHolds(d);
     if (&d != &Checked) Checked = d;
+    return rounded;
 }
 
 void TPageModel::SetText(TPageControl c, const std::string& text)

@@ -6,6 +6,7 @@
 
 #include "scenario/PageBinding.h"
 #include "scenario/PageRules.h"
+#include "scenario/InputFile.h"
 #include "scenario/Scenario.h"
 
 #include <array>
@@ -34,9 +35,11 @@ public:
     void Choose(TPageControl c, int index);
 
     // Copies the page into the record as " Save / run " does: the titles, then PageToRecord
-    // with its rules (-1 where a field does not apply). Throws ConversionError for a text that
-    // is not a number.
-    void Save(TScenario& d);
+    // with its rules (-1 where a field does not apply), the numbers then as the input file
+    // saved holds them (RoundAsInputFileHolds). Returns the values that the file holds
+    // otherwise than typed. Throws ConversionError for a text that is not a number, and
+    // FileError for a number no input file can hold.
+    std::vector<TRoundedValue> Save(TScenario& d);
 
     // The record as the field checks have written it since the last save.
     const TScenario& Record() const { return Checked; }

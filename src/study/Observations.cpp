@@ -230,6 +230,7 @@ public:
 
 private:
     enum class TColumn : std::uint8_t { Ignored, Symbol, SymbolWeight };
+    static constexpr double LargestMeasured = 1e12;
 
     // A weight cell: fallback when not given.
     double Weight(const std::string& text, int line, int column, double fallback) const
@@ -239,6 +240,10 @@ private:
         if (!TryParseReal(text, w) || !std::isfinite(w) || w < 0) {
             throw StudyError(CsvPlace(Observed.Name, line, column + 1) + "the weight \"" + ShownText(text) +
                              "\" is not a number of 0 or more (0 leaves the measurement out)");
+        }
+        if (w > LargestMeasured) {
+            throw StudyError(CsvPlace(Observed.Name, line, column + 1) + "the weight \"" + ShownText(text) +
+                             "\" is beyond 1e12, where the statistics of a fit lose their sense");
         }
         return w;
     }
@@ -251,6 +256,11 @@ private:
         double v = 0;
         if (!TryParseReal(text, v)) throw StudyError(where + "\"" + ShownText(text) + "\" is not a number (" + name + ")");
         if (!std::isfinite(v)) throw StudyError(where + "\"" + ShownText(text) + "\" is not a finite number (" + name + ")");
+        // No salinity, depth or flow comes near it, and squares and sums of such numbers would
+        // leave the range of a computer's numbers.
+        if (std::abs(v) > LargestMeasured)
+            throw StudyError(where + "\"" + ShownText(text) + "\" is beyond 1e12 in magnitude (" + name + "): no measured " +
+                             name + " comes near it");
         if (!date) {
             const auto [at, added] = Seen.emplace(std::make_pair(step, o), line);
             if (!added) {

@@ -52,7 +52,13 @@ bool TScenarioRunner::Prepare(const TRunRequest& q)
                 return false;
             }
         }
-        Page.Save(D);
+        // The page saved: its numbers as the input file holds them.
+        try {
+            Report.Rounded = Page.Save(D);
+        } catch (const FileError& e) {
+            Refuse(TRefusingCheck::Field, {e.what()});
+            return false;
+        }
     }
     if (q.SaveInput) WriteFileSafely(q.InputPath, InputFileText(D), false);
     if (std::vector<std::string> quick = QuickCheckTexts(D); !quick.empty()) {
@@ -129,6 +135,7 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
         Report.RefusedStep = r.RefusedStep;
         Report.RefusedBy = r.RefusedBy;
         Report.RefusedUnchanged = r.RefusedUnchanged;
+        Report.Rounded.insert(Report.Rounded.end(), r.Rounded.begin(), r.Rounded.end());
         static_cast<TSeriesResult&>(Report) = std::move(r);
         Report.Outcome = OutcomeOf(Report.Stop);
     } catch (const KestramoError& e) {

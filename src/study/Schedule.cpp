@@ -325,7 +325,7 @@ private:
 }  // namespace
 
 std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
-                                     TRefusingCheck* refusedBy)
+                                     TRefusingCheck* refusedBy, std::vector<TRoundedValue>* rounded)
 {
     TRefusingCheck own;
     TRefusingCheck& by = refusedBy ? *refusedBy : own;
@@ -335,7 +335,16 @@ std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedV
             return {std::move(refused)};
         }
     }
-    page.Save(d);
+    // Saved on a copy: a value no input file can hold leaves the record as it was.
+    TScenario saved = d;
+    try {
+        std::vector<TRoundedValue> kept = page.Save(saved);
+        if (rounded) *rounded = std::move(kept);
+    } catch (const FileError& e) {
+        by = TRefusingCheck::Field;
+        return {e.what()};
+    }
+    d = std::move(saved);
     std::vector<std::string> quick = QuickCheckTexts(d);
     if (!quick.empty()) by = TRefusingCheck::Quick;
     return quick;
@@ -362,7 +371,12 @@ TScheduledResult RunScheduledSeries(TScenario& d, TCalcState& s, const std::stri
             own->Open(opened);
             page = &*own;
         }
-        std::vector<std::string> refused = ApplyChange(*page, c.Values, d, &result.RefusedBy);
+        std::vector<TRoundedValue> rounded;
+        std::vector<std::string> refused = ApplyChange(*page, c.Values, d, &result.RefusedBy, &rounded);
+        for (TRoundedValue& r : rounded) {
+            r.Step = c.Step;
+            result.Rounded.push_back(std::move(r));
+        }
         if (refused.empty()) return true;
         result.Errors = std::move(refused);
         result.Stop = TSeriesStop::InputErrors;

@@ -50,10 +50,12 @@ std::string TypeValue(TPageModel& page, const TTypedValue& v);
 // Types the values on page from left to right, each with its field's check, then saves the page
 // into d as " Save / run " does, guarded by the quick check: what a user does between two steps
 // of a series. Returns the message of the field's check that refused a value (d untouched), or
-// the quick check's messages after the save; empty when the change is taken.
-// refusedBy, when given, is set to the check that refused.
+// the quick check's messages after the save; empty when the change is taken. The numbers run
+// as the input file saved holds them; rounded, when given, gets those it holds otherwise than
+// typed. refusedBy, when given, is set to the check that refused.
 std::vector<std::string> ApplyChange(TPageModel& page, const std::vector<TTypedValue>& values, TScenario& d,
-                                     TRefusingCheck* refusedBy = nullptr);
+                                     TRefusingCheck* refusedBy = nullptr,
+                                     std::vector<TRoundedValue>* rounded = nullptr);
 
 struct TScheduleChange {
     int Step = 0;  // the first time step computed with the new values (2 or later; 0 until a date is placed)
@@ -122,6 +124,8 @@ struct TScheduledResult : TSeriesResult {
     // fails the full check there (a drainage key that the series keeps at 0 after a change to 1,
     // say).
     bool RefusedUnchanged = false;
+    // The values of the changes that run as the input file holds them, with their steps.
+    std::vector<TRoundedValue> Rounded;
 };
 
 // How a series with a schedule runs: the page the changes are typed on (the input page as it

@@ -281,6 +281,7 @@ private:
         out.Status = r.Outcome;
         out.StepsRun = r.StepsRun;
         out.Message = r.Message();
+        out.Rounded = r.Rounded;
         if (!r.BoundsNotes.empty()) {  // the first step with values beyond their bounds
             out.BeyondBounds = true;
             const std::string& note = r.BoundsNotes.front();
@@ -438,6 +439,30 @@ TSweepResult RunSweep(const TScenario& base, const std::string& basePath, const 
         },
         SweepChunk(count, threads));
     return result;
+}
+
+void TRoundedNotes::Add(const std::vector<TRoundedValue>& values)
+{
+    for (const TRoundedValue& v : values) {
+        auto field = std::find_if(Fields.begin(), Fields.end(), [&](const TField& f) { return f.Symbol == v.Symbol; });
+        if (field == Fields.end()) field = Fields.insert(Fields.end(), TField{v.Symbol, {}, 0});
+        const std::string note = RoundedValueNote(v);
+        if (std::find(field->Shown.begin(), field->Shown.end(), note) != field->Shown.end()) continue;
+        if (field->Shown.size() < 3) field->Shown.push_back(note);
+        else ++field->More;
+    }
+}
+
+std::vector<std::string> TRoundedNotes::Lines() const
+{
+    std::vector<std::string> lines;
+    for (const TField& f : Fields) {
+        lines.insert(lines.end(), f.Shown.begin(), f.Shown.end());
+        if (f.More > 0)
+            lines.push_back("and " + std::to_string(f.More) + " more values of " + f.Symbol +
+                            ", each as the input file holds it");
+    }
+    return lines;
 }
 
 }  // namespace kestramo

@@ -116,6 +116,25 @@ struct TVariantResult {
     // are beyond their physical bounds (TPhysicalBounds), after "; " when both are there.
     std::string Message;
     bool BeyondBounds = false;
+    // The typed values that ran as the input file holds them (with the decimals of its column).
+    std::vector<TRoundedValue> Rounded;
+};
+
+// The values of a study that ran as the input file holds them, told once each: at most three
+// per field, then how many more of that field ran so ("Flr = 0.6312 is run as the input file
+// holds it: 0.63", "and 997 more values of Flr, each as the input file holds it").
+class TRoundedNotes {
+public:
+    void Add(const std::vector<TRoundedValue>& values);
+    std::vector<std::string> Lines() const;
+
+private:
+    struct TField {
+        std::string Symbol;
+        std::vector<std::string> Shown;
+        size_t More = 0;
+    };
+    std::vector<TField> Fields;
 };
 
 struct TSweepOptions {

@@ -86,6 +86,14 @@ bool TRunControl::PrepareSave(bool& created)
         DataMod.Title1 = page.Text(TPageControl::Title1);
         DataMod.Title2 = page.Text(TPageControl::Title2);
         PageToRecord(DataMod, page);
+        // What runs is what the input file holds: the values as its columns keep them, which
+        // the checks then judge.
+        try {
+            RoundAsInputFileHolds(DataMod);
+        } catch (const FileError& e) {
+            Prompts.ShowFailure(e);
+            return false;
+        }
         if (!CheckBeforeSave(DataMod, Prompts)) return false;
 
         created = false;

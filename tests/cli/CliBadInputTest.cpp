@@ -93,6 +93,17 @@ void WriteNearlyNoPores(TempDir& d, const std::string& name)
     WriteFile(d.File(name), text);
 }
 
+// The smallest pore spaces the input page can save (its columns' decimals): a sweep, whose
+// variants are typed on the page and run as their input files hold them, reaches salinities
+// beyond any water's with them too.
+void WriteSmallPores(TempDir& d, const std::string& name)
+{
+    std::string text = ReadFile(Defaults);
+    text.replace(text.find("0.60    0.50    3.00    0.45    10.00   0.55"), 44, "0.60    0.01    3.00    0.01    10.00   0.01");
+    text.replace(text.find("0.050   0.80    0.050   0.90    0.060   1.00"), 44, "0.001   0.80    0.001   0.90    0.001   1.00");
+    WriteFile(d.File(name), text);
+}
+
 // The monthly fixture with an empty line after the Gd line of record 5 (line 133).
 void WriteExtraLineResult(TempDir& d)
 {
@@ -281,12 +292,34 @@ const std::vector<TCase>& Cases()
          "Cqf = 5.88E+005, Cd = 5.09E+007 dS/m, above the physical bound of 10000 dS/m\np.inp: note: step 2: Cw = "
          "5.88E+005 dS/m, above the physical bound of 10000 dS/m\n",
          [](TempDir& d, const ProcessResult&) { EXPECT_NE(ReadFile(d.File("p.res")).find("CrA =  1.31E+009"), std::string::npos); }},
-        {"values beyond physical bounds: sweep", [](TempDir& d) { WriteNearlyNoPores(d, "p.inp"); },
+        {"values beyond physical bounds: sweep", [](TempDir& d) { WriteSmallPores(d, "p.inp"); },
          "$K sweep p.inp --vary Pp=0.5,0.6 -o s.csv", 0,
          "kestramo-cli sweep: 2 variants: 2 ok; 2 with values beyond physical bounds (see their message)",
          [](TempDir& d, const ProcessResult&) {
-             EXPECT_NE(ReadFile(d.File("s.csv")).find(",ok,12,\"step 1: CrA = "), std::string::npos);
+             EXPECT_NE(ReadFile(d.File("s.csv")).find(",ok,12,\"step 2: CrU = 8.15E+004 dS/m, above"), std::string::npos);
          }},
+        // An option given twice is refused by every command (it took the last one silently).
+        {"compare -o twice", [](TempDir& d) { WriteFile(d.File("o.csv"), "step,CrA\n2,5\n"); },
+         "$K compare '" + Month13 + "' o.csv -o a.csv -o b.csv", 1, "kestramo-cli: -o is given twice",
+         [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("a.csv")) || FileExists(d.File("b.csv"))); }},
+        {"symbols --format twice", [](TempDir&) {}, "$K symbols --format csv --format text", 1,
+         "kestramo-cli: --format is given twice", {}},
+        {"group -o twice", [](TempDir&) {}, "$K group Dw '" + Month13 + "' -o a.prn -o b.prn", 1,
+         "kestramo-cli: -o is given twice", {}},
+        // A seed is decimal digits: " -1" is not read as 2^64 - 1.
+        {"calibrate --seed with a blank and a sign", [](TempDir& d) { CopyDefaults(d, "b.inp"); },
+         "$K calibrate b.inp --observed o.csv --fit Flr=0.2:1 --seed ' -1'", 1,
+         "--seed needs a whole number of 0 or more, not \" -1\"", {}},
+        {"sweep --seed with a sign", [](TempDir& d) { CopyDefaults(d, "b.inp"); },
+         "$K sweep b.inp --vary Pp=0.2:0.8 --samples 3 --seed -1", 1, "--seed", {}},
+        // A bound no input file can hold is refused as other bounds are: exit 1, naming --fit.
+        {"calibrate a bound no input file holds",
+         [](TempDir& d) {
+             CopyDefaults(d, "b.inp");
+             WriteFile(d.File("o.csv"), "step,CrA\n2,5\n");
+         },
+         "$K calibrate b.inp --observed o.csv --fit Flr=0.2:1e308", 1,
+         "kestramo-cli: --fit Flr=0.2:1e308: Flr = 1e+308 cannot be written to an input file", {}},
         {"an input name with a line break", [](TempDir& d) { CopyDefaults(d, "a\nb.inp"); },
          "$K run \"$(printf 'a\\nb.inp')\"", 3, "holds a control character",
          [](TempDir& d, const ProcessResult&) { EXPECT_FALSE(FileExists(d.File("a\nb.res"))); }},

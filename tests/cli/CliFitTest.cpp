@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kestramo::test {
 namespace {
 
@@ -191,6 +193,47 @@ TEST(CliFit, CalibrateWritesItsFilesAndTheFittedFileReproducesTheFit)
     const ProcessResult again = f.Run(args);
     ASSERT_EQ(again.ExitCode, 0) << again.Err;
     EXPECT_EQ(again.Out, report);
+}
+
+// The outputs of one calibration (report, fitted file, runs, plot) take their texts together:
+// two calibrations that write the same outputs at once leave one's set, never a mix; and when
+// one output cannot take its text none does, as the message says.
+TEST(CliFit, CalibrationOutputsAreReplacedTogether)
+{
+    TFitFolder f;
+    const auto calibrate = [](const std::string& seed, const std::string& to) {
+        return "$K calibrate base.inp --observed own.csv --fit Flr=0.2:1 --max-runs 72 --seed " + seed + " -o " + to +
+               "report.csv --write-inp " + to + "fitted.inp --runs " + to + "runs.csv --plot " + to + "fit.svg";
+    };
+    const auto shell = [&](const std::string& command) {
+        return RunProcess({"/bin/sh", "-c", "K='" + std::string(KESTRAMO_CLI) + "'; " + command}, f.Dir.Path().string());
+    };
+    std::filesystem::create_directories(f.Dir.Path() / "a");
+    std::filesystem::create_directories(f.Dir.Path() / "b");
+    ASSERT_EQ(shell(calibrate("3", "a/") + " 2>/dev/null && " + calibrate("4", "b/") + " 2>/dev/null").ExitCode, 0);
+    const auto set = [&](const std::string& at) {
+        std::string all;
+        for (const char* name : {"report.csv", "fitted.inp", "runs.csv", "fit.svg"}) all += ReadFile(f.Dir.File(at + name)) + "|";
+        return all;
+    };
+    const std::string three = set("a/"), four = set("b/");
+    ASSERT_NE(three, four);
+    for (int round = 0; round < 15; ++round) {
+        const ProcessResult both = shell(calibrate("3", "") + " 2>/dev/null & " + calibrate("4", "") +
+                                         " 2>/dev/null; wait $!; wait");
+        ASSERT_EQ(both.ExitCode, 0) << both.Err;
+        const std::string now = set("");
+        ASSERT_TRUE(now == three || now == four) << "round " << round;
+    }
+
+    // The runs table cannot be written (a folder of its name): nothing is replaced.
+    std::filesystem::remove(f.Dir.Path() / "runs.csv");
+    const std::string before = ReadFile(f.Dir.File("report.csv"));
+    std::filesystem::create_directory(f.Dir.Path() / "runs.csv");
+    const ProcessResult refused = shell(calibrate("4", ""));
+    EXPECT_EQ(refused.ExitCode, 3);
+    EXPECT_EQ(ReadFile(f.Dir.File("report.csv")), before);
+    EXPECT_NE(refused.Err.find("runs.csv"), std::string::npos) << refused.Err;
 }
 
 TEST(CliFit, CalibrateRefusesBadInputBeforeAnythingIsWritten)

@@ -155,6 +155,40 @@ TEST(CliStudy, SweepWritesSummaryPlotAndKeptFiles)
     EXPECT_EQ(a.Out, b.Out);
 }
 
+// A typed value finer than its input-file column runs as the file holds it, in sweeps (with or
+// without kept files: the same summary, and the kept input file reruns to the kept results)
+// and in schedules; the tool notes each such value.
+TEST(CliStudy, ValuesRunAsTheInputFileHoldsThem)
+{
+    TStudyFolder f;
+    const ProcessResult kept = f.Run({"sweep", "base.inp", "--vary", "Flr=0.6312,0.7", "-o", "kept.csv", "--out-dir",
+                                      "kept", "--keep-files"});
+    ASSERT_EQ(kept.ExitCode, 0) << kept.Err;
+    EXPECT_EQ(kept.Err, "kestramo-cli sweep: 2 variants: 2 ok\n"
+                        "kestramo-cli sweep: note: Flr = 0.6312 is run as the input file holds it: 0.63\n");
+    const ProcessResult plain = f.Run({"sweep", "base.inp", "--vary", "Flr=0.6312,0.7", "-o", "plain.csv"});
+    EXPECT_EQ(plain.Err, kept.Err);
+    EXPECT_EQ(ReadFile(f.Dir.File("plain.csv")), ReadFile(f.Dir.File("kept.csv")));
+    EXPECT_NE(ReadFile(f.Dir.File("kept/base-1.inp")).find(" 0.63 "), std::string::npos);
+    ASSERT_EQ(f.Run({"run", "--out-dir", "again", "kept/base-1.inp"}).ExitCode, 0);
+    EXPECT_EQ(WithoutOwnName(ReadFile(f.Dir.File("again/base-1.res"))), WithoutOwnName(ReadFile(f.Dir.File("kept/base-1.res"))));
+
+    // Many values of one field: three told, then how many more.
+    const ProcessResult many = f.Run({"sweep", "base.inp", "--vary", "Flr=0.5:1", "--samples", "6", "-o", "s.csv"});
+    const std::vector<std::string> lines = SplitLines(many.Err);
+    ASSERT_EQ(lines.size(), 5u) << many.Err;
+    EXPECT_EQ(lines[4], "kestramo-cli sweep: note: and 3 more values of Flr, each as the input file holds it");
+
+    // A schedule: the change runs as the desktop's page saves it, noted with its step.
+    f.Write("fine.csv", "step,Pp\n3,0.1234567\n");
+    f.Write("held.csv", "step,Pp\n3,0.12346\n");
+    const ProcessResult fine = f.Run({"run", "--out-dir", "fine", "base.inp", "--changes", "fine.csv"});
+    ASSERT_EQ(fine.ExitCode, 0) << fine.Err;
+    EXPECT_EQ(fine.Err, "base.inp: note: step 3: Pp = 0.1234567 is run as the input file holds it: 0.12346\n");
+    ASSERT_EQ(f.Run({"run", "--out-dir", "held", "base.inp", "--changes", "held.csv"}).ExitCode, 0);
+    EXPECT_TRUE(WithoutOwnName(ReadFile(f.Dir.File("fine/base.res"))) == WithoutOwnName(ReadFile(f.Dir.File("held/base.res"))));
+}
+
 // A sensitivity analysis: its table, the same with any --jobs, its picture, and arguments it
 // refuses before anything runs.
 TEST(CliStudy, SensitivityTableAndPicture)

@@ -1,5 +1,6 @@
 #include "common/Errors.h"
 #include "scenario/InputFile.h"
+#include "scenario/ScenarioFields.h"
 #include "common/NumberText.h"
 #include "common/Messages.h"
 #include "common/TextLines.h"
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <random>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -517,4 +519,82 @@ TEST(InputFile, TheNameASaveWrites)
         }
         EXPECT_EQ(InputFileNameFor(dir.File(c.Chosen)), dir.File(c.Written)) << c.What;
     }
+}
+
+// What runs is what the input file holds: rounding the record as the file holds it gives, for
+// any record, exactly the record that writing the file and reading it back gives, the short
+// and wide forms included.
+TEST(InputFile, RoundedAsTheFileHoldsItIsTheRecordReadBack)
+{
+    std::mt19937_64 random(27);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int n = 0; n < 400; ++n) {
+        TScenario d;
+        ApplyPageDefaults(d);
+        d.Kd = n % 3 == 0 ? 0 : 1;
+        for (const TScenarioField& f : ScenarioFields()) {
+            if (f.Kind != TFieldKind::Real) continue;
+            // Values with many decimals, some negative (-1 and others), some at or beyond the
+            // limits that choose another form (Dq above 9.999, Cx0, Cq0 and Ch from 10).
+            const double u = unit(random);
+            double v = u < 0.1 ? -1 : u < 0.2 ? -u : u < 0.35 ? 10 + 20 * u : u * 1.7;
+            f.RealIn(d) = v + unit(random) * 1e-4;
+        }
+        if (n % 5 == 0) d.A[1] = 0;  // IaA, EpA, FsA, SoA in their short forms
+        if (n % 7 == 0) d.B[1] = -1;
+
+        TScenario read = d;
+        SilentPrompts silent;
+        ReadInputText(read, InputFileText(d), "r.inp", silent);
+        TScenario rounded = d;
+        const std::vector<TRoundedValue> changed = RoundAsInputFileHolds(rounded);
+        for (const TScenarioField& f : ScenarioFields()) {
+            if (f.Kind != TFieldKind::Real) continue;
+            ASSERT_EQ(f.RealIn(rounded), f.RealIn(read)) << f.Symbol << " in record " << n;
+        }
+        for (const TRoundedValue& r : changed) {
+            EXPECT_EQ(FindScenarioField(r.Symbol)->RealIn(d), r.Typed);
+            EXPECT_EQ(FindScenarioField(r.Symbol)->RealIn(rounded), r.Kept);
+        }
+    }
+}
+
+TEST(InputFile, ValuesRoundedAsTheFileHoldsThem)
+{
+    TScenario d;
+    ApplyPageDefaults(d);
+    d.Flr = 0.6312;
+    d.Per = 0.0004;
+    d.Pp[1] = 0.25;
+    EXPECT_EQ(InputFileDecimals(d, "Flr"), 2);
+    EXPECT_EQ(InputFileDecimals(d, "Per"), 3);
+    EXPECT_EQ(InputFileDecimals(d, "Title1"), -1);
+    EXPECT_EQ(InputFileDecimals(d, "nope"), -1);
+    std::vector<std::string> notes;
+    for (const TRoundedValue& r : RoundAsInputFileHolds(d)) notes.push_back(RoundedValueNote(r));
+    EXPECT_EQ(notes, (std::vector<std::string>{"Per = 0.0004 is run as the input file holds it: 0",
+                                               "Flr = 0.6312 is run as the input file holds it: 0.63"}));
+    EXPECT_EQ(d.Flr, 0.63);
+    EXPECT_EQ(d.Per, 0);
+    EXPECT_EQ(d.Pp[1], 0.25);
+
+    // Where there is no A land the file holds IaA without decimals.
+    TScenario noA;
+    ApplyPageDefaults(noA);
+    noA.A[1] = 0;
+    noA.IaA[1] = 0.8;
+    EXPECT_EQ(InputFileDecimals(noA, "IaA"), 0);
+    RoundAsInputFileHolds(noA);
+    EXPECT_EQ(noA.IaA[1], 1);
+    // Without drains the file holds no drainage field: they stay as they are.
+    TScenario noDrains;
+    ApplyPageDefaults(noDrains);
+    noDrains.Kd = 0;
+    noDrains.QH1 = 0.0012345;
+    EXPECT_EQ(InputFileDecimals(noDrains, "QH1"), -1);
+    RoundAsInputFileHolds(noDrains);
+    EXPECT_EQ(noDrains.QH1, 0.0012345);
+    // A value no reader takes back is refused as the writer refuses it.
+    noDrains.Pp[1] = 1e300;
+    EXPECT_THROW(RoundAsInputFileHolds(noDrains), FileError);
 }

@@ -219,6 +219,9 @@ TEST(Calibration, RangesThatCannotBeCalibrated)
         {{{"IaA", -0.5, 1}}, 0, "the checks refuse IaA = -0.5: "},
         {{{"Flr", 0.2, 1}, {"A", 0.5, 0.9}}, 1, "the checks refuse A = 0.9: "},
         {{{"Chi", 1, 5}}, 0, "Ch does not apply in base.inp: the input page greys it"},  // no inflow: Gi = 0
+        // The input file holds Flr with two decimals: no value of it lies within the range.
+        {{{"Flr", 0.601, 0.604}}, 0, "the input file holds Flr with 2 decimals, and no such value lies from 0.601 to 0.604"},
+        {{{"Flr", 0.2, 1e308}}, 0, "Flr = 1e+308 cannot be written to an input file: "},
     };
     for (const auto& c : cases) {
         try {
@@ -232,6 +235,76 @@ TEST(Calibration, RangesThatCannotBeCalibrated)
             EXPECT_EQ(e.Index, c.index) << c.message;
         }
     }
+}
+
+// The fit lies within its ranges as the input file holds it: a base outside them is reported
+// but neither a start nor the fit, and a value that rounding takes out of its range at a bound
+// is moved inward.
+TEST(Calibration, TheFitLiesWithinItsRangesAsTheFileHoldsIt)
+{
+    for (const TFittedRange& range : {TFittedRange{"Flr", 0.2, 0.35}, TFittedRange{"Flr", 0.601, 0.7}}) {
+        TFitProblem p = Twin();
+        Set(p.Base, "Flr", 0.8);
+        p.Parameters = FitParametersOf({range});
+        TCalibrationOptions options;
+        options.MaxRuns = MinimumRuns(1) + 10;
+        TCalibration calibration(p, options);
+        const TCalibrationResult r = calibration.Finish();
+        EXPECT_EQ(r.BaseValues[0], 0.8);
+        EXPECT_TRUE(std::isfinite(r.BaseObjective));
+        const double fitted = r.BestRun().Values[0];
+        EXPECT_GE(fitted, range.Lo) << range.Lo;
+        EXPECT_LE(fitted, range.Hi) << range.Lo;
+        EXPECT_EQ(FindScenarioField("Flr")->RealIn(r.Fitted), fitted);
+        EXPECT_GE(r.BehaviouralRange[0].first, range.Lo);
+        EXPECT_LE(r.BehaviouralRange[0].second, range.Hi);
+        for (size_t i = 0; i < r.RunCount(); ++i) {
+            const TFitRun& run = r.Run(i);
+            if (run.Stage == TFitStage::Base || run.Values.empty()) continue;
+            EXPECT_TRUE(WithinRanges(p, run)) << StageText(run.Stage) << " " << run.Typed[0] << " as " << run.Values[0];
+        }
+        const std::vector<std::string> summary = CalibrationSummary(p, r);
+        EXPECT_NE(summary[1].find("base 0.8, outside the range"), std::string::npos) << summary[1];
+    }
+    EXPECT_EQ(HeldWithin(0.6012, 0.601, 0.7, 2), 0.61);
+    EXPECT_EQ(HeldWithin(0.6998, 0.6, 0.699, 2), 0.69);
+    EXPECT_EQ(HeldWithin(0.65, 0.6, 0.7, 2), 0.65);
+}
+
+// A base that its file holds as the checks want it, but the input page (on which every run is
+// typed) holds otherwise: A below 1 with B = 0, which the page shows as -1.
+TEST(Calibration, ABaseThatThePageCannotSaveIsRefusedSo)
+{
+    TFitProblem p = Twin();
+    Set(p.Base, "B", 0);
+    p.Parameters = FitParametersOf({{"Flr", 0.1, 1}});
+    try {
+        CheckCalibration(p);
+        ADD_FAILURE() << "accepted";
+    } catch (const PageRefusesBase& e) {
+        EXPECT_EQ(std::string(e.what()), "base.inp: the base scenario as the input page holds it has input errors");
+        ASSERT_GE(e.Errors.size(), 2u);
+        EXPECT_EQ(e.Errors[0].rfind("The sum of areas A and B in season 1", 0), 0u) << e.Errors[0];
+        EXPECT_EQ(e.Errors[1], "the input page holds B = -1 where the file has 0");
+    }
+}
+
+// A fitted field that the schedule sets from a step on is fitted for the steps before it alone:
+// the calibration says so.
+TEST(Calibration, WarnsOfAFieldTheScheduleSets)
+{
+    TFitProblem p = Twin();
+    p.Parameters = FitParametersOf({{"IaA", 0.5, 1.2}});
+    p.Schedule = ParseSchedule("step,IaA\n5,0.9\n", "seasons.csv");
+    TCalibrationOptions options;
+    options.MaxRuns = MinimumRuns(1);
+    TCalibration calibration(p, options);
+    const TCalibrationResult r = calibration.Finish();
+    const auto w = std::find_if(r.Warnings.begin(), r.Warnings.end(),
+                                [](const TParameterWarning& x) { return x.Kind == TFitWarning::SetBySchedule; });
+    ASSERT_NE(w, r.Warnings.end());
+    EXPECT_EQ(w->Text, "IaA is fitted for steps 1 to 4 only: the schedule seasons.csv sets it from step 5 on");
+    EXPECT_NE(CalibrationReportCsv(p, r).find("warning,IaA,,set_by_schedule,5"), std::string::npos);
 }
 
 }  // namespace

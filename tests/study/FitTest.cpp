@@ -73,6 +73,11 @@ TEST(Observations, FaultsNameTheFileLineAndColumn)
         {"step,symbol,value,weight\n1,Dw,0.5,0\n", "o.csv: every measurement of the file has weight 0 (1): nothing is left to compare"},
         {"step,symbol,value,weight\n1,Dw,0.5,heavy\n", "o.csv, line 2, column 4: the weight \"heavy\" is not a number of 0 or more (0 leaves the measurement out)"},
         {"step,CrA,w_CrA\n1,2,-1\n", "o.csv, line 2, column 3: the weight \"-1\" is not a number of 0 or more (0 leaves the measurement out)"},
+        // Beyond 1e12 no salinity, depth or flow comes near: the statistics would leave the
+        // range of numbers (an RMSE of inf, a bias of 0).
+        {"step,CrA\n1,1e200\n", "o.csv, line 2, column 2: \"1e200\" is beyond 1e12 in magnitude (CrA): no measured CrA comes near it"},
+        {"step,symbol,value\n1,Dw,-1e308\n", "o.csv, line 2, column 3: \"-1e308\" is beyond 1e12 in magnitude (Dw): no measured Dw comes near it"},
+        {"step,symbol,value,weight\n1,Dw,0.5,1e308\n", "o.csv, line 2, column 4: the weight \"1e308\" is beyond 1e12, where the statistics of a fit lose their sense"},
         {"date,CrA\n2020-02-30,1\n", "o.csv, line 2, column 1: the date \"2020-02-30\" is not a date of the form YYYY-MM-DD"},
         {"date,CrA\n3/1/2020,1\n", "o.csv, line 2, column 1: the date \"3/1/2020\" is not a date of the form YYYY-MM-DD"},
     };

@@ -40,8 +40,10 @@ TEST_P(ScenarioRun, ClassifiesTheOutcome)
     if (c.Change) c.Change(d);
     std::optional<TSchedule> schedule;
     if (c.Schedule) schedule = ParseSchedule(c.Schedule, "s.csv");
+    // A page only for the values typed: a scenario such as the failing step's, which no input
+    // file can hold, cannot be opened on one.
     TPageModel page;
-    page.Open(d);
+    if (c.Typed) page.Open(d);
     std::vector<TTypedValue> typed;
     if (c.Typed) {
         const std::string t = c.Typed;

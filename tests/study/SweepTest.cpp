@@ -291,15 +291,17 @@ TEST(Sweep, StreamedRowsAreTheSummaryInOrder)
 // Values beyond physical bounds: the summary's message says so at the first step they appear.
 TEST(Sweep, AVariantBeyondPhysicalBoundsSaysSoInItsMessage)
 {
+    // The smallest pore spaces the input file holds.
     TScenario base = Base();
-    base.Per = 1e-12;
-    const TSweepPlan plan = TSweepPlan::Grid({Listed("Ptr", {1e-9, 0.5})});
+    base.Ptx = base.Ptq = 0.01;
+    base.Per = base.Pex = base.Peq = 0.001;
+    const TSweepPlan plan = TSweepPlan::Grid({Listed("Ptr", {0.01, 0.5})});
     TSweepOptions options;
     options.Report = {TOut::CrU};
     const TSweepResult result = RunSweep(base, BasePath, plan, options);
     EXPECT_TRUE(result.Variants[0].BeyondBounds);
     EXPECT_EQ(result.Variants[0].Status, TVariantStatus::Ok);
-    EXPECT_EQ(result.Variants[0].Message.rfind("step 1: CrA = 1.31E+009, ", 0), 0u) << result.Variants[0].Message;
+    EXPECT_EQ(result.Variants[0].Message.rfind("step 2: CrU = ", 0), 0u) << result.Variants[0].Message;
     EXPECT_NE(result.Variants[0].Message.find(" dS/m, above the physical bound of 10000 dS/m"), std::string::npos);
     EXPECT_FALSE(result.Variants[1].BeyondBounds);
     EXPECT_EQ(result.Variants[1].Message, "");

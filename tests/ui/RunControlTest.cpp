@@ -653,6 +653,25 @@ private slots:
         QVERIFY(ReadFile(mine) != "other");
     }
 
+    // What runs is what the input file saved beside the results holds: a value finer than its
+    // column runs as the column keeps it, and the checks judge it so.
+    void runsWhatTheInputFileHolds()
+    {
+        Run run({"MonthsEdit=3", "LeachEffRootEdit=0.6312"});
+        run.SaveRun({run.File("fine.inp")}, {true, true, false, true, false});
+        QCOMPARE(run.Program.Data().Flr, 0.63);
+        TScenario saved;
+        SilentPrompts silent;
+        ReadInputFile(saved, run.File("fine.INP"), silent);
+        QCOMPARE(saved.Flr, 0.63);
+        QVERIFY(ReadFile(run.File("fine.res")) == EngineRun(saved, run.File("fine.INP")).Result);
+
+        Run tiny({"EffPorRootEdit=0.0004"});
+        tiny.SaveRun({tiny.File("tiny.inp")}, {true});
+        QCOMPARE(tiny.Log().last(), QString("One or more errors in the input were detected."));
+        QVERIFY(tiny.OutputText().contains(" Drainable porosity Per must be < total pore space Ptr and > 0."));
+    }
+
     // A value the input file cannot hold ends the save with its message; the empty file the
     // save made for the name goes again (the two-dots case keeps it).
     void valueTheFileCannotHold()
