@@ -269,6 +269,7 @@ public:
     py::dict Changes(const TNamedScenario& scenario) const
     {
         py::dict out;
+        if (Shown.D == scenario.D) return out;  // the loop changed nothing: most steps
         for (const TInputSymbol& f : InputSymbols()) {
             bool same = true;
             switch (f.Type) {
