@@ -130,8 +130,10 @@ void DailySeries365StepByStep(benchmark::State& state)
     const TScenario start = DailyScenario();
     std::int64_t passes = 0;
     for (auto _ : state) {
-        TScenario d = start;
-        TSeriesProgress p;
+        TScenarioSeries series;
+        TScenario& d = series;
+        d = start;
+        TSeriesProgress& p = series;
         p.FirstStep = 1;
         std::string fileName;
         TCalcState s;
@@ -139,7 +141,7 @@ void DailySeries365StepByStep(benchmark::State& state)
         std::vector<TStepRecord> records;
         for (p.StepNo = 1; p.StepNo <= d.Nm; ++p.StepNo) {
             records.clear();
-            CalcTimeStep(d, p, fileName, s, folder.Path + "/Warning.lst", records);
+            CalcTimeStep(series, fileName, s, folder.Path + "/Warning.lst", records);
         }
         passes += s.IterationPasses;
         benchmark::DoNotOptimize(s.Dw);

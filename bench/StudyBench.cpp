@@ -74,10 +74,13 @@ void ScheduledSeries(benchmark::State& state, const std::string& schedule)
     const TRecordObserver observer = [&](const TStepRecord& r) { sum += r[TOut::CrA]; };
     std::int64_t steps = 0;
     TCalcState s;
+    TScheduledRun run;
+    run.Observer = observer;
+    run.KeepRecords = false;
     for (auto _ : state) {
         TScenario d = start;
         const TSeriesResult r = schedule.empty() ? RunSeries(d, s, Input, observer, false)
-                                                 : RunScheduledSeries(d, s, Input, changes, observer, false);
+                                                 : RunScheduledSeries(d, s, Input, changes, run);
         steps += r.StepsRun;
     }
     benchmark::DoNotOptimize(sum);

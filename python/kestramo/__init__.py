@@ -12,10 +12,8 @@ the GIL while it computes, so threads run series at once.
 """
 
 import collections.abc as _abc
-import errno as _errno
 import html as _html
 import os as _os
-import re as _re
 
 import numpy as _np
 import pandas as _pd
@@ -32,103 +30,19 @@ if _pd.__version__.split(".")[0] == "1":
         _BlockManager = _new_block = None
 
 from . import _kestramo, _progress, _studies
+from ._arguments import (_check_counts, _check_seed, _dated, _dates, _end_state_of, _fspath, _is_integer, _kind_of,
+                         _name_of, _report_of, _scenario_of, _schedule_of, _series_start, _start_of, _start_text)
+from ._errors import (ConversionError, FileAccessError, FileError, InputError, InputWarning, KestramoError,
+                      MissingFileError, NotAFileError, StudyError, _system_file_error)
 from ._kestramo import EndState, Scenario, Step
 
 __all__ = [
-    "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "sensitivity", "symbols", "compare",
-    "calibrate", "Calibration",
+    "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "sensitivity", "symbols",
+    "compare", "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
     "InputError", "StudyError", "InputWarning",
 ]
-
-
-class KestramoError(Exception):
-    """An operation of Kestramo failed; the message is the one kestramo-cli prints."""
-
-
-class FileError(KestramoError, OSError):
-    """A file could not be read or written, or is not the kind of file asked for. Where the
-    system refused it, errno, strerror and filename say so as an OSError's do, and the error is
-    also the OSError of that number: a missing file a FileNotFoundError (MissingFileError), a
-    permission problem a PermissionError (FileAccessError), a folder an IsADirectoryError
-    (NotAFileError)."""
-
-    def __init__(self, message, errno=None, filename=None):
-        # One argument for OSError, so that str() is the message alone.
-        super().__init__(message)
-        self.errno = errno
-        self.strerror = _os.strerror(errno) if errno is not None else None
-        self.filename = filename
-
-    def __str__(self):
-        return str(self.args[0]) if self.args else ""
-
-    def __reduce__(self):
-        return (type(self), (str(self), self.errno, self.filename))
-
-
-class MissingFileError(FileError, FileNotFoundError):
-    """A file (or a folder on its path) that does not exist."""
-
-
-class FileAccessError(FileError, PermissionError):
-    """A file that this user may not read or write."""
-
-
-class NotAFileError(FileError, IsADirectoryError):
-    """A folder where a file was asked for."""
-
-
-_FILE_ERRORS = {_errno.ENOENT: MissingFileError, _errno.EACCES: FileAccessError, _errno.EPERM: FileAccessError,
-                _errno.EISDIR: NotAFileError}
-
-
-def _system_file_error(message, errno, filename):
-    """The FileError of a file the system refused, as the OSError its error number names."""
-    return _FILE_ERRORS.get(errno, FileError)(message, errno, filename)
-
-
-class ConversionError(KestramoError, ValueError):
-    """A value in a file is not a number. file, line, text and field tell where and what."""
-
-    _form = _re.compile(r'^(?P<file>.*), line (?P<line>\d+): "(?P<text>.*)" is not (?:a|a whole) number \((?P<field>[^()]*)\)$',
-                        _re.S)
-
-    def __init__(self, message):
-        super().__init__(message)
-        found = self._form.match(message)
-        self.file = found["file"] if found else None
-        self.line = int(found["line"]) if found else None
-        self.text = found["text"] if found else None
-        self.field = found["field"] if found else None
-
-
-class InputError(KestramoError, ValueError):
-    """A scenario, or a change between its steps, failed its checks. The message holds the
-    lines kestramo-cli run prints; errors the problems themselves (the quick check's messages
-    or the full check's lines). For a refused change, step is its step and result the Result
-    of the steps before it; otherwise both are None."""
-
-    def __init__(self, message, errors=(), step=None, series=None):
-        super().__init__(message)
-        self.errors = list(errors)
-        self.step = step
-        self.result = Result(series) if series is not None else None
-
-    def __reduce__(self):
-        # With the steps before a refused change, so that a Dask worker's error keeps them.
-        return (type(self), (str(self), self.errors, self.step, self.result._series if self.result else None))
-
-
-class StudyError(KestramoError, ValueError):
-    """A schedule of changes or a sweep argument cannot be used; the message names where."""
-
-
-class InputWarning(UserWarning):
-    """A note of the input-file reader (an older input file without its time-step kind, a
-    time-step word other than Month, Week or Day), or of a series whose values go beyond their
-    physical bounds (a salinity above 10000 dS/m, the water table below the profile)."""
 
 
 #: The version of the package, the one kestramo-cli --version prints.
@@ -258,57 +172,6 @@ def _steps_frame(series, start=None):
     frame.attrs["units"] = dict(_OUTPUT_UNITS)
     frame.attrs["descriptions"] = dict(_OUTPUT_DESCRIPTIONS)
     return frame
-
-
-def _dates(texts):
-    """Days YYYY-MM-DD as datetime64 (dates that pandas' nanoseconds cannot hold as dates)."""
-    try:
-        return _pd.to_datetime(texts, format="%Y-%m-%d").values
-    except (ValueError, OverflowError):
-        import datetime
-        return _np.array([datetime.date.fromisoformat(t) for t in texts], dtype=object)
-
-
-def _start_text(start):
-    """A start date as the core takes it: "YYYY-MM-DD" from a text, a datetime.date or
-    datetime, a pandas Timestamp or a NumPy datetime64; None for None."""
-    import datetime
-    if start is None:
-        return None
-    if isinstance(start, str):
-        text = start
-    elif isinstance(start, _np.datetime64):
-        text = str(start.astype("datetime64[D]"))
-    elif isinstance(start, (datetime.date, _pd.Timestamp)):
-        text = f"{start.year:04d}-{start.month:02d}-{start.day:02d}"
-    else:
-        raise TypeError(f"start is a date (\"YYYY-MM-DD\", a datetime.date or a pandas Timestamp), "
-                        f"not {type(start).__name__}")
-    _kestramo.calendar_start(text, "Day")  # a ValueError for a text that is no date
-    return text
-
-
-def _start_of(start, kind, name):
-    """The start date for a series of the kind of step ("Month", ...), with an InputWarning
-    when a month series' start is not the first of its month; None for None."""
-    import warnings
-    start = _start_text(start)
-    if start is not None and kind == "Month":
-        first = _kestramo.calendar_start(start, kind)
-        if first != start:
-            warnings.warn(f"start {start}: the steps of {name} are months, so its series starts on {first}, "
-                          f"the first day of that month", InputWarning, stacklevel=3)
-    return start
-
-
-def _dated(table, start, kind, name):
-    """A schedule or observations with their dates placed on the steps from the start; a
-    StudyError when they give dates and there is no start."""
-    if table is None or not table.by_date or (start is None and table.placed):
-        return table
-    if start is None:
-        raise StudyError(f"{table.name} gives its {name} by date: give the day the series starts on (start=...)")
-    return table.dated(start, kind)
 
 
 class Result:
@@ -573,26 +436,6 @@ def _series_again(made, log, scenario):
     return series
 
 
-def _scenario_of(scenario):
-    if isinstance(scenario, Scenario):
-        return scenario
-    if isinstance(scenario, (str, bytes)) or hasattr(scenario, "__fspath__"):
-        return Scenario.read(scenario)
-    raise TypeError(f"a scenario is a kestramo.Scenario or the path of an input file, not {type(scenario).__name__}")
-
-
-def _end_state_of(after):
-    if after is None or isinstance(after, EndState):
-        return after
-    if isinstance(after, Result):
-        if after.end_state is None:
-            raise ValueError("after: the result computed no step, so there is no end to go on from")
-        return after.end_state
-    if isinstance(after, (str, bytes)) or hasattr(after, "__fspath__"):
-        return EndState.read(after)
-    raise TypeError(f"after is a Result, an EndState or the path of a state file, not {type(after).__name__}")
-
-
 def run(scenario, changes=None, *, after=None, start=None):
     """Computes the whole series of a scenario (a Scenario or the path of an input file) in
     memory, as kestramo-cli run does, and returns a Result.
@@ -626,133 +469,6 @@ def run(scenario, changes=None, *, after=None, start=None):
     return Result(_kestramo.run(scenario, schedule, after), scenario.path, _series_start(start, kind, after))
 
 
-def _series_start(start, kind, after):
-    """The first day of a series whose chain starts on start: the day after the chain's steps
-    before it."""
-    if start is None or after is None or after.steps == 0:
-        return start
-    import datetime
-    last = _kestramo.step_dates(start, kind, [after.steps])[0]
-    return (datetime.date.fromisoformat(last) + datetime.timedelta(days=1)).isoformat()
-
-
-def _kind_of(scenario):
-    """The kind of step of a scenario's series: "Month" unless its Tst is "Week" or "Day"."""
-    return scenario.Tst if scenario.Tst in ("Week", "Day") else "Month"
-
-
-def _name_of(scenario):
-    return _os.path.basename(scenario.path) if scenario.path else "the scenario"
-
-
-def _fspath(path, name):
-    """The path of a file, or a TypeError that names the argument."""
-    import os
-    try:
-        return os.fspath(path)
-    except TypeError:
-        raise TypeError(f"{name} is the path of a file (a str, bytes or os.PathLike), not {type(path).__name__}") from None
-
-
-def _report_of(report):
-    """The output symbols to sum up: DEFAULT_REPORT for None, a list of symbols or a text
-    "Dw,CrA" as kestramo-cli's --report takes it; a TypeError that names report otherwise."""
-    if report is None:
-        return list(DEFAULT_REPORT)
-    if isinstance(report, str):
-        return report.split(",")
-    if isinstance(report, (list, tuple)) and all(isinstance(r, str) for r in report):
-        return list(report)
-    raise TypeError(f"report is a list of output symbols (or a text \"Dw,CrA\"), not {type(report).__name__}")
-
-
-def _is_integer(value):
-    return isinstance(value, (int, _np.integer)) and not isinstance(value, (bool, _np.bool_))
-
-
-def _check_counts(*named):
-    """A TypeError naming the first of (value, name) that is neither None nor a whole number."""
-    for value, name in named:
-        if value is not None and not _is_integer(value):
-            raise TypeError(f"{name} is a whole number or None, not {type(value).__name__}")
-
-
-def _check_seed(seed):
-    if not _is_integer(seed) or not 0 <= seed < 2**64:
-        raise TypeError(f"seed is a whole number from 0 to 2**64 - 1, not {seed!r}")
-
-
-def _schedule_of(changes, name="changes"):
-    """The schedule of changes (see _studies.schedule), with its notes as InputWarnings."""
-    import warnings
-    if changes is None or isinstance(changes, _kestramo._Schedule):
-        return changes
-    schedule = _studies.schedule(changes, name)
-    for note in schedule.notes():
-        warnings.warn(note, InputWarning, stacklevel=3)
-    return schedule
-
-
-def sweep(base, vary, *, samples=None, seed=1, changes=None, report=None, jobs=None, progress=None, start=None):
-    """A parameter sweep or Monte Carlo study of a scenario, as kestramo-cli sweep runs it,
-    in memory on jobs threads (default: every core); returns its summary table.
-
-    base     a Scenario or the path of an input file.
-    vary     {symbol: values}: a list of numbers, or a text as kestramo-cli sweep takes it
-             ("0.1,0.2,0.3", a range with a step "1.0:2.5:0.25", or for samples "lo:hi");
-             or a list of "SYMBOL=VALUES" texts. The values are typed on the input page, whose
-             rules apply.
-    samples  that many Latin-hypercube samples of the lo:hi ranges (seed: their generator's
-             seed); without it the full grid, the last symbol varying fastest.
-    changes  a schedule of changes applied to every variant (as in run; by date with start).
-    report   the output symbols to sum up (DEFAULT_REPORT unless given).
-    progress True: a tqdm bar (tqdm installed) or a counter on standard error; a function:
-             called with (variants done, variants in all) as they finish.
-
-    The table has one row per variant, indexed by "variant" from 1, with the varied values,
-    status, steps, message, and the last value, mean and maximum of each reported symbol
-    (NaN where a value never applied): kestramo-cli sweep's summary, value for value. An
-    InputWarning says how many variants have values beyond their physical bounds (a salinity
-    above 10000 dS/m, the water table below the profile); their message names the step."""
-    import os
-    base = _scenario_of(base)
-    for value, what in ((samples, "samples"), (jobs, "jobs")):
-        if value is not None and not _is_integer(value):
-            raise TypeError(f"{what} is a whole number or None, not {type(value).__name__}")
-    if not _is_integer(seed):
-        raise TypeError(f"seed is a whole number, not {type(seed).__name__}")
-    if not 0 <= seed < 2**64:
-        raise ValueError(f"seed is a whole number from 0 to 2**64 - 1, not {seed}")
-    # Whole numbers beyond what the core takes: a count too large for it is refused there with
-    # its own message, as one just beyond its limit is; jobs beyond any machine's threads are
-    # as many as there are variants.
-    given_samples = samples
-    if samples is not None:
-        samples = max(min(int(samples), 2**62), -2**62)
-    if jobs is not None:
-        jobs = min(int(jobs), 2**31 - 1)
-    varied, sampled, places = _studies.sweep_fields(vary, samples)
-    report = _report_of(report)
-    kind = _kind_of(base)
-    schedule = _dated(_schedule_of(changes), _start_of(start, kind, _name_of(base)), kind, "changes")
-    with _studies.sweep_errors(places, given_samples):
-        count = None if progress in (None, False) else _kestramo.sweep_count(varied, sampled, samples or 0)
-        shown = _progress.reporter(progress, count, "variants")
-        try:
-            out = _kestramo.sweep(base, varied, sampled, samples or 0, seed, schedule, report,
-                                  jobs or os.cpu_count() or 1, shown)
-        finally:
-            if shown is not None:
-                shown.close()
-    index = _pd.RangeIndex(1, len(out["status"]) + 1, name="variant")
-    table = _pd.DataFrame(out["values"], index=index, columns=out["symbols"])
-    table["status"] = _pd.Series(out["status"], index=index, dtype=object)
-    table["steps"] = _pd.Series(out["steps"].astype(_np.int64), index=index)
-    table["message"] = _pd.Series(out["message"], index=index, dtype=object)
-    stats = _pd.DataFrame(out["summary"], index=index, columns=_summary_columns(report))
-    return _pd.concat([table, stats], axis=1)
-
-
 def read_results(path, *, start=None):
     """The steps of a result file (.res) as the DataFrame of Result.steps: one row per record,
     NaN for a dash; the values as the file writes them (three digits); with start (as for run)
@@ -763,4 +479,5 @@ def read_results(path, *, start=None):
 
 
 from ._calibration import Calibration, calibrate, compare  # noqa: E402  (it builds on the above)
+from ._sweep import sweep  # noqa: E402
 from ._sensitivity import sensitivity  # noqa: E402

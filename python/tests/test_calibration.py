@@ -7,6 +7,7 @@ import io
 import logging
 import os
 import signal
+import time
 import warnings
 
 import numpy as np
@@ -82,6 +83,9 @@ def test_progress_and_ctrl_c_that_stops_with_the_best_so_far():
         calls.append((done, planned))
         if done >= 30:
             os.kill(os.getpid(), signal.SIGINT)
+        # Runs are reported at most every 50 ms, and a whole calibration of this example may take
+        # no longer than that: a slow report makes the next run report too.
+        time.sleep(0.06)
 
     with pytest.warns(RuntimeWarning, match="the calibration was stopped: the best of"):
         c = kestramo.calibrate(FIELD, OBSERVED, FIT, changes=SEASONS, jobs=1, progress=progress)

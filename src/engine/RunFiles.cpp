@@ -151,9 +151,10 @@ void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, c
     AppendRecords(texts, records, count, resultBaseName, files.Banner);
 }
 
-void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalcState& s,
-                  const std::string& warningListPath, std::vector<TStepRecord>& records)
+void CalcTimeStep(TScenarioSeries& d, std::string& FileName, TCalcState& s, const std::string& warningListPath,
+                  std::vector<TStepRecord>& records)
 {
+    TSeriesProgress& p = d;
     TStepFiles files;
     files.OpenWarningList(warningListPath);
     const bool append = s.StepsDone != 0;

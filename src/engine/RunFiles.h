@@ -40,8 +40,8 @@ TRunFileNames RunFileNamesAt(const std::string& resultPath, const std::string& f
 // when a file cannot be opened or written and KestramoError when the step cannot be computed;
 // the engine state, the scenario, the progress and records are then as before the call, and
 // no text of the call reaches the files.
-void CalcTimeStep(TScenario& d, TSeriesProgress& p, std::string& FileName, TCalcState& s,
-                  const std::string& warningListPath, std::vector<TStepRecord>& records);
+void CalcTimeStep(TScenarioSeries& d, std::string& FileName, TCalcState& s, const std::string& warningListPath,
+                  std::vector<TStepRecord>& records);
 
 // Writes the result and frequency texts of a whole series at once: both files are replaced
 // together (ReplaceFilesTogether; without waiting for the disk: the run can be made again);

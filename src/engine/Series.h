@@ -62,9 +62,6 @@ public:
     virtual void SeriesEnded() {}
 };
 
-// A scenario and where its series stands, held together (the desktop's data module).
-struct TScenarioSeries : TScenario, TSeriesProgress {};
-
 // Drives a series on a scenario, its progress and the engine state, which the caller owns and
 // keeps between runs (the desktop program runs the same series on after input changes).
 class TSeries {

@@ -25,6 +25,9 @@ struct TSeriesProgress {
     bool Continues = false;
 };
 
+// A scenario and where its series stands, held together (the desktop's data module).
+struct TScenarioSeries : TScenario, TSeriesProgress {};
+
 // The final state of a reported step, from which the next step of the series starts.
 struct TCarriedState {
     double Dw = 0, CrA = 0, CrB = 0, CrU = 0, Cxa = 0, Cxb = 0, Cxf = 0, Cqf = 0, Zs = 0;

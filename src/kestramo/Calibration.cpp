@@ -14,7 +14,7 @@ namespace kestramo {
 TFieldObservations TFieldObservations::Parse(std::string_view text, const std::string& name)
 {
     TFieldObservations o;
-    o.O = std::make_shared<const TObservations>(ParseObservations(text, name));
+    o.Observed = std::make_shared<const TObservations>(ParseObservations(text, name));
     o.Csv = std::make_shared<const std::string>(text);
     return o;
 }
@@ -25,29 +25,29 @@ TFieldObservations TFieldObservations::Read(const std::string& path)
     return Parse(text, path);
 }
 
-const std::string& TFieldObservations::Name() const { return O->Name; }
+const std::string& TFieldObservations::Name() const { return Observed->Name; }
 const std::string& TFieldObservations::Text() const { return *Csv; }
-size_t TFieldObservations::Count() const { return O->Points.size(); }
-std::vector<TOut> TFieldObservations::Symbols() const { return O->Symbols(); }
-size_t TFieldObservations::Excluded() const { return O->Excluded; }
+size_t TFieldObservations::Count() const { return Observed->Points.size(); }
+std::vector<TOut> TFieldObservations::Symbols() const { return Observed->Symbols(); }
+size_t TFieldObservations::Excluded() const { return Observed->Excluded; }
 
 std::vector<TMeasurement> TFieldObservations::Measurements() const
 {
     std::vector<TMeasurement> out;
-    for (const TObservation& p : O->Points) out.push_back({p.Step, p.Symbol, p.Value, p.Weight, p.Date, p.Line});
+    for (const TObservation& p : Observed->Points) out.push_back({p.Step, p.Symbol, p.Value, p.Weight, p.Date, p.Line});
     return out;
 }
-const std::vector<std::string>& TFieldObservations::Notes() const { return O->Notes; }
-bool TFieldObservations::ByDate() const { return O->ByDate; }
-std::optional<TSeriesCalendar> TFieldObservations::Calendar() const { return O->Calendar; }
+const std::vector<std::string>& TFieldObservations::Notes() const { return Observed->Notes; }
+bool TFieldObservations::ByDate() const { return Observed->ByDate; }
+std::optional<TSeriesCalendar> TFieldObservations::Calendar() const { return Observed->Calendar; }
 
 TFieldObservations TFieldObservations::Dated(const TSeriesCalendar& calendar) const
 {
-    if (!O->ByDate) return *this;
-    TObservations placed = *O;
+    if (!Observed->ByDate) return *this;
+    TObservations placed = *Observed;
     PlaceDates(placed, calendar);
     TFieldObservations o = *this;
-    o.O = std::make_shared<const TObservations>(std::move(placed));
+    o.Observed = std::make_shared<const TObservations>(std::move(placed));
     return o;
 }
 
@@ -118,20 +118,20 @@ TCalibrationJob::TCalibrationJob(const TScenario& base, const std::string& baseP
     options.BehaviouralFactor = request.BehaviouralFactor;
     options.Progress = request.Progress;
     options.Stop = request.Stop;
-    C = std::make_unique<TCalibration>(std::move(problem), std::move(options));
+    Calibration = std::make_unique<TCalibration>(std::move(problem), std::move(options));
 }
 
 TCalibrationJob::~TCalibrationJob() = default;
 
-size_t TCalibrationJob::SampleCount() const { return C->SampleTotal(); }
-std::vector<double> TCalibrationJob::Sample(size_t i) const { return C->Sample(i); }
-void TCalibrationJob::SetSample(size_t i, const TCalibrationRun& run) { C->SetSample(i, Core(run)); }
+size_t TCalibrationJob::SampleCount() const { return Calibration->SampleTotal(); }
+std::vector<double> TCalibrationJob::Sample(size_t i) const { return Calibration->Sample(i); }
+void TCalibrationJob::SetSample(size_t i, const TCalibrationRun& run) { Calibration->SetSample(i, Core(run)); }
 
 TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done, size_t planned)>& progress)
 {
-    if (progress) C->SetProgress(progress);
-    const TCalibrationResult r = C->Finish();
-    const TFitProblem& p = C->Problem();
+    if (progress) Calibration->SetProgress(progress);
+    const TCalibrationResult r = Calibration->Finish();
+    const TFitProblem& p = Calibration->Problem();
     TCalibrationReport out;
     const TFitRun& best = r.BestRun();
     for (size_t k = 0; k < p.Parameters.size(); ++k) {

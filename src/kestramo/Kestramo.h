@@ -5,7 +5,7 @@
 // compare runs with field observations and calibrate scenarios against them, and know every
 // symbol.
 // Errors are exceptions derived from KestramoError whose message a user can act on.
-// KESTRAMO_VERSION is the library's version, the one kestramo-cli --version prints.
+// KESTRAMO_VERSION is the library's version, the same as that of the programs built with it.
 //
 // The header shows the core's plain values (the scenario record, the step record, a run's
 // report, the errors) and nothing else of it: what computes them stays inside the library.
@@ -37,9 +37,9 @@ namespace kestramo {
 // (file, line, text and field) when a value is not a number.
 TScenario ReadScenario(const std::string& path);
 
-// Reads an input file as kestramo-cli does: messages name the file as given, and what the
-// reader has to say of a file it could read (an older file, an unknown time-step word) goes to
-// notes, each after the file's name. Also throws FileError for a path with a control character.
+// Reads an input file for a program that reports on files: messages name the file as given, and
+// what the reader has to say of a file it could read (an older file, an unknown time-step word)
+// goes to notes, each after the file's name. Also throws FileError for a path with a control character.
 TScenario ReadScenarioFile(const std::string& path, std::vector<std::string>& notes);
 
 // Writes an input file in the program's layout, replacing an existing file only when the new
@@ -148,10 +148,10 @@ public:
     TChangeSchedule Dated(const TSeriesCalendar& calendar) const;
     // The calendar that placed its dates.
     std::optional<TSeriesCalendar> Calendar() const;
-    const TSchedule& Changes() const { return *S; }
+    const TSchedule& Changes() const { return *Schedule; }
 
 private:
-    std::shared_ptr<const TSchedule> S;
+    std::shared_ptr<const TSchedule> Schedule;
     std::shared_ptr<const std::string> Csv;
     std::shared_ptr<const std::vector<TScheduledChange>> Values;
     std::shared_ptr<const std::vector<std::string>> ValuePlaces;
@@ -178,7 +178,7 @@ struct TRunOptions {
 // (TRunReport::End); a state file keeps it exactly, as a small text (WriteStateFile and
 // ReadStateFile, and StateFileText and ParseStateFile for its text, in engine/EndState.h).
 
-// Runs a scenario as kestramo-cli run does: the quick check and the full check, then the whole
+// Runs a scenario with its checks: the quick check and the full check, then the whole
 // series in memory with the schedule's changes before their steps. inputPath is the input file
 // the result texts name (it need not exist). The report tells the outcome: ok, input errors
 // (which check refused, its problems, the step of a refused change, the records before it),
@@ -223,7 +223,7 @@ public:
 
 private:
     struct TSteps;
-    std::unique_ptr<TSteps> P;
+    std::unique_ptr<TSteps> Steps;
 };
 
 // A series one time step at a time with the changes between steps typed on the input page as a
@@ -263,7 +263,7 @@ public:
 
 private:
     struct TState;
-    std::unique_ptr<TState> P;
+    std::unique_ptr<TState> State;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -341,16 +341,16 @@ struct TSweepTable {
     std::vector<std::string> RoundedNotes;
 };
 
-// Runs a sweep or Monte Carlo study of the base scenario (read from basePath) as kestramo-cli
-// sweep does, on request.Jobs threads. Throws StudyError for arguments that cannot be used or a
-// change beyond the series.
+// Runs a sweep or Monte Carlo study of the base scenario (read from basePath) on request.Jobs
+// threads, each variant the base with the fields typed on its input page. Throws
+// StudyInputError for fields that cannot be varied so, and StudyError for a change beyond the
+// series.
 TSweepTable Sweep(const TScenario& base, const std::string& basePath, const TSweepRequest& request);
 
 // ---------------------------------------------------------------------------------------------
 // Sensitivity analysis
 
-// Morris' screening (mu_star, sigma) or Sobol's indices (S1, ST), as kestramo-cli sensitivity
-// --method morris|sobol computes them.
+// Morris' screening (mu_star, sigma) or Sobol's indices (S1, ST).
 enum class TAnalysisMethod : std::uint8_t { Morris, Sobol };
 // What sums a run up: an output's value at the last step, its mean or its maximum.
 enum class TRunSummary : std::uint8_t { Last, Mean, Max };
@@ -387,7 +387,7 @@ struct TSensitivityTable {
     size_t Samples = 0;            // base samples or trajectories
     size_t Runs = 0, FailedRuns = 0;
     std::vector<size_t> Used;      // per output: the samples or trajectories its indices use
-    std::string Csv;               // kestramo-cli sensitivity -o
+    std::string Csv;               // the table as CSV text: method,input,output,index,value,low,high
 };
 
 // A sensitivity analysis of the base scenario (read from basePath), in its stages, so that its
@@ -440,8 +440,7 @@ struct TMeasurement {
 };
 
 // Field observations: measured values of output symbols at time steps, from a CSV table in
-// long form (step,symbol,value[,weight]) or wide form (step and a column per symbol), as
-// kestramo-cli compare and calibrate read them.
+// long form (step,symbol,value[,weight]) or wide form (step and a column per symbol).
 class TFieldObservations {
 public:
     // Throws StudyError naming name (the file), the line and the column of what cannot be
@@ -467,14 +466,14 @@ public:
     // measurement of a symbol in one step.
     TFieldObservations Dated(const TSeriesCalendar& calendar) const;
     std::optional<TSeriesCalendar> Calendar() const;
-    const TObservations& Points() const { return *O; }
+    const TObservations& Points() const { return *Observed; }
 
 private:
-    std::shared_ptr<const TObservations> O;
+    std::shared_ptr<const TObservations> Observed;
     std::shared_ptr<const std::string> Csv;
 };
 
-// How well a run fits the observations of one symbol, as kestramo-cli compare gives it; NaN
+// How well a run fits the observations of one symbol; NaN
 // where a statistic is not defined.
 struct TGoodnessOfFit {
     TOut Symbol{};
@@ -520,7 +519,7 @@ struct TCalibrationRun {
     double Objective = 0;          // infinite when the run failed
 };
 
-// What a calibration found, with kestramo-cli calibrate's report, runs table and summary.
+// What a calibration found, with its report, runs table and summary as texts.
 struct TCalibrationReport {
     std::vector<std::string> Symbols;  // the parameters
     std::vector<double> Lo, Hi;
@@ -539,14 +538,14 @@ struct TCalibrationReport {
     TScenario Fitted;                 // as its input file holds it
     std::string FittedText;           // that input file's text
     std::vector<TStepRecord> BaseRecords, FittedRecords;
-    std::string ReportCsv, RunsCsv;   // kestramo-cli calibrate -o and --runs
+    std::string ReportCsv, RunsCsv;   // the tidy report and the table of every run, as CSV text
     std::vector<std::string> Summary;
 };
 
 class TCalibration;
 
-// A calibration of the base scenario (read from basePath) against field observations, as
-// kestramo-cli calibrate makes it, in its stages, so that the global samples may run elsewhere
+// A calibration of the base scenario (read from basePath) against field observations, in its
+// stages, so that the global samples may run elsewhere
 // (a cluster's workers, with CalibrationRuns). The constructor checks everything and runs the
 // base: it throws StudyError for parameters that cannot be calibrated or observations the
 // base cannot show, and InputErrorsFound (its Errors) when the base has input errors.
@@ -569,7 +568,7 @@ public:
     TCalibrationReport Finish(const std::function<void(size_t done, size_t planned)>& progress = {});
 
 private:
-    std::unique_ptr<TCalibration> C;
+    std::unique_ptr<TCalibration> Calibration;
     std::string BasePath;
 };
 
@@ -603,7 +602,7 @@ TResultTexts ResultTexts(const std::vector<TStepRecord>& records, const std::str
 // name.
 std::vector<TStepRecord> ParseResultText(std::string_view text, const std::string& name);
 
-// An output group of a result file's text, as kestramo-cli group makes it: the group file
+// An output group of a result file's text, as the output page cuts it: the group file
 // (.prn) as the desktop program saves it, numbers with decimalSeparator ('.' or ','), or the
 // group as CSV; the group file names resultPath. Complete is false when the text ended early or
 // held a bad cell: Text has the steps before the fault and Messages says what it was. Throws
@@ -639,9 +638,9 @@ TGroupView OutputGroupView(std::string_view resultText, const std::string& resul
 TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
                     char decimalSeparator, const TFieldObservations* observed = nullptr);
 
-// Every output symbol of every record as a CSV table, as kestramo-cli table writes it.
+// Every output symbol of every record as one tidy CSV table.
 std::string ResultTableCsv(const std::vector<TStepRecord>& records);
-// The goodness of fit as the CSV table of kestramo-cli compare.
+// The goodness of fit as a CSV table, one row per observed symbol.
 std::string GoodnessOfFitCsv(const std::vector<TGoodnessOfFit>& stats);
 
 // ---------------------------------------------------------------------------------------------

@@ -51,16 +51,16 @@ TSeriesResult RunScenario(const TScenario& scenario, const std::string& inputPat
 // The series of TSeriesSteps, and what its last step left.
 struct TSeriesSteps::TSteps {
     TSteps(TScenario scenario, const std::string& inputPath, const TEndState* after)
-        : D(std::move(scenario)), Series(D, P, S)
+        : Scenario(std::move(scenario)), Series(Scenario, Progress, Engine)
     {
-        P.SeriesFileName = inputPath;
+        Progress.SeriesFileName = inputPath;
         if (after) Series.StartAfter(inputPath, *after);
         else Series.StartNew(inputPath);
         Before = after ? after->Steps : 0;
     }
-    TScenario D;
-    TSeriesProgress P;
-    TCalcState S;
+    TScenario Scenario;
+    TSeriesProgress Progress;
+    TCalcState Engine;
     TSeries Series;
     std::vector<TStepRecord> Last;
     std::vector<std::string> Violations;
@@ -91,34 +91,34 @@ private:
 }  // namespace
 
 TSeriesSteps::TSeriesSteps(TScenario scenario, std::string inputPath, const TEndState* after)
-    : P(std::make_unique<TSteps>(std::move(scenario), inputPath, after))
+    : Steps(std::make_unique<TSteps>(std::move(scenario), inputPath, after))
 {
 }
 
 TSeriesSteps::~TSeriesSteps() = default;
 
-TScenario& TSeriesSteps::Scenario() { return P->D; }
-int TSeriesSteps::StepNo() const { return P->P.StepNo; }
-const std::vector<TStepRecord>& TSeriesSteps::Records() const { return P->Last; }
-TSeriesStop TSeriesSteps::Stop() const { return P->Stopped; }
-const std::vector<std::string>& TSeriesSteps::Errors() const { return P->Violations; }
+TScenario& TSeriesSteps::Scenario() { return Steps->Scenario; }
+int TSeriesSteps::StepNo() const { return Steps->Progress.StepNo; }
+const std::vector<TStepRecord>& TSeriesSteps::Records() const { return Steps->Last; }
+TSeriesStop TSeriesSteps::Stop() const { return Steps->Stopped; }
+const std::vector<std::string>& TSeriesSteps::Errors() const { return Steps->Violations; }
 
 bool TSeriesSteps::Next()
 {
-    P->Last.clear();
-    if (P->Over) return false;
-    TOneStep control(P->Last, P->Violations);
-    P->Stopped = P->Series.Run(control);
-    P->Over = P->Stopped != TSeriesStop::InputChange;
-    if (P->Last.empty()) return false;
-    ++P->StepsRun;
+    Steps->Last.clear();
+    if (Steps->Over) return false;
+    TOneStep control(Steps->Last, Steps->Violations);
+    Steps->Stopped = Steps->Series.Run(control);
+    Steps->Over = Steps->Stopped != TSeriesStop::InputChange;
+    if (Steps->Last.empty()) return false;
+    ++Steps->StepsRun;
     return true;
 }
 
 std::optional<TEndState> TSeriesSteps::End() const
 {
-    if (P->StepsRun == 0) return std::nullopt;
-    return EndStateOf(P->S, StepKindOf(P->D.Tst), P->Before + P->StepsRun);
+    if (Steps->StepsRun == 0) return std::nullopt;
+    return EndStateOf(Steps->Engine, StepKindOf(Steps->Scenario.Tst), Steps->Before + Steps->StepsRun);
 }
 
 // The state of TPageSteps: the series, the page the changes are typed on, the input as the
@@ -159,26 +159,26 @@ struct TPageSteps::TState {
 
 TPageSteps::TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
                        const TEndState* after, const TChangeSchedule* changes)
-    : P(std::make_unique<TState>(scenario, inputPath, name, after, changes))
+    : State(std::make_unique<TState>(scenario, inputPath, name, after, changes))
 {
-    P->Before = after ? after->Steps : 0;
-    if (changes) CheckScheduleSteps(changes->Changes(), scenario.Nm, name, P->Before);
+    State->Before = after ? after->Steps : 0;
+    if (changes) CheckScheduleSteps(changes->Changes(), scenario.Nm, name, State->Before);
     TRunOptions options;
     options.After = after;
     const TRunReport checked = CheckRun(scenario, inputPath, options);
-    if (checked.Outcome == TRunOutcome::InputErrors) P->Refuse(checked.Errors, checked.RefusedBy, 0);
+    if (checked.Outcome == TRunOutcome::InputErrors) State->Refuse(checked.Errors, checked.RefusedBy, 0);
 }
 
 TPageSteps::~TPageSteps() = default;
 
-const TScenario& TPageSteps::Scenario() const { return P->Shown; }
-int TPageSteps::StepNo() const { return P->Report.Records.empty() ? 1 : P->Report.Records.back().Number + 1; }
-bool TPageSteps::Over() const { return P->Over; }
-const TRunReport& TPageSteps::Report() const { return P->Report; }
+const TScenario& TPageSteps::Scenario() const { return State->Shown; }
+int TPageSteps::StepNo() const { return State->Report.Records.empty() ? 1 : State->Report.Records.back().Number + 1; }
+bool TPageSteps::Over() const { return State->Over; }
+const TRunReport& TPageSteps::Report() const { return State->Report; }
 
 bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
 {
-    TState& s = *P;
+    TState& s = *State;
     if (s.Over) return false;
     // The schedule's changes up to this step first, as a run with the schedule types them.
     std::vector<TTypedValue> values;

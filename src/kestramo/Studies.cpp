@@ -12,7 +12,7 @@ namespace kestramo {
 TChangeSchedule TChangeSchedule::Parse(std::string_view text, const std::string& name)
 {
     TChangeSchedule s;
-    s.S = std::make_shared<const TSchedule>(ParseSchedule(text, name));
+    s.Schedule = std::make_shared<const TSchedule>(ParseSchedule(text, name));
     s.Csv = std::make_shared<const std::string>(text);
     return s;
 }
@@ -21,7 +21,7 @@ TChangeSchedule TChangeSchedule::Read(const std::string& path)
 {
     std::string text;
     TChangeSchedule s;
-    s.S = std::make_shared<const TSchedule>(ReadSchedule(path, &text));
+    s.Schedule = std::make_shared<const TSchedule>(ReadSchedule(path, &text));
     s.Csv = std::make_shared<const std::string>(std::move(text));
     return s;
 }
@@ -30,14 +30,14 @@ TChangeSchedule TChangeSchedule::Of(std::vector<TScheduledChange> changes, const
                                     std::vector<std::string> places)
 {
     TChangeSchedule s;
-    s.S = std::make_shared<const TSchedule>(ScheduleOf(changes, name, places));
+    s.Schedule = std::make_shared<const TSchedule>(ScheduleOf(changes, name, places));
     s.Csv = std::make_shared<const std::string>();
     s.Values = std::make_shared<const std::vector<TScheduledChange>>(std::move(changes));
     s.ValuePlaces = std::make_shared<const std::vector<std::string>>(std::move(places));
     return s;
 }
 
-const std::string& TChangeSchedule::Name() const { return S->Name; }
+const std::string& TChangeSchedule::Name() const { return Schedule->Name; }
 const std::string& TChangeSchedule::Text() const { return *Csv; }
 
 const std::vector<TScheduledChange>& TChangeSchedule::Given() const
@@ -51,18 +51,18 @@ const std::vector<std::string>& TChangeSchedule::Places() const
     static const std::vector<std::string> none;
     return ValuePlaces ? *ValuePlaces : none;
 }
-bool TChangeSchedule::Empty() const { return S->Empty(); }
-std::vector<std::string> TChangeSchedule::Notes() const { return ScheduleNotes(*S); }
-bool TChangeSchedule::ByDate() const { return S->ByDate; }
-std::optional<TSeriesCalendar> TChangeSchedule::Calendar() const { return S->Calendar; }
+bool TChangeSchedule::Empty() const { return Schedule->Empty(); }
+std::vector<std::string> TChangeSchedule::Notes() const { return ScheduleNotes(*Schedule); }
+bool TChangeSchedule::ByDate() const { return Schedule->ByDate; }
+std::optional<TSeriesCalendar> TChangeSchedule::Calendar() const { return Schedule->Calendar; }
 
 TChangeSchedule TChangeSchedule::Dated(const TSeriesCalendar& calendar) const
 {
-    if (!S->ByDate) return *this;
-    TSchedule placed = *S;
+    if (!Schedule->ByDate) return *this;
+    TSchedule placed = *Schedule;
     PlaceDates(placed, calendar);
     TChangeSchedule s = *this;
-    s.S = std::make_shared<const TSchedule>(std::move(placed));
+    s.Schedule = std::make_shared<const TSchedule>(std::move(placed));
     return s;
 }
 

@@ -211,7 +211,7 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
             return false;
         }
     }
-    SaveAsFileHolds(Page, Problem.Base, Problem.BasePath, D, Text);
+    SaveAsFileHolds(Page, Problem.Base, Problem.BasePath, Prepared, Text);
     // A value that the file's rounding took out of its range at a bound is typed again one last
     // decimal inward (the base stays as its file holds it, inside its ranges or not).
     if (stage != TFitStage::Base) {
@@ -219,9 +219,9 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
         std::vector<double> inward = typed;
         for (size_t k = 0; k < typed.size(); ++k) {
             const TFitParameter& p = Problem.Parameters[k];
-            const double v = ParameterValue(D, p);
+            const double v = ParameterValue(Prepared, p);
             if (v >= p.Lo && v <= p.Hi) continue;
-            inward[k] = HeldWithin(v, p.Lo, p.Hi, InputFileDecimals(D, p.Symbol()));
+            inward[k] = HeldWithin(v, p.Lo, p.Hi, InputFileDecimals(Prepared, p.Symbol()));
             moved = true;
         }
         if (moved) {
@@ -234,10 +234,10 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
                     return false;
                 }
             }
-            SaveAsFileHolds(Page, Problem.Base, Problem.BasePath, D, Text);
+            SaveAsFileHolds(Page, Problem.Base, Problem.BasePath, Prepared, Text);
         }
     }
-    for (const TFitParameter& p : Problem.Parameters) run.Values.push_back(ParameterValue(D, p));
+    for (const TFitParameter& p : Problem.Parameters) run.Values.push_back(ParameterValue(Prepared, p));
     return true;
 }
 
@@ -247,7 +247,7 @@ bool TFitRunner::Prepare(const std::vector<double>& typed, TFitStage stage, int 
 void TFitRunner::Compute(TFitRun& run)
 {
     Index.Reset();
-    TRunRequest request(D, Problem.BasePath, Problem.Schedule);
+    TRunRequest request(Prepared, Problem.BasePath, Problem.Schedule);
     request.Observer = Observer;
     request.KeepRecords = Keep;
     const TRunReport& r = Runner.Run(request);

@@ -96,7 +96,7 @@ public:
     bool Prepare(const std::vector<double>& typed, TFitStage stage, int search, TFitRun& run);
     void Compute(TFitRun& run);
     // The scenario of the last run, as its input file reads back, and that file's text.
-    const TScenario& Scenario() const { return D; }
+    const TScenario& Scenario() const { return Prepared; }
     const std::string& InputText() const { return Text; }
     const std::vector<TStepRecord>& Records() const { return Series.Records; }
     // The simulated values of the observations in the last run.
@@ -107,7 +107,7 @@ private:
     const TFitObjective Objective;
     bool Keep;
     TPageModel BasePage, Page;
-    TScenario D;
+    TScenario Prepared;  // the scenario of the last run, as its input file holds it
     std::string Text;
     TObservationIndex Index;
     TScenarioRunner Runner;

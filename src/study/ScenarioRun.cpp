@@ -38,9 +38,9 @@ bool TScenarioRunner::Prepare(const TRunRequest& q)
 {
     Report = TRunReport{};
     // The next series of a chain runs the scenario and the page as the last one left them.
-    const bool goesOn = &q.Scenario == &D;
+    const bool goesOn = &q.Scenario == &Ran;
     if (!goesOn) {
-        D = q.Scenario;
+        Ran = q.Scenario;
         PageOpen = false;
     }
     if (q.Typed) {
@@ -54,28 +54,28 @@ bool TScenarioRunner::Prepare(const TRunRequest& q)
         }
         // The page saved: its numbers as the input file holds them.
         try {
-            Report.Rounded = Page.Save(D);
+            Report.Rounded = Page.Save(Ran);
         } catch (const FileError& e) {
             Refuse(TRefusingCheck::Field, {e.what()});
             return false;
         }
     }
-    if (q.SaveInput) WriteFileSafely(q.InputPath, InputFileText(D), false);
-    if (std::vector<std::string> quick = QuickCheckTexts(D); !quick.empty()) {
+    if (q.SaveInput) WriteFileSafely(q.InputPath, InputFileText(Ran), false);
+    if (std::vector<std::string> quick = QuickCheckTexts(Ran); !quick.empty()) {
         Refuse(TRefusingCheck::Quick, std::move(quick));
         return false;
     }
-    if (std::vector<std::string> violations = InputViolations(D); !violations.empty()) {
+    if (std::vector<std::string> violations = InputViolations(Ran); !violations.empty()) {
         Refuse(TRefusingCheck::Full, std::move(violations));
         return false;
     }
     const std::string& name = q.Name.empty() ? q.InputPath : q.Name;
-    if (q.After && q.After->Kind != StepKindOf(D.Tst)) {
-        throw StudyError(name + " has steps of a " + Lower(StepKindName(StepKindOf(D.Tst))) +
+    if (q.After && q.After->Kind != StepKindOf(Ran.Tst)) {
+        throw StudyError(name + " has steps of a " + Lower(StepKindName(StepKindOf(Ran.Tst))) +
                          ", but the series it would go on from had steps of a " + Lower(StepKindName(q.After->Kind)));
     }
     if (!q.Schedule.Empty())
-        CheckScheduleSteps(q.Schedule, D.Nm, name, q.After ? q.After->Steps : 0, std::max(q.ChainSeries, 1));
+        CheckScheduleSteps(q.Schedule, Ran.Nm, name, q.After ? q.After->Steps : 0, std::max(q.ChainSeries, 1));
     return true;
 }
 
@@ -94,7 +94,7 @@ const TRunReport& TScenarioRunner::Run(const TRunRequest& q)
 const TRunReport& TScenarioRunner::RunOn(const TRunRequest& q)
 {
     if (!Report.End) throw StudyError("there is no series to go on from: the last run computed no step");
-    TRunRequest next(D, q.InputPath, q.Schedule);
+    TRunRequest next(Ran, q.InputPath, q.Schedule);
     next.Name = q.Name;
     next.SaveInput = q.SaveInput;
     next.Observer = q.Observer;
@@ -115,14 +115,14 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
     Texts.Result.clear();
     Texts.Frequency.clear();
     Bounds = TPhysicalBounds();
-    if (q.Files) Texts.Reserve(static_cast<size_t>(std::max(D.Nm, 0)) + 1, q.InputPath);
+    if (q.Files) Texts.Reserve(static_cast<size_t>(std::max(Ran.Nm, 0)) + 1, q.InputPath);
     // The records are formatted as they come, into texts written once the series stops (StepDone).
     Request = &q;
-    S.Fill = q.Files || q.KeepRecords || q.Observer ? TRecordFill{} : q.Fill;
+    Engine.Fill = q.Files || q.KeepRecords || q.Observer ? TRecordFill{} : q.Fill;
 
     // The changes are typed on the page of the scenario as it stands before the series.
     if (!schedule.Empty() && !PageOpen) {
-        Page.Open(D);
+        Page.Open(Ran);
         PageOpen = true;
     }
     try {
@@ -131,7 +131,7 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
         run.KeepRecords = q.KeepRecords;
         run.After = q.After ? &*q.After : nullptr;
         run.Steps = this;
-        TScheduledResult r = RunScheduledSeries(D, S, q.InputPath, schedule, run);
+        TScheduledResult r = RunScheduledSeries(Ran, Engine, q.InputPath, schedule, run);
         Report.RefusedStep = r.RefusedStep;
         Report.RefusedBy = r.RefusedBy;
         Report.RefusedUnchanged = r.RefusedUnchanged;
@@ -144,7 +144,7 @@ void TScenarioRunner::RunSeries(const TRunRequest& q)
         Report.FailureMessage = e.what();
     }
     if (Report.StepsRun > 0)
-        Report.End = EndStateOf(S, StepKindOf(D.Tst), (q.After ? q.After->Steps : 0) + Report.StepsRun);
+        Report.End = EndStateOf(Engine, StepKindOf(Ran.Tst), (q.After ? q.After->Steps : 0) + Report.StepsRun);
     if (q.Files && !Texts.Result.empty()) WriteRunTexts(Texts, *q.Files);
 }
 
@@ -152,7 +152,7 @@ void TScenarioRunner::StepDone(const TStepRecord* records, size_t count)
 {
     const TRunRequest& q = *Request;
     if (q.Files) AppendRecords(Texts, records, count, q.InputPath, *q.Files);
-    const double profileDepth = D.Dr + D.Dx + D.Dq;
+    const double profileDepth = Ran.Dr + Ran.Dx + Ran.Dq;
     for (size_t i = 0; i < count; ++i) {
         if (TPhysicalBounds::MayNote(records[i], profileDepth)) {
             if (std::string note = Bounds.Check(records[i], profileDepth); !note.empty())

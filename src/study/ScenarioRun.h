@@ -79,8 +79,8 @@ public:
 
     // After a run: the engine state where the series stopped, and the scenario as it ran (the
     // values typed, the drainage key and drain depth of its first step).
-    const TCalcState& State() const { return S; }
-    const TScenario& Scenario() const { return D; }
+    const TCalcState& State() const { return Engine; }
+    const TScenario& Scenario() const { return Ran; }
     // The notes of values beyond their bounds so far; during a run, an observer finds the note
     // of its record here.
     const std::vector<std::string>& BoundsNotes() const { return Report.BoundsNotes; }
@@ -97,8 +97,8 @@ private:
     TRunReport Report;
     TPageModel Page;
     bool PageOpen = false;  // Page holds the scenario's page as the series left it
-    TScenario D;
-    TCalcState S;
+    TScenario Ran;       // the scenario as it runs
+    TCalcState Engine;
     TRunTexts Texts;
     TPhysicalBounds Bounds;
 };

@@ -35,7 +35,7 @@ struct TDataMod : TScenarioSeries {
 inline void CalcTimeStep(TDataMod& DataMod, TCalcState& CalcState, const std::string& warningListPath,
                          std::vector<TStepRecord>& records)
 {
-    kestramo::CalcTimeStep(DataMod, DataMod, DataMod.FileName, CalcState, warningListPath, records);
+    kestramo::CalcTimeStep(DataMod, DataMod.FileName, CalcState, warningListPath, records);
 }
 
 }  // namespace kestramo::ui

@@ -12,8 +12,9 @@ namespace kestramo::test {
 
 struct TEngineRun {
     TempDir Dir;
-    TScenario d;
-    TSeriesProgress p;
+    TScenarioSeries Series;  // the scenario and its progress, as the desktop's data module holds them
+    TScenario& d = Series;
+    TSeriesProgress& p = Series;
     std::string FileName;  // as the desktop's data module holds it
     TCalcState s;
     std::string WarningList;
@@ -31,7 +32,7 @@ struct TEngineRun {
     // One call as the desktop makes it, then on to the next step as "continue" does.
     void Step()
     {
-        CalcTimeStep(d, p, FileName, s, WarningList, Records);
+        CalcTimeStep(Series, FileName, s, WarningList, Records);
         p.StepNo = p.StepNo + 1;
     }
     void Steps(int n)
