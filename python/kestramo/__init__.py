@@ -33,7 +33,7 @@ from . import _kestramo, _progress, _studies
 from ._arguments import (_check_counts, _check_seed, _dated, _dates, _end_state_of, _fspath, _is_integer, _kind_of,
                          _name_of, _report_of, _scenario_of, _schedule_of, _series_start, _start_of, _start_text)
 from ._errors import (ConversionError, FileAccessError, FileError, InputError, InputWarning, KestramoError,
-                      MissingFileError, NotAFileError, StudyError, _system_file_error)
+                      MissingFileError, NotAFileError, StepWarning, StudyError, _system_file_error)
 from ._kestramo import EndState, Scenario, Step
 
 __all__ = [
@@ -41,7 +41,7 @@ __all__ = [
     "compare", "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
-    "InputError", "StudyError", "InputWarning",
+    "InputError", "StudyError", "InputWarning", "StepWarning",
 ]
 
 
@@ -71,7 +71,23 @@ def _end_state_from_state(state):
     return _kestramo._end_state_from_state(state)
 
 
+def _restored(cls, state):
+    """An object of one of the module's classes made again from its pickled state."""
+    made = cls.__new__(cls)
+    made.__setstate__(state)
+    return made
+
+
+def _not_pickled(self, protocol):
+    raise TypeError(f"a {type(self).__name__} cannot be pickled: it is a part of a calculation in progress")
+
+
 Scenario.__reduce__ = lambda self: (_scenario_from_state, (self.__getstate__(),))
+# The observations a Calibration keeps; the module's other working objects do not pickle at all
+# (protocols 0 and 1 would make them without their constructor, which ends the interpreter).
+_kestramo._Observations.__reduce__ = lambda self: (_restored, (type(self), self.__getstate__()))
+for _working in (_kestramo._Steps, _kestramo._Calibration, _kestramo._Sensitivity):
+    _working.__reduce_ex__ = _not_pickled
 _kestramo._Schedule.__reduce__ = lambda self: (_schedule_from_state, (self.__getstate__(),))
 _kestramo._Series.__reduce__ = lambda self: (_series_from_state, (self.__getstate__(),))
 EndState.__reduce__ = lambda self: (_end_state_from_state, (self.__getstate__(),))
@@ -254,14 +270,20 @@ class Result:
 
     def summary(self, report=None):
         """A Series: name (the scenario's input file), status ("ok", "bottom reached", or
-        "input errors" for the steps before a refused change), steps, message, then for each output symbol of report (DEFAULT_REPORT unless given)
+        "input errors" for the steps before a refused change), steps, message, warnings (the
+        steps that gave runtime warnings), then for each output symbol of report (DEFAULT_REPORT unless given)
         its value at the last step, its mean and its maximum over steps 1 to steps_run where
         it applies (NaN where it never does). kestramo.distributed.run_many gives the same
         rows."""
         report = _report_of(report)
         status, steps, message, values = self._series.summary(report)
-        index = ["name", "status", "steps", "message", *_summary_columns(report)]
-        return _pd.Series([self._name, status, steps, message, *values], index=index, dtype=object)
+        index = ["name", "status", "steps", "message", "warnings", *_summary_columns(report)]
+        return _pd.Series([self._name, status, steps, message, self.warned_steps, *values], index=index, dtype=object)
+
+    @property
+    def warned_steps(self):
+        """How many steps gave runtime warnings (their lines are in warnings)."""
+        return sum(1 for lines in self._series.warnings()[1:] if lines)
 
     def plot(self, group_or_symbols="CrA", ax=None, **kwargs):
         """Draws output symbols over the time steps with matplotlib (Debian's
@@ -289,6 +311,9 @@ class Result:
                                f"{', '.join(_OUTPUT_GROUPS)} (or give a list of output symbols)")
             key, caption, title, symbols, level = group
             table = self.steps[symbols].dropna(axis=1, how="all")  # a column that never applies
+            if table.empty or table.isna().all().all():
+                raise ValueError(f"Only zero data present: the group {key} has no values in this series, so it has "
+                                 "no graph (as kestramo-cli graph refuses it)")
             if level:
                 table = -table
                 kwargs.setdefault("ylabel", "level of the water table (m), negative below the surface")
@@ -323,7 +348,9 @@ class Result:
         return (Result, (self._series, self._name, self._start))
 
     def __repr__(self):
-        return f"<kestramo.Result {self.steps_run} steps, {self._series.summary([])[0]}>"
+        warned = self.warned_steps
+        told = f", {warned} with runtime warnings" if warned else ""
+        return f"<kestramo.Result {self.steps_run} steps, {self._series.summary([])[0]}{told}>"
 
 
 class Series:
@@ -466,7 +493,22 @@ def run(scenario, changes=None, *, after=None, start=None):
     start = _start_of(start, kind, _name_of(scenario))
     schedule = _dated(_schedule_of(changes), start, kind, "changes")
     after = _end_state_of(after)
-    return Result(_kestramo.run(scenario, schedule, after), scenario.path, _series_start(start, kind, after))
+    result = Result(_kestramo.run(scenario, schedule, after), scenario.path, _series_start(start, kind, after))
+    _warn_of_step_warnings(result, _name_of(scenario))
+    return result
+
+
+def _warn_of_step_warnings(result, name):
+    """One StepWarning for a series whose steps gave runtime warnings: how many, and the first."""
+    import warnings
+    rows = result._series.warnings()
+    warned = [(i, lines) for i, lines in enumerate(rows) if i > 0 and lines]
+    if not warned:
+        return
+    first, lines = warned[0]
+    step = result.steps.index[first] if len(result.steps.index) > first else first
+    warnings.warn(f"{name}: {len(warned)} of {result.steps_run} steps gave runtime warnings (Result.warnings), "
+                  f"the first at step {step}: {' '.join(line.strip() for line in lines)}", StepWarning, stacklevel=3)
 
 
 def read_results(path, *, start=None):

@@ -275,6 +275,10 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     k._check_counts((jobs, "jobs"), (max_runs, "max_runs"))
     if max_runs is not None and max_runs < 1:
         raise k.StudyError(f"max_runs={max_runs}: a calibration makes 1 or more runs")
+    if max_runs is not None and max_runs > 2**62:
+        raise ValueError(f"max_runs={max_runs}: no calibration makes that many runs (at most 2**62)")
+    if jobs is not None:
+        jobs = min(int(jobs), 2**31 - 1)  # beyond any machine's threads: as many as can run
     k._check_seed(seed)
     if isinstance(behavioural, bool) or not isinstance(behavioural, (int, float)):
         raise TypeError(f"behavioural is a number above 1, not {type(behavioural).__name__}")
@@ -291,13 +295,14 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     shown = _progress.reporter(progress, planned, "runs")
     try:
         out = job.finish(None if shown is None else (lambda done, total: shown(done)))
-        if shown is not None and not out["interrupted"]:
+        if shown is not None and not out["stopped"]:
             shown.complete()  # the planned runs are the most it may take
     finally:
         if shown is not None:
             shown.close()
     result = Calibration(out, observations)
-    if out["interrupted"]:
+    # A Ctrl-C once the search was over (in the last progress call) cut nothing short.
+    if out["stopped"]:
         warnings.warn(f"the calibration was stopped: the best of {len(result.runs)} runs so far", RuntimeWarning,
                       stacklevel=2)
     return result

@@ -89,6 +89,11 @@ class StudyError(KestramoError, ValueError):
     """A schedule of changes or a sweep argument cannot be used; the message names where."""
 
 
+class StepWarning(UserWarning):
+    """The runtime warnings of a series' steps (the lines kestramo-cli run prints): one warning per
+    run, with how many steps gave them and the first; Result.warnings holds every line."""
+
+
 class InputWarning(UserWarning):
     """A note of the input-file reader (an older input file without its time-step kind, a
     time-step word other than Month, Week or Day), or of a series whose values go beyond their

@@ -126,6 +126,8 @@ def sensitivity(base, vary, report, *, method="sobol", samples=None, seed=1, cha
     k._check_seed(seed)
     kind = k._kind_of(base)
     schedule = k._dated(k._schedule_of(changes), k._start_of(start, kind, k._name_of(base)), kind, "changes")
+    if jobs is not None:
+        jobs = min(int(jobs), 2**31 - 1)  # beyond any machine's threads: as many as can run
     job = _kestramo._Sensitivity(base, inputs, outputs, method, int(samples or 0), seed, schedule,
                                  jobs or os.cpu_count() or 1)
     points = job.points()

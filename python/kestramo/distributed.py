@@ -60,6 +60,10 @@ def _client_of(client):
             return None, False
     from distributed import Client
     if isinstance(client, Client):
+        # A closed client has no scheduler to ask (its calls fail with an AttributeError).
+        if client.status in ("closed", "closing"):
+            raise ValueError("the Dask client is closed: give an open client (or a scheduler's address), or "
+                             "client=None for this machine's threads")
         return client, False
     # A scheduler's address ("tcp://host:8786") or a cluster object.
     return Client(client), True
@@ -76,7 +80,8 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, ch
     """Runs the series of many scenarios (kestramo.Scenario objects or paths of input files,
     which are read here) and returns their summaries as one DataFrame: one row per scenario,
     indexed from 0 in the order given, with the columns of Result.summary() (name, status,
-    steps, message, then the last value, mean and maximum of each output symbol of report).
+    steps, message, warnings, then the last value, mean and maximum of each output symbol of
+    report). One StepWarning tells how many scenarios gave runtime warnings.
 
     client   a dask.distributed Client, a scheduler's address ("tcp://host:8786") or a
              cluster; None: the current default client, or this machine's threads when there
@@ -154,6 +159,11 @@ def run_many(scenarios, client=None, batch=None, *, steps=False, report=None, ch
     # Values beyond their physical bounds, as kestramo.run warns of them, in the scenarios' order.
     for note in (note for r in results for note in r["notes"]):
         warnings.warn(note, kestramo.InputWarning, stacklevel=2)
+    # Runtime warnings: once for the whole call, the column warnings counts each scenario's steps.
+    warned = sum(int((r["warnings"] > 0).sum()) for r in results)
+    if warned:
+        warnings.warn(f"{warned} of {len(items)} scenarios gave runtime warnings in some steps (the column warnings "
+                      "counts them; kestramo.run(scenario).warnings has their lines)", kestramo.StepWarning, stacklevel=2)
     return _assemble([s.path for s in items], results, report, steps)
 
 
@@ -212,11 +222,13 @@ def _assemble(names, results, report, steps, start=0):
     if results:
         status = np.concatenate([r["status"] for r in results])
         steps_run = np.concatenate([r["steps"] for r in results])
+        warned = np.concatenate([r["warnings"] for r in results])
         messages = [m for r in results for m in r["message"]]
         values = np.concatenate([r["summary"] for r in results])
     else:
         status = np.zeros(0, np.uint8)
         steps_run = np.zeros(0, np.int32)
+        warned = np.zeros(0, np.int32)
         messages = []
         values = np.zeros((0, 3 * len(report)))
     table = pd.DataFrame({
@@ -224,6 +236,7 @@ def _assemble(names, results, report, steps, start=0):
         "status": pd.Series([_STATUS[c] for c in status], index=index, dtype=object),
         "steps": pd.Series(steps_run.astype(np.int64), index=index),
         "message": pd.Series(messages, index=index, dtype=object),
+        "warnings": pd.Series(warned.astype(np.int64), index=index),
     })
     stats = pd.DataFrame(values, index=index, columns=kestramo._summary_columns(report))
     table = pd.concat([table, stats], axis=1)

@@ -195,6 +195,8 @@ TBatchResult RunBatch(const std::vector<TNamedScenario>& scenarios, const TBatch
             }
             item = {run.Outcome, run.StepsRun, run.Message(), {}};
             for (const std::string& note : run.BoundsNotes) item.Notes.push_back(DisplayNameOf(s) + ": " + note);
+            for (const TStepRecord& r : run.Records)
+                if (r.Number > 0 && !r.Warnings.empty()) ++item.WarnedSteps;
         } catch (const StudyError& e) {
             if (options.RaiseErrors) throw;
             item = {TRunOutcome::InputErrors, 0, e.what(), {}};

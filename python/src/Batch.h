@@ -37,6 +37,8 @@ struct TBatchItem {
     // The notes of values beyond their physical bounds, each naming the scenario, as
     // kestramo.run warns of them.
     std::vector<std::string> Notes;
+    // The steps that gave runtime warnings, as Result.summary() counts them.
+    int WarnedSteps = 0;
 };
 
 struct TBatchResult {

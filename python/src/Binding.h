@@ -97,5 +97,6 @@ void BindScenario(py::module_& m);
 void BindSeries(py::module_& m);
 void BindStudies(py::module_& m);
 void BindCalibration(py::module_& m);
+void BindTables(py::module_& m);
 
 }  // namespace kestramo::python

@@ -271,4 +271,5 @@ PYBIND11_MODULE(_kestramo, m)
     BindSeries(m);
     BindStudies(m);
     BindCalibration(m);
+    BindTables(m);
 }

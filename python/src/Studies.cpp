@@ -243,12 +243,13 @@ py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report
     }
     const auto n = static_cast<py::ssize_t>(r.Items.size());
     py::array_t<std::uint8_t> status(n);
-    py::array_t<std::int32_t> steps(n);
+    py::array_t<std::int32_t> steps(n), warned(n);
     py::list messages, notes;
     for (py::ssize_t i = 0; i < n; ++i) {
         const TBatchItem& item = r.Items[static_cast<size_t>(i)];
         status.mutable_at(i) = static_cast<std::uint8_t>(item.Status);
         steps.mutable_at(i) = item.StepsRun;
+        warned.mutable_at(i) = item.WarnedSteps;
         messages.append(Str(item.Message));
         for (const std::string& note : item.Notes) notes.append(Str(note));
     }
@@ -263,6 +264,7 @@ py::dict RunPacked(const py::bytes& blob, const std::vector<std::string>& report
     out["status"] = status;
     out["steps"] = steps;
     out["message"] = messages;
+    out["warnings"] = warned;
     out["notes"] = notes;
     out["summary"] = summary;
     if (keepSteps) {

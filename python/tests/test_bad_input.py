@@ -5,6 +5,7 @@ import errno
 import math
 import os
 import pickle
+import sys
 import subprocess
 import warnings
 
@@ -296,6 +297,46 @@ def test_every_pickle_protocol_works(protocol):
     res = kestramo.run(s, {5: {"IaA": 1.0}})
     back = pickle.loads(pickle.dumps(res, protocol))
     assert back.steps.equals(res.steps) and back.summary().equals(res.summary())
+
+
+_PICKLED_OBJECTS = '''
+import pickle, sys, warnings
+import kestramo
+examples = sys.argv[1]
+warnings.simplefilter("ignore")
+fit = kestramo.calibrate(examples + "/ten-year-field.inp", examples + "/field-observations.csv",
+                         {"Flr": (0.2, 1.0)}, max_runs=72)
+series = kestramo.Series(examples + "/page-defaults.inp")
+next(series)
+res = kestramo.run(examples + "/page-defaults.inp")
+objects = {"Scenario": kestramo.Scenario(Pp=0.3), "Result": res, "EndState": res.end_state, "Series": series,
+           "Calibration": fit}
+for name, thing in objects.items():
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        try:
+            data = pickle.dumps(thing, protocol)
+        except TypeError:
+            print(name, protocol, "TypeError")
+            continue
+        back = pickle.loads(data)
+        print(name, protocol, type(back).__name__)
+print("done")
+'''
+
+
+def test_every_public_object_pickles_with_every_protocol():
+    # Each protocol either gives the object back or raises TypeError; none ends the
+    # interpreter (protocols 0 and 1 made the module's objects without their constructor).
+    import subprocess
+    ran = subprocess.run([sys.executable, "-c", _PICKLED_OBJECTS, str(EXAMPLES)], capture_output=True, text=True,
+                         timeout=120)
+    assert ran.returncode == 0, ran.stderr
+    lines = ran.stdout.splitlines()
+    assert lines[-1] == "done"
+    for line in lines[:-1]:
+        name, protocol, made = line.split()
+        assert made in (name, "TypeError"), line
+    assert "Calibration 0 Calibration" in lines
 
 
 def test_a_nan_given_as_a_change_is_refused_as_inf_is():

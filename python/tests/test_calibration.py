@@ -133,3 +133,29 @@ def test_bad_input_is_refused_with_one_clear_error(call, error, message):
         with pytest.raises(error) as raised:
             call()
     assert message in str(raised.value)
+
+
+def test_counts_beyond_the_machine():
+    # More jobs than any machine has threads run as many as it has; a budget beyond any
+    # calibration's is refused naming it.
+    fit = kestramo.calibrate(FIELD, OBSERVED, {"Flr": (0.2, 1.0)}, jobs=2**40, max_runs=80)
+    assert len(fit.runs) <= 80
+    with pytest.raises(ValueError, match="max_runs"):
+        kestramo.calibrate(FIELD, OBSERVED, {"Flr": (0.2, 1.0)}, max_runs=10**30)
+
+
+def test_a_ctrl_c_once_the_search_is_over_cuts_nothing_short():
+    calls = []
+    whole = kestramo.calibrate(FIELD, OBSERVED, {"Flr": (0.2, 1.0)}, jobs=1, max_runs=80,
+                               progress=lambda done, planned: calls.append(done))
+    last = calls[-1]
+
+    def progress(done, planned):
+        if done == last:
+            raise KeyboardInterrupt
+
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # no warning that it stopped
+        late = kestramo.calibrate(FIELD, OBSERVED, {"Flr": (0.2, 1.0)}, jobs=1, max_runs=80, progress=progress)
+    assert not late.stopped
+    assert late.report_csv == whole.report_csv

@@ -132,3 +132,20 @@ def test_progress_counts_the_scenarios_as_batches_finish(client):
     seen = []
     kestramo.distributed.run_many(varied_scenarios(30), client, batch=7, progress=lambda done, total: seen.append((done, total)))
     assert sorted(seen) == seen and seen[-1] == (30, 30) and len(seen) == 5
+
+
+def test_a_closed_client_is_said_to_be_closed():
+    with LocalCluster(n_workers=1, processes=False, dashboard_address=None, silence_logs=logging.CRITICAL) as cluster:
+        closed = Client(cluster)
+        closed.close()
+        with pytest.raises(ValueError, match="the Dask client is closed"):
+            kestramo.distributed.run_many([EXAMPLES / "page-defaults.inp"], client=closed)
+
+
+def test_the_rows_count_the_steps_with_runtime_warnings(client):
+    names = [EXAMPLES / "daily-wells-reuse.inp", EXAMPLES / "page-defaults.inp"]
+    with pytest.warns(kestramo.StepWarning, match="1 of 2 scenarios gave runtime warnings"):
+        table = kestramo.distributed.run_many(names, client=client)
+    one_by_one = [kestramo.run(n) for n in names]
+    assert table["warnings"].tolist() == [r.warned_steps for r in one_by_one]
+    assert table["warnings"].tolist()[0] > 0 and table["warnings"].tolist()[1] == 0

@@ -2,6 +2,7 @@
 summary in a notebook, and hold their steps as one block of floats."""
 
 import pickle
+import warnings
 import sys
 
 import numpy as np
@@ -89,3 +90,31 @@ def test_a_notebook_shows_how_the_series_ended_and_the_head_of_its_steps():
     assert html.count("<tr>") == 7 and "<th>CrA</th>" in html  # the header and six steps
     unsaved = kestramo.run(kestramo.Scenario(Dq=1, Go=0.9))._repr_html_()
     assert "an unsaved scenario" in unsaved and "bottom reached after" in unsaved
+
+
+def test_runtime_warnings_are_told_once_per_run():
+    path = EXAMPLES / "daily-wells-reuse.inp"
+    with pytest.warns(kestramo.StepWarning) as caught:
+        res = kestramo.run(path)
+    assert len(caught) == 1
+    warned = [i for i, lines in enumerate(res.warnings) if i > 0 and lines]
+    assert res.warned_steps == len(warned) > 0
+    assert str(caught[0].message).startswith(
+        f"daily-wells-reuse.inp: {len(warned)} of {res.steps_run} steps gave runtime warnings (Result.warnings), "
+        f"the first at step {warned[0]}: ")
+    assert "The drainage re-use (DRR) is reduced to equal the drainage" in str(caught[0].message)
+    assert caught[0].filename == __file__
+    assert f"{len(warned)} with runtime warnings" in repr(res)
+    assert res.summary()["warnings"] == len(warned)
+    assert list(res.summary().index[:5]) == ["name", "status", "steps", "message", "warnings"]
+    # A series without them says nothing.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        quiet = kestramo.run(EXAMPLES / "page-defaults.inp")
+    assert quiet.warned_steps == 0 and "runtime" not in repr(quiet)
+
+
+def test_a_group_without_values_has_no_graph():
+    res = kestramo.run(EXAMPLES / "page-defaults.inp")  # no ponding water: Zs never applies
+    with pytest.raises(ValueError, match="Only zero data present: the group Zs has no values"):
+        res.plot("Zs")

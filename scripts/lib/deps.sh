@@ -29,6 +29,11 @@ KESTRAMO_PYTHON_PACKAGES=(
 # The browser's build (scripts/web): Debian's emscripten (with its node), the headers of the
 # number conversions, and dpkg-dev to unpack NLopt's source package.
 KESTRAMO_WEB_PACKAGES=(emscripten cmake ninja-build libfmt-dev libfast-float-dev dpkg-dev xz-utils)
+# kestramo.regional, the extra kestramo[regional]: GIS layers as GeoDataFrames (geopandas,
+# fiona, shapely), NetCDF (netCDF4, and xarray to read it back), and GDAL's ogrinfo, with which
+# the tests read every layer the module writes. QGIS, for scripts/qgis-check, is not among them:
+# it is large and no test needs it.
+KESTRAMO_REGIONAL_PACKAGES=(python3-geopandas python3-fiona python3-shapely python3-netcdf4 python3-xarray gdal-bin)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 KESTRAMO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The benchmarks, callgrind for their instruction counts, and Chromium for the web library's.

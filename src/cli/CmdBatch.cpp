@@ -188,19 +188,7 @@ int CmdBatch(const Args& args)
         return UsageError("batch", e.what());
     }
     if (o.Start) StartCalendar(o.Start, layout->Kind, o.Base);  // its note
-    for (const std::string& note : table->Notes()) PrintError("note: " + note);
-    if (changes) {
-        const std::vector<std::string> strays = changes->KeysNotIn(*table);
-        if (!strays.empty()) {
-            std::string note = o.Changes + ": " + std::to_string(strays.size()) + " keys have no row in " + o.Table + ": ";
-            for (size_t i = 0; i < std::min<size_t>(strays.size(), 5); ++i) note += (i ? ", " : "") + strays[i];
-            PrintError("note: " + note + (strays.size() > 5 ? ", ..." : ""));
-        }
-    }
-    if (layout->Years > 0 && layout->Kind != TStepKind::Month) {
-        PrintError(std::string("note: a year of the yearly means is ") +
-                   (layout->Kind == TStepKind::Week ? "52 weeks (364 days)" : "365 days"));
-    }
+    for (const std::string& note : BatchNotes(q, *layout)) PrintError("note: " + note);
 
     std::optional<TProgressBar> bar;
     if (::isatty(STDERR_FILENO)) {

@@ -2,8 +2,8 @@
 // them, run them (a whole series in memory with a callback per step record, with the changes of
 // a schedule between steps, or one step at a time with changes of the scenario in between),
 // write the result and frequency files of a series, read result files back, run sweeps,
-// compare runs with field observations and calibrate scenarios against them, and know every
-// symbol.
+// run scenario tables, compare runs with field observations and calibrate scenarios against
+// them, and know every symbol.
 // Errors are exceptions derived from KestramoError whose message a user can act on.
 // KESTRAMO_VERSION is the library's version, the same as that of the programs built with it.
 //
@@ -15,6 +15,7 @@
 #include "common/Version.h"
 #include "engine/SeriesResult.h"
 #include "engine/StepRecord.h"
+#include "study/BatchRow.h"
 #include "scenario/Scenario.h"
 #include "study/Calendar.h"
 #include "study/StudyValues.h"
@@ -424,6 +425,69 @@ std::vector<std::pair<TRunOutcome, std::vector<double>>> SensitivityRuns(
     const TScenario& base, const std::string& basePath, const std::vector<TAnalysisInput>& inputs,
     const std::vector<TAnalysisOutput>& outputs, const TChangeSchedule* changes,
     const std::vector<std::vector<double>>& points);
+
+// ---------------------------------------------------------------------------------------------
+// Scenario tables
+
+// A scenario table run as kestramo-cli batch runs it: every row (a field of a regional study,
+// keyed by a column) is its base's input page with the row's symbol columns typed on it (in_A,
+// in_B, in_Gw, in_IaA, in_IaB, in_Io for the six symbols that are also outputs; other columns
+// are left out), run as a chain of series, optionally as a Monte Carlo sample drawn from the
+// seed and the row's key, and summed up as it finishes.
+struct TTableBatchRequest {
+    std::string Table;       // the table's CSV text
+    std::string TableName;   // how messages name it
+    std::string KeyColumn;
+    std::string BaseColumn;  // the column of the rows' own base input files; empty: none
+    std::string BaseFolder;  // where those files are found
+    std::string Changes;     // the CSV text of changes per row (key,step,symbol,value); empty: none
+    std::string ChangesName;
+    int Chain = 1;
+    std::vector<TOut> Report;       // empty: DefaultSweepReport()
+    std::vector<TSampledRange> Sampled;  // a Monte Carlo sample of these ranges per row
+    long long Samples = 0;
+    std::uint64_t Seed = 1;
+    std::vector<TExceedance> Exceed;
+    int Jobs = 1;
+    std::string Start;       // "YYYY-MM-DD", the first day of the chains; empty: no dates
+    bool KeepSteps = false;  // every step's reported values
+};
+
+class TBatchJob;
+
+class TTableBatch {
+public:
+    // Reads the table and the changes and checks the request: throws StudyError for what cannot
+    // be used (naming the table, line and column).
+    TTableBatch(const TScenario& base, const std::string& basePath, const TTableBatchRequest& request);
+    ~TTableBatch();
+    TTableBatch(const TTableBatch&) = delete;
+    TTableBatch& operator=(const TTableBatch&) = delete;
+
+    size_t Count() const;  // rows
+    // What a user should know before it runs: the columns left out, keys of changes without a row.
+    std::vector<std::string> Notes() const;
+    // The summary's numbers (TBatchRow::Numbers), by column ("CrA_last", "CrA_y30",
+    // "CrA_last_p50", "p_CrA_above_8").
+    std::vector<std::string> SummaryColumns() const;
+    std::vector<TOut> Report() const;
+    // The table's columns that are typed, each with the input symbol it types.
+    std::vector<std::pair<std::string, std::string>> ColumnSymbols() const;
+    int ChainSteps() const;
+    int Years() const;
+    bool Sampled() const;
+    // The CSV texts of kestramo-cli batch: headers, and a row's lines.
+    std::string SummaryHeader() const;
+    std::string StepsHeader() const;
+    void AppendSummaryRow(std::string& text, const TBatchRow& row) const;
+    void AppendSteps(std::string& text, const TBatchRow& row) const;
+    // Runs every row on request.Jobs threads and hands each to row in the table's order, one at
+    // a time, as soon as it and every row before it are done.
+    void Run(const std::function<void(const TBatchRow& row)>& row);
+
+private:
+    std::unique_ptr<TBatchJob> J;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Field observations and calibration

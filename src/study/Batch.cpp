@@ -96,6 +96,24 @@ TBatchLayout BatchLayout(const TBatchRequest& q)
     return l;
 }
 
+std::vector<std::string> BatchNotes(const TBatchRequest& q, const TBatchLayout& l)
+{
+    std::vector<std::string> notes = q.Table->Notes();
+    if (q.Changes) {
+        const std::vector<std::string> strays = q.Changes->KeysNotIn(*q.Table);
+        if (!strays.empty()) {
+            std::string note = q.Changes->Name() + ": " + std::to_string(strays.size()) + " keys have no row in " +
+                               q.Table->Name() + ": ";
+            for (size_t i = 0; i < std::min<size_t>(strays.size(), 5); ++i) note += (i ? ", " : "") + strays[i];
+            notes.push_back(note + (strays.size() > 5 ? ", ..." : ""));
+        }
+    }
+    if (l.Years > 0 && l.Kind != TStepKind::Month)
+        notes.push_back(std::string("a year of the yearly means is ") +
+                        (l.Kind == TStepKind::Week ? "52 weeks (364 days)" : "365 days"));
+    return notes;
+}
+
 namespace {
 
 // A base of rows: its scenario as its file holds it, its page opened, or why it cannot be used.

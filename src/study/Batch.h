@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/SeriesResult.h"
+#include "study/BatchRow.h"
 #include "study/Calendar.h"
 #include "study/ScenarioTable.h"
 #include "study/StudyValues.h"
@@ -21,13 +22,6 @@
 #include <vector>
 
 namespace kestramo {
-
-// A threshold whose exceedance a sampled batch reports: the share of a row's samples whose
-// value of Symbol at the chain's last step lies above Value.
-struct TExceedance {
-    TOut Symbol{};
-    double Value = 0;
-};
 
 struct TBatchRequest {
     const TScenario* Base = nullptr;  // the batch's base, as its input file holds it
@@ -76,20 +70,9 @@ struct TBatchLayout {
 // StudyInputError for ranges or a number of samples the sweep's samples refuse.
 TBatchLayout BatchLayout(const TBatchRequest& request);
 
-// What a row came to.
-struct TBatchRow {
-    size_t Index = 0;  // in the table
-    std::string Key;
-    TRunOutcome Status = TRunOutcome::Ok;  // with samples: the first that was not ok, else ok
-    int Steps = 0;         // the steps of the chain computed (with samples: the fewest)
-    std::string Message;   // why it was not ok, or where values went beyond their bounds
-    long long SamplesOk = 0;
-    std::vector<double> Numbers;  // TBatchLayout::SummaryNumbers(), NaN where there is none
-    // With KeepSteps: per run (sample) the steps 0 to the chain's last computed, each with the
-    // reported symbols' values (NaN where a value does not apply); StepCounts per run.
-    std::vector<double> StepValues;
-    std::vector<int> StepCounts;
-};
+// What a user should know of a batch before it runs: the table's columns left out, the keys of
+// changes that no row has, what a year of the yearly means is for weeks and days.
+std::vector<std::string> BatchNotes(const TBatchRequest& request, const TBatchLayout& layout);
 
 // Runs every row of the table, on up to request.Jobs threads, and hands each row to row in the
 // table's order, one call at a time, as soon as it and every row before it are done. Rows that

@@ -99,6 +99,7 @@ TScenarioTable TScenarioTable::Parse(std::string text, const std::string& name, 
             width = cells.size();
             bool key = false;
             t.Cells.assign(cells.size(), nullptr);
+            t.Header = cells;
             for (size_t c = 0; c < cells.size(); ++c) {
                 const std::string at = CsvPlace(name, line, static_cast<int>(c) + 1);
                 if (cells[c] == keyColumn) {
@@ -178,6 +179,14 @@ void TScenarioTable::Row(size_t i, TTableRow& row) const
         row.Problem = TypedCell(Cells[c], cells[c], CsvPlace(TableName, l.Number, static_cast<int>(c) + 1), typed);
         if (!row.Problem.empty()) return;
     }
+}
+
+std::vector<std::pair<std::string, std::string>> TScenarioTable::ColumnSymbols() const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (size_t c = 0; c < Cells.size(); ++c)
+        if (Cells[c]) out.emplace_back(Header[c], Cells[c]->Symbol);
+    return out;
 }
 
 bool TScenarioTable::HasKey(std::string_view key) const { return Keys.find(key) != Keys.end(); }

@@ -48,6 +48,8 @@ public:
     // Row i (0-based): its key, base and typed values, or the problem of a cell that cannot be
     // used. row keeps its buffers from call to call.
     void Row(size_t i, TTableRow& row) const;
+    // The typed columns, each with the input symbol it types, in the table's order.
+    std::vector<std::pair<std::string, std::string>> ColumnSymbols() const;
     // Whether a row has the key.
     bool HasKey(std::string_view key) const;
 
@@ -60,6 +62,7 @@ private:
     size_t KeyCell = 0;
     size_t BaseCell = SIZE_MAX;  // none
     std::vector<const TStudyField*> Cells;  // per header cell: its field, or nullptr
+    std::vector<std::string> Header;
     std::vector<const TStudyField*> FieldColumns;
     std::vector<std::string> TableNotes;
     std::vector<TLine> Rows;
