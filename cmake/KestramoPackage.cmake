@@ -98,7 +98,7 @@ if(TARGET kestramo_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
     "python3-numpy, python3-pandas, python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${next_minor})")
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS python3-distributed)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-distributed, python3-emcee")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS
     "python3-matplotlib, python3-tqdm, kestramo, python3-geopandas, python3-fiona, python3-shapely, python3-netcdf4, python3-xarray")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA

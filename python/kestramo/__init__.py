@@ -38,7 +38,7 @@ from ._kestramo import EndState, Scenario, Step
 
 __all__ = [
     "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "sensitivity", "symbols",
-    "compare", "calibrate", "Calibration",
+    "compare", "compare_plot", "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
     "InputError", "StudyError", "InputWarning", "StepWarning",
@@ -139,6 +139,38 @@ _STATISTICS = ("last", "mean", "max")
 # The output groups of the output page by key: (key, caption, title, symbols, shown as a level).
 _OUTPUT_GROUPS = {g[0]: (g[0], g[1], g[2], list(g[3]), g[4]) for g in _kestramo.output_groups()}
 _STEP_WORDS = {"Month": "month", "Week": "week", "Day": "day"}
+
+
+def _unit_of(symbol, kind):
+    """An output symbol's unit for an axis: a time step named by the series' kind
+    ("m3/month per m2 total area"), "fraction" for a share, "" for none."""
+    unit = _OUTPUT_UNITS.get(symbol, "")
+    if unit == "-":
+        return "fraction"
+    return unit.replace("step", _STEP_WORDS.get(kind, "step"))
+
+
+def _axis_label(symbols, kind, level=False):
+    """The value axis' label for these symbols: "CrA (dS/m)", "dS/m" for several of one unit,
+    each with its unit for several units; the water table as a depth (or as a level)."""
+    if list(symbols) == ["Dw"]:
+        return "level of the water table (m), negative below the surface" if level else "Dw, depth of the water table (m)"
+    units = {s: _unit_of(s, kind) for s in symbols}
+    if len(set(units.values())) == 1:
+        unit = next(iter(units.values()))
+        if len(units) == 1:
+            return f"{symbols[0]} ({unit})" if unit else symbols[0]
+        return unit
+    return ", ".join(f"{s} ({u})" if u else s for s, u in units.items())
+
+
+def _require_matplotlib(what):
+    try:
+        import matplotlib.pyplot as plt
+    except ImportError as e:
+        raise ImportError(f"{what} draws with matplotlib, which is not installed "
+                          "(on Debian: apt install python3-matplotlib)") from e
+    return plt
 
 
 def _summary_columns(report):
@@ -285,7 +317,7 @@ class Result:
         """How many steps gave runtime warnings (their lines are in warnings)."""
         return sum(1 for lines in self._series.warnings()[1:] if lines)
 
-    def plot(self, group_or_symbols="CrA", ax=None, **kwargs):
+    def plot(self, group_or_symbols="CrA", ax=None, observed=None, **kwargs):
         """Draws output symbols over the time steps with matplotlib (Debian's
         python3-matplotlib; ImportError without it) and returns the axes.
 
@@ -293,14 +325,16 @@ class Result:
                           "Zs", "Gd", "Dw", "LrA", "RrA", "It", "FfA", "EaU", "A"): the symbols
                           its table shows, titled as the group (the group "Dw" shows the level
                           of the water table, negative below the surface, as its graph does);
-                          or a list of output symbols, drawn as steps holds them.
+                          or a list of output symbols, drawn as steps holds them (["Dw"] as a
+                          depth, down the axis).
         ax                the axes to draw in (default: a new figure's).
-        kwargs            passed on to DataFrame.plot (marker, figsize, ...)."""
-        try:
-            import matplotlib.pyplot  # noqa: F401  (DataFrame.plot draws with it)
-        except ImportError as e:
-            raise ImportError("Result.plot draws with matplotlib, which is not installed "
-                              "(on Debian: apt install python3-matplotlib)") from e
+        observed          field observations (as for kestramo.compare: a path, a DataFrame) to
+                          draw as points over the lines of the symbols they measure.
+        kwargs            passed on to DataFrame.plot (marker, figsize, ...).
+
+        The value axis names the symbols' units (from the symbol table), the time axis the kind
+        of step."""
+        _require_matplotlib("Result.plot")
         import matplotlib.axes
         if ax is not None and not isinstance(ax, matplotlib.axes.Axes):
             raise TypeError(f"ax is the matplotlib Axes to draw in, or None, not {type(ax).__name__}")
@@ -316,7 +350,6 @@ class Result:
                                  "no graph (as kestramo-cli graph refuses it)")
             if level:
                 table = -table
-                kwargs.setdefault("ylabel", "level of the water table (m), negative below the surface")
             kwargs.setdefault("title", caption)
         else:
             if not isinstance(group_or_symbols, (list, tuple)):
@@ -327,11 +360,24 @@ class Result:
             if unknown:
                 raise KeyError(f"'{unknown[0]}' is not an output symbol")
             table = self.steps[symbols]
-        units = {_OUTPUT_UNITS.get(symbol, "") for symbol in table.columns}
-        if len(units) == 1 and not units & {"", "-"}:  # "-": a fraction, which has no unit
-            kwargs.setdefault("ylabel", units.pop())
+            level = False
+        kind = self._series.step_kind
+        if len(table.columns):
+            kwargs.setdefault("ylabel", _axis_label(list(table.columns), kind, level))
         drawn = table.plot(ax=ax, **kwargs)
-        drawn.set_xlabel(_STEP_WORDS.get(self._series.step_kind, "step"))
+        drawn.set_xlabel(f"time step ({_STEP_WORDS.get(kind, 'step')}s)")
+        if list(table.columns) == ["Dw"] and not level:
+            drawn.invert_yaxis()  # a depth: down the axis, as it lies in the ground
+        if observed is not None:
+            from ._calibration import _observations_of, _observations_table
+            observations = _dated(_observations_of(observed), self._start, kind, "observations")
+            points = _observations_table(observations)
+            for column in table.columns:
+                measured = points[points["symbol"] == column]
+                if len(measured):
+                    values = -measured["value"] if level and column == "Dw" else measured["value"]
+                    drawn.plot(measured["step"], values, "o", color="black", markersize=4, label=f"{column} observed")
+            drawn.legend(loc="best", fontsize="small")
         return drawn
 
     def _repr_html_(self):
@@ -520,6 +566,6 @@ def read_results(path, *, start=None):
     return _steps_frame(series, _start_of(start, series.step_kind, _os.path.basename(_os.fsdecode(_fspath(path, "path")))))
 
 
-from ._calibration import Calibration, calibrate, compare  # noqa: E402  (it builds on the above)
+from ._calibration import Calibration, calibrate, compare, compare_plot  # noqa: E402  (it builds on the above)
 from ._sweep import sweep  # noqa: E402
 from ._sensitivity import sensitivity  # noqa: E402

@@ -11,7 +11,7 @@ import pandas as pd
 
 from . import _kestramo, _progress, _studies
 
-_STATISTICS = ["rmse", "bias", "mae", "nse", "r2"]
+_STATISTICS = ["rmse", "bias", "mae", "nse", "r2", "kge", "log_nse"]
 
 
 def _package():
@@ -117,10 +117,10 @@ def compare(result_or_path, observed, *, start=None):
         raise TypeError(f"result_or_path is a kestramo.Result or the path of a result file, "
                         f"not {type(result_or_path).__name__}")
     observations = k._dated(observations, k._start_of(start, series.step_kind, name), series.step_kind, "observations")
-    table = _stats_frame(_kestramo.compare(series, observations, name))
-    for note in observations.measurement_notes(series, name):
+    stats = _kestramo.compare(series, observations, name)
+    for note in [*stats["notes"], *observations.measurement_notes(series, name)]:
         warnings.warn(note, k.InputWarning, stacklevel=2)
-    return table
+    return _stats_frame(stats)
 
 
 class Calibration:
@@ -131,17 +131,33 @@ class Calibration:
     stats        the goodness of fit of the fitted scenario's run (the table of compare);
                  base_stats that of the base.
     objective    the fitted run's objective; base_objective the base's.
-    runs         every run: stage (base, sample, search, profile), search, the parameters as
-                 the input file holds them and as typed (<symbol>_typed), status, objective
-                 (NaN for a failed run), message, and whether it is behavioural.
-    behavioural  the behavioural runs (objective at most behavioural_factor times the best).
+    runs         every run: stage (base, sample, search, profile, jacobian), search (the search,
+                 or the profile's point), the parameters as the input file holds them and as
+                 typed (<symbol>_typed), status, objective (NaN for a failed run), message, and
+                 whether it is behavioural.
+    behavioural  the behavioural runs (GLUE): objective at most behavioural_threshold, which is
+                 behavioural_factor times the best (the F-test's bound at 95 % unless a factor
+                 was given: f_test says which). Their ranges are not confidence intervals.
     ranges       per parameter: lo, hi, base, search, fitted, and the least and greatest value
                  among the behavioural runs.
-    warnings     a parameter on a bound or not identifiable, one text each.
+    intervals    per parameter, the linear uncertainty at the fit: fitted, standard_error, low
+                 and high (the 95 % interval), identifiability (0 to 1; below 0.5: not
+                 identifiable) and step (of the finite differences); NaN where not defined,
+                 uncertainty_note saying why none was computed.
+    covariance, correlation  the parameters' covariance and correlation matrices.
+    profiles     each parameter's profile (the others searched anew at each point): symbol,
+                 point, value, objective.
+    objectives   the objective's share of each observed symbol, for the base and the fit.
+    residuals    the fit's residuals: step (and date), symbol, observed, simulated, residual
+                 (simulated minus observed) and weight, one row per measurement.
+    posterior    with calibrate(posterior=N): N samples of the parameters' posterior (emcee),
+                 with their objective and log_prob; plot_posterior() draws them.
+    warnings     a parameter on a bound, not identifiable, or strongly correlated with another.
     stopped      the search was stopped (Ctrl-C) before its end: the best so far.
     report       kestramo-cli calibrate's report as a DataFrame (report_csv: its text, byte for
                  byte); runs_csv the text of --runs; summary its lines for people.
-    plot()       the observations over the base's and the fitted run's lines.
+    plot()       the observations over the base's and the fitted run's lines, and the fit's
+                 residuals.
     """
 
     def __init__(self, out, observations):
@@ -154,6 +170,39 @@ class Calibration:
         self.objective = out["fitted_objective"]
         self.base_objective = out["base_objective"]
         self.behavioural_factor = out["behavioural_factor"]
+        self.behavioural_threshold = out["behavioural_threshold"]
+        self.f_test = bool(out["f_test"])
+        index = pd.Index(symbols, name="symbol")
+        d = len(symbols)
+        computed = len(out["standard_errors"]) == d
+        nan = [math.nan] * d
+        self.intervals = pd.DataFrame({
+            "fitted": out["fitted_values"],
+            "standard_error": out["standard_errors"] if computed else nan,
+            "low": out["low_95"] if computed else nan,
+            "high": out["high_95"] if computed else nan,
+            "identifiability": out["identifiability"] if computed else nan,
+            "step": out["steps"] if computed else nan,
+        }, index=index)
+        self.uncertainty_note = out["uncertainty_why"] or None
+        matrix = (np.array(out["covariance"]) if computed else np.full(d * d, math.nan)).reshape(d, d)
+        self.covariance = pd.DataFrame(matrix, index=index, columns=pd.Index(symbols))
+        matrix = (np.array(out["correlation"]) if computed else np.full(d * d, math.nan)).reshape(d, d)
+        self.correlation = pd.DataFrame(matrix, index=index, columns=pd.Index(symbols))
+        profile = [(s, j + 1, v, o) for s, values, objectives in zip(symbols, out["profile_values"], out["profile_objectives"])
+                   for j, (v, o) in enumerate(zip(values, objectives))]
+        self.profiles = pd.DataFrame(profile, columns=["symbol", "point", "value", "objective"])
+        self.objectives = pd.DataFrame({"base": out["base_objectives"], "fitted": out["fitted_objectives"]},
+                                       index=pd.Index(list(out["observed_symbols"]), name="symbol"))
+        # The residuals as kestramo-cli calibrate --residuals writes them.
+        import io
+        self.residuals_csv = out["residuals_csv"]
+        self.residuals = pd.read_csv(io.StringIO(self.residuals_csv), float_precision="round_trip",
+                                     keep_default_na=False, na_values=[""])
+        if "date" in self.residuals.columns:
+            self.residuals["date"] = pd.to_datetime(self.residuals["date"], format="%Y-%m-%d")
+        self._fitted_simulated = np.array(out["fitted_simulated"], dtype=float)
+        self.posterior = None
         self.warnings = list(out["warnings"])
         self.stopped = bool(out["stopped"])
         self.seed = out["seed"]
@@ -190,29 +239,61 @@ class Calibration:
 
     def plot(self, axes=None, **kwargs):
         """Draws, with matplotlib, a panel per observed symbol: the base's and the fitted run's
-        values over the time steps and the measurements as points; returns the axes."""
-        try:
-            import matplotlib.pyplot as plt
-        except ImportError as e:
-            raise ImportError("Calibration.plot draws with matplotlib, which is not installed "
-                              "(on Debian: apt install python3-matplotlib)") from e
+        values over the time steps and the measurements as points, each axis in its unit (the
+        water table as a depth, down the axis); returns the axes."""
+        lines = ((self._base, "base", "--"), (self._fitted, "fitted", "-"))
+        return _fit_panels(axes, list(self._observations.symbols), lines, _observations_table(self._observations), kwargs)
+
+    def plot_residuals(self, axes=None, **kwargs):
+        """Draws the fit's residuals (simulated minus observed), a row per observed symbol:
+        against the time step and against the simulated value; returns the axes (rows of two)."""
+        plt = _package()._require_matplotlib("Calibration.plot_residuals")
         k = _package()
         symbols = list(self._observations.symbols)
         if axes is None:
-            _, axes = plt.subplots(len(symbols), 1, sharex=True, squeeze=False,
-                                   figsize=kwargs.pop("figsize", (8, 2.6 * len(symbols))))
-            axes = list(axes[:, 0])
-        observed = _observations_table(self._observations)
-        for ax, symbol in zip(axes, symbols):
-            for series, label, style in ((self._base, "base", "--"), (self._fitted, "fitted", "-")):
-                steps = k._steps_frame(series)
-                ax.plot(steps.index, steps[symbol], style, label=f"{symbol} {label}", **kwargs)
-            points = observed[observed["symbol"] == symbol]
-            ax.plot(points["step"], points["value"], "o", color="black", label=f"{symbol} observed")
-            unit = k._OUTPUT_UNITS.get(symbol, "")
-            ax.set_ylabel(f"{symbol} ({unit})" if unit else symbol)
-            ax.legend(loc="best", fontsize="small")
-        axes[-1].set_xlabel("time step")
+            _, grid = plt.subplots(len(symbols), 2, squeeze=False, figsize=kwargs.pop("figsize", (10, 2.8 * len(symbols))))
+            axes = [list(row) for row in grid]
+        kind = self._fitted.step_kind
+        for (by_time, by_value), symbol in zip(axes, symbols):
+            rows = self.residuals[self.residuals["symbol"] == symbol]
+            label = f"{symbol} residual" + (f" ({k._unit_of(symbol, kind)})" if k._unit_of(symbol, kind) else "")
+            for ax, x, xlabel in ((by_time, rows["step"], f"time step ({k._STEP_WORDS.get(kind, 'step')}s)"),
+                                  (by_value, rows["simulated"], k._axis_label([symbol], kind).replace(symbol, f"simulated {symbol}", 1))):
+                ax.axhline(0, color="grey", linewidth=1)
+                ax.plot(x, rows["residual"], "o", **kwargs)
+                ax.set_xlabel(xlabel)
+                ax.set_ylabel(label)
+        return axes
+
+    def plot_posterior(self, axes=None, bins=30, **kwargs):
+        """A corner plot of the posterior (calibrate(..., posterior=N)): each parameter's
+        histogram on the diagonal, each pair's samples below it, the fit marked; returns the
+        grid of axes."""
+        if self.posterior is None:
+            raise ValueError("the calibration has no posterior: give calibrate(..., posterior=N)")
+        plt = _package()._require_matplotlib("Calibration.plot_posterior")
+        symbols = list(self.values.index)
+        d = len(symbols)
+        if axes is None:
+            _, grid = plt.subplots(d, d, squeeze=False, figsize=kwargs.pop("figsize", (2.6 * d, 2.6 * d)))
+            axes = [list(row) for row in grid]
+        for i, yi in enumerate(symbols):
+            for j, xj in enumerate(symbols):
+                ax = axes[i][j]
+                if j > i:
+                    ax.set_visible(False)
+                    continue
+                if i == j:
+                    ax.hist(self.posterior[xj], bins=bins, color="#1f77b4", **kwargs)
+                    ax.axvline(self.values[xj], color="#d62728")
+                    ax.set_yticks([])
+                else:
+                    ax.plot(self.posterior[xj], self.posterior[yi], ".", markersize=2, alpha=0.4, color="#1f77b4")
+                    ax.plot(self.values[xj], self.values[yi], "+", markersize=10, color="#d62728")
+                if i == d - 1:
+                    ax.set_xlabel(xj)
+                if j == 0 and i > 0:
+                    ax.set_ylabel(yi)
         return axes
 
     def _repr_html_(self):
@@ -229,6 +310,52 @@ class Calibration:
         return f"<kestramo.Calibration {values}: objective {self.base_objective:.4g} -> {self.objective:.4g}>"
 
 
+def _fit_panels(axes, symbols, lines, points, kwargs):
+    """A panel per symbol: each (series, label, style) of lines over the time steps and the
+    measured points, the axis in the symbol's unit, the water table as a depth down the axis."""
+    k = _package()
+    plt = k._require_matplotlib("the plot")
+    if axes is None:
+        _, grid = plt.subplots(len(symbols), 1, sharex=True, squeeze=False,
+                               figsize=kwargs.pop("figsize", (8, 2.6 * len(symbols))))
+        axes = list(grid[:, 0])
+    kind = lines[0][0].step_kind if lines else "Month"
+    for ax, symbol in zip(axes, symbols):
+        for series, label, style in lines:
+            steps = k._steps_frame(series)
+            ax.plot(steps.index, steps[symbol], style, label=f"{symbol} {label}", **kwargs)
+        measured = points[points["symbol"] == symbol]
+        ax.plot(measured["step"], measured["value"], "o", color="black", label=f"{symbol} observed")
+        ax.set_ylabel(k._axis_label([symbol], kind))
+        if symbol == "Dw":
+            ax.invert_yaxis()
+        ax.margins(x=0.02, y=0.08)
+        ax.legend(loc="best", fontsize="small")
+    axes[-1].set_xlabel(f"time step ({k._STEP_WORDS.get(kind, 'step')}s)")
+    return axes
+
+
+def compare_plot(result_or_path, observed, *, start=None, axes=None, **kwargs):
+    """The picture of kestramo-cli compare --plot with matplotlib: a panel per observed symbol,
+    the run's line over the time steps and the measured points, each axis in its unit (the
+    water table as a depth, down the axis); returns the axes. The arguments are compare's."""
+    k = _package()
+    observations = _observations_of(observed)
+    if isinstance(result_or_path, k.Result):
+        series = result_or_path._series
+        if start is None:
+            start = result_or_path._start
+    elif isinstance(result_or_path, (str, bytes)) or hasattr(result_or_path, "__fspath__"):
+        series = _kestramo.read_results(result_or_path)
+    else:
+        raise TypeError(f"result_or_path is a kestramo.Result or the path of a result file, "
+                        f"not {type(result_or_path).__name__}")
+    name = os.path.basename(series.input_path) if series.input_path else "the run"
+    observations = k._dated(observations, k._start_of(start, series.step_kind, name), series.step_kind, "observations")
+    return _fit_panels(axes, list(observations.symbols), [(series, "simulated", "-")], _observations_table(observations),
+                       kwargs)
+
+
 def _observations_table(observations):
     """The measurements as a long table (step, symbol, value, weight, date), in the file's order."""
     steps, symbols, values, weights, dates = observations.points()
@@ -241,7 +368,7 @@ def _run_batch(typed, base, observed, fit, schedule):
 
 
 def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, jobs=None, max_runs=None,
-              behavioural=2.0, progress=None, start=None):
+              behavioural=None, progress=None, start=None, posterior=None):
     """Fits input fields of a scenario to field observations, as kestramo-cli calibrate does,
     and returns a Calibration.
 
@@ -259,8 +386,16 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     seed         the samples' seed: the same seed gives the same calibration with any jobs or
                  cluster.
     jobs         runs at once on this machine (default: every core).
-    max_runs     the most runs (default: 200 per parameter and 200 more).
-    behavioural  a run is behavioural when its objective is at most this factor times the best.
+    max_runs     the most runs (default: 200 per parameter and 200 more, and the runs of the
+                 profiles and of the linear uncertainty).
+    behavioural  a run is behavioural when its objective is at most this factor times the best;
+                 None: the F-test's bound at 95 %, 1 + p/(n - p) F(p, n - p, 0.95).
+    posterior    N: N samples of the parameters' posterior (Calibration.posterior), drawn with
+                 emcee's ensemble sampler (Debian's python3-emcee) from walkers started around
+                 the fit, seeded by seed, on client's workers if given: a flat prior within the
+                 ranges and the likelihood of errors of an unknown common variance, whose log
+                 is -n/2 log(objective) for n measurements; the first half of each walker's
+                 steps is left out as burn-in.
     progress     True: a tqdm bar or a counter; a function of (done, planned). The runs
                  planned are the most it may take; the last call tells the runs made (the
                  fitted scenario's run with them), and a bar ends full at them.
@@ -280,18 +415,21 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     if jobs is not None:
         jobs = min(int(jobs), 2**31 - 1)  # beyond any machine's threads: as many as can run
     k._check_seed(seed)
-    if isinstance(behavioural, bool) or not isinstance(behavioural, (int, float)):
-        raise TypeError(f"behavioural is a number above 1, not {type(behavioural).__name__}")
+    if behavioural is not None and (isinstance(behavioural, bool) or not isinstance(behavioural, (int, float))):
+        raise TypeError(f"behavioural is a number above 1 or None, not {type(behavioural).__name__}")
+    k._check_counts((posterior, "posterior"))
+    if posterior is not None and posterior < 1:
+        raise k.StudyError(f"posterior={posterior}: the posterior takes 1 sample or more")
     kind = k._kind_of(base)
     start = k._start_of(start, kind, k._name_of(base))
     observations = k._dated(observations, start, kind, "observations")
     schedule = k._dated(k._schedule_of(changes), start, kind, "changes")
     with _studies.calibration_errors(places, max_runs, behavioural):
         job = _kestramo._Calibration(base, observations, ranges, schedule, jobs or os.cpu_count() or 1, seed,
-                                     max_runs or 0, float(behavioural))
+                                     max_runs or 0, 0.0 if behavioural is None else float(behavioural))
     if client is not None:
         _samples_on(client, job, base, observations, ranges, schedule)
-    planned = max_runs or (200 * (len(ranges) + 1))
+    planned = max_runs or _kestramo.default_max_runs(len(ranges))
     shown = _progress.reporter(progress, planned, "runs")
     try:
         out = job.finish(None if shown is None else (lambda done, total: shown(done)))
@@ -305,7 +443,76 @@ def calibrate(scenario, observed, fit, changes=None, client=None, *, seed=1, job
     if out["stopped"]:
         warnings.warn(f"the calibration was stopped: the best of {len(result.runs)} runs so far", RuntimeWarning,
                       stacklevel=2)
+    elif posterior is not None:
+        result.posterior = _posterior(result, posterior, seed, client, jobs, base, observations, ranges, schedule)
     return result
+
+
+def _posterior(result, samples, seed, client, jobs, base, observations, ranges, schedule):
+    """samples of the posterior of the parameters with emcee's ensemble sampler: walkers started
+    in a small ball around the fit (a hundredth of each range), each proposal of a step run in
+    C++ (on this machine's threads, or the client's workers), the first half of the steps left
+    out as burn-in and the last samples kept."""
+    try:
+        import emcee
+    except ImportError as e:
+        raise ImportError("the posterior is sampled with emcee, which is not installed "
+                          "(on Debian: apt install python3-emcee)") from e
+    symbols = list(result.values.index)
+    d = len(symbols)
+    lo = result.ranges["lo"].to_numpy(dtype=float)
+    hi = result.ranges["hi"].to_numpy(dtype=float)
+    n = len(result.residuals)
+    walkers = max(8, 2 * d + 2)
+    walkers += walkers % 2
+    steps = 2 * math.ceil(samples / walkers)
+    threads = jobs or os.cpu_count() or 1
+
+    def run_all(points):
+        """The objective of each point (infinite where a run failed)."""
+        points = [list(map(float, p)) for p in points]
+        if client is not None:
+            from kestramo.distributed import _in_batches
+            batches = _in_batches(client, _run_batch, np.array(points), 1, base=base, observed=observations, fit=ranges,
+                                  schedule=schedule)
+            runs = [run for _, batch in batches for run in batch]
+        else:
+            size = max(1, math.ceil(len(points) / threads))
+            chunks = [points[i:i + size] for i in range(0, len(points), size)]
+            done = pool.map(lambda chunk: _kestramo.calibration_runs(base, observations, ranges, schedule, chunk), chunks)
+            runs = [run for batch in done for run in batch]
+        return np.array([run[6] for run in runs], dtype=float)
+
+    def log_prob(points):
+        points = np.atleast_2d(points)
+        inside = np.all((points >= lo) & (points <= hi), axis=1)
+        out = np.full(len(points), -np.inf)
+        objectives = np.full(len(points), np.inf)
+        if inside.any():
+            objectives[inside] = run_all(points[inside])
+            good = inside & np.isfinite(objectives) & (objectives > 0)
+            out[good] = -0.5 * n * np.log(objectives[good])
+        return list(zip(out, objectives))  # each walker's log-probability, and its objective as its blob
+
+    random = np.random.default_rng(seed)
+    fitted = result.values.to_numpy(dtype=float)
+    start = fitted + random.normal(0, 0.01, size=(walkers, d)) * (hi - lo)
+    start = np.clip(start, lo, hi)
+    sampler = emcee.EnsembleSampler(walkers, d, log_prob, vectorize=True, blobs_dtype=[("objective", float)])
+    sampler.random_state = np.random.RandomState(seed % 2**32).get_state()
+    from concurrent.futures import ThreadPoolExecutor
+    with ThreadPoolExecutor(max_workers=threads) as pool:
+        sampler.run_mcmc(start, steps, progress=False)
+    chain = sampler.get_chain(discard=steps // 2, flat=True)[-samples:]
+    objective = sampler.get_blobs(discard=steps // 2, flat=True)["objective"][-samples:]
+    table = pd.DataFrame(chain, columns=symbols)
+    table["objective"] = objective
+    table["log_prob"] = sampler.get_log_prob(discard=steps // 2, flat=True)[-samples:]
+    table.index.name = "sample"
+    table.attrs["acceptance_fraction"] = float(np.mean(sampler.acceptance_fraction))
+    table.attrs["walkers"] = walkers
+    table.attrs["steps"] = steps
+    return table
 
 
 def _samples_on(client, job, base, observations, ranges, schedule):

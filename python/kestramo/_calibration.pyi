@@ -10,6 +10,8 @@ from kestramo import Result, Scenario, _Changes, _PathArg, _Start
 _Observed = Union[_PathArg, pandas.DataFrame]
 
 def compare(result_or_path: Result | _PathArg, observed: _Observed, *, start: _Start = None) -> pandas.DataFrame: ...
+def compare_plot(result_or_path: Result | _PathArg, observed: _Observed, *, start: _Start = None, axes: Any = None,
+                 **kwargs: Any) -> Any: ...
 
 class Calibration:
     values: pandas.Series
@@ -19,6 +21,17 @@ class Calibration:
     objective: float
     base_objective: float
     behavioural_factor: float
+    behavioural_threshold: float
+    f_test: bool
+    intervals: pandas.DataFrame
+    uncertainty_note: str | None
+    covariance: pandas.DataFrame
+    correlation: pandas.DataFrame
+    profiles: pandas.DataFrame
+    objectives: pandas.DataFrame
+    residuals: pandas.DataFrame
+    residuals_csv: str
+    posterior: pandas.DataFrame | None
     warnings: list[str]
     stopped: bool
     seed: int
@@ -34,10 +47,12 @@ class Calibration:
     @property
     def report(self) -> pandas.DataFrame: ...
     def plot(self, axes: Any = None, **kwargs: Any) -> Any: ...
+    def plot_residuals(self, axes: Any = None, **kwargs: Any) -> Any: ...
+    def plot_posterior(self, axes: Any = None, bins: int = 30, **kwargs: Any) -> Any: ...
     def _repr_html_(self) -> str: ...
 
 def calibrate(scenario: Scenario | _PathArg, observed: _Observed,
               fit: Mapping[str, tuple[float, float] | str] | Sequence[str], changes: _Changes = None,
               client: Any = None, *, seed: int = 1, jobs: int | None = None, max_runs: int | None = None,
-              behavioural: float = 2.0, progress: bool | None | Callable[[int, int], object] = None,
-              start: _Start = None) -> Calibration: ...
+              behavioural: float | None = None, progress: bool | None | Callable[[int, int], object] = None,
+              start: _Start = None, posterior: int | None = None) -> Calibration: ...

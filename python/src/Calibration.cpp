@@ -39,18 +39,19 @@ py::dict StatsDict(const std::vector<TGoodnessOfFit>& stats)
     py::list symbols;
     const auto n = static_cast<py::ssize_t>(stats.size());
     py::array_t<std::int64_t> count(n);
-    py::array_t<double> values({n, static_cast<py::ssize_t>(5)});
+    py::array_t<double> values({n, static_cast<py::ssize_t>(7)});
     for (py::ssize_t i = 0; i < n; ++i) {
         const TGoodnessOfFit& s = stats[static_cast<size_t>(i)];
         symbols.append(std::string(OutputSymbolName(s.Symbol)));
         count.mutable_at(i) = s.N;
-        const double row[] = {s.Rmse, s.Bias, s.Mae, s.Nse, s.R2};
-        for (py::ssize_t j = 0; j < 5; ++j) values.mutable_at(i, j) = row[j];
+        const double row[] = {s.Rmse, s.Bias, s.Mae, s.Nse, s.R2, s.Kge, s.LogNse};
+        for (py::ssize_t j = 0; j < 7; ++j) values.mutable_at(i, j) = row[j];
     }
     py::dict out;
     out["symbols"] = symbols;
     out["n"] = count;
     out["values"] = values;
+    out["notes"] = StrList(GoodnessOfFitNotes(stats));
     return out;
 }
 
@@ -248,6 +249,31 @@ public:
         out["base_objective"] = std::isfinite(r.BaseObjective) ? r.BaseObjective : NaN;
         out["fitted_objective"] = r.FittedObjective;
         out["behavioural_factor"] = r.BehaviouralFactor;
+        out["f_test"] = r.FTest;
+        out["behavioural_threshold"] = r.BehaviouralThreshold;
+        out["observations"] = r.Observations;
+        out["excluded_observations"] = r.ExcludedObservations;
+        py::list observedSymbols;
+        for (TOut o : r.ObservedSymbols) observedSymbols.append(std::string(OutputSymbolName(o)));
+        out["observed_symbols"] = observedSymbols;
+        out["base_objectives"] = finite(r.BaseObjectives);
+        out["fitted_objectives"] = finite(r.FittedObjectives);
+        out["standard_errors"] = finite(r.StandardErrors);
+        out["low_95"] = finite(r.Low95);
+        out["high_95"] = finite(r.High95);
+        out["identifiability"] = r.Identifiability;
+        out["steps"] = r.Steps;
+        out["covariance"] = finite(r.Covariance);
+        out["correlation"] = finite(r.Correlation);
+        out["singular_values"] = r.SingularValues;
+        out["residual_variance"] = r.ResidualVariance;
+        out["uncertainty_why"] = Str(r.UncertaintyWhy);
+        out["profile_values"] = r.ProfileValues;
+        py::list profileObjectives;
+        for (const std::vector<double>& o : r.ProfileObjectives) profileObjectives.append(finite(o));
+        out["profile_objectives"] = profileObjectives;
+        out["fitted_simulated"] = finite(r.FittedSimulated);
+        out["residuals_csv"] = Str(r.ResidualsCsv);
         out["runs"] = runs;
         out["best"] = r.Best;
         out["behavioural"] = r.Behavioural;
@@ -353,6 +379,8 @@ void BindCalibration(py::module_& m)
         .def("samples", &TPyCalibration::Samples)
         .def("set_samples", &TPyCalibration::SetSamples, py::arg("indices"), py::arg("runs"))
         .def("finish", &TPyCalibration::Finish, py::arg("progress"));
+    m.def("default_max_runs", &DefaultCalibrationRuns, py::arg("parameters"),
+          "The most runs a calibration of this many parameters makes unless told otherwise.");
     m.def(
         "calibration_runs",
         [](const TNamedScenario& base, const TPyObservations& observed, const TPyFitted& fit,

@@ -90,7 +90,7 @@ def test_progress_and_ctrl_c_that_stops_with_the_best_so_far():
     with pytest.warns(RuntimeWarning, match="the calibration was stopped: the best of"):
         c = kestramo.calibrate(FIELD, OBSERVED, FIT, changes=SEASONS, jobs=1, progress=progress)
     assert c.stopped
-    assert calls and all(planned == 600 for _, planned in calls)
+    assert calls and all(planned == kestramo._kestramo.default_max_runs(2) for _, planned in calls)
     full = kestramo.calibrate(FIELD, OBSERVED, FIT, changes=SEASONS, jobs=1)
     assert len(c.runs) < len(full.runs)
     assert c.objective == c.runs["objective"].min()

@@ -63,7 +63,8 @@ def test_a_calibration_that_ends_before_its_planned_runs_ends_its_progress_full(
     seen = []
     fit = _calibrate(lambda done, planned: seen.append((done, planned)))
     made = seen[-1][0]
-    assert len(fit.runs) <= made < 600 and {planned for _, planned in seen} == {600}
+    most = kestramo._kestramo.default_max_runs(2)
+    assert len(fit.runs) <= made < most and {planned for _, planned in seen} == {most}
     pytest.importorskip("tqdm")
     _calibrate(True)
     assert f"{made}/{made}" in capsys.readouterr().err

@@ -57,8 +57,9 @@ def test_steps_are_one_block_of_floats_indexed_by_step():
     ("CrA", ["CrA", "CrB", "CrU"], False, "Soil salinities rootzone", "dS/m"),  # Cr4 never applies
     ("Dw", ["Dw"], True, "Depth of the water table (Dw)",  # the level, as the group's graph
      "level of the water table (m), negative below the surface"),
-    (["Dw", "Gd"], ["Dw", "Gd"], False, "", ""),  # of two units
-    ("FfA", ["FfA", "FfB", "FfT", "JsA", "JsB"], False, "Irrigation efficiency/sufficiency", ""),  # fractions
+    (["Dw", "Gd"], ["Dw", "Gd"], False, "", "Dw (m), Gd (m3/week per m2 total area)"),  # of two units
+    (["Dw"], ["Dw"], False, "", "Dw, depth of the water table (m)"),  # a depth, down the axis
+    ("FfA", ["FfA", "FfB", "FfT", "JsA", "JsB"], False, "Irrigation efficiency/sufficiency", "fraction"),  # shares
 ])
 def test_plot_draws_a_group_or_symbols(what, columns, negated, title, unit):
     pytest.importorskip("matplotlib")
@@ -70,7 +71,8 @@ def test_plot_draws_a_group_or_symbols(what, columns, negated, title, unit):
     drawn = ax.get_lines()[0].get_ydata()
     expected = res.steps[columns[0]].to_numpy()
     np.testing.assert_array_equal(drawn, -expected if negated else expected)
-    assert (ax.get_title(), ax.get_xlabel(), ax.get_ylabel()) == (title, "week", unit)
+    assert (ax.get_title(), ax.get_xlabel(), ax.get_ylabel()) == (title, "time step (weeks)", unit)
+    assert ax.yaxis_inverted() == (what == ["Dw"])
 
 
 def test_plot_names_what_it_does_not_know_or_lacks(monkeypatch):

@@ -24,7 +24,7 @@ KESTRAMO_PYTHON_PACKAGES=(
   python3-dask python3-distributed
   python3-setuptools python3-wheel python3-pip python3-venv
   python3-mypy
-  jupyter-nbconvert python3-ipykernel python3-matplotlib python3-tqdm
+  jupyter-nbconvert python3-ipykernel python3-matplotlib python3-tqdm python3-emcee
 )
 # The browser's build (scripts/web): Debian's emscripten (with its node), the headers of the
 # number conversions, and dpkg-dev to unpack NLopt's source package.

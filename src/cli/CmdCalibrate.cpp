@@ -40,11 +40,11 @@ struct TCalibrateArgs {
     std::string Base, Observed, Changes;
     std::optional<TDate> Start;
     std::vector<std::string> Fit;
-    std::string Report, WriteInp, Plot, Runs;  // empty: not written (the report: standard output)
+    std::string Report, WriteInp, Plot, Runs, Residuals;  // empty: not written (the report: standard output)
     int Jobs = 1;
     std::uint64_t Seed = 1;
     long long MaxRuns = 0;
-    double Behavioural = 2;
+    double Behavioural = 0;  // 0: the F-test's bound
 };
 
 // Reads the arguments; an empty text when they are fine, else what is wrong.
@@ -52,7 +52,7 @@ std::string ReadArgs(const Args& args, TCalibrateArgs& o)
 {
     static const std::vector<std::string> valued = {"--observed", "--fit",  "--changes", "-o",        "--write-inp",
                                                     "--plot",     "--runs", "--jobs",    "--seed",    "--max-runs",
-                                                    "--behavioural", "--start"};
+                                                    "--behavioural", "--start", "--residuals"};
     const auto option = [&](const std::string& a, const std::string& v) -> std::string {
         std::string* text = a == "--observed"    ? &o.Observed
                             : a == "--changes"   ? &o.Changes
@@ -60,6 +60,7 @@ std::string ReadArgs(const Args& args, TCalibrateArgs& o)
                             : a == "--write-inp" ? &o.WriteInp
                             : a == "--plot"      ? &o.Plot
                             : a == "--runs"      ? &o.Runs
+                            : a == "--residuals" ? &o.Residuals
                                                  : nullptr;
         if (text) {
             if (!text->empty()) return a + " is given twice";
@@ -166,7 +167,8 @@ int CmdCalibrate(const Args& args)
     }
     if (const std::string clash =
             OutputClash({{"the base", o.Base}, {"the observation file", o.Observed}, {"the schedule", o.Changes}},
-                        {{"-o", o.Report}, {"--write-inp", o.WriteInp}, {"--plot", o.Plot}, {"--runs", o.Runs}});
+                        {{"-o", o.Report}, {"--write-inp", o.WriteInp}, {"--plot", o.Plot}, {"--runs", o.Runs},
+                         {"--residuals", o.Residuals}});
         !clash.empty())
         return UsageError("calibrate", clash);
 
@@ -215,7 +217,7 @@ int CmdCalibrate(const Args& args)
     // The outputs are opened before the search, so that one that cannot be written stops the
     // command before anything runs; they take their texts together once all are made.
     TOutputFiles outputs;
-    if (!outputs.Open({o.WriteInp, o.Report, o.Runs, o.Plot})) return ExitFileError;
+    if (!outputs.Open({o.WriteInp, o.Report, o.Runs, o.Plot, o.Residuals})) return ExitFileError;
 
     std::atomic<bool> stop{false};
     TCalibrationOptions options;
@@ -251,14 +253,15 @@ int CmdCalibrate(const Args& args)
 
     const std::string report = CalibrationReportCsv(problem, result);
     const std::string runs = o.Runs.empty() ? std::string() : CalibrationRunsCsv(problem, result);
+    const std::string residuals = o.Residuals.empty() ? std::string() : ResidualsCsv(problem.Observed, result.FittedSimulated);
     std::string picture;
     if (!o.Plot.empty()) {
         const std::string title = problem.Base.Title1.empty() ? FileNamePart(o.Base) : problem.Base.Title1;
-        const std::string svg =
-            FitPlotSvg(problem.Observed, {{"base", &result.BaseRecords}, {"fitted", &result.FittedRecords}}, title);
+        const std::string svg = FitPlotSvg(problem.Observed, {{"base", &result.BaseRecords}, {"fitted", &result.FittedRecords}},
+                                           title, &result.FittedSimulated);
         if (!PlotBytes(o.Plot, svg, picture)) return ExitFileError;
     }
-    if (!outputs.Finish({result.FittedText, report, runs, picture})) return ExitFileError;
+    if (!outputs.Finish({result.FittedText, report, runs, picture, residuals})) return ExitFileError;
     if (o.Report.empty()) std::cout << report << std::flush;
     for (const std::string& note : MeasurementNotes(problem.Observed, result.FittedRecords, o.Base)) PrintError("note: " + note);
     for (const std::string& line : CalibrationSummary(problem, result)) std::cerr << "kestramo-cli calibrate: " << line << '\n';

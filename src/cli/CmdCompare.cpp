@@ -53,7 +53,9 @@ int CmdCompare(const Args& args)
     }
     for (const std::string& note : MeasurementNotes(*observed, records, resultPath)) PrintError("note: " + note);
 
-    const std::string csv = FitStatisticsCsv(FitStatistics(*observed, simulated));
+    const std::vector<TFitStats> table = FitStatistics(*observed, simulated);
+    for (const std::string& note : FitStatisticsNotes(table)) PrintError("note: " + note);
+    const std::string csv = FitStatisticsCsv(table);
     std::string picture;
     if (!plot.empty() &&
         !PlotBytes(plot, FitPlotSvg(*observed, {{"simulated", &records}}, FileNamePart(resultPath)), picture))

@@ -211,7 +211,8 @@ const std::vector<TCommand>& Commands()
         {"calibrate",
          "calibrate BASE.inp --observed OBS.csv --fit SYMBOL=LO:HI [--fit ...] [--changes SCHEDULE.csv]\n"
          "        [-o REPORT.csv] [--write-inp FITTED.inp] [--plot " PLOT_FIT "] [--runs RUNS.csv]\n"
-         "        [--jobs N] [--seed S] [--max-runs N] [--behavioural F] [--start YYYY-MM-DD]",
+         "        [--residuals RESIDUALS.csv] [--jobs N] [--seed S] [--max-runs N] [--behavioural F]\n"
+         "        [--start YYYY-MM-DD]",
          "Fits input fields of the base scenario to field observations (OBS.csv as compare\n"
          "reads it; with --start, see run, the observations and the schedule may give dates).\n"
          "Each --fit names an input symbol of the input page (Flr, Flx, QH1, Pp, ...) and its\n"
@@ -221,23 +222,35 @@ const std::vector<TCommand>& Commands()
          "objective is the weighted sum of squared errors, each divided by the spread of its\n"
          "symbol's observations. The search: Latin-hypercube samples of the ranges (the same for\n"
          "the same --seed, default 1), then Nelder-Mead searches within the ranges from the best\n"
-         "three, then a profile through the best along each parameter; at most --max-runs runs\n"
-         "(default 200 per parameter and 200 more). --jobs N runs N at once, with the same result.\n"
+         "three, then a profile of each parameter through the best, the others searched anew at\n"
+         "each of its five points; at most --max-runs runs (default 200 per parameter and 200\n"
+         "more, and those of the profiles). --jobs N runs N at once, with the same result.\n"
+         "The uncertainty: the Jacobian of the weighted residuals at the fitted values by\n"
+         "finite differences (one run per parameter, each step what the input file's column\n"
+         "holds, about a hundredth of the range), the covariance of the parameters from it and\n"
+         "the residual variance, their standard errors, correlations and 95 % intervals\n"
+         "(Student's t), and each one's identifiability from the singular values of the\n"
+         "Jacobian (the sum of its squared components in the singular vectors whose values are\n"
+         "at least a thousandth of the largest). These are linear: intervals around the fit.\n"
+         "The behavioural runs (GLUE) have an objective at most the F-test's bound at 95 %,\n"
+         "best x (1 + p/(n - p) F(p, n - p, 0.95)) for p parameters and n observations, or F\n"
+         "times the best with --behavioural F; their ranges are not confidence intervals.\n"
          "REPORT.csv (else standard output) is one table of section,symbol,run,quantity,value:\n"
-         "the fitted values (as FITTED.inp holds them, and as the search typed them), the\n"
-         "statistics of compare for the base and for FITTED.inp (run with the same --changes),\n"
-         "the objective, the runs, the range of each parameter among the behavioural runs\n"
-         "(objective at most F times the best, default 2) and warnings: a parameter on a bound,\n"
-         "or not identifiable (its whole profile behavioural). --write-inp writes the fitted\n"
-         "scenario, --plot the observations over the base's and the fitted run's lines"
+         "the fitted values (as FITTED.inp holds them, and as the search typed them), their\n"
+         "uncertainty, correlation and covariance, the profiles, the statistics of compare for\n"
+         "the base and for FITTED.inp (run with the same --changes), the objective and its\n"
+         "share of each observed symbol, the runs, the behavioural ranges and threshold, and\n"
+         "warnings: a parameter on a bound, not identifiable (identifiability below 0.5, or its\n"
+         "whole profile behavioural) or correlated with another (0.9 or more in size).\n"
+         "--write-inp writes the fitted scenario, --plot the observations over the base's and\n"
+         "the fitted run's lines and the fit's residuals against time and against the simulated\n"
+         "values"
 #ifdef KESTRAMO_GRAPH_COMMAND
-         " (.svg\n"
-         "or .png), --runs every run. A summary goes to standard error, and on a terminal a\n"
-         "progress bar.\n"
-#else
-         ",\n"
-         "--runs every run. A summary goes to standard error, and on a terminal a progress bar.\n"
+         " (.svg or .png)"
 #endif
+         ", --runs every run, --residuals the fit's residuals (step, symbol,\n"
+         "observed, simulated, residual: simulated minus observed, weight). A summary goes to\n"
+         "standard error, and on a terminal a progress bar.\n"
          "Ctrl-C stops the search and reports the best so far (exit code 130). Exit code 1 for a\n"
          "wrong argument (a range LO:HI that is empty or that the checks refuse, a symbol that is\n"
          "not an input), 2 when the base has input errors or no run computed, 3 when a file cannot\n"
@@ -311,9 +324,10 @@ THelpPage CliHelpPage()
         {"NAME.frq", "The cumulative frequency of root-zone salinity per time step, for spreadsheets."},
         {"NAME.prn", "One output group as text columns, for spreadsheets and graphs."},
         {"NAME.csv", "A table as CSV: an output group (group --format csv), every symbol of a result file\n"
-                     "(table), the summary of a sweep, statistics of a fit (compare), the report and the\n"
-                     "runs of a calibration; or a schedule of input changes (--changes) or field\n"
-                     "observations (compare, calibrate --observed)."},
+                     "(table), the summary of a sweep, the indices of a sensitivity analysis, statistics\n"
+                     "of a fit (compare), the report, the runs and the residuals of a calibration; or a\n"
+                     "schedule of input changes (--changes) or field observations (compare, calibrate\n"
+                     "--observed), by step or, with --start, by date."},
 #ifdef KESTRAMO_GRAPH_COMMAND
         {"NAME.bmp, NAME.png, NAME.svg", "A graph; the response plot of a sweep is an SVG picture too."},
         {"../libexec/kestramo/kestramo-cli-graph",

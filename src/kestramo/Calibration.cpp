@@ -51,6 +51,14 @@ TFieldObservations TFieldObservations::Dated(const TSeriesCalendar& calendar) co
     return o;
 }
 
+std::vector<std::string> GoodnessOfFitNotes(const std::vector<TGoodnessOfFit>& stats)
+{
+    std::vector<TFitStats> core;
+    for (const TGoodnessOfFit& s : stats)
+        core.push_back({s.Symbol, s.N, s.Rmse, s.Bias, s.Mae, s.Nse, s.R2, s.Kge, s.LogNse, s.NotPositive});
+    return FitStatisticsNotes(core);
+}
+
 std::vector<std::string> MeasurementNotes(const std::vector<TStepRecord>& records, const TFieldObservations& observed,
                                           const std::string& seriesName)
 {
@@ -62,7 +70,8 @@ namespace {
 std::vector<TGoodnessOfFit> Plain(const std::vector<TFitStats>& stats)
 {
     std::vector<TGoodnessOfFit> out;
-    for (const TFitStats& s : stats) out.push_back({s.Symbol, s.N, s.Rmse, s.Bias, s.Mae, s.Nse, s.R2});
+    for (const TFitStats& s : stats)
+        out.push_back({s.Symbol, s.N, s.Rmse, s.Bias, s.Mae, s.Nse, s.R2, s.Kge, s.LogNse, s.NotPositive});
     return out;
 }
 
@@ -150,7 +159,38 @@ TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done,
     out.BaseObjective = r.BaseObjective;
     out.FittedObjective = r.FittedObjective;
     out.BehaviouralFactor = r.BehaviouralFactor;
-    const double limit = best.Objective * r.BehaviouralFactor;
+    out.FTest = r.FTest;
+    out.BehaviouralThreshold = r.BehaviouralThreshold;
+    out.ObservedSymbols = p.Observed.Symbols();
+    out.BaseObjectives = r.BaseObjectives;
+    out.FittedObjectives = r.FittedObjectives;
+    out.Observations = r.Observations;
+    out.ExcludedObservations = r.ExcludedObservations;
+    const TLinearUncertainty& u = r.Uncertainty;
+    if (u.Computed) {
+        out.StandardErrors = u.StandardError;
+        out.Low95 = u.Low;
+        out.High95 = u.High;
+        out.Identifiability = u.Identifiability;
+        out.Steps = u.Step;
+        out.Covariance = u.Covariance;
+        out.Correlation = u.Correlation;
+        out.SingularValues = u.SingularValues;
+        out.ResidualVariance = u.ResidualVariance;
+    } else {
+        out.UncertaintyWhy = u.Why;
+    }
+    for (const std::vector<TProfilePoint>& curve : r.ProfileCurves) {
+        out.ProfileValues.emplace_back();
+        out.ProfileObjectives.emplace_back();
+        for (const TProfilePoint& point : curve) {
+            out.ProfileValues.back().push_back(point.Value);
+            out.ProfileObjectives.back().push_back(point.Objective);
+        }
+    }
+    out.FittedSimulated = r.FittedSimulated;
+    out.ResidualsCsv = ResidualsCsv(p.Observed, r.FittedSimulated);
+    const double limit = r.BehaviouralThreshold;
     for (size_t i = 0; i < r.RunCount(); ++i) {
         const TFitRun& run = r.Run(i);
         out.Runs.push_back(Plain(run));
@@ -170,6 +210,8 @@ TCalibrationReport TCalibrationJob::Finish(const std::function<void(size_t done,
     out.Summary = CalibrationSummary(p, r);
     return out;
 }
+
+long long DefaultCalibrationRuns(size_t parameters) { return DefaultMaxRuns(parameters); }
 
 std::vector<TCalibrationRun> CalibrationRuns(const TScenario& base, const std::string& basePath,
                                              const TFieldObservations& observed, const std::vector<TFittedRange>& fitted,

@@ -599,7 +599,12 @@ struct TGoodnessOfFit {
     TOut Symbol{};
     int N = 0;
     double Rmse = 0, Bias = 0, Mae = 0, Nse = 0, R2 = 0;
+    double Kge = 0;     // Kling-Gupta efficiency
+    double LogNse = 0;  // the Nash-Sutcliffe efficiency of the logarithms; NaN when a value is not above 0
+    bool NotPositive = false;  // an observed or simulated value is not above 0: no log-NSE
 };
+// What a reader of these statistics should know (a log-NSE left empty, and why), one line each.
+std::vector<std::string> GoodnessOfFitNotes(const std::vector<TGoodnessOfFit>& stats);
 
 // The goodness of fit of a series' records (record 0 first), taken as their result file holds
 // them, so that a run in memory and its result file give the same. seriesName names the series
@@ -620,7 +625,9 @@ struct TCalibrationRequest {
     int Jobs = 1;
     std::uint64_t Seed = 1;
     long long MaxRuns = 0;  // 0: the default for the number of parameters
-    double BehaviouralFactor = 2;
+    // Behavioural runs: an objective at most this many times the best; 0: the F-test's bound
+    // at 95 %, 1 + p / (n - p) F(p, n - p, 0.95) for p parameters and n observations.
+    double BehaviouralFactor = 0;
     // Called after each run with the runs done and the most that are planned, from the thread
     // that made it.
     std::function<void(size_t done, size_t planned)> Progress;
@@ -630,8 +637,8 @@ struct TCalibrationRequest {
 
 // One run of a calibration.
 struct TCalibrationRun {
-    std::string Stage;             // "base", "sample", "search" or "profile"
-    int Search = 0;                // the local search of a search run
+    std::string Stage;             // "base", "sample", "search", "profile" or "jacobian"
+    int Search = 0;                // the local search of a search run, the point of a profile run
     std::vector<double> Typed;     // the parameters as typed
     std::vector<double> Values;    // as the input file holds them; empty when the page refused one
     TRunOutcome Outcome = TRunOutcome::Ok;
@@ -647,7 +654,26 @@ struct TCalibrationReport {
     std::vector<double> BehaviouralMin, BehaviouralMax;
     std::vector<TGoodnessOfFit> BaseStats, FittedStats;  // of the base's and of the fitted file's run
     double BaseObjective = 0, FittedObjective = 0;
+    // The objective's share of each observed symbol (ObservedSymbols), for the base and the fit.
+    std::vector<TOut> ObservedSymbols;
+    std::vector<double> BaseObjectives, FittedObjectives;
     double BehaviouralFactor = 2;
+    bool FTest = false;               // the factor is the F-test's at 95 %
+    double BehaviouralThreshold = 0;  // the objective at most which a run is behavioural (GLUE)
+    size_t Observations = 0, ExcludedObservations = 0;  // measurements used, and of weight 0
+    // The linear uncertainty at the fitted values, per parameter (p x p for the matrices, row by
+    // row); empty with UncertaintyWhy when it could not be computed. NaN where not defined.
+    std::vector<double> StandardErrors, Low95, High95, Identifiability, Steps;
+    std::vector<double> Covariance, Correlation, SingularValues;
+    double ResidualVariance = 0;
+    std::string UncertaintyWhy;
+    // Each parameter's profile, the others searched anew: its values and the least objective.
+    std::vector<std::vector<double>> ProfileValues, ProfileObjectives;
+    // The fitted run's value of each measurement (Measurements() of the observations), NaN
+    // where missing, and the residuals as a CSV table (step, date with a calendar, symbol,
+    // observed, simulated, residual, weight).
+    std::vector<double> FittedSimulated;
+    std::string ResidualsCsv;
     std::vector<TCalibrationRun> Runs;
     size_t Best = 0;                  // the run with the least objective
     std::vector<bool> Behavioural;    // per run
@@ -663,6 +689,10 @@ struct TCalibrationReport {
 };
 
 class TCalibration;
+
+// The most runs a calibration of this many parameters makes unless told otherwise: 200 per
+// parameter and 200 more, and those of its profiles and of its linear uncertainty.
+long long DefaultCalibrationRuns(size_t parameters);
 
 // A calibration of the base scenario (read from basePath) against field observations, in its
 // stages, so that the global samples may run elsewhere

@@ -150,7 +150,7 @@ std::string ResultTableCsv(const std::vector<TStepRecord>& records) { return Tid
 std::string GoodnessOfFitCsv(const std::vector<TGoodnessOfFit>& stats)
 {
     std::vector<TFitStats> core;
-    for (const TGoodnessOfFit& s : stats) core.push_back({s.Symbol, s.N, s.Rmse, s.Bias, s.Mae, s.Nse, s.R2});
+    for (const TGoodnessOfFit& s : stats) core.push_back({s.Symbol, s.N, s.Rmse, s.Bias, s.Mae, s.Nse, s.R2, s.Kge, s.LogNse});
     return FitStatisticsCsv(core);
 }
 

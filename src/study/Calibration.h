@@ -1,15 +1,19 @@
 // Calibration of a scenario against field observations: input fields (the parameters) are
 // adjusted within bounds until the computed outputs follow the measured ones. Each run is a
 // TFitRunner's (FitRunner.h). The search is a global start of Latin-hypercube samples followed
-// by bounded local searches (LocalSearch.h) from the best few. The uncertainty comes from the
-// runs made: the ranges of the parameters among the behavioural sets (an objective within a
-// factor of the best), and a profile through the best along each parameter that tells whether
-// it is identifiable. The report's tables and lines are CalibrationReport.h's.
+// by bounded local searches (LocalSearch.h) from the best few. The uncertainty: the linear one
+// at the optimum (Uncertainty.h: the Jacobian of the weighted residuals by finite differences,
+// at most one run per parameter, the covariance, correlations, 95 % intervals and each
+// parameter's identifiability), the ranges of the parameters among the behavioural runs (GLUE:
+// an objective within the F-test's bound of the best, or a factor given), and the profile of
+// each parameter, the others searched anew at each point, which shows a trade-off as a flat
+// profile. The report's tables and lines are CalibrationReport.h's.
 #pragma once
 
 #include "study/FitRunner.h"
 #include "study/LocalSearch.h"
 #include "study/Sweep.h"
+#include "study/Uncertainty.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,7 +30,9 @@ struct TCalibrationOptions {
     TLocalMethod Method = TLocalMethod::NelderMead;
     std::uint64_t Seed = 1;
     long long MaxRuns = 0;           // 0: DefaultMaxRuns
-    double BehaviouralFactor = 2;    // behavioural: an objective at most this many times the best
+    // Behavioural: an objective at most this many times the best; 0: the F-test's bound at 95 %,
+    // 1 + p / (n - p) F(p, n - p, 0.95) for p parameters and n observations.
+    double BehaviouralFactor = 0;
     // Called after each run with the runs done and the runs planned, from the thread that ran it.
     std::function<void(size_t done, size_t planned)> Progress;
     // When it turns true the search stops at the next run and the best so far is reported.
@@ -41,27 +47,50 @@ size_t SampleCount(size_t parameters);
 long long MinimumRuns(size_t parameters);
 // The points of a parameter's profile, evenly over its range, the bounds included.
 inline constexpr size_t ProfilePoints = 5;
+// The most runs of the search of the other parameters at a point of a profile, for a
+// calibration of this many parameters that may make maxRuns runs.
+long long ProfilePointRuns(size_t parameters, long long maxRuns);
+// The behavioural factor of the F-test at 95 % for p parameters and n observations; 0 when there
+// are not more observations than parameters.
+double FTestFactor(size_t parameters, size_t observations);
+
+// A point of a profile: the parameter at a value, the others searched anew.
+struct TProfilePoint {
+    double Value = 0;      // the parameter, as typed
+    double Objective = 0;  // the least of the point's runs; infinite when all failed
+    std::vector<double> Others;  // the parameters of that run as typed (Value among them)
+};
 
 // Why a parameter deserves a second look.
 enum class TFitWarning : std::uint8_t {
-    NotIdentifiable,  // every value of its profile across its range is behavioural
+    NotIdentifiable,  // its identifiability is below 0.5, or every point of its profile is behavioural
     OnBound,          // the fitted value lies on (within 1 % of the range of) a bound
+    Correlated,       // its correlation with another parameter is at least 0.9 in size
     SetBySchedule,    // the schedule sets the field from a step on (Bound: that step)
 };
+// A correlation at least this large in size is worth a warning.
+inline constexpr double StrongCorrelation = 0.9;
 
 struct TParameterWarning {
     size_t Parameter = 0;
     TFitWarning Kind = TFitWarning::OnBound;
-    double Bound = 0;  // OnBound: the bound; SetBySchedule: the first step the schedule sets
+    // OnBound: the bound; Correlated: the correlation; SetBySchedule: the first step the schedule sets
+    double Bound = 0;
+    size_t Other = 0;  // Correlated: the other parameter
     std::string Text;  // for people
 };
 
 struct TCalibrationResult {
     std::vector<TFitRun> Runs;  // in a fixed order: the base, the samples, each search
-    // The profile of each parameter through the best run, from its low bound to its high one:
-    // ProfilePoints runs each, fewer (or none) when the calibration was stopped.
+    // The runs of each parameter's profile through the best run, from its low bound to its high
+    // one, point by point (each point's search of the others in the order made); none when the
+    // calibration was stopped before them.
     std::vector<std::vector<TFitRun>> Profiles;
-    // Every run: Runs, then the profiles in parameter order, counted from 0.
+    // Each parameter's profile: ProfilePoints points, or none.
+    std::vector<std::vector<TProfilePoint>> ProfileCurves;
+    // The runs of the finite differences at the optimum, one per parameter.
+    std::vector<TFitRun> JacobianRuns;
+    // Every run: Runs, then the profiles in parameter order, then the Jacobian's, counted from 0.
     size_t RunCount() const;
     const TFitRun& Run(size_t i) const;
     size_t Best = 0;  // of every run, the one with the least objective (the first of equals)
@@ -71,12 +100,20 @@ struct TCalibrationResult {
     TScenario Fitted;
     std::string FittedText;  // the input file's text, CR LF line ends
     double BaseObjective = 0, FittedObjective = 0;
+    // The objective's share of each observed symbol (in the result file's order).
+    std::vector<double> BaseObjectives, FittedObjectives;
+    std::vector<double> BaseSimulated, FittedSimulated;  // one per observation; NaN where missing
     std::vector<TFitStats> BaseStats, FittedStats;  // empty when the run failed
     std::vector<TStepRecord> BaseRecords, FittedRecords;
     double BehaviouralFactor = 2;
+    bool FTest = true;                // the factor is the F-test's
+    bool FactorGiven = false;         // the factor was given (else the F-test's, or 2 with too few observations)
+    double BehaviouralThreshold = 0;  // the objective at most which a run is behavioural
     size_t BehaviouralCount = 0;
     std::vector<std::pair<double, double>> BehaviouralRange;  // per parameter: the least and the greatest value
     std::vector<TParameterWarning> Warnings;
+    TLinearUncertainty Uncertainty;  // at the fitted values
+    size_t Observations = 0, ExcludedObservations = 0;
     size_t FailedRuns = 0;
     bool Stopped = false;  // the search was stopped before its end
     std::uint64_t Seed = 1;
@@ -118,7 +155,10 @@ private:
     std::vector<std::vector<double>> ChooseStarts() const;
     void RunSearches(const std::vector<std::vector<double>>& starts);
     void RunProfiles();
+    void RunPolish();
     void RunFitted();
+    void TakeFitted(const TFitRunner& runner, const TFitRun& fitted);
+    void RunJacobian();
     void FindBehaviouralRanges();
     void FindWarnings();
 

@@ -167,6 +167,7 @@ const char* StageText(TFitStage stage)
     case TFitStage::Sample: return "sample";
     case TFitStage::Search: return "search";
     case TFitStage::Profile: return "profile";
+    case TFitStage::Jacobian: return "jacobian";
     }
     return "";
 }

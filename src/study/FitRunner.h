@@ -63,8 +63,8 @@ void CheckCalibration(const TFitProblem& problem);
 // 0.601:0.7 with two decimals is 0.61); outside lo:hi only when the range holds no such value.
 double HeldWithin(double v, double lo, double hi, int decimals);
 
-enum class TFitStage : std::uint8_t { Base, Sample, Search, Profile };
-// "base", "sample", "search", "profile".
+enum class TFitStage : std::uint8_t { Base, Sample, Search, Profile, Jacobian };
+// "base", "sample", "search", "profile", "jacobian".
 const char* StageText(TFitStage stage);
 
 // One run of a calibration.

@@ -76,6 +76,28 @@ std::vector<TFitStats> FitStatistics(const TObservations& observed, const std::v
         st.Nse = Varies(o) ? 1 - se / oo : NaN;
         // The rounding of the sums may take it a hair above 1.
         st.R2 = Varies(o) && Varies(s) ? std::min(1.0, os * os / (oo * ss)) : NaN;
+        // Kling-Gupta: the correlation, the ratio of the spreads and the ratio of the means.
+        st.Kge = NaN;
+        if (Varies(o) && Varies(s) && om != 0) {
+            const double r = std::clamp(os / std::sqrt(oo * ss), -1.0, 1.0), alpha = std::sqrt(ss / oo), beta = sm / om;
+            st.Kge = 1 - std::sqrt((r - 1) * (r - 1) + (alpha - 1) * (alpha - 1) + (beta - 1) * (beta - 1));
+        }
+        // The efficiency of the logarithms, which weighs low values as much as high ones.
+        st.NotPositive = std::any_of(o.begin(), o.end(), [](double v) { return !(v > 0); }) ||
+                         std::any_of(s.begin(), s.end(), [](double v) { return !(v > 0); });
+        st.LogNse = NaN;
+        if (!st.NotPositive) {
+            std::vector<double> lo(o.size()), ls(s.size());
+            std::transform(o.begin(), o.end(), lo.begin(), [](double v) { return std::log(v); });
+            std::transform(s.begin(), s.end(), ls.begin(), [](double v) { return std::log(v); });
+            const double lm = Mean(lo);
+            double num = 0, den = 0;
+            for (size_t i = 0; i < lo.size(); ++i) {
+                num += (ls[i] - lo[i]) * (ls[i] - lo[i]);
+                den += (lo[i] - lm) * (lo[i] - lm);
+            }
+            if (Varies(lo)) st.LogNse = 1 - num / den;
+        }
         out.push_back(st);
     }
     return out;
@@ -92,7 +114,7 @@ std::vector<TFitStats> FitStatisticsOfRun(const TObservations& observed, const s
 
 std::string FitStatisticsCsv(const std::vector<TFitStats>& stats)
 {
-    std::string text = std::string("symbol,n,rmse,bias,mae,nse,r2") + CrLf;
+    std::string text = std::string("symbol,n,rmse,bias,mae,nse,r2,kge,log_nse") + CrLf;
     const auto cell = [&](double v) {
         text += ',';
         if (!std::isnan(v)) text += ValueText(v);
@@ -100,8 +122,38 @@ std::string FitStatisticsCsv(const std::vector<TFitStats>& stats)
     for (const TFitStats& st : stats) {
         text += SymbolName(st.Symbol);
         text += ',' + std::to_string(st.N);
-        for (double v : {st.Rmse, st.Bias, st.Mae, st.Nse, st.R2}) cell(v);
+        for (double v : {st.Rmse, st.Bias, st.Mae, st.Nse, st.R2, st.Kge, st.LogNse}) cell(v);
         text += CrLf;
+    }
+    return text;
+}
+
+std::vector<std::string> FitStatisticsNotes(const std::vector<TFitStats>& stats)
+{
+    std::vector<std::string> notes;
+    for (const TFitStats& st : stats) {
+        if (st.NotPositive) {
+            notes.push_back(std::string(SymbolName(st.Symbol)) +
+                            ": log_nse is left empty: an observed or simulated value is not above 0, which has no logarithm");
+        }
+    }
+    return notes;
+}
+
+std::string ResidualsCsv(const TObservations& observed, const std::vector<double>& simulated)
+{
+    const bool dated = observed.Calendar.has_value();
+    std::string text = dated ? "step,date,symbol,observed,simulated,residual,weight" : "step,symbol,observed,simulated,residual,weight";
+    text += CrLf;
+    for (size_t i = 0; i < observed.Points.size(); ++i) {
+        const TObservation& p = observed.Points[i];
+        text += std::to_string(p.Step) + ",";
+        if (dated) text += (p.Date ? DateText(*p.Date) : DateText(observed.Calendar->LastDay(p.Step))) + ",";
+        text += std::string(SymbolName(p.Symbol)) + "," + ValueText(p.Value) + ",";
+        const double s = simulated[i];
+        if (!std::isnan(s)) text += ValueText(s) + "," + ValueText(s - p.Value);
+        else text += ",";
+        text += "," + ValueText(p.Weight) + CrLf;
     }
     return text;
 }
@@ -120,12 +172,12 @@ std::vector<std::string> FitStatisticsLines(const std::vector<TFitStats>& stats,
         return cell(text);
     };
     std::vector<std::string> lines = {"symbol" + cell("n") + cell("RMSE") + cell("bias") + cell("MAE") + cell("NSE") +
-                                      cell("R2")};
+                                      cell("R2") + cell("KGE") + cell("log-NSE")};
     for (const TFitStats& st : stats) {
         std::string line(SymbolName(st.Symbol));
         line.resize(6, ' ');
         line += cell(std::to_string(st.N)) + number(st.Rmse) + number(st.Bias) + number(st.Mae) + number(st.Nse) +
-                number(st.R2);
+                number(st.R2) + number(st.Kge) + number(st.LogNse);
         lines.push_back(line);
     }
     return lines;
@@ -158,6 +210,25 @@ double TFitObjective::Spread(TOut symbol) const
     // Observations that hardly vary, or a single one, would make their symbol outweigh all others.
     const double spread = std::max(sd, MinimumSpread * magnitude);
     return spread > 0 ? spread : 1.0;
+}
+
+std::vector<double> TFitObjective::WeightedResiduals(const std::vector<double>& simulated) const
+{
+    std::vector<double> r(Factors.size());
+    for (size_t i = 0; i < Factors.size(); ++i) r[i] = (simulated[i] - Observed.Points[i].Value) * std::sqrt(Factors[i]);
+    return r;
+}
+
+std::vector<double> TFitObjective::PerSymbol(const std::vector<double>& simulated) const
+{
+    const std::vector<TOut> symbols = Observed.Symbols();
+    std::vector<double> shares(symbols.size(), 0);
+    for (size_t i = 0; i < Factors.size(); ++i) {
+        const size_t at = static_cast<size_t>(std::find(symbols.begin(), symbols.end(), Observed.Points[i].Symbol) - symbols.begin());
+        const double d = simulated[i] - Observed.Points[i].Value;
+        shares[at] += std::isnan(d) ? std::numeric_limits<double>::infinity() : Factors[i] * d * d;
+    }
+    return shares;
 }
 
 double TFitObjective::operator()(const std::vector<double>& simulated) const

@@ -17,8 +17,6 @@ constexpr double FailedObjective = 1e100;
 // A search stops when its simplex is this small in every direction (a share of the range);
 // below it the rounding of the input file makes the objective flat anyway.
 constexpr double SearchTolerance = 1e-4;
-// The first simplex of a search: this share of each range around its start.
-constexpr double SearchStep = 0.1;
 
 // A local search in the unit cube of the parameters' ranges. Points that the input file rounds
 // alike are run once.
@@ -29,13 +27,16 @@ struct TSearch {
     long long RunsLeft;
     const std::function<bool()>& Stopping;
     const std::function<void()>& Counted;
+    std::optional<size_t> Fixed;
+    std::vector<double> Start;
+    TFitStage Stage;
     nlopt_opt Opt = nullptr;
     std::vector<TFitRun> Runs;
     std::map<std::vector<double>, double> Known;  // the file's values and their objective
 
     TSearch(const TFitProblem& problem, const TLocalSearch& search)
         : Problem(problem), Runner(problem), Number(search.Number), RunsLeft(search.Budget), Stopping(search.Stopping),
-          Counted(search.Counted)
+          Counted(search.Counted), Fixed(search.Fixed), Start(search.Start), Stage(search.Stage)
     {
     }
 
@@ -47,13 +48,18 @@ struct TSearch {
             nlopt_force_stop(Opt);
             return FailedObjective;
         }
+        // The searched coordinates, with the fixed parameter at its value.
         std::vector<double> typed;
-        for (size_t k = 0; k < Problem.Parameters.size(); ++k) {
+        for (size_t k = 0, j = 0; k < Problem.Parameters.size(); ++k) {
+            if (Fixed && k == *Fixed) {
+                typed.push_back(Start[k]);
+                continue;
+            }
             const TFitParameter& p = Problem.Parameters[k];
-            typed.push_back(std::clamp(p.Lo + x[k] * (p.Hi - p.Lo), p.Lo, p.Hi));
+            typed.push_back(std::clamp(p.Lo + x[j++] * (p.Hi - p.Lo), p.Lo, p.Hi));
         }
         TFitRun run;
-        if (Runner.Prepare(typed, TFitStage::Search, Number, run)) {
+        if (Runner.Prepare(typed, Stage, Number, run)) {
             if (const auto at = Known.find(run.Values); at != Known.end()) return at->second;
             Runner.Compute(run);
         }
@@ -76,7 +82,11 @@ double SearchObjective(unsigned, const double* x, double*, void* data)
 std::vector<TFitRun> RunLocalSearch(const TFitProblem& problem, const TLocalSearch& search)
 {
     TSearch s(problem, search);
-    const unsigned d = static_cast<unsigned>(problem.Parameters.size());
+    const unsigned d = static_cast<unsigned>(problem.Parameters.size() - (search.Fixed ? 1 : 0));
+    if (d == 0) {  // nothing to search: the one point
+        s.Evaluate(nullptr);
+        return std::move(s.Runs);
+    }
     const std::unique_ptr<nlopt_opt_s, void (*)(nlopt_opt)> opt(
         nlopt_create(search.Method == TLocalMethod::Bobyqa ? NLOPT_LN_BOBYQA : NLOPT_LN_NELDERMEAD, d), nlopt_destroy);
     if (!opt) throw std::bad_alloc();
@@ -85,11 +95,12 @@ std::vector<TFitRun> RunLocalSearch(const TFitProblem& problem, const TLocalSear
     nlopt_set_upper_bounds1(s.Opt, 1);
     nlopt_set_min_objective(s.Opt, SearchObjective, &s);
     nlopt_set_xtol_abs1(s.Opt, SearchTolerance);
-    nlopt_set_initial_step1(s.Opt, SearchStep);
+    nlopt_set_initial_step1(s.Opt, search.InitialStep);
     // Points met before cost no run, so the evaluations may outnumber the runs.
     nlopt_set_maxeval(s.Opt, static_cast<int>(std::min<long long>(search.Budget * 20, 1000000)));
     std::vector<double> x;
-    for (size_t k = 0; k < d; ++k) {
+    for (size_t k = 0; k < problem.Parameters.size(); ++k) {
+        if (search.Fixed && k == *search.Fixed) continue;
         const TFitParameter& p = problem.Parameters[k];
         x.push_back(std::clamp((search.Start[k] - p.Lo) / (p.Hi - p.Lo), 0.0, 1.0));
     }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kestramo {
@@ -24,6 +25,11 @@ struct TLocalSearch {
     TLocalMethod Method = TLocalMethod::NelderMead;
     std::function<bool()> Stopping;  // true: stop at the next run
     std::function<void()> Counted;   // after each run made
+    // A parameter held at its value in Start while the others are searched (a point of a
+    // profile): its index, or none.
+    std::optional<size_t> Fixed;
+    TFitStage Stage = TFitStage::Search;  // the stage its runs are of
+    double InitialStep = 0.1;  // the first simplex: this share of each range around the start
 };
 
 // Runs the search on the problem; its runs in the order made. Points that the input file rounds

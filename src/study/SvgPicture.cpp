@@ -105,6 +105,12 @@ TAxis NiceAxis(double lo, double hi)
     return a;
 }
 
+TAxis AxisWithMargin(double lo, double hi)
+{
+    const double margin = (hi - lo) / 20;
+    return NiceAxis(lo - margin, hi + margin);
+}
+
 TAxis StepAxis(int last)
 {
     TAxis a = NiceAxis(0, std::max(last, 1));

@@ -40,9 +40,13 @@ inline constexpr std::string_view End = "</svg>\n";
 struct TFrame {
     double Left = 0, Top = 0, Width = 0, Height = 0;
     TAxis X, Y;
+    bool YDown = false;  // the value axis runs down the page (a depth)
     double PageX(double x) const { return X.Map(x, Left, Width); }
-    double PageY(double y) const { return Y.Map(y, Top + Height, -Height); }
+    double PageY(double y) const { return YDown ? Y.Map(y, Top, Height) : Y.Map(y, Top + Height, -Height); }
 };
+// An axis over [lo, hi] with a margin of a twentieth of the range on either side, so that no
+// point sits on the frame.
+TAxis AxisWithMargin(double lo, double hi);
 // The grid, the frame, and the ticks' labels below and left of it (below it only when
 // xLabels: a chart of categories writes its own).
 std::string FrameSvg(const TFrame& f, bool xLabels = true);

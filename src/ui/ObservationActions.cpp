@@ -80,7 +80,8 @@ void TOutputPage::GoodnessOfFit_Execute()
                                       ""};
     for (const std::string& line : FitStatisticsLines(stats, LocaleDecimalSeparator())) lines.push_back(" " + line);
     lines.insert(lines.end(), {"", " RMSE: root mean square error; bias: the mean of simulated minus observed;",
-                               " MAE: mean absolute error; NSE: Nash-Sutcliffe efficiency; R2: squared correlation."});
+                               " MAE: mean absolute error; NSE: Nash-Sutcliffe efficiency; R2: squared correlation;",
+                               " KGE: Kling-Gupta efficiency; log-NSE: NSE of the logarithms (n.a. for a value not above 0)."});
     SetGridVisible(false);
     Panel()->hide();
     Picture()->hide();

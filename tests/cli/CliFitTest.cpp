@@ -34,7 +34,7 @@ TEST(CliFit, CompareARunWithItsOwnValues)
     TFitFolder f;
     const ProcessResult r = f.Run({"compare", "base.res", "own.csv"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(r.Out, "symbol,n,rmse,bias,mae,nse,r2\r\nDw,4,0,0,0,1,1\r\nCrA,4,0,0,0,1,1\r\n");
+    EXPECT_EQ(r.Out, "symbol,n,rmse,bias,mae,nse,r2,kge,log_nse\r\nDw,4,0,0,0,1,1,1,1\r\nCrA,4,0,0,0,1,1,1,1\r\n");
 
     f.Write("off.csv", "step,CrA\n12,0\n");
     const ProcessResult toFiles = f.Run({"compare", "base.res", "off.csv", "-o", "stats.csv", "--plot", "fit.svg"});
@@ -150,7 +150,7 @@ std::string StatisticRows(const std::string& compared, const std::string& run)
 {
     std::string rows;
     const std::vector<std::string> lines = SplitLines(compared);
-    const char* names[] = {"n", "rmse", "bias", "mae", "nse", "r2"};
+    const char* names[] = {"n", "rmse", "bias", "mae", "nse", "r2", "kge", "log_nse"};
     for (size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string> cells;
         EXPECT_TRUE(SplitCsvLine(lines[i], cells));
@@ -174,7 +174,7 @@ TEST(CliFit, CalibrateWritesItsFilesAndTheFittedFileReproducesTheFit)
                                            "--fit", "Flx=0.2:1", "--seed", "5"};
     std::vector<std::string> toFiles = args;
     for (const char* a : {"-o", "report.csv", "--write-inp", "fitted.inp", "--plot", "fit.svg", "--runs", "runs.csv",
-                          "--jobs", "3"})
+                          "--residuals", "residuals.csv", "--jobs", "3"})
         toFiles.push_back(a);
     const ProcessResult r = f.Run(toFiles);
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
@@ -182,7 +182,20 @@ TEST(CliFit, CalibrateWritesItsFilesAndTheFittedFileReproducesTheFit)
     EXPECT_EQ(r.Err.rfind("kestramo-cli calibrate: ", 0), 0u) << r.Err;
     const std::string report = ReadFile(f.Dir.File("report.csv"));
     EXPECT_EQ(SplitLines(ReadFile(f.Dir.File("runs.csv")))[1].substr(0, 27), "1,base,,0.4,0.5,0.4,0.5,ok,");
-    EXPECT_NE(ReadFile(f.Dir.File("fit.svg")).find(">CrA fitted</text>"), std::string::npos);
+    const std::string svg = ReadFile(f.Dir.File("fit.svg"));
+    EXPECT_NE(svg.find(">CrA fitted</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">CrA residual (dS/m)</text>"), std::string::npos);  // the residual panels
+    EXPECT_NE(svg.find(">Dw, depth (m, down)</text>"), std::string::npos);
+    // The uncertainty, the threshold of the F-test and the residuals of each measurement.
+    for (const char* row : {"\r\nuncertainty,Flr,fitted,standard_error,", "\r\ncorrelation,Flr,,Flx,",
+                            "\r\nprofile,Flx,5,value,1\r\n", "\r\ncalibration,,,behavioural_rule,f_test\r\n",
+                            "\r\ncalibration,,,observations,8\r\n", "\r\ncalibration,,,jacobian_runs,"})
+        EXPECT_NE(report.find(row), std::string::npos) << row;
+    const std::vector<std::string> residuals = SplitLines(ReadFile(f.Dir.File("residuals.csv")));
+    ASSERT_EQ(residuals.size(), 9u);
+    EXPECT_EQ(residuals[0], "step,symbol,observed,simulated,residual,weight");
+    EXPECT_EQ(residuals[1].substr(0, 6), "3,CrA,");
+    EXPECT_NE(r.Err.find(" behavioural (GLUE) runs: objective at most "), std::string::npos) << r.Err;
 
     ASSERT_EQ(f.Run({"run", "fitted.inp"}).ExitCode, 0);
     const ProcessResult compared = f.Run({"compare", "fitted.res", "own.csv"});

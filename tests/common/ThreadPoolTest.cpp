@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace kestramo {
@@ -71,13 +72,16 @@ TEST(ThreadPool, TheFirstFailureStopsTheRestAndIsThrownAgain)
                 [&](size_t i, size_t) {
                     ++ran;
                     if (i == 10) throw std::runtime_error("item 10 failed");
+                    // Items after the failing one wait until it has failed, so that however
+                    // the threads are scheduled only those already under way run.
+                    while (i > 10 && told == 0) std::this_thread::yield();
                 },
                 [&] { ++told; });
             ADD_FAILURE() << "no exception with " << jobs << " jobs";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "item 10 failed");
         }
-        EXPECT_LT(ran.load(), 100000u) << jobs << " jobs";
+        EXPECT_LE(ran.load(), 11u + static_cast<size_t>(jobs - 1)) << jobs << " jobs";
         EXPECT_EQ(told, 1) << jobs << " jobs";
     }
 }

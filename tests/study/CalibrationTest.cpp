@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <atomic>
 
@@ -88,15 +90,37 @@ TEST(Calibration, TwinExperimentRecoversTheFitAndItsFileReproducesIt)
     EXPECT_LE(r.FittedObjective, 0.1 * r.BaseObjective);
     EXPECT_FALSE(r.Stopped);
     EXPECT_LE(static_cast<long long>(r.RunCount()) + 1, DefaultMaxRuns(2));
-    // The profiles: ProfilePoints runs of each parameter, from its low bound to its high one.
+    // The profiles: ProfilePoints points of each parameter, from its low bound to its high one,
+    // each the least objective of a search of the other parameter with this one held.
     ASSERT_EQ(r.Profiles.size(), 2u);
-    for (const std::vector<TFitRun>& profile : r.Profiles) {
-        ASSERT_EQ(profile.size(), ProfilePoints);
-        for (const TFitRun& run : profile) EXPECT_EQ(run.Stage, TFitStage::Profile);
+    ASSERT_EQ(r.ProfileCurves.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        ASSERT_EQ(r.ProfileCurves[k].size(), ProfilePoints);
+        EXPECT_EQ(r.ProfileCurves[k].front().Value, p.Parameters[k].Lo);
+        EXPECT_EQ(r.ProfileCurves[k].back().Value, p.Parameters[k].Hi);
+        EXPECT_GT(r.Profiles[k].size(), ProfilePoints);  // the other parameter searched at each point
+        for (const TFitRun& run : r.Profiles[k]) EXPECT_EQ(run.Stage, TFitStage::Profile);
+        for (const TProfilePoint& point : r.ProfileCurves[k]) {
+            EXPECT_GE(point.Objective, r.BestRun().Objective);
+            EXPECT_EQ(point.Others[k], point.Value);
+            const auto made = std::find_if(r.Profiles[k].begin(), r.Profiles[k].end(),
+                                           [&](const TFitRun& run) { return run.Typed == point.Others; });
+            ASSERT_NE(made, r.Profiles[k].end());
+            EXPECT_EQ(made->Objective, point.Objective);
+        }
     }
-    EXPECT_EQ(r.Profiles[1].front().Typed[1], p.Parameters[1].Lo);
-    EXPECT_EQ(r.Profiles[1].back().Typed[1], p.Parameters[1].Hi);
     EXPECT_EQ(&r.Run(r.Runs.size()), &r.Profiles[0][0]);
+    // One run of differences per parameter after the profiles, and at most one more (the
+    // Gauss-Newton step); the uncertainty from them.
+    ASSERT_GE(r.JacobianRuns.size(), 2u);
+    ASSERT_LE(r.JacobianRuns.size(), 3u);
+    EXPECT_EQ(&r.Run(r.RunCount() - 1), &r.JacobianRuns.back());
+    for (const TFitRun& run : r.JacobianRuns) EXPECT_EQ(run.Stage, TFitStage::Jacobian);
+    ASSERT_TRUE(r.Uncertainty.Computed) << r.Uncertainty.Why;
+    EXPECT_EQ(r.Uncertainty.Step[0], r.JacobianRuns[0].Values[0] - r.BestRun().Values[0]);
+    EXPECT_GE(std::abs(r.Uncertainty.Step[0]), 0.01 - 1e-12);  // the file holds Flr to two decimals
+    EXPECT_TRUE(r.FTest);
+    EXPECT_DOUBLE_EQ(r.BehaviouralFactor, FTestFactor(2, p.Observed.Points.size()));
 
     // The fitted file holds the best run's values, and running it gives the reported statistics.
     const TFitRun& best = r.BestRun();
@@ -107,6 +131,66 @@ TEST(Calibration, TwinExperimentRecoversTheFitAndItsFileReproducesIt)
     EXPECT_EQ(r.FittedObjective, best.Objective);
     EXPECT_EQ(r.Runs.front().Stage, TFitStage::Base);
     EXPECT_EQ(r.BaseValues, (std::vector<double>{0.4, 0.5}));
+}
+
+// The twin experiment of the worked example: ten years of months with their wet and dry
+// seasons made by a known field (Flr 0.65, QH1 0.0025, Go 0.12), observed twice a year with
+// noise, 20 times over. The 95 % intervals of the identifiable parameters hold the truth in
+// nearly every replicate, as 95 % intervals should.
+TEST(Calibration, IntervalsOfTheIdentifiableParametersHoldTheTruth)
+{
+    const std::string examples = KESTRAMO_EXAMPLES;
+    TScenario truth;
+    SilentPrompts prompts;
+    ReadInputFile(truth, examples + "/ten-year-field.inp", prompts);
+    const TSchedule seasons = ReadSchedule(examples + "/wet-and-dry-seasons.csv");
+    TScenario base = truth;
+    Set(truth, "Flr", 0.65);
+    Set(truth, "QH1", 0.0025);
+    Set(truth, "Go", 0.12);
+    TScenario d = truth;
+    TCalcState s;
+    const std::vector<TStepRecord> records = RunScheduledSeries(d, s, "truth.inp", seasons).Records;
+    const std::vector<std::pair<TOut, double>> noise = {{TOut::CrA, 0.4}, {TOut::Dw, 0.03}};
+    const std::vector<double> values = {0.65, 0.0025, 0.12};
+    int held[3] = {}, identifiable[3] = {};
+    for (std::uint64_t replicate = 1; replicate <= 20; ++replicate) {
+        std::mt19937_64 random(replicate);
+        std::string csv = "step,symbol,value\n";
+        for (const TStepRecord& r : records) {
+            if (r.Number % 6 != 3) continue;
+            for (const auto& [o, sd] : noise) {
+                const double v = r[o] + std::normal_distribution<double>(0, sd)(random);
+                csv += std::to_string(r.Number) + "," + std::string(SymbolName(o)) + "," + ValueText(v) + "\n";
+            }
+        }
+        TFitProblem p;
+        p.Base = base;
+        p.BasePath = "field.inp";
+        p.Observed = ParseObservations(csv, "field.csv");
+        p.Schedule = seasons;
+        p.Parameters = FitParametersOf({{"Flr", 0.2, 1}, {"QH1", 0.0005, 0.005}, {"Go", 0, 0.3}});
+        TCalibrationOptions options;
+        options.Jobs = 4;
+        options.Seed = replicate;
+        TCalibration calibration(p, options);
+        const TCalibrationResult r = calibration.Finish();
+        ASSERT_TRUE(r.Uncertainty.Computed) << r.Uncertainty.Why;
+        for (size_t k = 0; k < 3; ++k) {
+            const bool flagged = std::any_of(r.Warnings.begin(), r.Warnings.end(), [&](const TParameterWarning& w) {
+                return w.Parameter == k && w.Kind == TFitWarning::NotIdentifiable;
+            });
+            if (flagged) continue;
+            ++identifiable[k];
+            if (r.Uncertainty.Low[k] <= values[k] && values[k] <= r.Uncertainty.High[k]) ++held[k];
+        }
+    }
+    // Flr and Go are identifiable from these observations in every replicate.
+    EXPECT_EQ(identifiable[0], 20);
+    EXPECT_EQ(identifiable[2], 20);
+    for (size_t k = 0; k < 3; ++k) {
+        if (identifiable[k] > 0) EXPECT_GE(held[k], identifiable[k] - 2) << "parameter " << k << ": " << held[k] << " of " << identifiable[k];
+    }
 }
 
 TEST(Calibration, TheSameSeedGivesTheSameReportWithAnyJobs)
@@ -138,6 +222,8 @@ TEST(Calibration, ReportOfAFitThatIsKnown)
     TCalibration calibration(p, {});
     const TCalibrationResult r = calibration.Finish();
     ASSERT_EQ(r.Best, 0u);
+    // An exact fit: no residual, so no spread about the fitted value; the difference of one
+    // step of the file's column (Flr to two decimals) moves the fit.
     std::string expected =
         "section,symbol,run,quantity,value\r\n"
         "parameter,Flr,,lo,0.7\r\n"
@@ -146,20 +232,44 @@ TEST(Calibration, ReportOfAFitThatIsKnown)
         "parameter,Flr,search,value,0.8\r\n"
         "parameter,Flr,fitted,value,0.8\r\n"
         "parameter,Flr,behavioural,min,0.8\r\n"
-        "parameter,Flr,behavioural,max,0.8\r\n";
+        "parameter,Flr,behavioural,max,0.8\r\n"
+        "uncertainty,Flr,fitted,standard_error,0\r\n"
+        "uncertainty,Flr,fitted,low_95,0.8\r\n"
+        "uncertainty,Flr,fitted,high_95,0.8\r\n"
+        "uncertainty,Flr,fitted,identifiability,1\r\n"
+        "uncertainty,Flr,fitted,step," + ValueText(r.Uncertainty.Step[0]) + "\r\n"
+        "correlation,Flr,,Flr,\r\n"
+        "covariance,Flr,,Flr,0\r\n";
+    EXPECT_NEAR(r.Uncertainty.Step[0], 0.01, 1e-12);
+    ASSERT_EQ(r.ProfileCurves.size(), 1u);
+    for (size_t j = 0; j < ProfilePoints; ++j) {
+        const std::string at = "profile,Flr," + std::to_string(j + 1) + ",";
+        EXPECT_NEAR(r.ProfileCurves[0][j].Value, 0.7 + 0.05 * static_cast<double>(j), 1e-12);
+        expected += at + "value," + ValueText(r.ProfileCurves[0][j].Value) + "\r\n" + at + "objective," +
+                    ValueText(r.ProfileCurves[0][j].Objective) + "\r\n";
+    }
+    EXPECT_EQ(r.ProfileCurves[0][2].Objective, 0);
     for (const char* run : {"base", "fitted"}) {
         for (const char* symbol : {"Dw", "CrA", "CrB", "Cxa"}) {
             const std::string at = std::string("statistic,") + symbol + "," + run + ",";
             expected += at + "n,4\r\n" + at + "rmse,0\r\n" + at + "bias,0\r\n" + at + "mae,0\r\n" + at + "nse,1\r\n" +
-                        at + "r2,1\r\n";
+                        at + "r2,1\r\n" + at + "kge,1\r\n" + at + "log_nse,1\r\n";
         }
     }
     expected += "objective,,base,value,0\r\n"
-                "objective,,fitted,value,0\r\n"
-                "calibration,,,runs," + std::to_string(r.RunCount()) + "\r\n"
+                "objective,,fitted,value,0\r\n";
+    for (const char* run : {"base", "fitted"})
+        for (const char* symbol : {"Dw", "CrA", "CrB", "Cxa"}) expected += std::string("objective,") + symbol + "," + run + ",value,0\r\n";
+    expected += "calibration,,,runs," + std::to_string(r.RunCount()) + "\r\n"
                 "calibration,,,failed_runs,0\r\n"
                 "calibration,,,behavioural_runs," + std::to_string(r.BehaviouralCount) + "\r\n"
-                "calibration,,,behavioural_factor,2\r\n"
+                "calibration,,,behavioural_factor," + ValueText(1 + 1.0 / 15 * FisherFQuantile(0.95, 1, 15)) + "\r\n"
+                "calibration,,,behavioural_rule,f_test\r\n"
+                "calibration,,,behavioural_threshold,0\r\n"
+                "calibration,,,observations,16\r\n"
+                "calibration,,,excluded_observations,0\r\n"
+                "calibration,,,residual_variance,0\r\n"
+                "calibration,,,jacobian_runs,1\r\n"
                 "calibration,,,seed,1\r\n"
                 "calibration,,,stopped,0\r\n";
     EXPECT_EQ(CalibrationReportCsv(p, r), expected);
@@ -180,7 +290,8 @@ TEST(Calibration, WarnsOfAParameterOnABoundOrWithoutEffect)
     for (const TParameterWarning& w : r.Warnings) warnings.push_back(w.Text);
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "Flr sits on its bound 0.6: the best fit may lie beyond it",
-                            "Flq is not identifiable: the objective stays within 2 times the best from 0.2 to 1",
+                            "Flq is not identifiable: its identifiability is 0, below 0.5, and its profile stays "
+                            "behavioural from 0.2 to 1 with the other parameters searched anew",
                         }));
 }
 

@@ -227,9 +227,29 @@ TEST(FitStatistics, AgainstValuesWorkedOutByHand)
     EXPECT_TRUE(std::isnan(d.Nse));
     EXPECT_TRUE(std::isnan(d.R2));
 
-    EXPECT_EQ(FitStatisticsCsv(stats), "symbol,n,rmse,bias,mae,nse,r2\r\n"
-                                       "Dw,1,0.20000000000000007,0.20000000000000007,0.20000000000000007,,\r\n"
-                                       "CrA,4,0.6123724356957945,0.25,0.5,0.7,0.8344827586206897\r\n");
+    // Kling-Gupta from the correlation, the ratio of the spreads and of the means.
+    const double r = 5.5 / std::sqrt(5 * 7.25), alpha = std::sqrt(7.25 / 5), beta = 2.75 / 2.5;
+    EXPECT_DOUBLE_EQ(a.Kge, 1 - std::sqrt((r - 1) * (r - 1) + (alpha - 1) * (alpha - 1) + (beta - 1) * (beta - 1)));
+    // The efficiency of the logarithms.
+    const double lo[] = {0, std::log(2.0), std::log(3.0), std::log(4.0)};
+    const double ls[] = {std::log(1.5), std::log(2.0), std::log(2.5), std::log(5.0)};
+    const double lm = (lo[0] + lo[1] + lo[2] + lo[3]) / 4;
+    double num = 0, den = 0;
+    for (int i = 0; i < 4; ++i) num += (ls[i] - lo[i]) * (ls[i] - lo[i]), den += (lo[i] - lm) * (lo[i] - lm);
+    EXPECT_NEAR(a.LogNse, 1 - num / den, 1e-15);
+    EXPECT_TRUE(std::isnan(d.Kge) && std::isnan(d.LogNse));
+
+    EXPECT_EQ(FitStatisticsCsv(stats), "symbol,n,rmse,bias,mae,nse,r2,kge,log_nse\r\n"
+                                       "Dw,1,0.20000000000000007,0.20000000000000007,0.20000000000000007,,,,\r\n"
+                                       "CrA,4,0.6123724356957945,0.25,0.5,0.7,0.8344827586206897,0.75676495713004,0.7717815547327462\r\n");
+    EXPECT_TRUE(FitStatisticsNotes(stats).empty());
+    // A value not above 0 has no logarithm: no log-NSE, and a note says why.
+    const TObservations zero = ParseObservations("step,Gd\n1,0\n2,0.002\n", "o.csv");
+    const std::vector<TFitStats> dry = FitStatistics(zero, {0.001, 0.002});
+    EXPECT_TRUE(dry[0].NotPositive && std::isnan(dry[0].LogNse));
+    EXPECT_EQ(FitStatisticsNotes(dry), (std::vector<std::string>{
+                                           "Gd: log_nse is left empty: an observed or simulated value is not above 0, "
+                                           "which has no logarithm"}));
 }
 
 TEST(FitStatistics, TableForTheScreenWithTheUsersSeparator)
@@ -237,9 +257,9 @@ TEST(FitStatistics, TableForTheScreenWithTheUsersSeparator)
     const TObservations o = ParseObservations("step,CrA,Dw\n1,1,0.7\n2,2,\n3,3,\n4,4,\n", "o.csv");
     EXPECT_EQ(FitStatisticsLines(FitStatistics(o, {1.5, 0.9, 2, 2.5, 5}), ','),
               (std::vector<std::string>{
-                  "symbol          n       RMSE       bias        MAE        NSE         R2",
-                  "Dw              1        0,2        0,2        0,2       n.a.       n.a.",
-                  "CrA             4     0,6124       0,25        0,5        0,7     0,8345",
+                  "symbol          n       RMSE       bias        MAE        NSE         R2        KGE    log-NSE",
+                  "Dw              1        0,2        0,2        0,2       n.a.       n.a.       n.a.       n.a.",
+                  "CrA             4     0,6124       0,25        0,5        0,7     0,8345     0,7568     0,7718",
               }));
 }
 

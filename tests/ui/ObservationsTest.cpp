@@ -105,9 +105,9 @@ private slots:
         const QStringList lines = s.Page().Memo()->toPlainText().split('\n');
         QCOMPARE(lines[0], " Goodness of fit of " + Q(Fixture("month-13.res")));
         QCOMPARE(lines[1], " against " + Q(s.Start.File("field.csv")) + " (4 measurements)");
-        QCOMPARE(lines[3], QString(" symbol          n       RMSE       bias        MAE        NSE         R2"));
-        QCOMPARE(lines[4], QString(" Dw              2          0          0          0          1          1"));
-        QCOMPARE(lines[5], QString(" CrA             2          0          0          0          1          1"));
+        QCOMPARE(lines[3], QString(" symbol          n       RMSE       bias        MAE        NSE         R2        KGE    log-NSE"));
+        QCOMPARE(lines[4], QString(" Dw              2          0          0          0          1          1          1          1"));
+        QCOMPARE(lines[5], QString(" CrA             2          0          0          0          1          1          1          1"));
     }
 
     void fileThatCannotBeUsed()

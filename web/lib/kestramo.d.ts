@@ -122,9 +122,9 @@ export interface CalibrateOptions extends RunOptions {
   observedName?: string;
   /** The seed of the samples (0 to 2**53 - 1); 1 unless given. */
   seed?: number;
-  /** The most runs; 200 per parameter and 200 more unless given. */
+  /** The most runs; 200 per parameter and 200 more, and those of the profiles and the uncertainty, unless given. */
   maxRuns?: number;
-  /** Behavioural runs have an objective at most this many times the best; 2 unless given. */
+  /** Behavioural runs have an objective at most this many times the best; the F-test's bound at 95 % unless given. */
   behavioural?: number;
   onProgress?: (progress: CalibrationProgress) => void;
   /** Stops the search; the calibration then reports the best so far. */

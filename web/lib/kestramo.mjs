@@ -517,10 +517,11 @@ class Kestramo {
       changesName: nameArg(fn, 'options.changesName', o.changesName, 'changes.csv'),
       seed: wholeArg(fn, 'options.seed', o.seed, 0) ?? 1,
       maxRuns: wholeArg(fn, 'options.maxRuns', o.maxRuns, 1, 2 ** 31 - 1) ?? 0,
-      behavioural: o.behavioural ?? 2,
+      // 0: the F-test's bound at 95 %, as kestramo-cli calibrate without --behavioural.
+      behavioural: o.behavioural ?? 0,
       stopAfter: 0,
     };
-    if (typeof args.behavioural !== 'number' || !(args.behavioural > 1) || !Number.isFinite(args.behavioural))
+    if (o.behavioural != null && (typeof args.behavioural !== 'number' || !(args.behavioural > 1) || !Number.isFinite(args.behavioural)))
       throw new RangeError(`${fn}: options.behavioural is a number above 1, not ${typeof args.behavioural === 'number' ? args.behavioural : described(args.behavioural)}`);
     const onProgress = callbackArg(fn, 'options.onProgress', o.onProgress);
     const signal = signalArg(fn, o.signal);

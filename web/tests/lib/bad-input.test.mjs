@@ -53,7 +53,7 @@ test('texts the program cannot read are refused with its own messages', async ()
   for (const [fit, options, message] of [
     [{ Xyz: [0, 1] }, {}, 'calibrate: fit.Xyz: unknown input symbol "Xyz"'],
     [{ Flr: [0, 5] }, {}, 'calibrate: fit.Flr: the checks refuse Flr = 0: Leaching efficiencies Flr, Flt, and Flq must be > 0.'],
-    [{ Flr: [0.2, 1] }, { maxRuns: 3 }, 'calibrate: options.maxRuns: 3 runs are too few for 1 parameters: give at least 36'],
+    [{ Flr: [0.2, 1] }, { maxRuns: 3 }, 'calibrate: options.maxRuns: 3 runs are too few for 1 parameters: give at least 37'],
   ])
     await assert.rejects(kestramo.calibrate(inp(), obs, fit, options), (e) => e instanceof errors.StudyError && e.message === message, message);
   const refused = await kestramo.run('no scenario\r\n', { name: 'bad.inp' });
