@@ -62,32 +62,45 @@ QStringList VisibleButtons(QWidget* page)
 class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
-    // The web app's Figure page shows the desktop's block diagram, drawn by the desktop's own
-    // painter into an SVG picture (KESTRAMO_UPDATE_GOLDEN=1 writes it anew after a change).
-    void figureOfTheWebAppIsTheDesktops()
+    // The web app's Figure page shows the desktop's block diagram, and its Intro page the
+    // desktop's picture, drawn by the desktop's own painter into SVG pictures
+    // (KESTRAMO_UPDATE_GOLDEN=1 writes them anew after a change).
+    void picturesOfTheWebAppAreTheDesktops_data()
     {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("figure") << int(ui::TPicture::BlockDiagram) << "figure.svg"
+                                << "Water balance of the area: symbols of the input data";
+        QTest::newRow("intro") << int(ui::TPicture::Intro) << "intro.svg" << "Water and land, soil and plant";
+    }
+    void picturesOfTheWebAppAreTheDesktops()
+    {
+        QFETCH(int, picture);
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        const auto kind = static_cast<ui::TPicture>(picture);
         QByteArray bytes;
-        QBuffer file(&bytes);
-        file.open(QIODevice::WriteOnly);
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        const QSize size = ui::DesignSize(ui::TPicture::BlockDiagram);
+        generator.setOutputDevice(&out);
+        const QSize size = ui::DesignSize(kind);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setResolution(96);  // a CSS pixel for a pixel of the design
-        generator.setTitle("Water balance of the area: symbols of the input data");
-        generator.setDescription("The input page's symbols in a block diagram of the area");
+        generator.setTitle(title);
         {
             QPainter painter(&generator);
             // The graph's font, which the project's tests have, so that the texts are placed
             // alike on every machine.
             painter.setFont(QFont("DejaVu Sans"));
-            ui::PaintPicture(ui::TPicture::BlockDiagram, painter);
+            ui::PaintPicture(kind, painter);
         }
-        file.close();
-        const std::string picture = std::string(KESTRAMO_WEB_APP) + "/public/figure.svg";
-        if (std::getenv("KESTRAMO_UPDATE_GOLDEN")) WriteFile(picture, bytes.toStdString());
-        QCOMPARE(ReadFile(picture), bytes.toStdString());
+        out.close();
+        const std::string path = std::string(KESTRAMO_WEB_APP) + "/public/" + file.toStdString();
+        if (std::getenv("KESTRAMO_UPDATE_GOLDEN")) WriteFile(path, bytes.toStdString());
+        QCOMPARE(ReadFile(path), bytes.toStdString());
     }
 
     void initTestCase() { ui::SetUpApplication(*qApp); }

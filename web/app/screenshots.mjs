@@ -39,7 +39,21 @@ await wide.click('#Group_Button');
 await wide.check('#RadioButton5');
 await wide.click('#Go_Button');
 await wide.waitForSelector('#OutGrid');
+await wide.evaluate(() => window.scrollTo(0, 0));
 await wide.screenshot({ path: join(images, 'web-output-group.png') });
+
+// Its graph, with the page's buttons.
+await wide.click('#ViewGraph_Button');
+await wide.waitForSelector('#GraphImage:not([hidden]):not([aria-busy]) svg');
+await wide.evaluate(() => window.scrollTo(0, 0));
+await wide.screenshot({ path: join(images, 'web-graphics.png') });
+
+// The next series goes on from where that one ended, and says so.
+await wide.click('#tab-input');
+await wide.click('#SaveRunButton');
+await wide.waitForSelector('#continue-question');
+await wide.evaluate(() => window.scrollTo(0, 0));
+await wide.screenshot({ path: join(images, 'web-series-goes-on.png'), clip: { x: 0, y: 0, width: 1100, height: 520 } });
 
 // The input page on a phone.
 const phone = await page({ width: 390, height: 760 });

@@ -38,6 +38,8 @@ export class OutputPageView {
   private readonly clearObservations: HTMLButtonElement;
   private readonly groupsButton: HTMLButtonElement;
   private readonly closeButton: HTMLButtonElement;
+  private readonly saveResButton: HTMLButtonElement;
+  private readonly saveFrqButton: HTMLButtonElement;
   private view: GroupView | null = null;
   private shownKey: string | null | undefined = undefined; // undefined: no group; null: the frequency
   // A group file opened with "Group file", while the page shows it.
@@ -74,7 +76,9 @@ export class OutputPageView {
       ),
     );
 
-    this.groupsButton = button('Output groups', () => this.offerGroups(), { id: 'Group_Button' });
+    this.groupsButton = button('Output groups', () => this.offerGroups(), { id: 'Group_Button', hidden: true });
+    this.saveResButton = button('Save result file', () => this.saveResult('res'), { id: 'save-res', title: 'The result file (.res) of the series', hidden: true });
+    this.saveFrqButton = button('Save frequency file', () => this.saveResult('frq'), { id: 'save-frq', title: 'The frequency file (.frq) of the series', hidden: true });
     this.closeButton = button('Close output', () => this.app.show('input', true), { id: 'CloseOutput_Button', title: 'Close the present output file', hidden: true });
     this.resultButtons = h(
       'div',
@@ -89,8 +93,8 @@ export class OutputPageView {
         title: 'Select an existing saved group file with selected output data',
       }),
       this.groupsButton,
-      button('Save result file', () => this.saveResult('res'), { id: 'save-res', title: 'The result file (.res) of the series' }),
-      button('Save frequency file', () => this.saveResult('frq'), { id: 'save-frq', title: 'The frequency file (.frq) of the series' }),
+      this.saveResButton,
+      this.saveFrqButton,
       button('Symbols', () => this.app.show('symbols', true), { id: 'OutputSymbols_Button', title: 'See a list of symbols used in the output' }),
       this.closeButton,
     );
@@ -147,15 +151,15 @@ export class OutputPageView {
   }
 
   // A run has given a new result (the series so far): shown now or when the page is shown.
-  resultChanged(show: boolean, note = ''): void {
+  resultChanged(show: boolean, note = '', kind: 'warning' | 'info' = 'warning'): void {
     this.view = null;
     this.shownKey = undefined;
     this.groupFile = null;
     this.app.graph = null;
-    this.say(note, 'warning');
+    this.say(note, kind);
     this.resultButtons.hidden = false;
     this.groupsButton.disabled = false;
-    this.closeButton.hidden = this.app.result === null;
+    this.fitResultButtons();
     if (show) this.pendingShow = true;
     if (show && this.app.current === 'output') this.shown();
   }
@@ -175,12 +179,19 @@ export class OutputPageView {
     this.text.setAttribute('aria-label', r.name);
   }
 
+  // The buttons that work on a result are there while there is one (the desktop hides them
+  // after a first step that the checks refused, when there is nothing to show).
+  private fitResultButtons(): void {
+    const none = this.app.result === null;
+    for (const b of [this.groupsButton, this.saveResButton, this.saveFrqButton, this.closeButton]) b.hidden = none;
+  }
+
   showErrors(lines: string[]): void {
     this.pendingShow = false;
     this.gridBox.hidden = true;
     this.groupButtons.hidden = true;
     this.categories.hidden = true;
-    this.say('');
+    this.say('One or more errors in the input were detected.', 'error');
     this.text.textContent = [...lines, '', ' CALCULATIONS COULD NOT BE DONE', ' Please adjust the input.'].join('\n');
     this.text.classList.remove('short');
     this.text.hidden = false;
@@ -232,11 +243,11 @@ export class OutputPageView {
     this.text.setAttribute('aria-label', file.name);
     // No result file to cut other groups from, unless a run left one.
     this.groupsButton.disabled = this.app.result === null;
+    this.fitResultButtons();
     if (!view.key) {
       this.groupFile = null;
       this.gridBox.hidden = true;
       this.groupButtons.hidden = true;
-      this.closeButton.hidden = this.app.result === null;
       this.say(view.message, 'warning');
     } else {
       this.groupFile = { text, name: file.name, view };
@@ -245,6 +256,8 @@ export class OutputPageView {
       this.showGrid(view.grid, `Table of the group file ${file.name}`);
       this.groupButtons.hidden = false;
       this.closeButton.hidden = false;
+      // Shown, as the desktop shows it, but of use only where a run left a result.
+      this.groupsButton.hidden = false;
       (this.element.querySelector('#ViewGraph_Button') as HTMLButtonElement).disabled = false;
       (this.element.querySelector('#save-group-csv') as HTMLButtonElement).disabled = true;
     }

@@ -64,7 +64,7 @@ export class RunControl {
   ) {
     input.onSaveRun = () => void this.saveRun();
     input.onOpened = () => this.newSeries();
-    this.note = h('p', { id: 'series-note', hidden: true });
+    this.note = h('p', { id: 'series-note', className: 'series-note', hidden: true });
     this.box = h('div', { id: 'run-steps' });
     input.runPanel.append(this.note, this.box);
     new MutationObserver(() => this.fitPanel()).observe(this.box, { childList: true });
@@ -202,12 +202,14 @@ export class RunControl {
         this.reportWarnings();
         this.app.show('output');
         return;
-      case 'ended':
-        this.endSeries(`The end of the time series is reached. The results can be seen in  ${this.resultName}`);
-        await this.publish(true);
+      case 'ended': {
+        const message = `The end of the time series is reached. The results can be seen in  ${this.resultName}`;
+        this.endSeries(message);
+        await this.publish(true, message, 'info');
         this.reportWarnings();
         this.app.show('output');
         return;
+      }
       case 'continue':
         this.ask(o, inp);
         return;
@@ -226,12 +228,13 @@ export class RunControl {
     this.panel.append(h('p', { className: 'hint' }, text));
   }
 
-  // The result so far goes to the output page, which shows it when it is shown.
-  private async publish(show: boolean, note = ''): Promise<void> {
+  // The result so far goes to the output page, which shows it when it is shown, with the
+  // message of the run's end there too.
+  private async publish(show: boolean, note = '', kind: 'warning' | 'info' = 'warning'): Promise<void> {
     if (!this.series) return;
     const { res, frq } = await this.series.texts();
     this.app.result = { res, frq, name: this.resultName };
-    this.output.resultChanged(show, note);
+    this.output.resultChanged(show, note, kind);
   }
 
   // The dialogue after a step: go on, with or without input changes, run to the end, or stop.
@@ -278,10 +281,9 @@ export class RunControl {
   }
 
   private async discontinue(): Promise<void> {
-    this.endSeries(
-      `The calculations for the time series are discontinued. Yet the intermediate results can be seen in  ${this.resultName}`,
-    );
-    await this.publish(true);
+    const message = `The calculations for the time series are discontinued. Yet the intermediate results can be seen in  ${this.resultName}`;
+    this.endSeries(message);
+    await this.publish(true, message, 'info');
     this.reportWarnings();
     this.app.show('output');
   }

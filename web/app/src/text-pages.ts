@@ -5,10 +5,9 @@ import { inputSymbolLines, outputSymbolLines } from './symbols';
 import guideHtml from 'virtual:user-guide';
 
 export function introPage(app: App): Page {
-  const element = h(
-    'section',
-    { className: 'intro' },
-    pageHeading('intro', 'Intro'),
+  const text = h(
+    'div',
+    { className: 'intro-text' },
     h('p', { className: 'spaced' }, 'K E S T R A M O'),
     h('p', {}, '(agro-hydro-salinity calculations)'),
     h(
@@ -27,6 +26,18 @@ export function introPage(app: App): Page {
       'Kestramo runs here in your browser: nothing is installed, and no file you open or make leaves your computer. Once opened, it works offline too.',
     ),
     h('div', { className: 'toolbar' }, button('Go to the Input page', () => app.show('input', true), { className: 'primary', id: 'intro-to-input' })),
+  );
+  const element = h(
+    'section',
+    { className: 'intro' },
+    pageHeading('intro', 'Intro'),
+    h(
+      'div',
+      { className: 'intro-columns' },
+      text,
+      // The desktop's picture beside the text; it only adorns the page.
+      h('img', { src: 'intro.svg', id: 'IntroImage', alt: '', title: 'Water and land, soil and plant', width: 320, height: 420 }),
+    ),
   );
   return { id: 'intro', caption: 'Intro', element, shown: () => app.status('Use the Input tabsheet to continue') };
 }

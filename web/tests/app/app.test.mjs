@@ -158,11 +158,18 @@ describe('the input page', { skip }, () => {
     const saved = await downloaded(page, () => page.click('#save-input'));
     assert.ok(saved.bytes.equals(enSaved.bytes), 'the same input file whatever the language');
     await runToEnd(page);
+    const native = cliRun(tempFile('x.inp', saved.bytes), 'page-defaults.INP');
+    assert.ok((await downloaded(page, () => page.click('#save-res'))).bytes.equals(native.res), 'the .res has points');
+    assert.ok((await downloaded(page, () => page.click('#save-frq'))).bytes.equals(native.frq), 'the .frq has points');
     await page.click('#Group_Button');
     await page.check('#RadioButton1');
     await page.click('#Go_Button');
     await page.waitForSelector('#OutGrid');
     assert.match(await page.textContent('#OutGrid tbody'), /\d,\d/);
+    const prn = await downloaded(page, () => page.click('#SaveGroupButton'));
+    const resPath = tempFile('page-defaults.res', native.res);
+    const nativePrn = execFileSync(cli, ['group', 'CrA', resPath, '--decimal', ',']).toString('latin1').split(resPath).join('page-defaults.res');
+    assert.equal(prn.bytes.toString('latin1'), nativePrn, 'the .prn has the language\'s commas');
     await context.close();
   });
 
@@ -218,6 +225,42 @@ describe('the input page', { skip }, () => {
     await tabTo('#ViewGraph_Button');
     await page.keyboard.press('Enter');
     await page.waitForSelector('#GraphImage:not([hidden]):not([aria-busy]) svg');
+    await context.close();
+  });
+
+  test('on every page every control is reached with Tab, and has a visible label', async () => {
+    const { context, page } = await openApp(env.browser, env.server.url, { viewport: { width: 375, height: 740 } });
+    await openExample(page, 'page-defaults.inp');
+    await runToEnd(page);
+    await page.click('#Group_Button');
+    await page.click('#Go_Button');
+    await page.waitForSelector('#OutGrid');
+    for (const id of ['intro', 'input', 'figure', 'output', 'graphics', 'calibration', 'symbols', 'guide']) {
+      await page.click(`#tab-${id}`);
+      await page.waitForSelector(`#page-${id}:not([hidden])`);
+      // The controls a user can use: shown, enabled, and focusable by Tab.
+      const controls = await page.evaluate(() => {
+        const all = document.querySelectorAll('a[href], button, input, select, textarea, [tabindex="0"]');
+        return [...all]
+          .filter((e) => !e.disabled && e.getClientRects().length > 0 && !e.closest('[hidden]'))
+          .map((e, i) => {
+            e.dataset.control = String(i);
+            const label = e.labels?.[0] ?? (e.getAttribute('aria-labelledby') && document.getElementById(e.getAttribute('aria-labelledby')));
+            const text = (e.matches('button, a') ? e.textContent : label?.textContent ?? e.getAttribute('aria-label') ?? '').trim();
+            // Boxes of text that scroll are reached too; they need no label of their own.
+            return { control: String(i), name: e.id || e.tagName, text, input: e.matches('a, button, input, select, textarea') };
+          });
+      });
+      for (const c of controls.filter((c) => c.input)) assert.notEqual(c.text, '', `${id}: ${c.name} has a visible label`);
+      const reached = new Set();
+      await page.focus(`#tab-${id}`);
+      for (let i = 0; i < controls.length + 40; ++i) {
+        await page.keyboard.press('Tab');
+        const at = await page.evaluate(() => document.activeElement?.dataset.control);
+        if (at !== undefined) reached.add(at);
+      }
+      assert.deepEqual(controls.filter((c) => !reached.has(c.control)).map((c) => c.name), [], `${id}: not reached with Tab`);
+    }
     await context.close();
   });
 

@@ -70,8 +70,9 @@ describe('the pages and actions of the desktop', { skip: !hasLibrary && 'the lib
     // A frequency file is shown and refused, as the desktop refuses it.
     await page.click('#tab-output');
     await page.setInputFiles('#open-group-file', tempFile('page-defaults.prn', frq.bytes));
-    await page.waitForFunction(() => document.getElementById('output-message')?.textContent !== '');
-    assert.equal(await page.textContent('#output-message'), 'This frequency group file is only meant for spreadsheet use. Graph cannot be made');
+    await page.waitForFunction(
+      () => document.getElementById('output-message')?.textContent === 'This frequency group file is only meant for spreadsheet use. Graph cannot be made',
+    );
     assert.equal(await page.isHidden('#ViewGraph_Button'), true);
     assert.equal(await page.isHidden('#group-table'), true);
     await context.close();
