@@ -39,9 +39,10 @@ def test_the_fields_run_as_kestramo_cli_batch_runs_their_table(tmp_path, fields)
     assert list(result["field"]) == ["a", "b", "c", "d", "e"]
     assert (result["status"] == "ok").all()
     assert result.crs == fields.crs
-    # The fields' shapes, the polygons as multipolygons of one part so that the layer has one type.
-    assert all(a.equals(b) for a, b in zip(result.geometry, fields.geometry))
-    assert set(result.geom_type) == {"MultiPolygon"}
+    # The fields' shapes are the layer's own, not a copy (the GeoPackage makes the polygons
+    # multipolygons of one part, so that its layer has one type).
+    assert all(a is b for a, b in zip(result.geometry, fields.geometry))
+    assert result["status"].dtype == "category" and result["steps"].dtype == np.int32
     pd.DataFrame(fields.drop(columns="geometry")).to_csv(tmp_path / "fields.csv", index=False)
     code = cli("batch", BASE, "--table", tmp_path / "fields.csv", "--key", "field", "--chain", "2",
                "--report", "CrA,Dw", "-o", tmp_path / "summary.csv").returncode
