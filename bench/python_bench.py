@@ -4,7 +4,8 @@ python folder on PYTHONPATH):
 
 1. Python's overhead per kestramo.run call beyond the C++ work of the same call, and what the
    tables cost when they are asked for.
-2. Series on one and on two threads at once (the GIL is let go while C++ computes).
+2. Series on one and on two threads at once (the GIL is let go while C++ computes), and a loop
+   over kestramo.Series step by step against the same steps in C++ alone.
 3. 10,000 scenarios of ten monthly years on a Dask LocalCluster of two worker processes with a
    thread each, against kestramo-cli sweep --jobs 2 on the same work.
 
@@ -86,6 +87,24 @@ def threads():
           f"({one / two:.2f} times as fast; {os.cpu_count()} cores)")
 
 
+def step_loop():
+    s = kestramo.Scenario.read(EXAMPLE)
+    s.Tst, s.Nm = "Day", 365
+    rounds = 30
+    cpp = best_of(rounds, lambda: _kestramo._time_steps(s, 3))
+
+    def loop():
+        start = time.perf_counter()
+        steps = 0
+        for step in kestramo.Series(s):
+            step["CrA"]
+            steps += 1
+        return (time.perf_counter() - start) / steps
+    python = best_of(rounds, loop)
+    print(f"   for step in kestramo.Series(s) over a daily year: {python * 1e6:.2f} us per step, "
+          f"C++ alone {cpp * 1e6:.2f} us, Python's part {(python - cpp) * 1e6:.2f} us")
+
+
 def grid(count):
     """count variants of ten monthly years: a grid of rainfall and irrigation of A land, the
     last one varying fastest, as kestramo-cli sweep makes it."""
@@ -160,6 +179,7 @@ def main():
     print(f"kestramo from {Path(kestramo.__file__).parent}, Python {sys.version.split()[0]}")
     overhead()
     threads()
+    step_loop()
     distributed(args.cli, args.scenarios)
 
 

@@ -11,6 +11,7 @@ kestramo.distributed.run_many runs many scenarios on a Dask cluster. The C++ cor
 the GIL while it computes, so threads run series at once.
 """
 
+import collections.abc as _abc
 import html as _html
 import os as _os
 
@@ -33,11 +34,11 @@ from ._arguments import (_check_counts, _check_seed, _dated, _dates, _end_state_
                          _name_of, _report_of, _scenario_of, _schedule_of, _series_start, _start_of, _start_text)
 from ._errors import (ConversionError, FileAccessError, FileError, InputError, InputWarning, KestramoError,
                       MissingFileError, NotAFileError, StepWarning, StudyError, _system_file_error)
-from ._kestramo import EndState, Scenario
+from ._kestramo import EndState, Scenario, Step
 
 __all__ = [
-    "Scenario", "Result", "Series", "EndState", "run", "read_results", "sweep", "sensitivity", "symbols", "compare",
-    "compare_plot", "calibrate", "Calibration",
+    "Scenario", "Result", "Series", "Step", "EndState", "run", "read_results", "sweep", "sensitivity", "symbols",
+    "compare", "compare_plot", "calibrate", "Calibration",
     "INPUT_SYMBOLS", "OUTPUT_SYMBOLS", "DEFAULT_REPORT",
     "KestramoError", "FileError", "MissingFileError", "FileAccessError", "NotAFileError", "ConversionError",
     "InputError", "StudyError", "InputWarning", "StepWarning",
@@ -177,6 +178,16 @@ def _summary_columns(report):
 
 
 _COLUMNS = _pd.Index(OUTPUT_SYMBOLS)
+
+
+def _step_to_series(self):
+    """The step's values as a pandas Series, indexed by output symbol and named by the step."""
+    return _pd.Series(self.to_numpy(), index=_COLUMNS, name=self.name)
+
+
+Step.to_series = _step_to_series
+Step.__module__ = __name__
+_abc.Mapping.register(Step)
 
 
 def _step_index(numbers):
@@ -392,7 +403,7 @@ class Series:
     """A series run one time step at a time, for feedback studies:
 
         series = kestramo.Series(scenario)
-        for step in series:                 # each computed step's record, a pandas Series
+        for step in series:                 # each computed step's record, a kestramo.Step
             if step["CrA"] > 8:
                 series.scenario["IaA"] += 0.1   # typed on the input page before the next step
 
@@ -420,7 +431,7 @@ class Series:
     each step, and unpickled it computes the steps so far again, so that it goes on with the
     same steps as the series it was made from."""
 
-    __slots__ = ("_scenario", "_steps", "_name", "_start", "_made", "_shown", "_log")
+    __slots__ = ("_scenario", "_steps", "_name", "_start", "_made", "_log")
 
     def __init__(self, scenario, changes=None, after=None, *, start=None):
         scenario = _scenario_of(scenario).copy()
@@ -432,7 +443,6 @@ class Series:
         self._name = scenario.path
         self._start = start
         self._made = (scenario.copy(), schedule, after, start)
-        self._shown = scenario.to_dict()
         self._log = []  # the loop's changes before each step tried: {symbol: value}
         self._scenario = scenario
 
@@ -452,16 +462,11 @@ class Series:
 
     def __next__(self):
         if not self._steps.over:
-            wanted = self.scenario.to_dict()
-            self._log.append({k: v for k, v in wanted.items() if self._shown.get(k) != v})
-        try:
-            computed = self._steps.next(self.scenario)
-        finally:
-            self._shown = self.scenario.to_dict()
-        if not computed:
+            self._log.append(self._steps.changes(self._scenario))
+        step = self._steps.next_step(self._scenario)
+        if step is None:
             raise StopIteration
-        number, values = self._steps.last()
-        return _pd.Series(values[0], index=_COLUMNS, name=number)
+        return step
 
     def __reduce__(self):
         return (_series_again, (self._made, self._log, self._scenario.to_dict()))
@@ -490,7 +495,6 @@ def _series_again(made, log, scenario):
     series._start = start
     series._made = made
     series._log = []
-    series._shown = base.to_dict()
     series._steps = _kestramo._Steps(base, after, schedule)
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")
@@ -500,7 +504,8 @@ def _series_again(made, log, scenario):
                 next(series)
             except (StopIteration, KestramoError):
                 pass
-    series._scenario.update({k: v for k, v in scenario.items() if series._shown.get(k) != v})
+    shown = series._steps.shown
+    series._scenario.update({k: v for k, v in scenario.items() if shown[k] != v})
     return series
 
 

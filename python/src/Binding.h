@@ -41,6 +41,8 @@ struct TNamedScenario {
 std::string InputPathOf(const TNamedScenario& s);
 // How messages name the scenario: its file, or "scenario".
 std::string DisplayNameOf(const TNamedScenario& s);
+// The value of an input symbol as Scenario gives it (to_dict, scenario["A"]).
+py::object ScenarioValue(const TNamedScenario& s, const TInputSymbol& f);
 
 // ---- Series: a computed (or read) series, kept in C++; the tables are made when Python asks.
 struct TPySeries {

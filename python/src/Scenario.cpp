@@ -123,6 +123,8 @@ py::list SymbolNames()
 
 }  // namespace
 
+py::object ScenarioValue(const TNamedScenario& s, const TInputSymbol& f) { return GetValue(s, f); }
+
 void BindScenario(py::module_& m)
 {
     // The docstrings of the scenario's methods begin with their signatures, in the form from which

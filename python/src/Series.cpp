@@ -5,6 +5,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -174,13 +175,50 @@ py::list OutputGroups()
     return out;
 }
 
+// One computed step as a series one time step at a time gives it: its number and its record's
+// values by output symbol (NaN where a value does not apply). Light to make, for a loop in
+// Python; to_series() gives the pandas Series.
+struct TPyStep {
+    int Number = 0;
+    std::array<double, OutputCount> Values{};
+
+    TPyStep(int number, const std::vector<double>& values) : Number(number)
+    {
+        if (values.size() != Values.size())
+            throw py::value_error("a step has " + std::to_string(OutputCount) + " values, one per output symbol, not " +
+                                  std::to_string(values.size()));
+        std::copy(values.begin(), values.end(), Values.begin());
+    }
+    explicit TPyStep(const TStepRecord& r) : Number(r.Number)
+    {
+        for (int i = 0; i < OutputCount; ++i) {
+            const auto o = static_cast<TOut>(i);
+            Values[static_cast<size_t>(i)] = r.Applies(o) ? r[o] : std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    double Get(const std::string& symbol) const
+    {
+        const std::optional<TOut> o = FindOutputSymbol(symbol);
+        if (!o) throw py::key_error("'" + symbol + "' is not an output symbol");
+        return Values[static_cast<size_t>(*o)];
+    }
+};
+
+// The output symbols as Python strings, made once (and kept to the end of the interpreter).
+const py::tuple& SymbolTuple()
+{
+    static const py::tuple* const symbols = new py::tuple(py::cast(OutputSymbols()));
+    return *symbols;
+}
+
 // A series one time step at a time, with changes of the scenario between steps typed on the
 // input page as a user types them (TPageSteps).
 class TPySteps {
 public:
     // Throws InputErrorsException, as run does, when the scenario cannot run.
     TPySteps(const TNamedScenario& s, const std::optional<TEndState>& after, const std::shared_ptr<TChangeSchedule>& changes)
-        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Steps(s.D, Input, Name, after ? &*after : nullptr, changes.get())
+        : Name(DisplayNameOf(s)), Input(InputPathOf(s)), Shown(s),
+          Steps(s.D, Input, Name, after ? &*after : nullptr, changes.get())
     {
         if (Steps.Over()) throw InputErrorsException(Steps.Report(), Name, Input, {});
     }
@@ -211,6 +249,39 @@ public:
     }
 
     const TStepRecord& Last() const { return Steps.Report().Records.back(); }
+    // The next step as a Step, or None when the series is over; Shown is then the scenario as
+    // the step left it (also when the step fails).
+    py::object NextStep(TNamedScenario& scenario)
+    {
+        bool computed = false;
+        try {
+            computed = Next(scenario);
+        } catch (...) {
+            Shown.D = scenario.D;
+            throw;
+        }
+        Shown.D = scenario.D;
+        if (!computed) return py::none();
+        return py::cast(TPyStep(Last()));
+    }
+    // The input symbols whose values in scenario differ from those the last step left, with the
+    // values of scenario: the loop's changes before the next step.
+    py::dict Changes(const TNamedScenario& scenario) const
+    {
+        py::dict out;
+        if (Shown.D == scenario.D) return out;  // the loop changed nothing: most steps
+        for (const TInputSymbol& f : InputSymbols()) {
+            bool same = true;
+            switch (f.Type) {
+            case TInputType::Text: same = TextOf(Shown.D, f) == TextOf(scenario.D, f); break;
+            case TInputType::Real: same = RealOf(Shown.D, f) == RealOf(scenario.D, f); break;
+            case TInputType::Integer: same = IntegerOf(Shown.D, f) == IntegerOf(scenario.D, f); break;
+            }
+            if (!same) out[py::str(std::string(f.Symbol))] = ScenarioValue(scenario, f);
+        }
+        return out;
+    }
+    const TNamedScenario& ShownScenario() const { return Shown; }
     int StepNo() const { return Steps.StepNo(); }
     bool IsOver() const { return Steps.Over(); }
     // The steps so far as a series of its own.
@@ -227,6 +298,7 @@ public:
 
 private:
     std::string Name, Input;
+    TNamedScenario Shown;  // the scenario as the last step left it
     TPageSteps Steps;
 };
 
@@ -335,10 +407,79 @@ the time steps of the chain up to here; step_kind: "Month", "Week" or "Day".)")
     }
     m.def("_end_state_from_state", [](const py::bytes& state) { return ParseStateFile(std::string(state), "the pickle"); });
 
+    {
+        py::options signatures;
+        signatures.disable_function_signatures();
+        py::class_<TPyStep>(m, "Step", py::is_final(), R"(One time step of a kestramo.Series as the loop gives it: its record's values by output
+symbol, NaN where a value does not apply (the result file's dash).
+
+    step["CrA"]     the value of an output symbol (KeyError for a name that is none)
+    step.name       the number of the step
+    list(step)      the output symbols, in the record's order (keys(), values() and items() too)
+    step.to_series()  the pandas Series of the values, indexed by symbol and named by the step)")
+            .def(py::init<int, const std::vector<double>&>(), py::arg("name"), py::arg("values"),
+                 "__init__(self, /, name, values)\n--\n\nA step of number name with the values of the output symbols, "
+                 "in their order.")
+            .def_property_readonly(
+                "name", [](const TPyStep& s) { return s.Number; }, "The number of the time step.")
+            .def("__getitem__", &TPyStep::Get, py::arg("symbol"),
+                 "__getitem__(self, /, symbol)\n--\n\nThe value of an output symbol; NaN where it does not apply.")
+            .def(
+                "get",
+                [](const TPyStep& s, const std::string& symbol, py::object otherwise) -> py::object {
+                    const std::optional<TOut> o = FindOutputSymbol(symbol);
+                    return o ? py::float_(s.Values[static_cast<size_t>(*o)]) : otherwise;
+                },
+                py::arg("symbol"), py::arg("default") = py::none(),
+                "get(self, /, symbol, default=None)\n--\n\nThe value of an output symbol, or default for a name that is "
+                "none.")
+            .def(
+                "__contains__",
+                [](const TPyStep&, py::handle symbol) {
+                    return py::isinstance<py::str>(symbol) && FindOutputSymbol(symbol.cast<std::string>()).has_value();
+                },
+                "__contains__(self, /, symbol)\n--\n\nWhether the name is an output symbol.")
+            .def(
+                "__iter__", [](const TPyStep&) { return SymbolTuple().attr("__iter__")(); },
+                "__iter__(self, /)\n--\n\nThe output symbols, in the record's order.")
+            .def(
+                "__len__", [](const TPyStep&) { return OutputCount; }, "__len__(self, /)\n--\n\n")
+            .def(
+                "keys", [](const TPyStep&) { return SymbolTuple(); },
+                "keys(self, /)\n--\n\nThe output symbols, in the record's order.")
+            .def(
+                "values", [](const TPyStep& s) { return py::cast(std::vector<double>(s.Values.begin(), s.Values.end())); },
+                "values(self, /)\n--\n\nThe values, in the record's order.")
+            .def(
+                "items",
+                [](const TPyStep& s) {
+                    py::list out;
+                    for (int i = 0; i < OutputCount; ++i)
+                        out.append(py::make_tuple(SymbolTuple()[static_cast<size_t>(i)], s.Values[static_cast<size_t>(i)]));
+                    return out;
+                },
+                "items(self, /)\n--\n\nThe (symbol, value) pairs, in the record's order.")
+            .def(
+                "to_numpy",
+                [](const TPyStep& s) {
+                    py::array_t<double> a(OutputCount);
+                    std::memcpy(a.mutable_data(), s.Values.data(), sizeof s.Values);
+                    return a;
+                },
+                "to_numpy(self, /)\n--\n\nThe values as a NumPy array, in the record's order.")
+            .def(
+                "__repr__",
+                [](const TPyStep& s) { return "<kestramo.Step " + std::to_string(s.Number) + ">"; },
+                "__repr__(self, /)\n--\n\n");
+    }
+
     py::class_<TPySteps>(m, "_Steps")
         .def(py::init<const TNamedScenario&, const std::optional<TEndState>&, const std::shared_ptr<TChangeSchedule>&>(),
              py::arg("scenario"), py::arg("after") = py::none(), py::arg("changes") = nullptr)
         .def("next", &TPySteps::Next, py::arg("scenario"))
+        .def("next_step", &TPySteps::NextStep, py::arg("scenario"))
+        .def("changes", &TPySteps::Changes, py::arg("scenario"))
+        .def_property_readonly("shown", &TPySteps::ShownScenario)
         .def("last", [](const TPySteps& s) {
             const TStepRecord& r = s.Last();
             return py::make_tuple(r.Number, ValuesArray({r}));
@@ -369,6 +510,27 @@ the time steps of the chain up to here; step_kind: "Month", "Week" or "Day".)")
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
         },
         py::arg("scenario"), py::arg("repeat"), "Seconds per run() of the scenario in C++ alone.");
+    m.def(
+        "_time_steps",
+        [](const TNamedScenario& scenario, int repeat) {
+            // What a Series loop does in C++, repeat times: its steps one by one, the scenario
+            // handed in before each and taken back after it, for benchmarks of the Python overhead.
+            const std::string name = DisplayNameOf(scenario), input = InputPathOf(scenario);
+            py::gil_scoped_release free;
+            long long steps = 0;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < repeat; ++i) {
+                TPageSteps series(scenario.D, input, name);
+                TScenario wanted = scenario.D;
+                std::vector<std::string> notes;
+                while (series.Next(wanted, notes)) {
+                    wanted = series.Scenario();
+                    ++steps;
+                }
+            }
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(steps);
+        },
+        py::arg("scenario"), py::arg("repeat"), "Seconds per step of a Series loop in C++ alone.");
 }
 
 }  // namespace kestramo::python

@@ -3,6 +3,7 @@ steps taken as the desktop's input changes are (the same as a schedule of them).
 
 import warnings
 
+import numpy as np
 import pandas as pd
 import pytest
 
@@ -17,11 +18,27 @@ def test_the_steps_are_the_whole_series(name):
     assert series.step == 1
     steps = list(series)
     assert [s.name for s in steps] == list(range(1, whole.steps_run + 1))
-    assert all(isinstance(s, pd.Series) and list(s.index) == list(kestramo.OUTPUT_SYMBOLS) for s in steps)
-    pd.testing.assert_frame_equal(pd.DataFrame(steps).rename_axis("step"), whole.steps.iloc[1:], check_freq=False)
+    assert all(isinstance(s, kestramo.Step) and list(s) == list(kestramo.OUTPUT_SYMBOLS) for s in steps)
+    rows = [s.to_series() for s in steps]
+    assert all(isinstance(r, pd.Series) and r.name == s.name for r, s in zip(rows, steps))
+    pd.testing.assert_frame_equal(pd.DataFrame(rows).rename_axis("step"), whole.steps.iloc[1:], check_freq=False)
     pd.testing.assert_frame_equal(series.result().steps, whole.steps)
     assert series.result().warnings == whole.warnings and series.step == whole.steps_run + 1
     assert list(series) == []  # over
+
+
+def test_a_step_answers_by_symbol_as_its_series_does():
+    step = next(kestramo.Series(EXAMPLES / "weekly-no-drains.inp"))
+    row = step.to_series()
+    assert step.name == 1 and len(step) == len(kestramo.OUTPUT_SYMBOLS) and "CrA" in step and "Xy" not in step
+    for symbol, value in step.items():
+        assert step[symbol] == value or (np.isnan(value) and np.isnan(row[symbol]))
+        assert step.get(symbol) == row[symbol] or np.isnan(row[symbol])
+    assert np.isnan(step["Gd"])  # no drains: the result file's dash
+    assert list(step.keys()) == list(row.index) and step.get("Xy", 7) == 7
+    np.testing.assert_array_equal(step.to_numpy(), row.to_numpy())
+    with pytest.raises(KeyError, match="'Xy' is not an output symbol"):
+        step["Xy"]
 
 
 def test_a_feedback_loop_is_the_schedule_it_makes():

@@ -138,6 +138,25 @@ public:
         P += text.size();
     }
     void Number(double x) { P = WriteResultNumber(P, x); }
+    void Text(const TNumberTexts::TText& text)
+    {
+        std::memcpy(P, text.data(), text.size());
+        P += text.size();
+    }
+    // x as its symbol's last value had it, or formatted and kept.
+    void Number(double x, TOut symbol, TNumberTexts& numbers)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        const auto i = static_cast<size_t>(symbol);
+        TNumberTexts::TText& text = numbers.Texts[i];
+        if (!numbers.Known[i] || numbers.Bits[i] != bits) {
+            WriteResultNumber(text.data(), x);
+            numbers.Bits[i] = bits;
+            numbers.Known[i] = true;
+        }
+        Text(text);
+    }
     // A label and x, or the label and the dash when the value does not apply.
     void Value(std::string_view label, double x, bool applies)
     {
@@ -214,7 +233,7 @@ void AppendBanner(std::string& out, const std::string& resultBaseName, const std
     EndLine(out);
 }
 
-void AppendResultRecord(std::string& out, const TStepRecord& r, std::string_view inputFile)
+void AppendResultRecord(std::string& out, const TStepRecord& r, std::string_view inputFile, TNumberTexts* numbers)
 {
     // 22 lines, none longer than 80 characters but the one naming the input file.
     TTextRoom room(out, RecordLineCount * 82 + 16 + inputFile.size());
@@ -229,7 +248,12 @@ void AppendResultRecord(std::string& out, const TStepRecord& r, std::string_view
     for (const TRecordLine& line : RecordValueLines) {
         for (int f = 0; f < line.Count; ++f) {
             const TRecordField& field = line.Fields[static_cast<size_t>(f)];
-            room.Value(field.Label, r[field.Symbol], r.Applies(field.Symbol));
+            if (!numbers || !r.Applies(field.Symbol)) {
+                room.Value(field.Label, r[field.Symbol], r.Applies(field.Symbol));
+            } else {
+                room.Put(field.Label);
+                room.Number(r[field.Symbol], field.Symbol, *numbers);
+            }
         }
         room.EndLine();
     }
@@ -241,7 +265,16 @@ void AppendResultRecord(std::string& out, const TStepRecord& r, std::string_view
         if (f.Written) {
             room.Put(FrequencyHeadings[land]);
             room.EndLine();
-            for (size_t i = 0; i < FrequencyShareLabels.size(); ++i) room.Value(FrequencyShareLabels[i], f.Salinity[i], true);
+            for (size_t i = 0; i < FrequencyShareLabels.size(); ++i) {
+                room.Put(FrequencyShareLabels[i]);
+                if (!numbers) {
+                    room.Number(f.Salinity[i]);
+                    continue;
+                }
+                TNumberTexts::TText& text = numbers->Frequencies[land * FrequencyShareLabels.size() + i];
+                WriteResultNumber(text.data(), f.Salinity[i]);
+                room.Text(text);
+            }
         } else {
             room.EndLine();
         }
@@ -250,7 +283,8 @@ void AppendResultRecord(std::string& out, const TStepRecord& r, std::string_view
     room.EndLine();
 }
 
-void AppendFrequencyBlock(std::string& out, const TStepRecord& r, std::string_view inputFile)
+void AppendFrequencyBlock(std::string& out, const TStepRecord& r, std::string_view inputFile,
+                          const TNumberTexts* numbers)
 {
     // At most 12 lines, none longer than 80 characters but the one naming the input file.
     TTextRoom room(out, 12 * 82 + 16 + inputFile.size());
@@ -283,7 +317,10 @@ void AppendFrequencyBlock(std::string& out, const TStepRecord& r, std::string_vi
         const TLandFrequency& f = r.Frequencies[land];
         if (!f.Written) continue;
         room.Put(FrequencyRows[land]);
-        for (double c : f.Salinity) room.Number(c);
+        for (size_t i = 0; i < f.Salinity.size(); ++i) {
+            if (numbers) room.Text(numbers->Frequencies[land * f.Salinity.size() + i]);
+            else room.Number(f.Salinity[i]);
+        }
         room.EndLine();
     }
     if (r.LastSeason) {
@@ -313,8 +350,8 @@ void AppendRecords(TRunTexts& texts, const TStepRecord* records, size_t count, c
     for (size_t i = 0; i < count; ++i) {
         const TStepRecord& r = records[i];
         if (r.Number == 0 && r.Season == 1) AppendBanner(texts.Result, resultBaseName, resultFile);
-        AppendResultRecord(texts.Result, r, inputFile);
-        AppendFrequencyBlock(texts.Frequency, r, inputFile);
+        AppendResultRecord(texts.Result, r, inputFile, &texts.Numbers);
+        AppendFrequencyBlock(texts.Frequency, r, inputFile, &texts.Numbers);
     }
 }
 

@@ -129,6 +129,7 @@ TSeriesStop TSeries::Run(TSeriesControl& control)
         if (!violations.empty()) return TSeriesStop::InputErrors;
 
         S.BottomReached = false;
+        S.InputsLoaded = unchanged;
         Records.clear();
         control.ComputeStep(D, P, S, Records);
         unchanged = D.Kd == CheckedScenario.Kd && D.Dd == CheckedScenario.Dd;

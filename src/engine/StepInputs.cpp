@@ -21,6 +21,12 @@ void InitStep(const TScenario& d, const TSeriesProgress& p, TCalcState& s)
 
 void LoadInputs(const TScenario& d, TCalcState& s)
 {
+    // The inputs as the last step loaded them: of them the step changed only the drainage reuse
+    // (the irrigation is prepared anew, the carried state is restored over the initial one).
+    if (s.InputsLoaded) {
+        for (int i = 1; i <= d.NS; ++i) s.Gu = d.Kd == 1 ? d.Gu[i] : 0;
+        return;
+    }
     s.Dc = d.Dc;
     s.Cic = d.Cic;
     s.Ch = d.Ch;

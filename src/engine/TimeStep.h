@@ -86,6 +86,9 @@ struct TCalcState : TEngineState {
     std::string ResultBaseName;
     // What the records of the steps are filled with (all of it unless a study asks for less).
     TRecordFill Fill;
+    // The scenario is the one the last step loaded its inputs from (the series driver knows it
+    // within a run): the next step loads only what a step changes.
+    bool InputsLoaded = false;
 };
 
 // Computes one time step of the series the scenario d belongs to and appends its records to

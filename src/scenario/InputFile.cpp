@@ -12,6 +12,7 @@
 #include "scenario/SymbolTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -430,18 +431,45 @@ int InputFileDecimals(const TScenario& d, std::string_view symbol)
     return -1;
 }
 
+namespace {
+
+// The number a value of a symbol is held as in its column, as it was last found on this thread:
+// a study rounds the same values run after run, and the column's text read back is the same
+// number for the same value and decimals.
+struct THeldValue {
+    const TSymbol* Symbol = nullptr;
+    std::uint64_t TypedBits = 0;
+    int Decimals = 0;
+    double Held = 0;
+};
+
+double HeldAs(const TSymbol& s, double typed, int decimals, THeldValue& last)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &typed, sizeof bits);
+    if (last.Symbol == &s && last.TypedBits == bits && last.Decimals == decimals) return last.Held;
+    double held = typed;
+    TryParseReal(RealText(s, typed, decimals), held);
+    last = {&s, bits, decimals, held};
+    return held;
+}
+
+}  // namespace
+
 std::vector<TRoundedValue> RoundAsInputFileHolds(TScenario& d)
 {
     // Every column is chosen on the record as it is, as the writer chooses it, before any
     // value changes.
     std::vector<TRoundedValue> rounded;
     std::vector<std::pair<const TSymbol*, double>> kept;
+    thread_local std::vector<THeldValue> last(InputSymbolRows().size());
+    size_t k = 0;
     for (const TSymbol& s : InputSymbolRows()) {
+        THeldValue& memo = last[k++];
         if (s.Type != TValueType::Real || !Written(s, d)) continue;
         const double typed = s.Field.RealIn(d, 1);
         if (!std::isfinite(typed)) continue;
-        double held = typed;
-        TryParseReal(RealText(s, typed, ColumnOf(s, d, 1).Decimals), held);
+        const double held = HeldAs(s, typed, ColumnOf(s, d, 1).Decimals, memo);
         if (held != typed || std::signbit(held) != std::signbit(typed)) kept.emplace_back(&s, held);
     }
     for (const auto& [s, held] : kept) {

@@ -151,7 +151,11 @@ std::string PageNumberText(double x, const TInputPageView& page)
 
 double PageReal(const TInputPageView& page, TPageControl c)
 {
-    return StringToFloat(page.Text(c), page.DecimalSeparator());
+    double value = 0;
+    if (page.KnownReal(c, value)) return value;
+    value = StringToFloat(page.Text(c), page.DecimalSeparator());
+    page.KeepReal(c, value);
+    return value;
 }
 
 int PageInteger(const TInputPageView& page, TPageControl c)

@@ -22,6 +22,19 @@ public:
     virtual void SetEnabled(TPageControl c, bool enabled) = 0;
     // The decimal separator of numbers on the page.
     virtual char DecimalSeparator() const = 0;
+    // A page may keep the number of a real field's text, read once, for as long as the text
+    // stays: KnownReal gives it (false when the page keeps none), KeepReal is told it.
+    virtual bool KnownReal(TPageControl c, double& value) const
+    {
+        (void)c;
+        (void)value;
+        return false;
+    }
+    virtual void KeepReal(TPageControl c, double value) const
+    {
+        (void)c;
+        (void)value;
+    }
     // What a field's check says, the moment it says it (error: the report of a text that is not
     // a whole number). A page without a user keeps it to itself.
     virtual void Tell(const TMessage& message, bool error)

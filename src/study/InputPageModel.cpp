@@ -39,6 +39,7 @@ void TPageModel::SetText(TPageControl c, const std::string& text)
     std::string& own = Texts[Slot(c)];
     if (own == text) return;
     own = text;
+    Known.reset(Slot(c));
     if (c == TPageControl::WellsPump) PumpingTextChanged(*this);
 }
 

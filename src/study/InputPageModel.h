@@ -10,6 +10,7 @@
 #include "scenario/Scenario.h"
 
 #include <array>
+#include <bitset>
 #include <string>
 
 namespace kestramo {
@@ -55,6 +56,19 @@ public:
     void SetEnabled(TPageControl c, bool enabled) override { Enabled[Slot(c)] = enabled; }
     bool IsEnabled(TPageControl c) const { return Enabled[Slot(c)]; }
     char DecimalSeparator() const override { return Separator; }
+    // The numbers of the texts as they were last read, until a text changes: a page copied
+    // for each run of a study reads again only what was typed on it.
+    bool KnownReal(TPageControl c, double& value) const override
+    {
+        if (!Known[Slot(c)]) return false;
+        value = Numbers[Slot(c)];
+        return true;
+    }
+    void KeepReal(TPageControl c, double value) const override
+    {
+        Numbers[Slot(c)] = value;
+        Known.set(Slot(c));
+    }
 
 private:
     static constexpr size_t ControlCount = static_cast<size_t>(TPageControl::Line14) + 1;
@@ -63,6 +77,8 @@ private:
     std::array<std::string, ControlCount> Texts;
     std::array<int, ControlCount> Indexes{};
     std::array<bool, ControlCount> Enabled{};
+    mutable std::array<double, ControlCount> Numbers{};
+    mutable std::bitset<ControlCount> Known;
     TScenario Checked;
     char Separator;
 };

@@ -38,6 +38,29 @@ TEST(ThreadPool, EveryItemRunsOnceOnAThreadOfItsOwnSlot)
     EXPECT_EQ(total, static_cast<int>(count));
 }
 
+// Items taken a few at a time: each still runs once, and a thread runs the items it took in
+// their order (the last chunk is short).
+TEST(ThreadPool, ItemsTakenInChunksRunOnceAndInOrderOnTheirThread)
+{
+    const size_t count = 1003, chunk = 8;
+    const int jobs = 4;
+    std::vector<std::atomic<int>> runs(count);
+    std::vector<std::vector<size_t>> taken(ThreadCount(count, jobs));
+    ForEachOnThreads(
+        count, jobs,
+        [&](size_t i, size_t thread) {
+            ++runs[i];
+            taken[thread].push_back(i);
+        },
+        {}, chunk);
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(runs[i], 1) << "item " << i;
+    for (const std::vector<size_t>& items : taken)
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k] % chunk != 0) {
+                EXPECT_EQ(items[k], items[k - 1] + 1) << "item " << items[k];
+            }
+}
+
 TEST(ThreadPool, TheFirstFailureStopsTheRestAndIsThrownAgain)
 {
     for (int jobs : {1, 4}) {

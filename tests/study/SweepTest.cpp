@@ -268,6 +268,19 @@ TEST(Sweep, StreamedRowsAreTheSummaryInOrder)
         EXPECT_TRUE(kept.Variants.empty() && kept.Stats.empty());
         EXPECT_EQ(streamed, whole) << jobs << " jobs";
 
+        // The rows formatted by the threads that ran their variants, handed over together.
+        std::string handed = SweepSummaryHeader(plan, options.Report);
+        expected = 0;
+        options.Row = [&](size_t i, const TVariantResult&, const TSymbolStats*) { EXPECT_EQ(i, expected++); };
+        options.RowText = [&](std::string& text, size_t i, const TVariantResult& v, const TSymbolStats* stats) {
+            AppendSweepSummaryRow(text, plan, i, v, stats, options.Report);
+        };
+        options.Rows = [&](const std::string& rows) { handed += rows; };
+        RunSweep(base, BasePath, plan, options);
+        EXPECT_EQ(handed, whole) << jobs << " jobs";
+        options.RowText = nullptr;
+        options.Rows = nullptr;
+
         options.Row = [](size_t i, const TVariantResult&, const TSymbolStats*) {
             if (i == 100) throw FileError("full");
         };
