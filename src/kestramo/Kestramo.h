@@ -202,6 +202,13 @@ public:
     // With after, the series goes on from where another ended, as TRunOptions::After.
     explicit TSeriesSteps(TScenario scenario, std::string inputPath = "scenario.inp",
                           const TEndState* after = nullptr);
+    // The desktop program's next series after ended, run without an input file opened in
+    // between: it starts from the engine as ended left it (ended at its last step, or stopped
+    // before, as the desktop's "No" stops a series), the carried water table and salinities,
+    // A, B, Kd and Dd, and its record 0 reports that state as the desktop's does; its records
+    // are its own, its steps numbered from 1. Unlike After (a chain), the ponding water starts
+    // anew, as in every new series of the desktop's.
+    TSeriesSteps(const TSeriesSteps& ended, TScenario scenario, std::string inputPath);
     ~TSeriesSteps();
     TSeriesSteps(const TSeriesSteps&) = delete;
     TSeriesSteps& operator=(const TSeriesSteps&) = delete;
@@ -221,6 +228,13 @@ public:
     // Where the series stands after its last step, for a series that goes on from there; none
     // before the first.
     std::optional<TEndState> End() const;
+    // Lets a series that stopped where the water table reached the bottom of the aquifer, or
+    // that the full check refused, go on as the desktop program's run control lets it once the
+    // input has been mended: the next Next checks the scenario again and computes the refused
+    // step, or the step after the one that reached the bottom (which the desktop numbers as
+    // that step: StepNo() stays, and the series gets a step more). False, changing nothing,
+    // when the series cannot go on: it ended or was discontinued. True while it goes on.
+    bool GoOn();
 
 private:
     struct TSteps;
@@ -240,6 +254,9 @@ public:
     // throws StudyError when a change lies beyond the series.
     TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
                const TEndState* after = nullptr, const TChangeSchedule* changes = nullptr);
+    // The desktop program's next series after ended (see TSeriesSteps), checked as above.
+    TPageSteps(const TPageSteps& ended, const TScenario& scenario, const std::string& inputPath,
+               const std::string& name);
     ~TPageSteps();
     TPageSteps(const TPageSteps&) = delete;
     TPageSteps& operator=(const TPageSteps&) = delete;
@@ -257,7 +274,20 @@ public:
     const TScenario& Scenario() const;
     // The number of the next time step (1 before the first).
     int StepNo() const;
+    // The number the desktop program's step messages give the last step computed (0 before
+    // the first): its record's number, but for a series that went on after the water table
+    // reached the bottom of the aquifer (GoOn), where the desktop computes the step after it
+    // under the same number.
+    int LastStepNo() const;
     bool Over() const;
+    // Lets the series go on, as the desktop program's run control lets it once the input has
+    // been mended, after a check refused a change or a step of the series after its first
+    // step was computed (the refused change is not taken: the next Next types its changes on
+    // the input of the step before), or after the water table reached the bottom of the
+    // aquifer (TSeriesSteps::GoOn). False, changing nothing, when the series cannot go on: it
+    // ended, or no step was computed (a scenario refused at once is a new series to start).
+    // True while it goes on.
+    bool GoOn();
     // The series so far: its records, how it stopped (InputChange while it goes on), its outcome
     // and what refused it.
     const TRunReport& Report() const;
@@ -787,6 +817,23 @@ TGroupView OutputGroupView(std::string_view resultText, const std::string& resul
 // Throws KestramoError with the reason when there is nothing to draw, and as OutputGroupText.
 TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
                     char decimalSeparator, const TFieldObservations* observed = nullptr);
+
+// A group file's text (.prn) as "Group file" opens it on the output page, named name: its
+// text lines as the page's text box shows them, and, when it is a group file, its key ("CrA",
+// ...), its table as the page's grid shows a group (numbers with decimalSeparator; read with
+// it, else with the other of point and comma) and the table's clipboard text. Complete is
+// false, with the reason in Messages, when there is no table: a frequency text or another file
+// ("This frequency group file is only meant for spreadsheet use. Graph cannot be made"), a file
+// that ends early or holds a cell that is not a number.
+struct TGroupFileView : TGroupView {
+    std::string Key;
+};
+TGroupFileView GroupFileView(std::string_view groupText, const std::string& name, char decimalSeparator);
+// The graph of a group file's text as an SVG picture, as the desktop program draws a group
+// file opened with "Group file", with the observations' points over it when given. Throws
+// KestramoError with the reason when there is nothing to draw (and as GroupFileView says).
+TGroupText GroupFileGraphSvg(std::string_view groupText, const std::string& name, char decimalSeparator,
+                             const TFieldObservations* observed = nullptr);
 
 // Every output symbol of every record as one tidy CSV table.
 std::string ResultTableCsv(const std::vector<TStepRecord>& records);

@@ -58,6 +58,18 @@ struct TSeriesSteps::TSteps {
         else Series.StartNew(inputPath);
         Before = after ? after->Steps : 0;
     }
+    // The desktop's next series: the engine of the one before as it left it, ended as the run
+    // control ends a series, and a new series' progress for the new input file.
+    TSteps(TScenario scenario, const std::string& inputPath, const TSteps& ended)
+        : Scenario(std::move(scenario)), Progress(ended.Progress), Engine(ended.Engine), Series(Scenario, Progress, Engine)
+    {
+        EndSeries(Progress, Engine);
+        Progress.SeriesFileName = inputPath;
+        Progress.SeriesEnded = false;
+        Progress.Continues = false;
+        Engine.ResultBaseName = inputPath;
+        Engine.BottomReached = false;
+    }
     TScenario Scenario;
     TSeriesProgress Progress;
     TCalcState Engine;
@@ -95,6 +107,11 @@ TSeriesSteps::TSeriesSteps(TScenario scenario, std::string inputPath, const TEnd
 {
 }
 
+TSeriesSteps::TSeriesSteps(const TSeriesSteps& ended, TScenario scenario, std::string inputPath)
+    : Steps(std::make_unique<TSteps>(std::move(scenario), inputPath, *ended.Steps))
+{
+}
+
 TSeriesSteps::~TSeriesSteps() = default;
 
 TScenario& TSeriesSteps::Scenario() { return Steps->Scenario; }
@@ -115,6 +132,19 @@ bool TSeriesSteps::Next()
     return true;
 }
 
+bool TSeriesSteps::GoOn()
+{
+    TSteps& s = *Steps;
+    if (!s.Over) return true;
+    if (s.Stopped != TSeriesStop::BottomReached && s.Stopped != TSeriesStop::InputErrors) return false;
+    // The series as the step left it: after the bottom the run control computes the step after
+    // it under the same number, after a refusal the refused step.
+    s.Over = false;
+    s.Stopped = TSeriesStop::InputChange;
+    s.Violations.clear();
+    return true;
+}
+
 std::optional<TEndState> TSeriesSteps::End() const
 {
     if (Steps->StepsRun == 0) return std::nullopt;
@@ -128,6 +158,12 @@ struct TPageSteps::TState {
            const TChangeSchedule* changes)
         : Name(name), Steps(scenario, inputPath, after), Shown(scenario), GoesOn(after != nullptr),
           Changes(changes ? std::optional<TChangeSchedule>(*changes) : std::nullopt)
+    {
+        Page.Open(scenario);
+        Report.Stop = TSeriesStop::InputChange;
+    }
+    TState(const TScenario& scenario, const std::string& inputPath, const std::string& name, const TState& ended)
+        : Name(name), Steps(ended.Steps, scenario, inputPath), Shown(scenario), GoesOn(true)
     {
         Page.Open(scenario);
         Report.Stop = TSeriesStop::InputChange;
@@ -155,6 +191,7 @@ struct TPageSteps::TState {
     size_t NextChange = 0;
     int Before = 0;    // the steps of the chain before the series (a schedule numbers the chain's steps)
     int Computed = 0;  // the steps of the series so far
+    int LastStepNo = 0;  // the desktop's number of the last step computed
 };
 
 TPageSteps::TPageSteps(const TScenario& scenario, const std::string& inputPath, const std::string& name,
@@ -169,12 +206,45 @@ TPageSteps::TPageSteps(const TScenario& scenario, const std::string& inputPath, 
     if (checked.Outcome == TRunOutcome::InputErrors) State->Refuse(checked.Errors, checked.RefusedBy, 0);
 }
 
+TPageSteps::TPageSteps(const TPageSteps& ended, const TScenario& scenario, const std::string& inputPath,
+                       const std::string& name)
+    : State(std::make_unique<TState>(scenario, inputPath, name, *ended.State))
+{
+    const TRunReport checked = CheckRun(scenario, inputPath);
+    if (checked.Outcome == TRunOutcome::InputErrors) State->Refuse(checked.Errors, checked.RefusedBy, 0);
+}
+
 TPageSteps::~TPageSteps() = default;
 
 const TScenario& TPageSteps::Scenario() const { return State->Shown; }
 int TPageSteps::StepNo() const { return State->Report.Records.empty() ? 1 : State->Report.Records.back().Number + 1; }
+int TPageSteps::LastStepNo() const { return State->LastStepNo; }
 bool TPageSteps::Over() const { return State->Over; }
 const TRunReport& TPageSteps::Report() const { return State->Report; }
+
+bool TPageSteps::GoOn()
+{
+    TState& s = *State;
+    if (!s.Over) return true;
+    if (s.Computed == 0) return false;
+    if (s.Report.Stop == TSeriesStop::InputErrors) {
+        // The refused change is not taken: the page and the input are those of the step
+        // before, on which the mended input is typed.
+        if (!s.Steps.GoOn()) return false;
+        s.Steps.Scenario() = s.Shown;
+        s.Page.Open(s.Shown);
+    } else if (s.Report.Stop != TSeriesStop::BottomReached || !s.Steps.GoOn()) {
+        return false;
+    }
+    s.Over = false;
+    s.Report.Stop = TSeriesStop::InputChange;
+    s.Report.Outcome = TRunOutcome::Ok;
+    s.Report.RefusedBy = TRefusingCheck::None;
+    s.Report.RefusedStep = 0;
+    s.Report.RefusedUnchanged = false;
+    s.Report.Errors.clear();
+    return true;
+}
 
 bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
 {
@@ -225,6 +295,7 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
         s.Steps.Scenario() = std::move(changed);
     }
     bool computed;
+    const int stepNo = s.Steps.StepNo();
     try {
         computed = s.Steps.Next();
     } catch (const KestramoError&) {
@@ -245,6 +316,7 @@ bool TPageSteps::Next(const TScenario& wanted, std::vector<std::string>& notes)
     }
     if (computed) {
         ++s.Computed;
+        s.LastStepNo = stepNo;
         s.Report.StepsRun = s.Steps.Records().back().Number;
         s.Report.End = s.Steps.End();
     }

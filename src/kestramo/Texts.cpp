@@ -2,6 +2,7 @@
 #include "kestramo/Kestramo.h"
 
 #include "common/Prompts.h"
+#include "common/TextLines.h"
 #include "engine/ResultText.h"
 #include "engine/RunFiles.h"
 #include "graph/GraphRender.h"
@@ -128,12 +129,12 @@ TGroupView OutputGroupView(std::string_view resultText, const std::string& resul
     return view;
 }
 
-TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
-                    char decimalSeparator, const TFieldObservations* observed)
+namespace {
+
+// The picture of a group g, with the observations' points over it; throws KestramoError with
+// the reason when there is nothing to draw.
+std::string GroupGraph(TOutputGroup& g, char decimalSeparator, const TFieldObservations* observed)
 {
-    TGroupText result;
-    TOutputGroup g;
-    GroupOf(resultText, resultPath, CategoryOf(key), decimalSeparator, g, result);
     const std::vector<TGroupPoint> points =
         observed ? GroupPoints(g, MeasuredValues(observed->Points())) : std::vector<TGroupPoint>{};
     TSvgSurface surface(GraphWidth, GraphHeight, g.GroupKey);
@@ -141,7 +142,54 @@ TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, 
     CollectedPrompts prompts;
     if (DrawGraph(g, s, surface, prompts, decimalSeparator, points).Outcome != TGraphOutcome::Drawn)
         throw KestramoError(prompts.Messages.empty() ? "there is nothing to draw" : prompts.Messages.front());
-    result.Text = surface.Svg();
+    return surface.Svg();
+}
+
+}  // namespace
+
+TGroupText GraphSvg(std::string_view resultText, const std::string& resultPath, std::string_view key,
+                    char decimalSeparator, const TFieldObservations* observed)
+{
+    TGroupText result;
+    TOutputGroup g;
+    GroupOf(resultText, resultPath, CategoryOf(key), decimalSeparator, g, result);
+    result.Text = GroupGraph(g, decimalSeparator, observed);
+    return result;
+}
+
+TGroupFileView GroupFileView(std::string_view groupText, const std::string& name, char decimalSeparator)
+{
+    TGroupFileView view;
+    view.Lines = SplitLines(groupText);
+    TOutputGroup g;
+    CollectedPrompts prompts;
+    if (ReadGroupText(groupText, name, g, prompts, decimalSeparator) != TGroupRead::Read) {
+        view.Complete = false;
+        view.Messages = prompts.Messages;
+        return view;
+    }
+    view.Key = g.GroupKey;
+    const TGroupGrid grid = GroupFileGrid(g, decimalSeparator);
+    for (int row = 0; row < grid.RowCount; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < grid.ColumnCount; ++column)
+            cells.push_back(grid.Cells[static_cast<size_t>(column)][static_cast<size_t>(row)]);
+        view.Grid.push_back(std::move(cells));
+    }
+    view.Clipboard = ClipboardText(grid);
+    return view;
+}
+
+TGroupText GroupFileGraphSvg(std::string_view groupText, const std::string& name, char decimalSeparator,
+                             const TFieldObservations* observed)
+{
+    TOutputGroup g;
+    CollectedPrompts prompts;
+    if (ReadGroupText(groupText, name, g, prompts, decimalSeparator) != TGroupRead::Read)
+        throw KestramoError(prompts.Messages.empty() ? name + ": not a group file" : prompts.Messages.front());
+    PlaceGroupColumns(g);
+    TGroupText result;
+    result.Text = GroupGraph(g, decimalSeparator, observed);
     return result;
 }
 

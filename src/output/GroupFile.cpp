@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/SafeWrite.h"
 #include "common/TextLines.h"
+#include "output/GroupTitles.h"
 
 #include <cerrno>
 #include <algorithm>
@@ -142,6 +143,37 @@ TGroupRead ReadGroupText(std::string_view text, const std::string& path, TOutput
     for (int c = 1; c <= GroupColumns; ++c) g.GroupData[c] = std::move(data[c]);
     g.TextLines.assign(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(end));
     return TGroupRead::Read;
+}
+
+TGroupGrid GroupFileGrid(const TOutputGroup& g, char sep)
+{
+    TGroupGrid grid;
+    const TGroupTitles* titles = FindGroupTitles(g.GroupKey);
+    if (titles == nullptr) return grid;
+    const int columns = titles->GridHeaderCount;
+    const int rows = std::max(g.GroupRowCount, 0);
+    grid.ColumnCount = columns + 1;
+    grid.RowCount = rows + 1;
+    grid.Cells.assign(static_cast<size_t>(columns) + 1, std::vector<std::string>(static_cast<size_t>(rows) + 1));
+    grid.Cells[0][0] = TimeStepCaption(g.Tst);
+    for (int c = 1; c <= columns; ++c) grid.Cells[static_cast<size_t>(c)][0] = titles->GridHeaders[static_cast<size_t>(c - 1)];
+    // The rows follow the titles and the header in TextLines.
+    for (int r = 1; r <= rows && static_cast<size_t>(r) + 2 < g.TextLines.size(); ++r) {
+        const std::string& line = g.TextLines[static_cast<size_t>(r) + 2];
+        grid.Cells[0][static_cast<size_t>(r)] = std::to_string(r - 1);
+        size_t pos = FirstCellPosition(line);
+        for (int c = 1; c <= columns; ++c, pos += 10) {
+            const std::string_view raw = Part(line, pos, 10);
+            const std::string cell = WithoutBlanks(raw);
+            double v = 0;
+            std::string text;
+            if (cell == "-" || cell == "n.a.") text = std::string(raw.substr(0, 6));
+            else if (TryStringToFloat(cell, sep, v)) text = NumberCell(v, sep).GridText;
+            else text = cell;
+            grid.Cells[static_cast<size_t>(c)][static_cast<size_t>(r)] = std::move(text);
+        }
+    }
+    return grid;
 }
 
 void PlaceGroupColumns(TOutputGroup& g)

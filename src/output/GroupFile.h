@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Prompts.h"
+#include "output/GroupTable.h"
 #include "output/OutputGroup.h"
 
 #include <string>
@@ -42,6 +43,11 @@ TGroupRead ReadGroupFile(const std::string& path, TOutputGroup& g, Prompts& prom
 // The same on a group file's text already in memory, named path.
 TGroupRead ReadGroupText(std::string_view text, const std::string& path, TOutputGroup& g, Prompts& prompts, char sep);
 
+// The table of a group file read into g (ReadGroupText), as the output page's grid shows a
+// group: the header of the group's titles, then a row per time step with the file's cells, a
+// number (read with sep, else with the other of point and comma) as the grid shows it with sep,
+// a "-" or "n.a." cell as it stands. A cell that is no number is shown as the file has it.
+TGroupGrid GroupFileGrid(const TOutputGroup& g, char sep);
 // The number of columns a group file of this key holds.
 int GroupFileColumnCount(std::string_view key);
 

@@ -95,6 +95,113 @@ TEST(Library, StepsWithChangesInBetween)
     EXPECT_NE(step2[TOut::Dw], whole.Records[2][TOut::Dw]);
 }
 
+// As on the desktop, a series goes on once its input is mended: after the water table reached
+// the bottom of the aquifer with the step after it, under the same number, and after a change
+// that the full check refused at a later step with that step, computed as if the refused
+// change had never been typed.
+TEST(Library, PageStepsGoOnOnceTheInputIsMended)
+{
+    TScenario scenario = ReadScenario(Example("page-defaults.inp"));
+    scenario.Nm = 3;
+    TScenario dry = scenario;
+    dry.Dq = 1;
+    dry.Gw[1] = 2;
+    std::vector<std::string> notes;
+    TPageSteps bottom(dry, "dry.inp", "dry.inp");
+    ASSERT_TRUE(bottom.Next(dry, notes));
+    EXPECT_EQ(bottom.Report().Stop, TSeriesStop::BottomReached);
+    EXPECT_TRUE(bottom.Over());
+    EXPECT_FALSE(bottom.Next(dry, notes));
+    ASSERT_TRUE(bottom.GoOn());
+    EXPECT_EQ(bottom.Report().Outcome, TRunOutcome::Ok);
+    TScenario mended = dry;  // a deeper aquifer, pumped less
+    mended.Dq = 60;
+    mended.Gw[1] = 0.1;
+    std::vector<int> shown;
+    while (bottom.Next(mended, notes)) shown.push_back(bottom.LastStepNo());
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(bottom.Report().Stop, TSeriesStop::Ended);
+    ASSERT_EQ(bottom.Report().Records.size(), 5u);
+    EXPECT_EQ(bottom.Report().Records.back().Number, 4);
+    // The step after the bottom starts from where that step left the water table.
+    TSeriesSteps same(dry);
+    ASSERT_TRUE(same.Next());
+    ASSERT_FALSE(same.Next());
+    ASSERT_TRUE(same.GoOn());
+    same.Scenario() = mended;
+    ASSERT_TRUE(same.Next());
+    EXPECT_EQ(same.Records()[0].Values, bottom.Report().Records[2].Values);
+    EXPECT_FALSE(bottom.GoOn());
+
+    const TSeriesResult whole = RunScenario(scenario);
+    TPageSteps refused(scenario, "field.inp", "field.inp");
+    ASSERT_TRUE(refused.Next(scenario, notes));
+    TScenario bad = scenario;
+    bad.Per = 1.5;
+    bad.Pp[1] = 0.1;
+    EXPECT_FALSE(refused.Next(bad, notes));
+    EXPECT_EQ(refused.Report().Outcome, TRunOutcome::InputErrors);
+    EXPECT_EQ(refused.Report().RefusedStep, 2);
+    ASSERT_TRUE(refused.GoOn());
+    EXPECT_FALSE(refused.Over());
+    // The porosity mended and the rainfall typed back: the refused change left nothing behind.
+    while (refused.Next(scenario, notes)) {
+    }
+    EXPECT_EQ(refused.Report().Stop, TSeriesStop::Ended);
+    ASSERT_EQ(refused.Report().Records.size(), whole.Records.size());
+    for (size_t i = 0; i < whole.Records.size(); ++i) EXPECT_EQ(refused.Report().Records[i].Values, whole.Records[i].Values) << i;
+    EXPECT_FALSE(refused.GoOn());
+
+    TScenario broken = scenario;
+    broken.Per = 1.5;
+    TPageSteps first(broken, "bad.inp", "bad.inp");
+    EXPECT_TRUE(first.Over());
+    EXPECT_FALSE(first.GoOn());
+}
+
+// A group file opened as "Group file" opens it shows the table of its group and draws its
+// graph as the result file it was saved from does, whatever the separator; a frequency text is
+// refused with the desktop's message.
+TEST(Library, GroupFilesShowTheirTablesAndGraphs)
+{
+    for (const char* example : {"page-defaults.inp", "weekly-no-drains.inp", "daily-wells-reuse.inp"}) {
+        const TScenario scenario = ReadScenario(Example(example));
+        const TResultTexts texts = ResultTexts(RunScenario(scenario).Records, "/data/run.inp");
+        for (const TOutputGroupInfo& group : OutputGroupList()) {
+            for (const char sep : {'.', ','}) {
+                const std::string where = std::string(example) + " " + group.Key + " " + sep;
+                const std::string prn = OutputGroupText(texts.Result, "/data/run.res", group.Key, sep).Text;
+                const TGroupFileView file = GroupFileView(prn, "run-" + group.Key + ".prn", sep == '.' ? ',' : '.');
+                const TGroupView view = OutputGroupView(texts.Result, "/data/run.res", group.Key, sep == '.' ? ',' : '.');
+                ASSERT_TRUE(file.Complete) << where;
+                EXPECT_EQ(file.Key, group.Key) << where;
+                EXPECT_TRUE(file.Grid == view.Grid) << where;
+                EXPECT_EQ(file.Clipboard, view.Clipboard) << where;
+                EXPECT_EQ(file.Lines.size(), view.Lines.size() + 1) << where;  // and "#"
+                std::string drawn, fromFile;
+                try {
+                    drawn = GraphSvg(texts.Result, "/data/run.res", group.Key, sep).Text;
+                } catch (const KestramoError& e) {
+                    drawn = e.what();
+                }
+                try {
+                    // Named as the result file, so that the graphs' last lines name the same file.
+                    fromFile = GroupFileGraphSvg(prn, "/data/run.res", sep).Text;
+                } catch (const KestramoError& e) {
+                    fromFile = e.what();
+                }
+                EXPECT_TRUE(fromFile == drawn) << where;
+            }
+        }
+        const TGroupFileView frequency = GroupFileView(texts.Frequency, "run.prn", '.');
+        EXPECT_FALSE(frequency.Complete);
+        EXPECT_EQ(frequency.Messages, std::vector<std::string>{"This frequency group file is only meant for spreadsheet use. Graph cannot be made"});
+        EXPECT_TRUE(frequency.Grid.empty());
+        EXPECT_FALSE(frequency.Lines.empty());
+        EXPECT_THROW(GroupFileGraphSvg(texts.Frequency, "run.prn", '.'), KestramoError);
+    }
+}
+
 TEST(Library, ChecksAndErrorsTellWhy)
 {
     TScenario bad = ReadScenario(Example("page-defaults.inp"));

@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSvgGenerator>
+#include <QBuffer>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -59,6 +62,34 @@ QStringList VisibleButtons(QWidget* page)
 class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
+    // The web app's Figure page shows the desktop's block diagram, drawn by the desktop's own
+    // painter into an SVG picture (KESTRAMO_UPDATE_GOLDEN=1 writes it anew after a change).
+    void figureOfTheWebAppIsTheDesktops()
+    {
+        QByteArray bytes;
+        QBuffer file(&bytes);
+        file.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        const QSize size = ui::DesignSize(ui::TPicture::BlockDiagram);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setResolution(96);  // a CSS pixel for a pixel of the design
+        generator.setTitle("Water balance of the area: symbols of the input data");
+        generator.setDescription("The input page's symbols in a block diagram of the area");
+        {
+            QPainter painter(&generator);
+            // The graph's font, which the project's tests have, so that the texts are placed
+            // alike on every machine.
+            painter.setFont(QFont("DejaVu Sans"));
+            ui::PaintPicture(ui::TPicture::BlockDiagram, painter);
+        }
+        file.close();
+        const std::string picture = std::string(KESTRAMO_WEB_APP) + "/public/figure.svg";
+        if (std::getenv("KESTRAMO_UPDATE_GOLDEN")) WriteFile(picture, bytes.toStdString());
+        QCOMPARE(ReadFile(picture), bytes.toStdString());
+    }
+
     void initTestCase() { ui::SetUpApplication(*qApp); }
 
     void startUp()

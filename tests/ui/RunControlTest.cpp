@@ -5,6 +5,7 @@
 #include "engine/Series.h"
 #include "engine/RunFiles.h"
 #include "engine/TimeStep.h"
+#include "kestramo/Kestramo.h"
 #include "scenario/InputFile.h"
 #include "common/NumberText.h"
 #include "common/FileRead.h"
@@ -735,6 +736,75 @@ private slots:
         during.clear();
         main.InputPage()->SaveRunButton()->click();
         QVERIFY2(!during.contains("goes on"), qPrintable(during));
+    }
+
+    // The series after an ended one, without an Open, is the library's next series (TPageSteps
+    // after the one that ended), on which the browser's run control goes on: the same files,
+    // record 0 and ponding water included; a chain (After) is another thing.
+    void continuedSeriesIsTheLibrarysNextSeries_data()
+    {
+        QTest::addColumn<int>("firstSteps");
+        QTest::newRow("after a series that ended") << 3;
+        QTest::newRow("after a series stopped at step 2") << 2;
+    }
+    void continuedSeriesIsTheLibrarysNextSeries()
+    {
+        QFETCH(int, firstSteps);
+        Run run({"MonthsEdit=3", "GrwtInEdit=0.6", "IrrSalEdit=1.5"});
+        if (firstSteps == 3) run.SaveRun({run.File("first.inp")}, {true, true, false, true, false});
+        else run.SaveRun({run.File("first.inp")}, {true, true, false, false});
+        run.Program.Main().ShowPage(run.Program.Main().InputPage());
+        run.Set({"RainEdit=0.3"});
+        run.SaveRun({run.File("again.inp")}, {true, true, false, true, false});
+
+        const auto steps = [](TPageSteps& s, const TScenario& d, int most = 100) {
+            std::vector<std::string> notes;
+            while (most-- > 0 && s.Next(d, notes)) {
+            }
+        };
+        const TScenario first = kestramo::ReadScenario(run.File("first.INP"));
+        TPageSteps ended(first, run.File("first.INP"), "first.INP");
+        steps(ended, first, firstSteps);
+        QCOMPARE(ended.LastStepNo(), firstSteps);
+        QVERIFY(ended.Report().End->Zs > 0);  // it ends with water ponding
+        const TScenario again = kestramo::ReadScenario(run.File("again.INP"));
+        TPageSteps next(ended, again, run.File("again.INP"), "again.INP");
+        steps(next, again);
+        QCOMPARE(next.Report().Stop, TSeriesStop::Ended);
+        const TResultTexts texts = ResultTexts(next.Report().Records, run.File("again.INP"));
+        QCOMPARE(texts.Result, ReadFile(run.File("again.res")));
+        QCOMPARE(texts.Frequency, ReadFile(run.File("again.frq")));
+        TPageSteps chained(again, run.File("again.INP"), "again.INP", &*ended.Report().End);
+        steps(chained, again);
+        QVERIFY(ResultTexts(chained.Report().Records, run.File("again.INP")).Result != texts.Result);
+    }
+
+    // After the water table reached the bottom of the aquifer, the series goes on with the
+    // mended input as the library's goes on (TPageSteps::GoOn), which the browser's run control
+    // uses: the same records, the step after the bottom under the bottom's number.
+    void goingOnAfterTheBottomIsTheLibrarys()
+    {
+        Run run({"MonthsEdit=3", "AquifZoneEdit=1", "WellsPumpEdit=2"});
+        run.SaveRun({run.File("dry.inp")}, {true});
+        run.Program.Main().ShowPage(run.Program.Main().InputPage());
+        run.Set({"AquifZoneEdit=60", "WellsPumpEdit=0.1"});
+        const qsizetype before = run.Log().size();
+        run.SaveRun({run.File("mended.inp")}, {true, true, false, true, false});
+        QVERIFY(run.Log().mid(before).contains(StepEnd(run.File("dry.INP"), 3, 1, run.File("dry.res"))));
+
+        const TScenario dry = kestramo::ReadScenario(run.File("dry.INP"));
+        const TScenario mended = kestramo::ReadScenario(run.File("mended.INP"));
+        TPageSteps steps(dry, run.File("dry.INP"), "dry.INP");
+        std::vector<std::string> notes;
+        QVERIFY(steps.Next(dry, notes));
+        QCOMPARE(steps.Report().Stop, TSeriesStop::BottomReached);
+        QVERIFY(steps.GoOn());
+        QVERIFY(steps.Next(mended, notes));
+        QCOMPARE(steps.LastStepNo(), 1);
+        while (steps.Next(mended, notes)) {
+        }
+        QCOMPARE(steps.LastStepNo(), 3);
+        QCOMPARE(ResultTexts(steps.Report().Records, run.File("dry.INP")).Result, ReadFile(run.File("dry.res")));
     }
 
     // A daily series of 365 steps without input changes runs in a loop, not in 365 nested calls.

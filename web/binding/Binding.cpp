@@ -260,6 +260,34 @@ val Graph(const std::string& res, const std::string& name, const std::string& ke
     });
 }
 
+// A group file's text as "Group file" opens it: {lines, key, grid, clipboard, message}, key
+// empty and message the reason when it holds no group to show as a table and a graph.
+val GroupFile(const std::string& text, const std::string& name, const std::string& decimal)
+{
+    return Guarded([&] {
+        const TGroupFileView v = GroupFileView(text, name, decimal.front());
+        val out = val::object();
+        out.set("lines", Strings(v.Lines));
+        out.set("key", v.Key);
+        val grid = val::array();
+        for (const std::vector<std::string>& row : v.Grid) grid.call<void>("push", Strings(row));
+        out.set("grid", grid);
+        out.set("clipboard", v.Clipboard);
+        out.set("message", v.Messages.empty() ? std::string() : v.Messages.front());
+        return out;
+    });
+}
+
+val GroupFileGraph(const std::string& text, const std::string& name, const std::string& decimal,
+                   const std::string& observed, const std::string& observedName)
+{
+    return Guarded([&] {
+        std::optional<TFieldObservations> o;
+        if (!observed.empty()) o = TFieldObservations::Parse(observed, observedName);
+        return GroupResult(GroupFileGraphSvg(text, name, decimal.front(), o ? &*o : nullptr));
+    });
+}
+
 val GroupView(const std::string& res, const std::string& name, const std::string& key, const std::string& decimal)
 {
     return Guarded([&] {
@@ -279,14 +307,47 @@ val GroupView(const std::string& res, const std::string& name, const std::string
 // the steps (TPageSteps), for the web app's run control.
 class TSeriesHandle {
 public:
-    val Start(const std::string& text, const std::string& name)
+    // after: where another series ended (a state file's text), for a series that goes on from
+    // there; empty for a series of its own.
+    val Start(const std::string& text, const std::string& name, const std::string& after, const std::string& afterName)
     {
         return Guarded([&] {
             Name = name;
             const TScenario d = ParseScenario(text, name, Notes);
-            Steps = std::make_unique<TPageSteps>(d, name, name);
+            std::optional<TEndState> end;
+            if (!after.empty()) end = ParseStateFile(after, afterName);
+            Steps = std::make_unique<TPageSteps>(d, name, name, end ? &*end : nullptr);
             Nm = d.Nm;
             return val::object();
+        });
+    }
+
+    // The desktop's next series after ended, which ended or was stopped: from the engine as
+    // ended left it.
+    val StartFollowing(const std::string& text, const std::string& name, const TSeriesHandle& ended)
+    {
+        return Guarded([&] {
+            Name = name;
+            const TScenario d = ParseScenario(text, name, Notes);
+            Steps = std::make_unique<TPageSteps>(*ended.Steps, d, name, name);
+            Nm = d.Nm;
+            return val::object();
+        });
+    }
+
+    // The series goes on after the bottom of the aquifer or a refused later step; false when
+    // it cannot.
+    bool GoOn() { return Steps->GoOn(); }
+
+    // Where the series stands after its last step, as a state file's text; null before the
+    // first step.
+    val End() const
+    {
+        return Guarded([&] {
+            const std::optional<TEndState>& end = Steps->Report().End;
+            val out = val::object();
+            out.set("text", end ? Bytes(StateFileText(*end)) : val::null());
+            return out;
         });
     }
 
@@ -302,7 +363,10 @@ public:
             std::string status;
             std::vector<std::string> problems;
             if (Steps->Over()) {
-                status = Steps->Report().Outcome == TRunOutcome::InputErrors ? "errors" : "ended";
+                const TRunOutcome outcome = Steps->Report().Outcome;
+                status = outcome == TRunOutcome::InputErrors     ? "errors"
+                         : outcome == TRunOutcome::BottomReached ? "bottom"
+                                                                 : "ended";
                 problems = Steps->Report().ProblemLines();
             } else {
                 const TScenario wanted = ParseScenario(text, Name, notes);
@@ -328,7 +392,7 @@ public:
             for (size_t i = before; i < records.size(); ++i)
                 for (std::string& line : StepWarnings(records[i])) warnings.push_back(std::move(line));
             out.set("status", status);
-            out.set("step", records.size() > before ? Steps->StepNo() - 1 : 0);
+            out.set("step", records.size() > before ? Steps->LastStepNo() : 0);
             out.set("steps", Nm);
             out.set("over", Steps->Over());
             out.set("warnings", Strings(warnings));
@@ -530,11 +594,16 @@ EMSCRIPTEN_BINDINGS(kestramo)
     emscripten::function("graphSvg", &Graph);
     emscripten::function("table", &Table);
     emscripten::function("groupView", &GroupView);
+    emscripten::function("groupFile", &GroupFile);
+    emscripten::function("groupFileGraphSvg", &GroupFileGraph);
     emscripten::class_<TSeriesHandle>("Series")
         .constructor<>()
         .function("start", &TSeriesHandle::Start)
+        .function("startFollowing", &TSeriesHandle::StartFollowing)
         .function("next", &TSeriesHandle::Next)
-        .function("texts", &TSeriesHandle::Texts);
+        .function("texts", &TSeriesHandle::Texts)
+        .function("goOn", &TSeriesHandle::GoOn)
+        .function("end", &TSeriesHandle::End);
     emscripten::function("compare", &Compare);
     emscripten::function("calibrate", &Calibrate);
     emscripten::function("pageNew", &PageNew);

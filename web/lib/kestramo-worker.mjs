@@ -50,10 +50,16 @@ const ops = {
   groupView([res, name, key, decimal]) {
     return answer(core.groupView(res, name, key, decimal));
   },
-  seriesStart([handle, inp, name]) {
+  groupFile([text, name, decimal]) {
+    return answer(core.groupFile(text, name, decimal));
+  },
+  groupFileGraphSvg([text, name, decimal, observed, observedName]) {
+    return answer(core.groupFileGraphSvg(text, name, decimal, observed, observedName)).text;
+  },
+  seriesStart([handle, inp, name, after, afterName, following]) {
     const s = new core.Series();
     try {
-      answer(s.start(inp, name));
+      answer(following ? s.startFollowing(inp, name, seriesOf(following)) : s.start(inp, name, after, afterName));
     } catch (e) {
       s.delete();
       throw e;
@@ -66,6 +72,12 @@ const ops = {
   },
   seriesTexts([handle]) {
     return answer(seriesOf(handle).texts());
+  },
+  seriesGoOn([handle]) {
+    return seriesOf(handle).goOn();
+  },
+  seriesEnd([handle]) {
+    return answer(seriesOf(handle).end()).text;
   },
   seriesClose([handle]) {
     series.get(handle)?.delete();

@@ -188,16 +188,30 @@ export interface GroupView {
   clipboard: string;
 }
 
+/** A group file (.prn) as "Group file" opens it. */
+export interface GroupFileView {
+  /** The file's lines, as the page's text box shows them. */
+  lines: string[];
+  /** The group's key ("CrA", ...); empty when the text holds no group to show as a table and a graph. */
+  key: string;
+  /** The table's cells row by row, the header row first, as groupView gives a group's. */
+  grid: string[][];
+  /** The table as "to Clipboard" copies it. */
+  clipboard: string;
+  /** Why there is no table: "This frequency group file is only meant for spreadsheet use. Graph cannot be made", a file that ends early, a cell that is not a number; empty otherwise. */
+  message: string;
+}
+
 export type StepStatus = 'continue' | 'ended' | 'bottom' | 'errors' | 'failed';
 
 export interface StepOutcome {
   /** "continue": more steps to go; "ended": the last step was computed; "bottom": the water table reached the bottom of the aquifer; "errors": a check refused (problems); "failed": the step failed (problems). */
   status: StepStatus;
-  /** The time step just computed; 0 when none was. */
+  /** The time step just computed, numbered as the desktop's messages number it; 0 when none was. */
   step: number;
   /** The series' number of time steps (Nm). */
   steps: number;
-  /** No further step can be computed in this series. */
+  /** No further step can be computed in this series (after "bottom" or a refused later step, until goOn()). */
   over: boolean;
   /** The runtime warnings of this step, one line each. */
   warnings: string[];
@@ -213,7 +227,18 @@ export interface Series {
   next(text: Text): Promise<StepOutcome>;
   /** The series' result and frequency texts so far. */
   texts(): Promise<{ res: string; frq: string }>;
+  /** Where the series stands after its last step, as a state file's text (options.after of a series that goes on from there); null before the first step. */
+  end(): Promise<string | null>;
+  /** After "bottom", or "errors" at a step after the first, the series goes on once the input is mended, as on the desktop; false when it cannot. */
+  goOn(): Promise<boolean>;
   close(): void;
+}
+
+export interface SeriesOptions extends FileNameOptions {
+  /** Where another series ended (its end(), or a state file's text): this series goes on from there as one unbroken series (a chain, as kestramo-cli run --after). */
+  after?: Text;
+  /** A series that ended or was stopped: this series is the desktop program's next series after it, from its engine's state (its record 0 reports that state; the ponding water starts anew). */
+  following?: Series;
 }
 
 export interface Kestramo {
@@ -227,7 +252,9 @@ export interface Kestramo {
   group(resText: Text, key: string, options?: GroupOptions): Promise<string>;
   graphSvg(resText: Text, key: string, options?: GraphOptions): Promise<string>;
   groupView(resText: Text, key: string, options?: { decimal?: '.' | ','; name?: string }): Promise<GroupView>;
-  series(text: Text, options?: FileNameOptions): Promise<Series>;
+  groupFile(text: Text, options?: { decimal?: '.' | ','; name?: string }): Promise<GroupFileView>;
+  groupFileGraphSvg(text: Text, options?: GraphOptions): Promise<string>;
+  series(text: Text, options?: SeriesOptions): Promise<Series>;
   table(resText: Text, options?: FileNameOptions): Promise<string>;
   compare(resText: Text, observedCsv: Text, options?: CompareOptions): Promise<string>;
   calibrate(

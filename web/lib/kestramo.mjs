@@ -351,6 +351,8 @@ class InputPage {
 }
 
 let nextSeries = 1;
+// The worker's number of each series the library made, and whether it was closed.
+const seriesHandles = new WeakMap();
 
 class Kestramo {
   #worker;
@@ -447,21 +449,58 @@ class Kestramo {
     return this.#worker.call('groupView', args);
   }
 
+  // A group file (.prn) as "Group file" on the output page opens it: {lines, key, grid,
+  // clipboard, message}, the file's lines, and the group's table as groupView gives one; key
+  // is empty and message says why when the text is not a group file that can be shown so.
+  async groupFile(text, options) {
+    const fn = 'groupFile';
+    const o = optionsArg(fn, options);
+    return this.#worker.call('groupFile', [textArg(fn, 'text', text, "a group file's text"), nameArg(fn, 'options.name', o.name, 'group.prn'), decimalArg(fn, o.decimal)]);
+  }
+
+  // The graph of a group file as an SVG picture, as the desktop draws an opened group file;
+  // options.observed puts the measured points over it.
+  async groupFileGraphSvg(text, options) {
+    const fn = 'groupFileGraphSvg';
+    const o = optionsArg(fn, options);
+    const args = [
+      textArg(fn, 'text', text, "a group file's text"),
+      nameArg(fn, 'options.name', o.name, 'group.prn'),
+      decimalArg(fn, o.decimal),
+      o.observed === undefined || o.observed === null ? '' : textArg(fn, 'options.observed', o.observed, "observations' CSV text"),
+      nameArg(fn, 'options.observedName', o.observedName, 'observations.csv'),
+    ];
+    return this.#worker.call('groupFileGraphSvg', args);
+  }
+
   // A series one time step at a time, with input changes between the steps as the desktop's
-  // input page takes them: resolves to {next(text), texts(), close()} once the input file's text
-  // has been read (it rejects with a ConversionError for a value that is not a number).
+  // input page takes them: resolves to {next(text), texts(), end(), goOn(), close()} once the
+  // input file's text has been read (it rejects with a ConversionError for a value that is not
+  // a number). options.after, where another series ended (its end(), or a state file's text as
+  // kestramo-cli run --state-out writes it), makes it go on from there as one unbroken series
+  // (a chain); options.following, a series of this library that ended or was stopped, makes it
+  // the desktop program's next series after that one, which goes on from its engine's state.
   async series(text, options) {
     const fn = 'series';
     const o = optionsArg(fn, options);
     const name = nameArg(fn, 'options.name', o.name, 'scenario.inp');
+    const after = o.after === undefined || o.after === null ? '' : textArg(fn, 'options.after', o.after, "a state file's text");
+    let following = 0;
+    if (o.following !== undefined && o.following !== null) {
+      const h = seriesHandles.get(o.following);
+      if (!h || h.worker !== this.#worker) throw new TypeError(`${fn}: options.following is a series of this library, not ${described(o.following)}`);
+      if (h.closed) throw new KestramoError(`${fn}: options.following: the series was closed`);
+      if (after !== '') throw new TypeError(`${fn}: options.after and options.following cannot be given together`);
+      following = h.handle;
+    }
     const worker = this.#worker;
     const handle = nextSeries++;
-    await worker.call('seriesStart', [handle, textArg(fn, 'text', text, "an input file's text"), name]);
-    let closed = false;
+    await worker.call('seriesStart', [handle, textArg(fn, 'text', text, "an input file's text"), name, after, 'options.after', following]);
+    const state = { handle, worker, closed: false };
     const open = (f) => {
-      if (closed) throw new KestramoError(`series.${f}: the series was closed`);
+      if (state.closed) throw new KestramoError(`series.${f}: the series was closed`);
     };
-    return {
+    const series = {
       // Types the values of text (the input page saved as an input file's text) that differ
       // from the series' input, then computes the next step.
       next(text) {
@@ -473,12 +512,28 @@ class Kestramo {
         open('texts');
         return worker.call('seriesTexts', [handle]);
       },
+      // Where the series stands after its last step, as a state file's text (for
+      // options.after of a series that goes on from there); null before the first step.
+      end() {
+        open('end');
+        return worker.call('seriesEnd', [handle]);
+      },
+      // After the water table reached the bottom of the aquifer, or a check refused a step
+      // after the first, the series goes on once the input is mended, as on the desktop: the
+      // next next() computes the refused step, or the step after the bottom. Resolves to
+      // false when the series cannot go on (it ended, or its first step was refused).
+      goOn() {
+        open('goOn');
+        return worker.call('seriesGoOn', [handle]);
+      },
       close() {
-        if (closed) return;
-        closed = true;
+        if (state.closed) return;
+        state.closed = true;
         worker.call('seriesClose', [handle]).catch(() => {});
       },
     };
+    seriesHandles.set(series, state);
+    return series;
   }
 
   // Every output symbol of every step of a result text as a CSV table (kestramo-cli table).

@@ -18,6 +18,9 @@ export interface ResultText {
   name: string; // the result file's name ("example.res")
 }
 
+// A group ready to be drawn: an output group of the result, or a group file (.prn).
+export type GraphRequest = { key: string } | { groupFile: string; name: string; key: string };
+
 export class App {
   readonly pages = new Map<string, Page>();
   private readonly nav: HTMLElement;
@@ -26,8 +29,11 @@ export class App {
   current: string | null = null;
 
   result: ResultText | null = null;
-  // The output group drawn on the graphics page, when a group is ready to be drawn.
-  graphGroup: string | null = null;
+  // What the graphics page draws, when a group is ready to be drawn: an output group of the
+  // result, or a group file opened on the output page. Each request has a number of its own,
+  // so that the graphics page knows a picture opened there is older than the request.
+  graph: GraphRequest | null = null;
+  graphRequests = 0;
   observations: { csv: string; name: string } | null = null;
 
   constructor(
@@ -62,6 +68,11 @@ export class App {
     this.current = id;
     page.shown?.();
     if (focus) page.element.querySelector<HTMLElement>('h2')?.focus();
+  }
+
+  requestGraph(graph: GraphRequest | null): void {
+    this.graph = graph;
+    ++this.graphRequests;
   }
 
   status(text: string): void {

@@ -19,7 +19,7 @@ import {
   type PageControl,
 } from './symbols';
 
-const inputStatus =
+export const inputStatus =
   'Enter data or use "Open" to see examples of input files in any folder or to edit existing files. Thereafter use "Save / run".';
 const openedStatus = 'Edit the data.  Then use "Save/run", after which calculations will be done.';
 

@@ -50,6 +50,10 @@ export interface Series {
   next(text: string): Promise<StepOutcome>;
   // The series' result and frequency texts so far, as the desktop's files hold them.
   texts(): Promise<{ res: string; frq: string }>;
+  // Where the series stands after its last step (a state file's text); null before the first.
+  end(): Promise<string | null>;
+  // After "bottom" or a refused later step: the series goes on once the input is mended.
+  goOn(): Promise<boolean>;
   close(): void;
 }
 
@@ -66,6 +70,13 @@ export interface GroupView {
   lines: string[]; // the group as text: the "Data from" line, the titles, the header, the rows
   grid: string[][]; // the table's cells, header row first, as the grid shows them
   clipboard: string; // the grid as the desktop copies it
+}
+
+// A group file as "Group file" opens it: key empty (and message the reason) when it holds no
+// group to show as a table and a graph.
+export interface GroupFileView extends GroupView {
+  key: string;
+  message: string;
 }
 
 export interface CalibrationReport {
@@ -104,8 +115,12 @@ export interface Kestramo {
 
   // For the app's pages.
   inputPage(options: { decimal: '.' | ',' }): Promise<InputPage>;
-  series(text: Text, options: { name: string }): Promise<Series>;
+  // following: the desktop's next series after that one, from its engine's state.
+  series(text: Text, options: { name: string; following?: Series | null }): Promise<Series>;
   groupView(resText: Text, key: string, options: { decimal: '.' | ','; name: string }): Promise<GroupView>;
+  groupFile(text: Text, options: { decimal: '.' | ','; name: string }): Promise<GroupFileView>;
+  // Throws with the reason when there is nothing to draw.
+  groupFileGraphSvg(text: Text, options: { decimal: '.' | ','; observed?: Text; observedName?: string; name: string }): Promise<string>;
 }
 
 export interface KestramoModule {

@@ -10,7 +10,7 @@ import { decimalSeparator } from './locale';
 import { OutputPageView } from './output-page';
 import { RunControl } from './run-control';
 import { sharedScenario } from './share';
-import { guidePage, introPage, symbolsPage } from './text-pages';
+import { figurePage, guidePage, introPage, symbolsPage } from './text-pages';
 
 async function start(): Promise<void> {
   const loading = document.getElementById('loading')!;
@@ -26,12 +26,16 @@ async function start(): Promise<void> {
   const app = new App(core, decimal);
   const input = new InputPageView(app, await core.inputPage({ decimal }));
   const output = new OutputPageView(app);
-  const graphics = new GraphicsPageView(app);
+  const graphics = new GraphicsPageView(app, {
+    openOutput: (f, all) => void output.openOutput(f, all),
+    openGroupFile: (f) => void output.openGroupFile(f),
+  });
   const calibration = new CalibrationPageView(app, input, (obs) => output.setObservations(obs));
   new RunControl(app, input, output);
 
   app.add(introPage(app));
   app.add({ id: 'input', caption: 'Input', element: input.element, shown: () => input.shown() });
+  app.add(figurePage(app));
   app.add({ id: 'output', caption: 'Output', element: output.element, shown: () => output.shown() });
   app.add({ id: 'graphics', caption: 'Graphics', element: graphics.element, shown: () => graphics.shown() });
   app.add({ id: 'calibration', caption: 'Calibration', element: calibration.element, shown: () => calibration.shown() });

@@ -6,7 +6,7 @@ import { App, pageHeading } from './app';
 import { messageOf } from './core';
 import { button, clear, fileButton, h } from './dom';
 import { baseName, download, fileText, withExtension } from './download';
-import type { GroupView } from './kestramo-api';
+import type { GroupFileView, GroupView } from './kestramo-api';
 import { screenNumber } from './locale';
 import { outputCategories } from './symbols';
 
@@ -37,8 +37,11 @@ export class OutputPageView {
   private readonly fitButton: HTMLButtonElement;
   private readonly clearObservations: HTMLButtonElement;
   private readonly groupsButton: HTMLButtonElement;
+  private readonly closeButton: HTMLButtonElement;
   private view: GroupView | null = null;
   private shownKey: string | null | undefined = undefined; // undefined: no group; null: the frequency
+  // A group file opened with "Group file", while the page shows it.
+  private groupFile: { text: string; name: string; view: GroupFileView } | null = null;
   private pendingShow = false;
 
   constructor(private readonly app: App) {
@@ -72,6 +75,7 @@ export class OutputPageView {
     );
 
     this.groupsButton = button('Output groups', () => this.offerGroups(), { id: 'Group_Button' });
+    this.closeButton = button('Close output', () => this.app.show('input', true), { id: 'CloseOutput_Button', title: 'Close the present output file', hidden: true });
     this.resultButtons = h(
       'div',
       { className: 'toolbar', role: 'group', 'aria-label': 'Output file' },
@@ -80,10 +84,15 @@ export class OutputPageView {
         title: 'Open an output file',
         multiple: true,
       }),
+      fileButton('Group file', '.prn,.PRN,text/plain', (f) => void this.openGroupFile(f), {
+        id: 'open-group-file',
+        title: 'Select an existing saved group file with selected output data',
+      }),
       this.groupsButton,
       button('Save result file', () => this.saveResult('res'), { id: 'save-res', title: 'The result file (.res) of the series' }),
       button('Save frequency file', () => this.saveResult('frq'), { id: 'save-frq', title: 'The frequency file (.frq) of the series' }),
       button('Symbols', () => this.app.show('symbols', true), { id: 'OutputSymbols_Button', title: 'See a list of symbols used in the output' }),
+      this.closeButton,
     );
     this.groupButtons = h(
       'div',
@@ -141,9 +150,12 @@ export class OutputPageView {
   resultChanged(show: boolean, note = ''): void {
     this.view = null;
     this.shownKey = undefined;
-    this.app.graphGroup = null;
+    this.groupFile = null;
+    this.app.graph = null;
     this.say(note, 'warning');
     this.resultButtons.hidden = false;
+    this.groupsButton.disabled = false;
+    this.closeButton.hidden = this.app.result === null;
     if (show) this.pendingShow = true;
     if (show && this.app.current === 'output') this.shown();
   }
@@ -186,13 +198,56 @@ export class OutputPageView {
     this.warningBox.hidden = false;
   }
 
-  private async openOutput(file: File, files: File[]): Promise<void> {
+  async openOutput(file: File, files: File[]): Promise<void> {
     const res = files.find((f) => /\.res$/i.test(f.name)) ?? file;
     const frq = files.find((f) => f !== res && /\.frq$/i.test(f.name));
     this.app.result = { res: await fileText(res), frq: frq ? await fileText(frq) : null, name: res.name };
     this.warningBox.hidden = true;
     this.resultChanged(true);
     this.app.status(openedStatus);
+    this.show();
+  }
+
+  // "Group file": a group file shown as text, its table under it, and its graph on the
+  // graphics page; a text that is no group file is shown and refused.
+  async openGroupFile(file: File): Promise<void> {
+    const text = await fileText(file);
+    let view: GroupFileView;
+    try {
+      view = await this.app.core.groupFile(text, { name: file.name, decimal: this.app.decimal });
+    } catch (e) {
+      this.say(messageOf(e), 'error');
+      return;
+    }
+    this.pendingShow = false;
+    this.view = null;
+    this.shownKey = undefined;
+    this.app.graph = null;
+    this.warningBox.hidden = true;
+    this.categories.hidden = true;
+    this.resultButtons.hidden = false;
+    this.text.textContent = view.lines.join('\n');
+    this.text.classList.remove('short');
+    this.text.hidden = false;
+    this.text.setAttribute('aria-label', file.name);
+    // No result file to cut other groups from, unless a run left one.
+    this.groupsButton.disabled = this.app.result === null;
+    if (!view.key) {
+      this.groupFile = null;
+      this.gridBox.hidden = true;
+      this.groupButtons.hidden = true;
+      this.closeButton.hidden = this.app.result === null;
+      this.say(view.message, 'warning');
+    } else {
+      this.groupFile = { text, name: file.name, view };
+      this.say('');
+      this.text.classList.add('short');
+      this.showGrid(view.grid, `Table of the group file ${file.name}`);
+      this.groupButtons.hidden = false;
+      this.closeButton.hidden = false;
+      (this.element.querySelector('#ViewGraph_Button') as HTMLButtonElement).disabled = false;
+      (this.element.querySelector('#save-group-csv') as HTMLButtonElement).disabled = true;
+    }
     this.show();
   }
 
@@ -235,6 +290,7 @@ export class OutputPageView {
       this.text.classList.remove('short');
       this.shownKey = null;
       this.view = null;
+      this.groupFile = null;
       this.groupButtons.hidden = false;
       (this.element.querySelector('#ViewGraph_Button') as HTMLButtonElement).disabled = true;
       (this.element.querySelector('#save-group-csv') as HTMLButtonElement).disabled = true;
@@ -250,20 +306,22 @@ export class OutputPageView {
     }
     this.view = view;
     this.shownKey = key;
-    this.app.graphGroup = key;
+    this.groupFile = null;
+    this.app.requestGraph({ key });
     this.categories.hidden = true;
     this.text.textContent = view.lines.join('\n');
     this.text.classList.add('short');
-    this.showGrid(view);
+    this.text.setAttribute('aria-label', r.name);
+    this.showGrid(view.grid, `Table of the group ${key}`);
     this.groupButtons.hidden = false;
     (this.element.querySelector('#ViewGraph_Button') as HTMLButtonElement).disabled = false;
     (this.element.querySelector('#save-group-csv') as HTMLButtonElement).disabled = false;
     this.gridBox.querySelector<HTMLElement>('.table-wrap')?.focus();
   }
 
-  private showGrid(view: GroupView): void {
+  private showGrid(grid: string[][], label: string): void {
     clear(this.gridBox);
-    const [header, ...rows] = view.grid;
+    const [header, ...rows] = grid;
     const table = h(
       'table',
       { className: 'grid', id: 'OutGrid' },
@@ -272,7 +330,7 @@ export class OutputPageView {
     );
     const note = h('p', { className: 'message info', id: 'clip-note', role: 'status' });
     this.gridBox.append(
-      h('div', { className: 'table-wrap', tabindex: '0', role: 'region', 'aria-label': `Table of the group ${this.shownKey}` }, table),
+      h('div', { className: 'table-wrap', tabindex: '0', role: 'region', 'aria-label': label }, table),
       h(
         'div',
         { className: 'toolbar' },
@@ -284,9 +342,10 @@ export class OutputPageView {
   }
 
   private async copyGrid(note: HTMLElement): Promise<void> {
-    if (!this.view) return;
+    const clipboard = this.groupFile?.view.clipboard ?? this.view?.clipboard;
+    if (clipboard === undefined) return;
     try {
-      await navigator.clipboard.writeText(this.view.clipboard);
+      await navigator.clipboard.writeText(clipboard);
       note.textContent = 'The data are on the clipboard to be pasted elsewhere.';
     } catch (e) {
       note.textContent = `The table could not be copied: ${messageOf(e)}`;
@@ -310,6 +369,15 @@ export class OutputPageView {
   // "Save group": the group file as the desktop writes it, or the group as CSV; in the
   // frequency view the frequency text.
   private async saveGroup(format: 'prn' | 'csv'): Promise<void> {
+    const g = this.groupFile;
+    if (g && format === 'prn') {
+      // The group file shown, as it was read.
+      this.app.status('Group data are saved as *.PRN files for spreadsheet use');
+      const name = withExtension(g.name, '.prn');
+      download(name, g.text);
+      this.say(`The group data are saved in ${name}`);
+      return;
+    }
     const r = this.app.result;
     if (!r || this.shownKey === undefined) return;
     this.app.status('Group data are saved as *.PRN files for spreadsheet use');
@@ -330,8 +398,10 @@ export class OutputPageView {
   }
 
   private seeGraph(): void {
-    if (!this.shownKey) return;
-    this.app.graphGroup = this.shownKey;
+    const g = this.groupFile;
+    if (g) this.app.requestGraph({ groupFile: g.text, name: g.name, key: g.view.key });
+    else if (this.shownKey) this.app.requestGraph({ key: this.shownKey });
+    else return;
     this.app.show('graphics', true);
   }
 

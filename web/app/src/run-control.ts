@@ -2,11 +2,17 @@
 // page asks whether to go on with the next, to change the input first, or to stop, and "Run to
 // the end" computes the rest under a progress bar with a Stop button. The series' state is
 // carried from step to step by the core, with the input changes typed between the steps.
+//
+// As on the desktop, a series that ended or was stopped is where the next one starts: the next
+// " Save / run " begins a new series from the water table and salinities it left (the page
+// says so), unless an input file was opened in between, which starts afresh. A series that the
+// checks refused at a later step, or whose water table reached the bottom of the aquifer, goes
+// on once the input is mended, and so does one whose step failed.
 import { App } from './app';
 import { messageOf } from './core';
 import { button, clear, h } from './dom';
 import { withExtension } from './download';
-import type { InputPageView } from './input-page';
+import { inputStatus, type InputPageView } from './input-page';
 import type { Series, StepOutcome } from './kestramo-api';
 import type { OutputPageView } from './output-page';
 
@@ -26,15 +32,30 @@ function stepEndMessage(input: string, steps: number, n: number, result: string)
   );
 }
 
+// What the desktop's status bar says while a series runs that goes on from the last one.
+export function continuedSeriesNote(endedInput: string, lastStep: number): string {
+  return `This series goes on from the water table and salinities after step ${lastStep} of ${endedInput}.`;
+}
+
 export class RunControl {
+  // The series going on, and the name of its first input file (as saved: "field.INP").
   private series: Series | null = null;
   private seriesName = '';
+  // The series ended or was stopped: the next " Save / run " starts a new one from it.
+  private seriesOver = false;
+  // The last step the series computed, as the desktop numbers it.
+  private lastStep = 0;
+  // Where a new series goes on from: the series that ended or was stopped before it, its name
+  // and its last step; none after an Open (a new series starts afresh).
+  private base: { series: Series; name: string; step: number } | null = null;
   private newSeriesPending = true;
   // The warnings of the steps since they were last reported, reported once when a chain of
   // steps ends.
   private warnings: string[] = [];
   private stopRequested = false;
   private busy = false;
+  private readonly note: HTMLElement;
+  private readonly box: HTMLElement;
 
   constructor(
     private readonly app: App,
@@ -43,22 +64,42 @@ export class RunControl {
   ) {
     input.onSaveRun = () => void this.saveRun();
     input.onOpened = () => this.newSeries();
+    this.note = h('p', { id: 'series-note', hidden: true });
+    this.box = h('div', { id: 'run-steps' });
+    input.runPanel.append(this.note, this.box);
+    new MutationObserver(() => this.fitPanel()).observe(this.box, { childList: true });
+    this.fitPanel();
   }
 
   private get panel(): HTMLElement {
-    return this.input.runPanel;
+    return this.box;
+  }
+
+  // The panel is shown while it has something to say.
+  private fitPanel(): void {
+    this.input.runPanel.hidden = this.note.hidden && this.box.childElementCount === 0;
   }
 
   private get resultName(): string {
     return withExtension(this.seriesName, '.res');
   }
 
-  // Opening an input file: the next " Save / run " starts a new series.
+  // Opening an input file: the next " Save / run " starts a new series afresh.
   newSeries(): void {
     this.series?.close();
+    this.base?.series.close();
     this.series = null;
+    this.base = null;
+    this.seriesOver = false;
     this.newSeriesPending = true;
+    this.showNote('');
     clear(this.panel);
+  }
+
+  private showNote(text: string): void {
+    this.note.textContent = text;
+    this.note.hidden = text === '';
+    this.fitPanel();
   }
 
   private setBusy(busy: boolean): void {
@@ -66,8 +107,9 @@ export class RunControl {
     this.input.setBusy(busy);
   }
 
-  // " Save / run ": the page saved, then the next step of the series (the first of a new one
-  // after an input file was opened or a series ended).
+  // " Save / run ": the page saved, then the next step of the series: the first of a new one
+  // after an input file was opened (afresh) or after a series ended or was stopped (from where
+  // it left the water table and salinities), else the next step of the series going on.
   async saveRun(): Promise<void> {
     if (this.busy) return;
     await this.step(async () => {
@@ -76,15 +118,35 @@ export class RunControl {
         clear(this.panel);
         return null;
       }
-      if (this.newSeriesPending || !this.series) {
-        this.series?.close();
-        this.seriesName = this.input.savedName();
-        this.series = await this.app.core.series(inp, { name: this.seriesName });
-        this.newSeriesPending = false;
-        this.warnings = [];
-      }
+      await this.seriesFor(inp);
       return inp;
     });
+  }
+
+  private async seriesFor(inp: string): Promise<void> {
+    if (this.newSeriesPending) {
+      this.newSeries();
+      this.newSeriesPending = false;
+    }
+    if (this.series && this.seriesOver) {
+      if (this.base && this.base.series !== this.series) this.base.series.close();
+      this.base = { series: this.series, name: this.seriesName, step: this.lastStep };
+      this.series = null;
+    }
+    // A series refused at its first step is made again, from the same start.
+    if (this.series && !(await this.series.goOn())) {
+      this.series.close();
+      this.series = null;
+    }
+    if (this.series) return;
+    this.seriesName = this.input.savedName();
+    this.series = await this.app.core.series(inp, { name: this.seriesName, following: this.base?.series ?? null });
+    this.seriesOver = false;
+    this.lastStep = 0;
+    this.warnings = [];
+    const note = this.base ? continuedSeriesNote(this.base.name, this.base.step) : '';
+    this.showNote(note);
+    if (note) this.app.status(`${inputStatus}  ${note}`);
   }
 
   // Computes the next step of the input file that input() gives (none: no step) and acts on
@@ -99,6 +161,7 @@ export class RunControl {
       this.warnings.push(...outcome.warnings);
       await this.outcome(outcome, inp);
     } catch (e) {
+      clear(this.panel);
       this.say(messageOf(e), 'error');
     } finally {
       this.setBusy(false);
@@ -106,27 +169,36 @@ export class RunControl {
   }
 
   private async outcome(o: StepOutcome, inp: string): Promise<void> {
+    if (o.step > 0) this.lastStep = o.step;
     switch (o.status) {
       case 'errors':
         this.say('One or more errors in the input were detected.', 'error');
-        // A refused first step leaves no result; a later one keeps the records written.
-        if (o.step <= 1 && o.over) this.newSeriesPending = true;
-        await this.publish(false);
+        // A refused first step leaves no result; a later one keeps the records written, and
+        // the series goes on with the refused step once the input is mended.
+        clear(this.panel);
+        if (this.lastStep > 0) {
+          this.hint(`Correct the input and click " Save / run " again: the series goes on with the step after time step ${this.lastStep}.`);
+          await this.publish(false);
+        } else {
+          this.app.result = null;
+          this.output.resultChanged(false);
+        }
         this.output.showErrors(o.problems);
         this.reportWarnings();
         this.app.show('output');
         return;
       case 'failed':
+        // The series stands where the failed step began: the step can be tried again.
+        clear(this.panel);
         this.say(o.problems.join('\n'), 'error');
-        this.newSeriesPending = true;
         await this.publish(true);
         this.reportWarnings();
         return;
       case 'bottom':
-        this.newSeriesPending = o.over;
         await this.publish(true, bottomMessage);
         clear(this.panel);
         this.say(bottomMessage, 'warning');
+        this.hint('Adjust the input and click " Save / run " to go on with the series, or open an input file to start afresh.');
         this.reportWarnings();
         this.app.show('output');
         return;
@@ -142,10 +214,16 @@ export class RunControl {
     }
   }
 
+  // The series ended or was stopped: the next series goes on from it.
   private endSeries(message: string): void {
-    this.newSeriesPending = true;
+    this.seriesOver = true;
+    this.showNote('');
     clear(this.panel);
     this.say(message, 'info');
+  }
+
+  private hint(text: string): void {
+    this.panel.append(h('p', { className: 'hint' }, text));
   }
 
   // The result so far goes to the output page, which shows it when it is shown.
@@ -232,6 +310,7 @@ export class RunControl {
           return;
         }
         outcome = await this.series!.next(inp);
+        if (outcome.step > 0) this.lastStep = outcome.step;
         this.warnings.push(...outcome.warnings);
         bar.value = outcome.step;
         text.textContent = `Time step ${outcome.step} of ${outcome.steps}`;
@@ -240,6 +319,7 @@ export class RunControl {
       }
       await this.outcome(outcome, inp);
     } catch (e) {
+      clear(this.panel);
       this.say(messageOf(e), 'error');
     } finally {
       this.setBusy(false);

@@ -31,6 +31,34 @@ export function introPage(app: App): Page {
   return { id: 'intro', caption: 'Intro', element, shown: () => app.status('Use the Input tabsheet to continue') };
 }
 
+// The figure that explains the input symbols: the desktop's block diagram of the area.
+export function figurePage(app: App): Page {
+  const element = h(
+    'section',
+    { className: 'figure' },
+    pageHeading('figure', 'Figure'),
+    h(
+      'figure',
+      {},
+      h('img', {
+        src: 'figure.svg',
+        id: 'FigureImage',
+        width: 545,
+        height: 430,
+        alt:
+          'Block diagram of the area with the symbols of the input data. At the surface the irrigated A land and B land with ' +
+          'their field irrigation IaA and IaB, and the unirrigated U land. Canal water enters from the left, the bypass Io ' +
+          'leaves at its end and the canal percolation Lc goes down to the water table. A well pumps Gw from the aquifer, of ' +
+          'which Fw.Gw goes to irrigation and (1-Fw).Gw away. Drains in the transition zone discharge Gd, of which Gu is ' +
+          'reused for irrigation and Gd - Gu leaves. The three layers root zone, transition zone and aquifer have the ' +
+          'thicknesses Dr, Dx and Dq; the ground water flows Gi into the aquifer and Go out of it.',
+      }),
+    ),
+    h('div', { className: 'toolbar' }, button('Symbols list', () => app.show('symbols', true), { id: 'FigureButton' })),
+  );
+  return { id: 'figure', caption: 'Figure', element, shown: () => app.status('The figure gives explanations of symbols used in the input tabsheet') };
+}
+
 export function symbolsPage(app: App): Page {
   const list = (id: string, title: string, lines: string[]) =>
     h(

@@ -9,35 +9,12 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { cli, cliRun, downloaded, examples, hasLibrary, openApp, useBrowser } from './harness.mjs';
+import { cli, cliRun, downloaded, examples, hasLibrary, openApp, openExample, runToEnd, settled, type, useBrowser, waitLimit } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const skip = !hasLibrary && 'the library is not built';
 
 const env = useBrowser(before, after);
-
-async function openExample(page, name) {
-  await page.setInputFiles('#open-input', join(examples, name));
-  await page.waitForFunction((n) => document.getElementById('FileNameLabel')?.textContent === n, name);
-}
-
-// Waits for the checks that the page runs in the library's worker.
-async function settled(page) {
-  await page.waitForSelector('#input-fields:not([aria-busy])', { state: 'attached' });
-}
-
-// Types a text into a field and leaves it, so that its check runs.
-async function type(page, id, text) {
-  await page.fill(`#${id}`, text);
-  await page.press(`#${id}`, 'Tab');
-  await settled(page);
-}
-
-async function runToEnd(page) {
-  await page.click('#SaveRunButton');
-  await page.click('#continue-run-to-end');
-  await page.waitForSelector('#page-output:not([hidden]) #Output_Memo:not([hidden])');
-}
 
 function tempFile(name, bytes) {
   const path = join(mkdtempSync(join(tmpdir(), 'kestramo-web-')), name);
@@ -247,6 +224,7 @@ describe('the input page', { skip }, () => {
   test('every page passes an accessibility audit (axe-core), on a wide screen and a phone', async () => {
     for (const viewport of [{ width: 1280, height: 900 }, { width: 375, height: 740 }]) {
       const context = await env.browser.newContext({ viewport, bypassCSP: true });
+      context.setDefaultTimeout(waitLimit);
       const page = await context.newPage();
       await page.goto(env.server.url);
       await page.waitForSelector('html[data-ready="true"]');
@@ -256,7 +234,7 @@ describe('the input page', { skip }, () => {
       await page.click('#Group_Button');
       await page.click('#Go_Button');
       await page.waitForSelector('#OutGrid');
-      for (const id of ['intro', 'input', 'output', 'graphics', 'calibration', 'symbols', 'guide']) {
+      for (const id of ['intro', 'input', 'figure', 'output', 'graphics', 'calibration', 'symbols', 'guide']) {
         await page.click(`#tab-${id}`);
         const result = await page.evaluate(async () => {
           // eslint-disable-next-line no-undef

@@ -48,9 +48,40 @@ export async function openApp(browser, url, { locale = 'en-US', viewport = { wid
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push(m.text());
   });
+  // Under a machine's full load a step of the page may take long: the waits are for what the
+  // page shows, never for a time.
+  context.setDefaultTimeout(waitLimit);
   await page.goto(url + hash);
-  await page.waitForSelector('html[data-ready="true"]', { timeout: 30_000 });
+  await page.waitForSelector('html[data-ready="true"]');
   return { context, page, problems };
+}
+
+// How long a wait for the page may take before the test fails: long enough for a loaded
+// machine, as the tests wait for what the page shows and never for a time.
+export const waitLimit = 180_000;
+
+export async function openExample(page, name) {
+  await page.setInputFiles('#open-input', join(examples, name));
+  await page.waitForFunction((n) => document.getElementById('FileNameLabel')?.textContent === n, name);
+}
+
+// Waits for the checks that the page runs in the library's worker.
+export async function settled(page) {
+  await page.waitForSelector('#input-fields:not([aria-busy])', { state: 'attached' });
+}
+
+// Types a text into a field and leaves it, so that its check runs.
+export async function type(page, id, text) {
+  await page.fill(`#${id}`, text);
+  await page.press(`#${id}`, 'Tab');
+  await settled(page);
+}
+
+// " Save / run ", then "Run to the end": the output page shows the result.
+export async function runToEnd(page) {
+  await page.click('#SaveRunButton');
+  await page.click('#continue-run-to-end');
+  await page.waitForSelector('#page-output:not([hidden]) #Output_Memo:not([hidden])');
 }
 
 // The text of a download that the action starts.

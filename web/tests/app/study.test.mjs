@@ -6,15 +6,10 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { cli, downloaded, examples, hasLibrary, openApp, useBrowser } from './harness.mjs';
+import { cli, downloaded, examples, hasLibrary, openApp, openExample, useBrowser } from './harness.mjs';
 
 const env = useBrowser(before, after);
 const observations = join(examples, 'field-observations.csv');
-
-async function openExample(page, name) {
-  await page.setInputFiles('#open-input', join(examples, name));
-  await page.waitForFunction((n) => document.getElementById('FileNameLabel')?.textContent === n, name);
-}
 
 describe('studies in the browser', { skip: !hasLibrary && 'the library is not built' }, () => {
   test('observations over the graph and the goodness of fit as kestramo-cli compare gives it', async () => {
@@ -57,7 +52,7 @@ describe('studies in the browser', { skip: !hasLibrary && 'the library is not bu
     await page.click('#tab-calibration');
     await page.setInputFiles('#calibration-open-observations', observations);
     await page.click('#calibrate');
-    await page.waitForSelector('#calibration-report:not([hidden])', { timeout: 120_000 });
+    await page.waitForSelector('#calibration-report:not([hidden])');
     const report = await downloaded(page, () => page.click('#save-calibration-report'));
     assert.equal(report.name, 'ten-year-field-calibration.csv');
     const dir = mkdtempSync(join(tmpdir(), 'kestramo-web-'));
@@ -90,7 +85,7 @@ describe('studies in the browser', { skip: !hasLibrary && 'the library is not bu
       }).observe(box, { childList: true, subtree: true, attributes: true });
     });
     await page.click('#calibrate');
-    await page.waitForSelector('#calibration-report:not([hidden])', { timeout: 120_000 });
+    await page.waitForSelector('#calibration-report:not([hidden])');
     assert.match(await page.textContent('#calibration-report-heading'), /stopped/);
     await context.close();
   });

@@ -47,6 +47,28 @@ for (const stem of examples) {
   });
 }
 
+test('groupFile and groupFileGraphSvg of the group files kestramo-cli writes: the groups\' tables and the native graphs', async () => {
+  const res = 'weekly-no-drains.res';
+  for (const key of keys()) {
+    for (const [decimal, args] of [['.', []], [',', ['--decimal', ',']]]) {
+      const prn = runCli(folder.dir, ['group', key, res, ...args, '-o', `${key}.prn`]);
+      assert.equal(prn.status, 0, prn.stderr);
+      const text = readIn(folder.dir, `${key}.prn`);
+      const shown = decimal === '.' ? ',' : '.'; // read with either separator, shown with the page's
+      const file = await kestramo.groupFile(text, { name: `${key}.prn`, decimal: shown });
+      const view = await kestramo.groupView(results['weekly-no-drains'], key, { name: res, decimal: shown });
+      assert.deepEqual([file.key, file.message, file.grid, file.clipboard], [key, '', view.grid, view.clipboard], `${key} ${decimal}`);
+      assert.equal(file.lines.join('\r\n') + '\r\n', text);
+      const svg = await kestramo.groupFileGraphSvg(text, { name: `${key}.prn`, decimal }).catch((e) => `refused: ${e.message}\n`);
+      assert.equal(svg, nativeGraphSvg(folder.dir, '-', `${key}.prn`, `${key}.prn`, decimal), `${key} ${decimal}`);
+    }
+  }
+  const frq = readIn(folder.dir, 'weekly-no-drains.frq');
+  const refused = await kestramo.groupFile(frq, { name: 'weekly-no-drains.prn' });
+  assert.deepEqual([refused.key, refused.grid, refused.message], ['', [], 'This frequency group file is only meant for spreadsheet use. Graph cannot be made']);
+  await assert.rejects(kestramo.groupFileGraphSvg(frq), { name: 'KestramoError', message: 'This frequency group file is only meant for spreadsheet use. Graph cannot be made' });
+});
+
 test('graphSvg draws the observations over the lines as the native surface does', async () => {
   const res = 'ten-year-field.res';
   const observed = exampleText('field-observations.csv');
