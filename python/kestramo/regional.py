@@ -14,10 +14,14 @@ python3-xarray). The rest of the package works without them.
 """
 
 import datetime
+import errno
 import hashlib
 import json
 import os
+import shutil
 import sqlite3
+import stat
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
@@ -25,6 +29,7 @@ import pandas as pd
 
 import kestramo
 from kestramo import _kestramo, _progress
+from kestramo._errors import _system_file_error
 from kestramo._calibration import _step_text, _value_text
 
 __all__ = ["run", "map", "MAX_COLUMNS"]
@@ -155,6 +160,64 @@ def _table_text(frame):
     return out.to_csv(index=False)
 
 
+class _Replacing:
+    """Files written under temporary names beside their targets (each in a folder .kt-XXXXXX
+    of the target's folder, as the program writes its other files) and renamed over them once
+    all are complete: a run that fails or is interrupted leaves the old files, or none, and
+    never a part of one under a target's name."""
+
+    def __init__(self, targets):
+        self.files, self.folders = {}, []
+        try:
+            for name, path in targets.items():
+                if path is None:
+                    continue
+                given = os.fsdecode(kestramo._fspath(path, name))
+                target = os.path.realpath(given)  # through links, as the program writes files
+                try:
+                    mode = os.stat(target).st_mode
+                except FileNotFoundError:
+                    mode = None
+                except OSError as e:
+                    raise self._error(given, e.errno, e.strerror) from None
+                if mode is not None and not stat.S_ISREG(mode):
+                    reason = os.strerror(errno.EISDIR) if stat.S_ISDIR(mode) else "It is not a regular file"
+                    raise self._error(given, errno.EISDIR if stat.S_ISDIR(mode) else None, reason)
+                try:
+                    folder = tempfile.mkdtemp(prefix=".kt-", dir=os.path.dirname(target))
+                except OSError as e:
+                    raise self._error(given, e.errno, e.strerror) from None
+                self.folders.append(folder)
+                self.files[name] = (given, target, os.path.join(folder, os.path.basename(target)))
+        except BaseException:
+            self.discard()
+            raise
+
+    @staticmethod
+    def _error(given, number, reason):
+        return _system_file_error(f'Writing "{given}" failed: {reason}. The file was left as it was.', number, given)
+
+    def path(self, name):
+        """Where the file of a target is written until it is complete; None for none."""
+        return self.files[name][2] if name in self.files else None
+
+    def commit(self):
+        """Every file under its target's name, with the mode of the file it replaces."""
+        for given, target, temporary in self.files.values():
+            try:
+                if os.path.exists(target):
+                    os.chmod(temporary, stat.S_IMODE(os.stat(target).st_mode))
+                os.replace(temporary, target)
+            except OSError as e:
+                raise self._error(given, e.errno, e.strerror) from None
+        self.discard()
+
+    def discard(self):
+        for folder in self.folders:
+            shutil.rmtree(folder, ignore_errors=True)
+        self.folders = []
+
+
 class _Steps:
     """Where the steps of the fields go as their chunks come back: the GeoPackage's attribute
     table (through SQLite, which GDAL made) and the NetCDF file's field x step variables."""
@@ -169,10 +232,14 @@ class _Steps:
         # The NetCDF file is written on a thread of its own (its library compresses without
         # Python's lock), a chunk at a time beside the GeoPackage's lines.
         self.nc_writer = self.nc_pending = None
-        if gpkg is not None:
-            self._start_gpkg(gpkg)
-        if nc is not None:
-            self._start_nc(nc, gdf, key, crs)
+        try:
+            if gpkg is not None:
+                self._start_gpkg(gpkg)
+            if nc is not None:
+                self._start_nc(nc, gdf, key, crs)
+        except BaseException:
+            self.close(complete=False)
+            raise
 
     def _start_gpkg(self, path):
         import fiona
@@ -184,8 +251,6 @@ class _Steps:
             properties["date"] = "date"
         for symbol in self.report:
             properties[symbol] = "float"
-        if os.path.exists(path):
-            os.remove(path)
         with fiona.open(path, "w", driver="GPKG", layer=_STEPS_TABLE, schema={"geometry": "None",
                                                                              "properties": properties}):
             pass
@@ -283,7 +348,12 @@ class _Steps:
             self.gpkg.executemany(self.insert, zip(*columns))
         self.gpkg.commit()
 
-    def close(self):
+    def close(self, complete=True):
+        """Ends the files: a complete one gets its index and its count; else they are only
+        closed (and go with their temporary folder)."""
+        if self.gpkg is not None and not complete:
+            self.gpkg.close()
+            self.gpkg = None
         if self.gpkg is not None:
             index = ", ".join(f'"{c}"' for c in [self.key] + (["sample"] if self.sampled else []) + ["step"])
             self.gpkg.execute(f'CREATE INDEX IF NOT EXISTS "{_STEPS_TABLE}_key_step" ON "{_STEPS_TABLE}" ({index})')
@@ -294,7 +364,10 @@ class _Steps:
         if self.nc is not None:
             try:
                 if self.nc_pending is not None:
-                    self.nc_pending.result()
+                    if complete:
+                        self.nc_pending.result()
+                    else:
+                        self.nc_pending.exception()  # waits; what failed first is what the caller hears
             finally:
                 self.nc_pending = None
                 self.nc_writer.shutdown()
@@ -422,6 +495,8 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
                  of the summary; default the first symbol's last value).
     nc           a CF-1.8 NetCDF file: the fields' polygons as a geometry container and a field x
                  step variable per reported symbol (field x sample x step with samples).
+                 Both are written beside their names (in a folder .kt-XXXXXX) and renamed over
+                 them once complete: a run that fails or is interrupted leaves the old files.
     progress     True: a bar on standard error; a function: called with (fields done, fields).
 
     The steps go to out and nc as the chunks come back, in the layer's order, so memory stays
@@ -452,7 +527,6 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
     # The layout, the notes and the refusals, from the header and no field, before anything runs.
     probe = _kestramo.run_table(base_scenario, _table_text(attributes(0, 0)), **dict(options, steps=False))
     columns = probe["columns"]
-    reported = probe["report"]
     sampled = bool(options["samples"])
     head = ["status", "steps", "message"] + (["samples", "samples_ok"] if sampled else [])
     width = 1 + len(head) + len(columns) + 1  # the key, ..., the geometry
@@ -469,9 +543,28 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
     if start is not None:
         dates = _kestramo.step_dates(start, kind, list(range(steps_total + 1)))
     crs = gdf.crs
-    sink = _Steps(gdf, key, reported, steps_total, sampled, options["samples"], dates, out, nc, crs, chunk) \
-        if keep_steps else None
+    files = _Replacing({"out": out, "nc": nc})
+    try:
+        result = _run_fields(gdf, key, attributes, base_scenario, options, probe, sampled, steps_total, dates, crs,
+                             files, client, jobs, chunk, progress)
+        if out is not None:
+            path = files.path("out")
+            _write_summary(path, result)
+            _write_run_info(path, base_scenario, layer_digest, probe, options, chain, start)
+            _write_style(path, result, style or (columns[0] if columns else None))
+        files.commit()
+    finally:
+        files.discard()
+    return result
 
+
+def _run_fields(gdf, key, attributes, base_scenario, options, probe, sampled, steps_total, dates, crs, files, client,
+                jobs, chunk, progress):
+    """The fields run chunk after chunk, their steps to the files as they come: the frame of
+    their summaries."""
+    gpd = _geopandas()
+    columns = probe["columns"]
+    sink = None
     from kestramo import distributed
     dask_client, made = distributed._client_of(client)
     n = len(gdf)
@@ -487,7 +580,12 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
     samples_ok = np.zeros(n, dtype=np.int32) if sampled else None
     outcomes = probe["outcomes"]
     executor = None if dask_client is not None else ThreadPoolExecutor(max_workers=threads)
+    complete = False
     try:
+        if files.path("out") is not None or files.path("nc") is not None:
+            sink = _Steps(gdf, key, probe["report"], steps_total, sampled, options["samples"], dates,
+                          files.path("out"), files.path("nc"), crs, chunk)
+
         def submit(a, b):
             text = _table_text(attributes(a, b))
             if dask_client is not None:
@@ -514,6 +612,7 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
             del result
             if bar is not None:
                 bar(done)
+        complete = True
     finally:
         if executor is not None:
             executor.shutdown(cancel_futures=True)
@@ -522,7 +621,7 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
         if bar is not None:
             bar.close()
         if sink is not None:
-            sink.close()
+            sink.close(complete)
 
     # The frame over those blocks: the numbers' block is the frame's own, not a copy, and the
     # fields' shapes are the layer's.
@@ -536,10 +635,6 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
         summary.insert(at, name, values)
     result = gpd.GeoDataFrame(summary, geometry=gdf.geometry.values, crs=crs)
     result.attrs["units"] = {c: _unit_of(c) for c in columns}
-    if out is not None:
-        _write_summary(out, result)
-        _write_run_info(out, base_scenario, layer_digest, probe, options, chain, start)
-        _write_style(out, result, style or (columns[0] if columns else None))
     return result
 
 
