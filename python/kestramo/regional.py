@@ -14,10 +14,14 @@ python3-xarray). The rest of the package works without them.
 """
 
 import datetime
+import errno
 import hashlib
 import json
 import os
+import shutil
 import sqlite3
+import stat
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
@@ -25,6 +29,7 @@ import pandas as pd
 
 import kestramo
 from kestramo import _kestramo, _progress
+from kestramo._errors import _system_file_error
 from kestramo._calibration import _step_text, _value_text
 
 __all__ = ["run", "map", "MAX_COLUMNS"]
@@ -57,18 +62,26 @@ def _layer_of(layer):
     gpd = _geopandas()
     if isinstance(layer, gpd.GeoDataFrame):
         digest = hashlib.sha256()
-        digest.update(pd.util.hash_pandas_object(pd.DataFrame(layer.drop(columns=layer.geometry.name)),
-                                                 index=True).values.tobytes())
-        for wkb in layer.geometry.to_wkb():
-            digest.update(wkb if wkb is not None else b"")
+        for name in layer.columns:
+            if name != layer.geometry.name:
+                digest.update(str(name).encode("utf-8", "surrogatepass"))
+                digest.update(pd.util.hash_pandas_object(layer[name], index=True).values.tobytes())
+        for geometry in layer.geometry:
+            digest.update(geometry.wkb if geometry is not None else b"")
         return layer, digest.hexdigest()
     if isinstance(layer, (str, bytes)) or hasattr(layer, "__fspath__"):
         path = os.fsdecode(layer)
-        with open(path, "rb") as f:
-            digest = hashlib.sha256(f.read()).hexdigest()
-        return gpd.read_file(path), digest
+        return gpd.read_file(path), _file_sha256(path)
     raise TypeError(f"layer is a GeoDataFrame or the path of a file geopandas reads (GeoPackage, shapefile, "
                     f"GeoJSON), not {type(layer).__name__}")
+
+
+def _file_sha256(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
 
 
 def _changes_text(changes):
@@ -147,6 +160,64 @@ def _table_text(frame):
     return out.to_csv(index=False)
 
 
+class _Replacing:
+    """Files written under temporary names beside their targets (each in a folder .kt-XXXXXX
+    of the target's folder, as the program writes its other files) and renamed over them once
+    all are complete: a run that fails or is interrupted leaves the old files, or none, and
+    never a part of one under a target's name."""
+
+    def __init__(self, targets):
+        self.files, self.folders = {}, []
+        try:
+            for name, path in targets.items():
+                if path is None:
+                    continue
+                given = os.fsdecode(kestramo._fspath(path, name))
+                target = os.path.realpath(given)  # through links, as the program writes files
+                try:
+                    mode = os.stat(target).st_mode
+                except FileNotFoundError:
+                    mode = None
+                except OSError as e:
+                    raise self._error(given, e.errno, e.strerror) from None
+                if mode is not None and not stat.S_ISREG(mode):
+                    reason = os.strerror(errno.EISDIR) if stat.S_ISDIR(mode) else "It is not a regular file"
+                    raise self._error(given, errno.EISDIR if stat.S_ISDIR(mode) else None, reason)
+                try:
+                    folder = tempfile.mkdtemp(prefix=".kt-", dir=os.path.dirname(target))
+                except OSError as e:
+                    raise self._error(given, e.errno, e.strerror) from None
+                self.folders.append(folder)
+                self.files[name] = (given, target, os.path.join(folder, os.path.basename(target)))
+        except BaseException:
+            self.discard()
+            raise
+
+    @staticmethod
+    def _error(given, number, reason):
+        return _system_file_error(f'Writing "{given}" failed: {reason}. The file was left as it was.', number, given)
+
+    def path(self, name):
+        """Where the file of a target is written until it is complete; None for none."""
+        return self.files[name][2] if name in self.files else None
+
+    def commit(self):
+        """Every file under its target's name, with the mode of the file it replaces."""
+        for given, target, temporary in self.files.values():
+            try:
+                if os.path.exists(target):
+                    os.chmod(temporary, stat.S_IMODE(os.stat(target).st_mode))
+                os.replace(temporary, target)
+            except OSError as e:
+                raise self._error(given, e.errno, e.strerror) from None
+        self.discard()
+
+    def discard(self):
+        for folder in self.folders:
+            shutil.rmtree(folder, ignore_errors=True)
+        self.folders = []
+
+
 class _Steps:
     """Where the steps of the fields go as their chunks come back: the GeoPackage's attribute
     table (through SQLite, which GDAL made) and the NetCDF file's field x step variables."""
@@ -155,12 +226,20 @@ class _Steps:
         self.report, self.steps, self.sampled, self.samples, self.dates = report, steps, sampled, samples, dates
         self.rows = max(1, rows)
         self.key = key
+        self.date_texts = np.asarray(dates, dtype=object) if dates is not None else None
         self.gpkg = self.nc = None
         self.row = 0
-        if gpkg is not None:
-            self._start_gpkg(gpkg)
-        if nc is not None:
-            self._start_nc(nc, gdf, key, crs)
+        # The NetCDF file is written on a thread of its own (its library compresses without
+        # Python's lock), a chunk at a time beside the GeoPackage's lines.
+        self.nc_writer = self.nc_pending = None
+        try:
+            if gpkg is not None:
+                self._start_gpkg(gpkg)
+            if nc is not None:
+                self._start_nc(nc, gdf, key, crs)
+        except BaseException:
+            self.close(complete=False)
+            raise
 
     def _start_gpkg(self, path):
         import fiona
@@ -172,14 +251,13 @@ class _Steps:
             properties["date"] = "date"
         for symbol in self.report:
             properties[symbol] = "float"
-        if os.path.exists(path):
-            os.remove(path)
         with fiona.open(path, "w", driver="GPKG", layer=_STEPS_TABLE, schema={"geometry": "None",
                                                                              "properties": properties}):
             pass
         self.gpkg = sqlite3.connect(path)
         self.gpkg.execute("PRAGMA synchronous = OFF")
         self.gpkg.execute("PRAGMA journal_mode = OFF")
+        self.counting = _stop_counting(self.gpkg, _STEPS_TABLE)
         columns = ", ".join(f'"{c}"' for c in properties)
         self.insert = f'INSERT INTO "{_STEPS_TABLE}" ({columns}) VALUES ({", ".join("?" * len(properties))})'
 
@@ -219,6 +297,9 @@ class _Steps:
             # Chunks of the rows a chunk of fields brings, so that every write fills whole ones.
             chunks = (min(self.rows, n), self.samples, self.steps + 1) if self.sampled else (min(self.rows, n), self.steps + 1)
             v = ds.createVariable(symbol, "f8", dims, fill_value=np.nan, zlib=True, chunksizes=chunks)
+            # Each chunk is written whole, once: a cache of one is all it needs (the library's
+            # default keeps many of them, per variable).
+            v.set_var_chunk_cache(size=int(np.prod(chunks)) * 8 + (1 << 16), nelems=7, preemption=1.0)
             v.long_name = names.get(symbol, symbol)
             if units.get(symbol) and units[symbol] not in ("-",):
                 v.units = units[symbol]
@@ -226,82 +307,113 @@ class _Steps:
             v.coordinates = "time field" if self.dates is not None else "field"
             self.vars.append(v)
         self.nc = ds
+        self.nc_writer = ThreadPoolExecutor(max_workers=1)
 
     def take(self, result):
-        """The steps of a chunk's fields, in their order."""
-        counts = result["step_counts"]
+        """The steps of a chunk's fields, in their order: step_values holds them symbol by
+        symbol (symbol x field x run x step), NaN past the steps a run computed."""
         values = result["step_values"]
-        keys = result["keys"]
-        rows, runs = counts.shape
-        full = self.steps + 1
-        dense = np.full((rows, runs, full, len(self.report)), np.nan)
-        at = 0
-        if (counts == full).all():
-            dense[:] = values.reshape(rows, runs, full, len(self.report))
-        else:
-            for r in range(rows):
-                for s in range(runs):
-                    c = int(counts[r, s])
-                    dense[r, s, :c] = values[at:at + c]
-                    at += c
-        if self.gpkg is not None:
-            self._insert(keys, counts, dense)
         if self.nc is not None:
-            for j, v in enumerate(self.vars):
-                block = dense[:, :, :, j]
-                v[self.row:self.row + rows] = block if self.sampled else block[:, 0, :]
-        self.row += rows
+            if self.nc_pending is not None:
+                self.nc_pending.result()
+            self.nc_pending = self.nc_writer.submit(self._write_nc, self.row, values)
+        if self.gpkg is not None:
+            self._insert(result["keys"], result["step_counts"], values)
+        self.row += values.shape[1]
 
-    def _insert(self, keys, counts, dense):
-        rows, runs, full, symbols = dense.shape
-        # The lines of the fields' runs, column by column; SQLite stores NaN as NULL.
-        lengths = counts.reshape(-1).astype(np.int64)
-        keep = np.concatenate([np.arange(c) + i * full for i, c in enumerate(lengths)]) if len(lengths) else \
-            np.array([], dtype=np.int64)
-        columns = [np.repeat(np.asarray(keys, dtype=object), runs * full)[keep].tolist()]
-        if self.sampled:
-            columns.append(np.tile(np.repeat(np.arange(1, runs + 1), full), rows)[keep].tolist())
-        steps = np.tile(np.arange(full), rows * runs)[keep]
-        columns.append(steps.tolist())
-        if self.dates is not None:
-            columns.append(np.asarray(self.dates, dtype=object)[steps].tolist())
-        flat = dense.reshape(rows * runs * full, symbols)[keep]
-        columns += [flat[:, j].tolist() for j in range(symbols)]
-        self.gpkg.executemany(self.insert, zip(*columns))
+    def _write_nc(self, row, values):
+        for j, v in enumerate(self.vars):
+            v[row:row + values.shape[1]] = values[j] if self.sampled else values[j, :, 0, :]
+
+    #: Lines of the steps table made into Python values at a time.
+    LINES = 1 << 14
+
+    def _insert(self, keys, counts, values):
+        symbols, rows, runs, full = values.shape
+        per = max(1, self.LINES // max(1, runs * full))
+        for a in range(0, rows, per):
+            b = min(a + per, rows)
+            # The lines of these fields' runs, column by column; SQLite stores NaN as NULL.
+            lengths = counts[a:b].reshape(-1)
+            keep = np.concatenate([np.arange(c) + i * full for i, c in enumerate(lengths)]) if len(lengths) else \
+                np.array([], dtype=np.int64)
+            columns = [np.repeat(np.asarray(keys[a:b], dtype=object), runs * full)[keep].tolist()]
+            if self.sampled:
+                columns.append(np.tile(np.repeat(np.arange(1, runs + 1), full), b - a)[keep].tolist())
+            steps = np.tile(np.arange(full), (b - a) * runs)[keep]
+            columns.append(steps.tolist())
+            if self.dates is not None:
+                columns.append(self.date_texts[steps].tolist())
+            columns += [values[j, a:b].reshape(-1)[keep].tolist() for j in range(symbols)]
+            self.gpkg.executemany(self.insert, zip(*columns))
         self.gpkg.commit()
 
-    def close(self):
+    def close(self, complete=True):
+        """Ends the files: a complete one gets its index and its count; else they are only
+        closed (and go with their temporary folder)."""
+        if self.gpkg is not None and not complete:
+            self.gpkg.close()
+            self.gpkg = None
         if self.gpkg is not None:
             index = ", ".join(f'"{c}"' for c in [self.key] + (["sample"] if self.sampled else []) + ["step"])
             self.gpkg.execute(f'CREATE INDEX IF NOT EXISTS "{_STEPS_TABLE}_key_step" ON "{_STEPS_TABLE}" ({index})')
+            _count_again(self.gpkg, _STEPS_TABLE, self.counting)
             self.gpkg.commit()
             self.gpkg.close()
             self.gpkg = None
         if self.nc is not None:
-            self.nc.close()
-            self.nc = None
+            try:
+                if self.nc_pending is not None:
+                    if complete:
+                        self.nc_pending.result()
+                    else:
+                        self.nc_pending.exception()  # waits; what failed first is what the caller hears
+            finally:
+                self.nc_pending = None
+                self.nc_writer.shutdown()
+                self.nc.close()
+                self.nc = None
+
+
+def _stop_counting(db, table):
+    """Drops the trigger by which GDAL counts a table's features as each row comes in (half
+    the time of a bulk insert) and returns its text, for _count_again."""
+    name = f"trigger_insert_feature_count_{table}"
+    row = db.execute("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?", (name,)).fetchone()
+    if row is not None:
+        db.execute(f'DROP TRIGGER "{name}"')
+    return row[0] if row is not None else None
+
+
+def _count_again(db, table, trigger):
+    """The feature count of a table after a bulk insert, and GDAL's trigger back."""
+    db.execute(f'UPDATE gpkg_ogr_contents SET feature_count = (SELECT count(*) FROM "{table}") '
+               f'WHERE lower(table_name) = lower(?)', (table,))
+    if trigger is not None:
+        db.execute(trigger)
+
+
+def _rings(geometry):
+    """The rings of a field's polygons in CF's order (each polygon's exterior, then its
+    interiors), each with whether it is an interior one."""
+    polygons = [] if geometry is None or geometry.is_empty else getattr(geometry, "geoms", [geometry])
+    for polygon in polygons:
+        yield polygon.exterior, 0
+        for ring in polygon.interiors:
+            yield ring, 1
 
 
 def _write_geometry(ds, gdf, crs):
-    """The fields' polygons as a CF-1.8 geometry container: nodes, parts and interior rings."""
-    xs, ys, node_count, part_nodes, interior = [], [], [], [], []
-    for geometry in gdf.geometry:
-        polygons = [] if geometry is None else list(getattr(geometry, "geoms", [geometry]))
-        nodes = 0
-        for polygon in polygons:
-            for ring, hole in [(polygon.exterior, 0)] + [(r, 1) for r in polygon.interiors]:
-                coords = np.asarray(ring.coords)
-                # CF orders exterior rings anticlockwise and interior rings clockwise.
-                if ring.is_ccw == bool(hole):
-                    coords = coords[::-1]
-                xs.extend(coords[:, 0])
-                ys.extend(coords[:, 1])
-                part_nodes.append(len(coords))
-                interior.append(hole)
-                nodes += len(coords)
-        node_count.append(nodes)
-    ds.createDimension("node", len(xs))
-    ds.createDimension("part", len(part_nodes))
+    """The fields' polygons as a CF-1.8 geometry container: nodes, parts and interior rings,
+    written a few thousand fields at a time once their counts are known."""
+    node_count = np.zeros(len(gdf), dtype="i4")
+    parts_of = np.zeros(len(gdf), dtype="i4")
+    for i, geometry in enumerate(gdf.geometry):
+        for ring, _ in _rings(geometry):
+            node_count[i] += len(ring.coords)
+            parts_of[i] += 1
+    ds.createDimension("node", int(node_count.sum()))
+    ds.createDimension("part", int(parts_of.sum()))
     container = ds.createVariable("geometry_container", "i4")
     container.geometry_type = "polygon"
     container.node_count = "node_count"
@@ -322,19 +434,34 @@ def _write_geometry(ds, gdf, crs):
     x.axis, y.axis = "X", "Y"
     x.standard_name = "longitude" if geographic else "projection_x_coordinate"
     y.standard_name = "latitude" if geographic else "projection_y_coordinate"
-    x[:] = np.asarray(xs, dtype="f8")
-    y[:] = np.asarray(ys, dtype="f8")
     count = ds.createVariable("node_count", "i4", ("field",))
     count.long_name = "count of coordinates in each instance geometry"
-    count[:] = np.asarray(node_count, dtype="i4")
+    count[:] = node_count
     parts = ds.createVariable("part_node_count", "i4", ("part",))
     parts.long_name = "count of nodes in each geometry part"
-    parts[:] = np.asarray(part_nodes, dtype="i4")
-    ring = ds.createVariable("interior_ring", "i4", ("part",))
-    ring.long_name = "type of each geometry part"
-    ring.flag_values = np.array([0, 1], dtype="i4")
-    ring.flag_meanings = "exterior interior"
-    ring[:] = np.asarray(interior, dtype="i4")
+    ring_type = ds.createVariable("interior_ring", "i4", ("part",))
+    ring_type.long_name = "type of each geometry part"
+    ring_type.flag_values = np.array([0, 1], dtype="i4")
+    ring_type.flag_meanings = "exterior interior"
+    node = part = 0
+    for a in range(0, len(gdf), 4096):
+        coords, part_nodes, interior = [], [], []
+        for geometry in gdf.geometry.iloc[a:a + 4096]:
+            for ring, hole in _rings(geometry):
+                xy = np.asarray(ring.coords)[:, :2]
+                # CF orders exterior rings anticlockwise and interior rings clockwise.
+                coords.append(xy[::-1] if ring.is_ccw == bool(hole) else xy)
+                part_nodes.append(len(xy))
+                interior.append(hole)
+        if not coords:
+            continue
+        xy = np.concatenate(coords)
+        x[node:node + len(xy)] = xy[:, 0]
+        y[node:node + len(xy)] = xy[:, 1]
+        parts[part:part + len(part_nodes)] = np.asarray(part_nodes, dtype="i4")
+        ring_type[part:part + len(interior)] = np.asarray(interior, dtype="i4")
+        node += len(xy)
+        part += len(part_nodes)
 
 
 def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=None, samples=None, vary=None, seed=1,
@@ -368,16 +495,24 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
                  of the summary; default the first symbol's last value).
     nc           a CF-1.8 NetCDF file: the fields' polygons as a geometry container and a field x
                  step variable per reported symbol (field x sample x step with samples).
+                 Both are written beside their names (in a folder .kt-XXXXXX) and renamed over
+                 them once complete: a run that fails or is interrupted leaves the old files.
     progress     True: a bar on standard error; a function: called with (fields done, fields).
 
     The steps go to out and nc as the chunks come back, in the layer's order, so memory stays
-    flat however many fields there are; the results are the same for any number of workers."""
+    flat however many fields there are: beside the layer, the client holds the summaries (in
+    typed blocks, which the returned frame is made over: the numbers one float64 block, status
+    a category) and a few chunks' steps. The frame's shapes are the layer's own. The results
+    are the same for any number of workers."""
     gpd = _geopandas()
     gdf, layer_digest = _layer_of(layer)
     if key not in gdf.columns:
         raise KeyError(f"'{key}' is not an attribute of the layer")
     base_scenario = kestramo._scenario_of(base)
-    attributes = pd.DataFrame(gdf.drop(columns=gdf.geometry.name))
+    attribute_names = [c for c in gdf.columns if c != gdf.geometry.name]
+
+    def attributes(a, b):  # the attributes of some fields, as a table's rows
+        return pd.DataFrame(gdf.iloc[a:b][attribute_names])
     changes_text, changes_name = _changes_text(changes)
     layer_folder = os.path.dirname(os.path.abspath(os.fsdecode(layer))) if not isinstance(layer, gpd.GeoDataFrame) \
         else os.getcwd()
@@ -390,9 +525,8 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
                    seed=int(seed), exceed=_exceeded(exceed), jobs=1, start=start or "", steps=keep_steps)
 
     # The layout, the notes and the refusals, from the header and no field, before anything runs.
-    probe = _kestramo.run_table(base_scenario, _table_text(attributes.iloc[:0]), **dict(options, steps=False))
+    probe = _kestramo.run_table(base_scenario, _table_text(attributes(0, 0)), **dict(options, steps=False))
     columns = probe["columns"]
-    reported = probe["report"]
     sampled = bool(options["samples"])
     head = ["status", "steps", "message"] + (["samples", "samples_ok"] if sampled else [])
     width = 1 + len(head) + len(columns) + 1  # the key, ..., the geometry
@@ -409,9 +543,28 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
     if start is not None:
         dates = _kestramo.step_dates(start, kind, list(range(steps_total + 1)))
     crs = gdf.crs
-    sink = _Steps(gdf, key, reported, steps_total, sampled, options["samples"], dates, out, nc, crs, chunk) \
-        if keep_steps else None
+    files = _Replacing({"out": out, "nc": nc})
+    try:
+        result = _run_fields(gdf, key, attributes, base_scenario, options, probe, sampled, steps_total, dates, crs,
+                             files, client, jobs, chunk, progress)
+        if out is not None:
+            path = files.path("out")
+            _write_summary(path, result)
+            _write_run_info(path, base_scenario, layer_digest, probe, options, chain, start)
+            _write_style(path, result, style or (columns[0] if columns else None))
+        files.commit()
+    finally:
+        files.discard()
+    return result
 
+
+def _run_fields(gdf, key, attributes, base_scenario, options, probe, sampled, steps_total, dates, crs, files, client,
+                jobs, chunk, progress):
+    """The fields run chunk after chunk, their steps to the files as they come: the frame of
+    their summaries."""
+    gpd = _geopandas()
+    columns = probe["columns"]
+    sink = None
     from kestramo import distributed
     dask_client, made = distributed._client_of(client)
     n = len(gdf)
@@ -419,11 +572,22 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
     threads = distributed._threads_of(dask_client) if dask_client is not None else (jobs or os.cpu_count() or 1)
     window = threads + 2
     bar = _progress.reporter(progress, n, "fields") if progress else None
-    status, stepcount, message, samples_ok, numbers = [], [], [], [], []
+    # The summaries, in typed blocks of the layer's length, filled as the chunks come back.
+    numbers = np.full((n, len(columns)), np.nan)
+    status = np.zeros(n, dtype=np.int8)
+    stepcount = np.zeros(n, dtype=np.int32)
+    message = np.full(n, "", dtype=object)
+    samples_ok = np.zeros(n, dtype=np.int32) if sampled else None
+    outcomes = probe["outcomes"]
     executor = None if dask_client is not None else ThreadPoolExecutor(max_workers=threads)
+    complete = False
     try:
+        if files.path("out") is not None or files.path("nc") is not None:
+            sink = _Steps(gdf, key, probe["report"], steps_total, sampled, options["samples"], dates,
+                          files.path("out"), files.path("nc"), crs, chunk)
+
         def submit(a, b):
-            text = _table_text(attributes.iloc[a:b])
+            text = _table_text(attributes(a, b))
             if dask_client is not None:
                 return dask_client.submit(_run_chunk, base_scenario, text, options, pure=False)
             return executor.submit(_run_chunk, base_scenario, text, options)
@@ -435,16 +599,20 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
                 pending.append(submit(*chunks[next_chunk]))
                 next_chunk += 1
             result = pending.pop(0).result()
-            status += result["status"]
-            stepcount.append(result["steps"])
-            message += result["message"]
-            samples_ok.append(result["samples_ok"])
-            numbers.append(result["numbers"])
+            rows = len(result["keys"])
+            numbers[done:done + rows] = result["numbers"]
+            status[done:done + rows] = result["status"]
+            stepcount[done:done + rows] = result["steps"]
+            message[done:done + rows] = result["message"]
+            if sampled:
+                samples_ok[done:done + rows] = result["samples_ok"]
             if sink is not None:
                 sink.take(result)
-            done += len(result["keys"])
+            done += rows
+            del result
             if bar is not None:
                 bar(done)
+        complete = True
     finally:
         if executor is not None:
             executor.shutdown(cancel_futures=True)
@@ -453,49 +621,63 @@ def run(layer, base, key, *, base_column=None, changes=None, chain=1, report=Non
         if bar is not None:
             bar.close()
         if sink is not None:
-            sink.close()
+            sink.close(complete)
 
-    summary = pd.DataFrame({key: gdf[key].to_numpy(), "status": status,
-                            "steps": np.concatenate(stepcount) if stepcount else np.array([], dtype=int),
-                            "message": message}, index=gdf.index)
+    # The frame over those blocks: the numbers' block is the frame's own, not a copy, and the
+    # fields' shapes are the layer's.
+    summary = pd.DataFrame(numbers, columns=columns, index=gdf.index, copy=False)
+    first = {key: gdf[key].to_numpy(), "status": pd.Categorical.from_codes(status, categories=outcomes),
+            "steps": stepcount, "message": message}
     if sampled:
-        summary["samples"] = options["samples"]
-        summary["samples_ok"] = np.concatenate(samples_ok) if samples_ok else np.array([], dtype=int)
-    values = np.vstack(numbers) if numbers else np.empty((0, len(columns)))
-    del numbers
-    summary = pd.concat([summary, pd.DataFrame(values, columns=columns, index=gdf.index, copy=False)], axis=1)
-    del values
-    geometry = gdf.geometry
-    types = set(geometry.geom_type.dropna())
-    if types == {"Polygon", "MultiPolygon"}:  # one type for the layer, as GIS programs like it
-        from shapely.geometry import MultiPolygon
-        geometry = geometry.apply(lambda g: MultiPolygon([g]) if g is not None and g.geom_type == "Polygon" else g)
-    result = gpd.GeoDataFrame(summary, geometry=geometry.values, crs=crs)
+        first["samples"] = np.full(n, options["samples"], dtype=np.int32)
+        first["samples_ok"] = samples_ok
+    for at, (name, values) in enumerate(first.items()):
+        summary.insert(at, name, values)
+    result = gpd.GeoDataFrame(summary, geometry=gdf.geometry.values, crs=crs)
     result.attrs["units"] = {c: _unit_of(c) for c in columns}
-    if out is not None:
-        _write_summary(out, result)
-        _write_run_info(out, base_scenario, layer_digest, probe, options, chain, start)
-        _write_style(out, result, style or (columns[0] if columns else None))
     return result
 
 
-def _gpkg_geometry(geometry, srs_id):
-    """A geometry as a GeoPackage stores it: its header (with the envelope) and its WKB."""
+def _gpkg_geometry(geometry, srs_id, multi):
+    """A geometry as a GeoPackage stores it: its header (with the envelope) and its WKB; a
+    polygon as a multipolygon of one part in a layer of multipolygons."""
     import struct
     if geometry is None:
         return None
+    if multi and geometry.geom_type == "Polygon":
+        from shapely.geometry import MultiPolygon
+        geometry = MultiPolygon([geometry])
     if geometry.is_empty:  # the header's empty flag, no envelope
         return struct.pack("<2sBBi", b"GP", 0, 0x11, srs_id) + geometry.wkb
     minx, miny, maxx, maxy = geometry.bounds
     return struct.pack("<2sBBi4d", b"GP", 0, 0x03, srs_id, minx, maxx, miny, maxy) + geometry.wkb
 
 
+def _summary_schema(result):
+    """The summary layer's schema: one geometry type for the layer (polygons and multipolygons
+    make a layer of multipolygons, as GIS programs like it) and a field type per column."""
+    from geopandas.io.file import infer_schema
+    gpd = _geopandas()
+    geometry = infer_schema(gpd.GeoDataFrame(geometry=result.geometry.values, crs=result.crs))["geometry"]
+    if isinstance(geometry, list):
+        multi = [t for t in geometry if t.replace("3D ", "").startswith("Multi")]
+        if len(multi) == 1 and all(t == multi[0] or t == multi[0].replace("Multi", "") for t in geometry):
+            geometry = multi[0]
+    properties = {}
+    for name in result.columns:
+        if name == result.geometry.name:
+            continue
+        kind = result[name].dtype.kind
+        properties[name] = "float" if kind == "f" else "int" if kind in "iu" else "bool" if kind == "b" else "str"
+    return {"geometry": geometry, "properties": properties}
+
+
 def _write_summary(path, result):
     """The summary layer: made by GDAL (through fiona) empty, then filled through SQLite, which
     is many times quicker for wide rows; its R-tree index as GDAL makes one."""
     import fiona
-    from geopandas.io.file import infer_schema
-    schema = infer_schema(result)
+    schema = _summary_schema(result)
+    multi = schema["geometry"] in ("MultiPolygon", "3D MultiPolygon")
     crs = result.crs
     with fiona.open(path, "w", driver="GPKG", layer=_SUMMARY_LAYER, schema=schema,
                     crs_wkt=crs.to_wkt() if crs is not None else None, SPATIAL_INDEX="NO"):
@@ -504,12 +686,17 @@ def _write_summary(path, result):
     with sqlite3.connect(path) as db:
         column, srs_id = db.execute("SELECT column_name, srs_id FROM gpkg_geometry_columns WHERE table_name = ?",
                                     (_SUMMARY_LAYER,)).fetchone()
-        quoted = ", ".join(f'"{c}"' for c in [column] + names)
-        insert = f'INSERT INTO "{_SUMMARY_LAYER}" ({quoted}) VALUES ({", ".join("?" * (len(names) + 1))})'
-        # A few thousand rows at a time, so that their cells as Python objects stay few.
-        for a in range(0, len(result), 4000):
-            part = result.iloc[a:a + 4000]
-            cells = [[_gpkg_geometry(g, srs_id) for g in part.geometry]]
+        quoted = ", ".join(f'"{c}"' for c in ["fid", column] + names)
+        insert = f'INSERT INTO "{_SUMMARY_LAYER}" ({quoted}) VALUES ({", ".join("?" * (len(names) + 2))})'
+        counting = _stop_counting(db, _SUMMARY_LAYER)
+        # The spatial index of the GeoPackage's R-tree extension, from the envelopes.
+        rtree = f"rtree_{_SUMMARY_LAYER}_{column}"
+        db.execute(f'CREATE VIRTUAL TABLE "{rtree}" USING rtree(id, minx, maxx, miny, maxy)')
+        # A thousand rows at a time, so that their cells as Python objects stay few.
+        for a in range(0, len(result), 1000):
+            part = result.iloc[a:a + 1000]
+            fids = list(range(a + 1, a + 1 + len(part)))
+            cells = [fids, [_gpkg_geometry(g, srs_id, multi) for g in part.geometry]]
             for name in names:
                 values = part[name]
                 if values.dtype.kind in "iub":
@@ -519,14 +706,10 @@ def _write_summary(path, result):
                 else:
                     cells.append([None if v is None or v != v else str(v) for v in values.tolist()])
             db.executemany(insert, zip(*cells))
-        # The spatial index of the GeoPackage's R-tree extension, from the envelopes.
-        rtree = f"rtree_{_SUMMARY_LAYER}_{column}"
-        db.execute(f'CREATE VIRTUAL TABLE "{rtree}" USING rtree(id, minx, maxx, miny, maxy)')
-        boxes = [(i, *g.bounds) for i, g in zip(
-            [r[0] for r in db.execute(f'SELECT fid FROM "{_SUMMARY_LAYER}" ORDER BY fid')], result.geometry)
-            if g is not None and not g.is_empty]
-        db.executemany(f'INSERT INTO "{rtree}" VALUES (?, ?, ?, ?, ?)',
-                       [(i, minx, maxx, miny, maxy) for i, minx, miny, maxx, maxy in boxes])
+            db.executemany(f'INSERT INTO "{rtree}" VALUES (?, ?, ?, ?, ?)',
+                           ((i, g.bounds[0], g.bounds[2], g.bounds[1], g.bounds[3])
+                            for i, g in zip(fids, part.geometry) if g is not None and not g.is_empty))
+        _count_again(db, _SUMMARY_LAYER, counting)
         db.execute("CREATE TABLE IF NOT EXISTS gpkg_extensions (table_name TEXT, column_name TEXT, "
                    "extension_name TEXT NOT NULL, definition TEXT NOT NULL, scope TEXT NOT NULL, "
                    "CONSTRAINT ge_tce UNIQUE (table_name, column_name, extension_name))")

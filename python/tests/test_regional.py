@@ -39,9 +39,10 @@ def test_the_fields_run_as_kestramo_cli_batch_runs_their_table(tmp_path, fields)
     assert list(result["field"]) == ["a", "b", "c", "d", "e"]
     assert (result["status"] == "ok").all()
     assert result.crs == fields.crs
-    # The fields' shapes, the polygons as multipolygons of one part so that the layer has one type.
-    assert all(a.equals(b) for a, b in zip(result.geometry, fields.geometry))
-    assert set(result.geom_type) == {"MultiPolygon"}
+    # The fields' shapes are the layer's own, not a copy (the GeoPackage makes the polygons
+    # multipolygons of one part, so that its layer has one type).
+    assert all(a is b for a, b in zip(result.geometry, fields.geometry))
+    assert result["status"].dtype == "category" and result["steps"].dtype == np.int32
     pd.DataFrame(fields.drop(columns="geometry")).to_csv(tmp_path / "fields.csv", index=False)
     code = cli("batch", BASE, "--table", tmp_path / "fields.csv", "--key", "field", "--chain", "2",
                "--report", "CrA,Dw", "-o", tmp_path / "summary.csv").returncode
@@ -94,6 +95,56 @@ def test_the_geopackage_and_the_netcdf_file(tmp_path, fields):
         assert list(ds["field"].values) == ["a", "b", "c", "d", "e"]
         np.testing.assert_array_equal(ds["CrA"].values.ravel(), steps["CrA"].to_numpy())
         assert str(ds["time"].values[0])[:10] == "2019-12-31"
+
+
+def _fail_writing_the_style(*args):
+    raise RuntimeError("the disk is full")
+
+
+@pytest.mark.parametrize("old", [b"the results of last week\n", None], ids=["old files", "no files"])
+@pytest.mark.parametrize("failure", ["midway", "summary"])
+def test_a_run_that_fails_leaves_the_old_files_or_none(tmp_path, fields, monkeypatch, old, failure):
+    gpkg, nc = tmp_path / "results.gpkg", tmp_path / "results.nc"
+    if old is not None:
+        gpkg.write_bytes(old)
+        nc.write_bytes(old)
+    progress = None
+    if failure == "midway":  # after some fields' steps are in the files, which are not yet under their names
+        def progress(done, total):
+            if done >= 2:
+                names = sorted(p.name for p in tmp_path.iterdir())
+                assert [n[:4] for n in names if n not in ("results.gpkg", "results.nc")] == [".kt-", ".kt-"], names
+                assert sorted(p.name for p in tmp_path.glob(".kt-*/*")) == ["results.gpkg", "results.nc"]
+                raise RuntimeError("stopped midway")
+    else:  # after every step, while the summary layer is made
+        monkeypatch.setattr(regional, "_write_style", _fail_writing_the_style)
+    with pytest.warns(kestramo.InputWarning), pytest.raises(RuntimeError, match="stopped midway|the disk is full"):
+        regional.run(fields, BASE, "field", chain=2, report=["CrA"], chunk=1, jobs=1, out=gpkg, nc=nc,
+                     progress=progress)
+    assert sorted(p.name for p in tmp_path.iterdir()) == ([] if old is None else ["results.gpkg", "results.nc"])
+    if old is not None:
+        assert gpkg.read_bytes() == old and nc.read_bytes() == old
+
+
+def test_a_complete_run_replaces_the_files_in_one_rename(tmp_path, fields):
+    gpkg, nc = tmp_path / "results.gpkg", tmp_path / "results.nc"
+    for path in (gpkg, nc):
+        path.write_bytes(b"old")
+        path.chmod(0o640)
+    (tmp_path / "link.gpkg").symlink_to(gpkg.name)
+    with pytest.warns(kestramo.InputWarning):
+        regional.run(fields, BASE, "field", report=["CrA"], out=tmp_path / "link.gpkg", nc=nc)
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["link.gpkg", "results.gpkg", "results.nc"]
+    assert (tmp_path / "link.gpkg").is_symlink()  # the file it names was replaced, not the link
+    assert gpkg.read_bytes()[:16] == b"SQLite format 3\x00" and nc.read_bytes()[:4] == b"\x89HDF"
+    assert [p.stat().st_mode & 0o777 for p in (gpkg, nc)] == [0o640, 0o640]
+    (tmp_path / "folder.gpkg").mkdir()
+    with pytest.raises(kestramo.NotAFileError, match=f'Writing "{tmp_path}/folder.gpkg" failed: Is a directory. '
+                                                     f'The file was left as it was.'):
+        regional.run(fields, BASE, "field", report=["CrA"], out=tmp_path / "folder.gpkg")
+    with pytest.raises(kestramo.MissingFileError, match="No such file or directory"):
+        regional.run(fields, BASE, "field", report=["CrA"], nc=tmp_path / "no folder" / "results.nc")
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["folder.gpkg", "link.gpkg", "results.gpkg", "results.nc"]
 
 
 def test_samples_the_same_on_threads_and_on_a_dask_cluster(fields):
